@@ -1,0 +1,45 @@
+# Build helpers shared by every folder: one static library per folder, one GoogleTest
+# executable per folder registered with CTest under the folder's name, and fuzz targets
+# whose seed corpus the tests replay.
+
+# quarnel_tests(<folder> SOURCES ... LIBS ...): the folder's single test executable.
+function(quarnel_tests folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUARNEL_TESTS OR NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${folder}_tests ${ARG_SOURCES})
+  target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${folder} COMMAND ${folder}_tests --gtest_brief=1)
+  set_tests_properties(${folder} PROPERTIES
+    ENVIRONMENT "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# quarnel_fuzz_target(<name> SOURCE <file> LIBS ... CORPUS <dir>)
+# The source defines LLVMFuzzerTestOneInput. With GCC it is linked to a replay driver and run by
+# CTest over every file of the corpus; with QUARNEL_FUZZERS and clang it becomes a libFuzzer binary.
+function(quarnel_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  if(NOT QUARNEL_TESTS)
+    return()
+  endif()
+  if(QUARNEL_FUZZERS)
+    add_executable(fuzz_${name} ${ARG_SOURCE})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(fuzz_${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${ARG_CORPUS})
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# quarnel_benchmark(<name> SOURCES ... LIBS ...): a program that prints figures; never a test.
+function(quarnel_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUARNEL_TESTS OR NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

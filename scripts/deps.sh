@@ -1,0 +1,33 @@
+# Installs the Debian packages the build needs, only those that are missing.
+# Sourced by scripts/play and scripts/test.
+
+QUARNEL_BUILD_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  libsdl2-dev libosmesa6-dev libgl-dev libfltk1.3-dev
+  libopenal-dev libsndfile1-dev
+)
+QUARNEL_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb
+)
+
+quarnel_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+quarnel_jobs() {
+  nproc 2>/dev/null || echo 2
+}

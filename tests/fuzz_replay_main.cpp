@@ -1,0 +1,54 @@
+// Replays a fuzz target's seed corpus: every file (or every file of every folder) named on the
+// command line goes through LLVMFuzzerTestOneInput once, so a crash once found stays fixed.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+int replayFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "fuzz replay: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int failures = 0;
+  int replayed = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::filesystem::path arg(argv[i]);
+    if (std::filesystem::is_directory(arg)) {
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const auto& file : files) {
+        failures += replayFile(file);
+        ++replayed;
+      }
+    } else {
+      failures += replayFile(arg);
+      ++replayed;
+    }
+  }
+  std::printf("replayed %d inputs\n", replayed);
+  if (replayed == 0) {
+    std::fprintf(stderr, "fuzz replay: empty corpus\n");
+    return 1;
+  }
+  return failures == 0 ? 0 : 1;
+}
