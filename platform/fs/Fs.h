@@ -1,0 +1,58 @@
+// File-system services: conversion of the game's '\' paths, case-insensitive lookup like the
+// original's file system, sorted folder listings, whole-file atomic writes and text-line reading
+// that accepts CRLF and LF.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::fs {
+
+// Turns a path as the game's data and code write it ("base\data\sound\x.wav", "C:\..." is not
+// supported) into a native relative or absolute path with '/' separators. Repeated separators
+// collapse; a trailing separator is dropped.
+std::filesystem::path FromGamePath(std::string_view gamePath);
+
+// Finds an existing file or folder for `path`, trying the exact name first and then, component by
+// component, a name that matches without regard to ASCII case. Returns nullopt when nothing matches.
+// When several names match a component case-insensitively, the exact one wins, else the first in
+// sorted order.
+std::optional<std::filesystem::path> ResolveCaseInsensitive(const std::filesystem::path& path);
+
+struct FolderEntry {
+  std::string name;      // file name without folder
+  bool isFolder = false;
+  uint64_t size = 0;     // bytes, 0 for folders
+};
+
+// The entries of one folder sorted by name (byte order), "." and ".." left out. A symbolic link to
+// a folder is listed as a folder but never followed by the recursive walk below.
+std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+
+// Every regular file below `folder`, as paths relative to it, sorted; symbolic links to folders are
+// not entered, so link loops cannot hang the walk.
+std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::path& folder);
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes a whole file through a temporary file in the same folder, flushed and renamed over the
+// target, so a crash leaves either the old file or the new one, never half of one.
+// Returns false (and leaves the old file) on any failure; `error` receives a reason when given.
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
+                     std::string* error = nullptr);
+
+// Splits text into lines, accepting "\r\n", "\n" and a last line without an end.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+// Reads a text file into lines (see SplitTextLines); nullopt when it cannot be read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+
+}  // namespace platform::fs
