@@ -49,6 +49,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
                      std::string* error = nullptr);
 
+// Removes the temporary files that interrupted WriteFileAtomic calls for `path` left beside it
+// (a writer killed between creating and renaming its temporary file). Only for a caller that
+// knows no other writer of `path` is at work, for example because it holds the file's lock.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // Splits text into lines, accepting "\r\n", "\n" and a last line without an end.
 std::vector<std::string> SplitTextLines(std::string_view text);
 

@@ -1,0 +1,283 @@
+// Models: the order of the update, pose and draw passes, dirty tracking, skipped objects, the
+// object tree and table, attachment and its errors, names, and the object factory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/corvane/CCorvaneCore.h"
+#include "engine3d/corvane/CCorvaneModel.h"
+#include "engine3d/corvane/CCorvaneModelBuilder.h"
+#include "engine3d/corvane/CCorvaneRow.h"
+#include "engine3d/tests/CorvaneMeshFixture.h"
+
+namespace {
+
+// A model that records every object that its update and draw passes visit, with the child's
+// world position as seen at that moment (to show when the pose pass ran).
+class RecordingModel : public CCorvaneModel {
+ public:
+  struct Visit {
+    char pass;  // 'U' update, 'D' draw
+    int id;
+    CorvaneVec3 world;
+  };
+
+  explicit RecordingModel(CCorvaneCore* core) : CCorvaneModel(core, 0) {}
+
+  std::vector<Visit> visits;
+
+ protected:
+  void UpdateObject(CCorvaneObject* object) override {
+    visits.push_back({'U', object->id, object->worldPose.t});
+    CCorvaneModel::UpdateObject(object);
+  }
+  void DrawObject(CCorvaneObject* object) override {
+    visits.push_back({'D', object->id, object->worldPose.t});
+    CCorvaneModel::DrawObject(object);
+  }
+};
+
+class CCorvaneModelTest : public ::testing::Test {
+ protected:
+  // Gives an object of the model the shape of a small tube with its buffers.
+  void Shape(CCorvaneObject* object) {
+    object->SetDefaults();
+    object->length = object->restLength = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      object->AddRow(corvane_fixture::MakeRow(&m_core, {1.0f, 1.0f, 1.0f, 1.0f}, false, i * 0.5f));
+    }
+    object->UniformObjectKnots();
+    object->Refresh();
+    object->SetLevelOfDetail(0.0f, 0.0f);
+  }
+
+  // Root 0 with children 1 and 2; child 3 under 1.
+  void BuildTree(CCorvaneModel& model) {
+    Shape(model.Root());
+    for (auto [parent, id] : {std::pair{0, 1}, {0, 2}, {1, 3}}) Shape(model.CreateChild(parent, id));
+    ASSERT_EQ(model.BuildObjectTable(), 0);
+  }
+
+  static std::string Order(const RecordingModel& model) {
+    std::string order;
+    for (const RecordingModel::Visit& v : model.visits) order += v.pass + std::to_string(v.id);
+    return order;
+  }
+
+  CCorvaneCore m_core;
+};
+
+TEST_F(CCorvaneModelTest, PassesRunUpdateThenPosesThenDraw) {
+  RecordingModel model(&m_core);
+  BuildTree(model);
+  CCorvaneObject* child = model.FindRef(1);
+  child->restPosition = {1.0f, 0.0f, 0.0f};
+  model.Root()->flags |= CCorvaneObject::kTwistSense;
+  model.Root()->restTwist = 0.25f;  // the root's update turns child 1 to (0, 1, 0)
+
+  ASSERT_EQ(model.Render(0), 0);
+  // Every object once per pass, parents before children, children in list order; all updates
+  // before any draw.
+  EXPECT_EQ(Order(model), "U0U1U3U2D0D1D3D2");
+  // The update saw the old world pose; the draw saw the one the pose pass computed from it.
+  EXPECT_NEAR(model.visits[1].world.y, 0.0f, 1e-6f);
+  EXPECT_NEAR(model.visits[5].world.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(model.visits[5].world.y, 1.0f, 1e-5f);
+  // Child 3 sits under child 1 at its local origin: its world pose followed in the same pass.
+  EXPECT_NEAR(model.visits[6].world.y, 1.0f, 1e-5f);
+  // The draw pass counted what it drew and left every object clean.
+  const int perObject = model.Root()->triangleCount;
+  EXPECT_EQ(model.trianglesDrawn, 4 * perObject);
+  EXPECT_EQ(model.verticesDrawn, 4 * model.Root()->vertexCount);
+  for (CCorvaneObject* o : model.objectTable) EXPECT_EQ(o->dirty, 0);
+  EXPECT_EQ(m_core.Context().currentModel, &model);
+}
+
+TEST_F(CCorvaneModelTest, CleanModelRendersOnlyWhenForced) {
+  RecordingModel model(&m_core);
+  BuildTree(model);
+  model.Render(0);
+  model.visits.clear();
+  model.Render(0);
+  EXPECT_EQ(Order(model), "");
+  model.Render(CCorvaneModel::kRenderForce);
+  EXPECT_EQ(Order(model), "U0U1U3U2D0D1D3D2");
+  model.visits.clear();
+  model.FindRef(3)->dirty = 1;
+  model.Render(CCorvaneModel::kRenderSkipUpdate);
+  EXPECT_EQ(Order(model), "D0D1D3D2");
+}
+
+TEST_F(CCorvaneModelTest, SkippedObjectsStillLeadToTheirChildren) {
+  RecordingModel model(&m_core);
+  BuildTree(model);
+  model.FindRef(1)->flags |= CCorvaneObject::kSkipped;
+  model.FindRef(2)->flags |= CCorvaneObject::kDisabled;
+  model.Render(CCorvaneModel::kRenderForce);
+  EXPECT_EQ(Order(model), "U0U3D0D3");
+}
+
+TEST_F(CCorvaneModelTest, RenderFromWalksOneSubtree) {
+  RecordingModel model(&m_core);
+  BuildTree(model);
+  model.RenderFrom(CCorvaneModel::kRenderForce, model.FindRef(1));
+  EXPECT_EQ(Order(model), "U1U3D1D3");
+}
+
+TEST_F(CCorvaneModelTest, ReuseVerticesSkipsTessellation) {
+  CCorvaneModel model(&m_core, 0);
+  BuildTree(model);
+  model.Render(CCorvaneModel::kRenderForce);
+  CCorvaneObject* root = model.Root();
+  const float before = root->vertexBuffer[0].x;
+  root->rowTable[0]->points[0].radius = 5.0f;
+  model.Render(CCorvaneModel::kRenderForce | CCorvaneModel::kRenderReuseVertices);
+  EXPECT_EQ(root->vertexBuffer[0].x, before);
+  EXPECT_EQ(model.reuseVertices, 1);
+  model.Render(CCorvaneModel::kRenderForce);
+  EXPECT_NE(root->vertexBuffer[0].x, before);
+}
+
+TEST_F(CCorvaneModelTest, RebuildPendingRaisesTheFlagForOnePass) {
+  CCorvaneModel model(&m_core, 0);
+  model.rebuildPending = 1;
+  model.Render(0);
+  EXPECT_EQ(model.rebuildPending, 0);
+  EXPECT_EQ(m_core.Context().geometryRebuilt, 0);
+}
+
+TEST_F(CCorvaneModelTest, TreeIdsAndTable) {
+  CCorvaneModel model(&m_core, 0);
+  EXPECT_EQ(model.FindRef(0), model.Root());
+  CCorvaneObject* a = model.CreateChild(0, 5);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->parent, model.Root());
+  EXPECT_EQ(model.CreateChild(0, 5), nullptr);   // id in use
+  EXPECT_EQ(model.CreateChild(9, 6), nullptr);   // no such parent
+  CCorvaneObject* b = model.CreateChild(5, 6);
+  ASSERT_EQ(model.BuildObjectTable(), 0);
+  ASSERT_EQ(model.objectCount, 3);
+  EXPECT_EQ(model.objectTable[2], b);
+  EXPECT_EQ(b->parentIndex, 1);
+  EXPECT_EQ(model.Root()->parentIndex, -1);
+  // A parent that is not one of the model's objects.
+  CCorvaneObject stranger(&m_core);
+  b->parent = &stranger;
+  EXPECT_EQ(model.BuildObjectTable(), CCorvaneModel::kBadAttachment);
+  b->parent = a;
+}
+
+TEST_F(CCorvaneModelTest, LinkFollowersResolvesFollowedIds) {
+  CCorvaneModel model(&m_core, 0);
+  CCorvaneObject* a = model.CreateChild(0, 1);
+  CCorvaneObject* b = model.CreateChild(1, 2);
+  CCorvaneObject* c = model.CreateChild(0, 3);
+  b->flags |= CCorvaneObject::kFollows;  // followed id 0: its parent
+  c->flags |= CCorvaneObject::kFollows;
+  c->followedId = 2 + 1;  // object 2
+  model.LinkFollowers();
+  EXPECT_EQ(b->followed, a);
+  EXPECT_EQ(a->follower, b);
+  EXPECT_EQ(c->followed, b);
+  EXPECT_EQ(b->follower, c);
+  EXPECT_FALSE(c->flags & CCorvaneObject::kFollowsNone);
+  EXPECT_TRUE(c->flags & CCorvaneObject::kNoFollowerBit25);
+  c->followedId = 99 + 1;  // no such object
+  model.LinkFollowers();
+  EXPECT_EQ(c->followed, nullptr);
+  EXPECT_EQ(b->follower, nullptr);
+}
+
+TEST_F(CCorvaneModelTest, AttachObjectPlacesAndNamesObjects) {
+  CCorvaneModelBuilder builder(&m_core, 1);
+  std::unique_ptr<CCorvaneModel> model(builder.model);
+  ASSERT_NE(model, nullptr);
+  model->Root()->length = 2.0f;
+
+  // Fresh ids start after the root's.
+  auto* first = new CCorvaneObject(&m_core);
+  ASSERT_EQ(builder.AttachObject("mast", first, 0, 0, CCorvaneModelBuilder::kAttachNewId), 0);
+  EXPECT_EQ(first->id, 1);
+  EXPECT_EQ(first->parent, model->Root());
+
+  // At the parent's tip.
+  auto* tip = new CCorvaneObject(&m_core);
+  ASSERT_EQ(builder.AttachObject("boom", tip, 0, 7, CCorvaneModelBuilder::kAttachAtParentTip), 0);
+  EXPECT_NEAR(tip->localPose.t.z, -2.0f, 1e-6f);
+  EXPECT_EQ(tip->restPosition.z, tip->localPose.t.z);
+
+  // A world pose expressed relative to a moved parent.
+  first->localPose.t = {0.0f, 4.0f, 0.0f};
+  auto* placed = new CCorvaneObject(&m_core);
+  placed->localPose.t = {0.0f, 5.0f, 0.0f};
+  ASSERT_EQ(builder.AttachObject("sail", placed, 1, 8, 0), 0);
+  EXPECT_NEAR(placed->localPose.t.y, 1.0f, 1e-6f);
+
+  // Errors leave the model as it was; the caller keeps the object.
+  auto* extra = new CCorvaneObject(&m_core);
+  EXPECT_EQ(builder.AttachObject(nullptr, extra, 0, 7, 0), CCorvaneModel::kIdInUse);
+  EXPECT_EQ(builder.AttachObject(nullptr, extra, 42, 9, 0), CCorvaneModel::kParentNotFound);
+  EXPECT_EQ(builder.AttachObject(nullptr, extra, -1, 9, 0), CCorvaneModel::kBadAttachment);
+  EXPECT_EQ(builder.AttachObject(nullptr, nullptr, 0, 9, 0), 3);
+  delete extra;
+  EXPECT_EQ(model->objectCount, 4);
+
+  // Every name survives later attachments.
+  EXPECT_TRUE(model->flags & CCorvaneModel::kHasNames);
+  EXPECT_EQ(model->FindRef(1)->name, "mast");
+  EXPECT_EQ(model->FindRef(7)->name, "boom");
+  EXPECT_EQ(model->FindRef(8)->name, "sail");
+}
+
+TEST_F(CCorvaneModelTest, AttachReplacesALoneRootAndMarksFollowers) {
+  CCorvaneModelBuilder builder(&m_core, 1);
+  std::unique_ptr<CCorvaneModel> model(builder.model);
+  auto* root = new CCorvaneObject(&m_core);
+  ASSERT_EQ(builder.AttachObject(nullptr, root, -1, 4, CCorvaneModelBuilder::kAttachDisabled), 0);
+  EXPECT_EQ(model->Root(), root);
+  EXPECT_EQ(root->flags & CCorvaneObject::kDisabled, CCorvaneObject::kDisabled);
+  EXPECT_EQ(model->FindRef(4), root);
+  auto* follower = new CCorvaneObject(&m_core);
+  ASSERT_EQ(builder.AttachObject(nullptr, follower, 4, 5, CCorvaneModelBuilder::kAttachFollows), 0);
+  // The parent is disabled, yet the link is recorded by the model's follow resolution.
+  EXPECT_TRUE(follower->flags & CCorvaneObject::kFollows);
+  EXPECT_EQ(follower->followed, root);
+}
+
+TEST_F(CCorvaneModelTest, FactoryRefusesUnknownTypes) {
+  CCorvaneModelBuilder builder(&m_core, 0);
+  EXPECT_EQ(builder.model, nullptr);
+  CCorvanePrimitiveDesc desc;
+  for (int type : {0, 4, 7, 100, -1}) {
+    desc.type = type;
+    EXPECT_EQ(builder.CreateObject(&desc), nullptr) << type;
+  }
+  EXPECT_EQ(builder.CreateObject(nullptr), nullptr);
+}
+
+TEST_F(CCorvaneModelTest, ProgressiveBuildWaitsForObjects) {
+  CCorvaneModel model(&m_core, 0);
+  model.flags |= CCorvaneModel::kProgressiveBuild;
+  CCorvaneModelItem item;
+  item.parentId = 0;
+  item.id = 1;
+  item.size = 3.0f;
+  model.items.push_back(item);
+  model.Render(CCorvaneModel::kRenderForce);
+  // An item whose object could not be made stays pending for the next pass.
+  EXPECT_EQ(model.builtCount, 0);
+  EXPECT_EQ(model.FindRef(1), nullptr);
+}
+
+TEST_F(CCorvaneModelTest, PrimitiveKindCarriesADescription) {
+  CCorvaneModel model(&m_core, 1);
+  auto* root = dynamic_cast<CCorvanePrimitiveObject*>(model.Root());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->desc.rowCount, 3);
+  EXPECT_FLOAT_EQ(root->desc.size, 100.0f);
+  EXPECT_NE(dynamic_cast<CCorvanePrimitiveObject*>(model.CreateChild(0, 1)), nullptr);
+}
+
+}  // namespace

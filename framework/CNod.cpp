@@ -1,0 +1,186 @@
+// Node base: reference count and self-deletion, the non-owning child list, the network word,
+// and the version byte every node stores in the object archive.
+#include "framework/CNod.h"
+
+#include <new>
+
+#include "framework/CNodClassRecord.h"
+#include "framework/CNodList.h"
+#include "framework/CStockTool.h"
+#include "framework/ResultCodes.h"
+
+DEFINE_CLASS_RECORD(CNod, CMWBase)
+
+CNod::CNod() = default;
+
+CNod::~CNod() {
+  DeleteChildList();
+}
+
+std::uint32_t CNod::GetClassId() const {
+  return GetClassRecord()->classId;
+}
+
+int CNod::AddRef() {
+  return ++m_refCount;
+}
+
+int CNod::Release() {
+  const int count = m_refCount - 1;
+  if (count == -1) {
+    return -1;
+  }
+  if (count == 0) {
+    // Children are told while this node is still whole, before any destructor runs.
+    DeleteChildList();
+    m_refCount = 0;
+    delete this;
+    return 0;
+  }
+  m_refCount = count;
+  return count;
+}
+
+int CNod::SetRefCount(int count) {
+  const int previous = m_refCount;
+  m_refCount = count;
+  return previous;
+}
+
+int CNod::GetRefCount() const {
+  return m_refCount;
+}
+
+const std::uint32_t* CNod::GetNetWord() const {
+  return &m_netWord;
+}
+
+void CNod::SetNetWord(const std::uint32_t* word) {
+  m_netWord = *word;
+}
+
+void CNod::RemoveAllChildren() {
+  // A child may leave us from its OnRemovedFromParent, which deletes the list once it is empty:
+  // look at the list again after every call.
+  while (m_children) {
+    CNod* child = m_children->GetHead();
+    if (!child) {
+      return;
+    }
+    child->OnRemovedFromParent(this);
+    if (m_children) {
+      m_children->Remove(child);
+    }
+  }
+}
+
+void CNod::DeleteChildList() {
+  if (!m_children) {
+    return;
+  }
+  RemoveAllChildren();
+  delete m_children;
+  m_children = nullptr;
+}
+
+int CNod::AddChild(CNod* child) {
+  if (!child) {
+    return framework::kErrNullOrNoMemory;
+  }
+  if (!m_children) {
+    CNodList* list = new (std::nothrow) CNodList;
+    if (!list) {
+      return framework::kErrNullOrNoMemory;
+    }
+    list->SetRefCounted(0);
+    m_children = list;
+  }
+  return m_children->Add(child);
+}
+
+int CNod::RemoveChild(CNod* child) {
+  if (!m_children) {
+    return framework::kOk;
+  }
+  const int result = m_children->Remove(child);
+  if (m_children->GetCount() == 0) {
+    delete m_children;
+    m_children = nullptr;
+  }
+  return result;
+}
+
+int CNod::HasChild(CNod* child) {
+  return m_children && m_children->Find(child) != kNoPosition ? 1 : 0;
+}
+
+int CNod::NotifyChildren(int code, CNod* sender, std::intptr_t argument) {
+  if (!m_children) {
+    return framework::kOk;
+  }
+  return m_children->ForEach(
+      [code, sender, argument](CNod* child) { return child->Notify(code, sender, argument); });
+}
+
+int CNod::OnRemovedFromParent(CNod* parent) {
+  return 0;
+}
+
+void CNod::CopyFrom(const CNod& other) {}
+
+int CNod::Notify(int code, CNod* sender, std::intptr_t argument) {
+  return 0;
+}
+
+int CNod::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
+  return 0;
+}
+
+int CNod::SendNetMessage(std::uint32_t toPlayer, int messageType, std::intptr_t argument) {
+  return 0;
+}
+
+int CNod::Serialize(CStockTool& archive) {
+  return SerializeVersion(archive);
+}
+
+int CNod::SerializeVersion(CStockTool& archive) {
+  std::uint8_t version = 0;
+  const int result = archive.ExchangeBytes(&version, 1);
+  if (result != framework::kOk) {
+    return result;
+  }
+  return version == 0 ? framework::kOk : framework::kErrArchiveVersion;
+}
+
+// The archive writes when storing and reads when loading: encoding before the exchange and
+// decoding after it serves both directions.
+int CNod::SerializeU16(CStockTool& archive, std::uint16_t& value) {
+  std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+  const int result = archive.ExchangeBytes(bytes, sizeof bytes);
+  if (result == framework::kOk) {
+    value = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  }
+  return result;
+}
+
+int CNod::SerializeU32(CStockTool& archive, std::uint32_t& value) {
+  std::uint8_t bytes[4];
+  for (int i = 0; i < 4; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  const int result = archive.ExchangeBytes(bytes, sizeof bytes);
+  if (result == framework::kOk) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+      value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+    }
+  }
+  return result;
+}
+
+const std::string* CNod::GetDevName() const {
+  return nullptr;
+}
+
+void CNod::SetDevName(const std::string& name) {}

@@ -1,0 +1,382 @@
+// Lists and arrays: one table of operations run against every group kind, with the member order,
+// counts and references expected after each step; the ForEach walk; reference counting off.
+#include "framework/CNodGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "framework/CNodArray.h"
+#include "framework/CNodContainer.h"
+#include "framework/CNodList.h"
+#include "framework/ResultCodes.h"
+#include "framework/tests/NodTestProbe.h"
+
+namespace {
+
+using GroupFactory = std::function<CNodGroup*()>;
+
+struct GroupKind {
+  const char* name;
+  GroupFactory make;
+};
+
+void PrintTo(const GroupKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
+
+const GroupKind kGroupKinds[] = {
+    {"CNodList", [] { return static_cast<CNodGroup*>(new CNodList); }},
+    {"CNodArray", [] { return static_cast<CNodGroup*>(new CNodArray); }},
+    {"CNodContainer", [] { return static_cast<CNodGroup*>(new CNodContainer); }},
+};
+
+// Five named members a..e; the test holds one reference on each, so a member's count is
+// 1 + the number of times the group holds it, and a wrong release shows up as a count of 0
+// (or an ASan report).
+class GroupFixture : public ::testing::TestWithParam<GroupKind> {
+ protected:
+  void SetUp() override {
+    for (auto& member : m_members) {
+      member = new NodProbe(&m_log);
+      member->AddRef();
+    }
+    m_group = GetParam().make();
+    m_group->AddRef();
+  }
+  void TearDown() override {
+    m_group->Release();
+    for (CNod* member : m_members) {
+      EXPECT_EQ(member->GetRefCount(), 1);
+      member->Release();
+    }
+    EXPECT_EQ(m_log.destroyed, 5);
+  }
+
+  CNod* M(char name) { return name ? m_members[name - 'a'] : nullptr; }
+  char NameOf(const CNod* member) {
+    for (int i = 0; i < 5; ++i) {
+      if (m_members[i] == member) {
+        return static_cast<char>('a' + i);
+      }
+    }
+    return member ? '?' : '0';
+  }
+  // The members head to tail, as letters.
+  std::string Forward() {
+    std::string names;
+    NodPosition pos = m_group->GetHeadPosition();
+    while (pos != kNoPosition) {
+      names += NameOf(m_group->GetNext(pos));
+    }
+    return names;
+  }
+  std::string Backward() {
+    std::string names;
+    NodPosition pos = m_group->GetTailPosition();
+    while (pos != kNoPosition) {
+      names += NameOf(m_group->GetPrev(pos));
+    }
+    return names;
+  }
+  void ExpectHeld(const std::string& members) {
+    EXPECT_EQ(Forward(), members);
+    EXPECT_EQ(Backward(), std::string(members.rbegin(), members.rend()));
+    EXPECT_EQ(m_group->GetCount(), static_cast<int>(members.size()));
+    for (int i = 0; i < 5; ++i) {
+      const auto held = std::count(members.begin(), members.end(), 'a' + i);
+      EXPECT_EQ(m_members[i]->GetRefCount(), 1 + held) << "member " << char('a' + i);
+    }
+  }
+
+  NodProbeLog m_log;
+  CNod* m_members[5] = {};
+  CNodGroup* m_group = nullptr;
+};
+
+enum class Op { AddTail, AddHead, Add, InsertBefore, InsertAfter, SetAt, RemoveHead, RemoveTail,
+                RemoveAt, Remove, RemoveAll };
+
+struct Step {
+  Op op;
+  char member;    // the member inserted, set or removed ('\0' for none)
+  char at;        // the member whose position the operation uses ('\0' for kNoPosition)
+  const char* after;  // members head to tail afterwards
+};
+
+// Every step returns 0; the out position (where there is one) must hold the inserted member.
+const Step kSteps[] = {
+    {Op::AddTail, 'a', 0, "a"},
+    {Op::AddTail, 'b', 0, "ab"},
+    {Op::AddHead, 'c', 0, "cab"},
+    {Op::Add, 'd', 0, "cabd"},
+    {Op::InsertBefore, 'e', 'a', "ceabd"},
+    {Op::InsertAfter, 'a', 'b', "ceabad"},
+    {Op::Remove, 'a', 0, "cebad"},
+    {Op::Remove, 'a', 0, "cebd"},
+    {Op::Remove, 'a', 0, "cebd"},
+    {Op::SetAt, 'a', 'e', "cabd"},
+    {Op::RemoveHead, 0, 0, "abd"},
+    {Op::RemoveTail, 0, 0, "ab"},
+    {Op::RemoveAt, 0, 'b', "a"},
+    {Op::InsertAfter, 'e', 'a', "ae"},
+    {Op::InsertBefore, 'd', 'e', "ade"},
+    {Op::RemoveAll, 0, 0, ""},
+    {Op::RemoveAt, 0, 0, ""},
+    {Op::AddTail, 'c', 0, "c"},
+    {Op::SetAt, 'c', 'c', "c"},
+};
+
+TEST_P(GroupFixture, OperationTableGivesMembersCountsAndReferences) {
+  int stepIndex = 0;
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE("step " + std::to_string(stepIndex++));
+    const NodPosition at = step.at ? m_group->Find(M(step.at)) : kNoPosition;
+    NodPosition out = kNoPosition;
+    int result = -1;
+    switch (step.op) {
+      case Op::AddTail: result = m_group->AddTail(M(step.member), &out); break;
+      case Op::AddHead: result = m_group->AddHead(M(step.member), &out); break;
+      case Op::Add: result = m_group->Add(M(step.member), &out); break;
+      case Op::InsertBefore: result = m_group->InsertBefore(M(step.member), at, &out); break;
+      case Op::InsertAfter: result = m_group->InsertAfter(M(step.member), at, &out); break;
+      case Op::SetAt: result = m_group->SetAt(M(step.member), at); break;
+      case Op::RemoveHead: result = m_group->RemoveHead(); break;
+      case Op::RemoveTail: result = m_group->RemoveTail(); break;
+      case Op::RemoveAt: result = m_group->RemoveAt(at); break;
+      case Op::Remove: result = m_group->Remove(M(step.member)); break;
+      case Op::RemoveAll: result = m_group->RemoveAll(); break;
+    }
+    EXPECT_EQ(result, framework::kOk);
+    if (out != kNoPosition) {
+      EXPECT_EQ(m_group->GetAt(out), M(step.member));
+    }
+    ExpectHeld(step.after);
+  }
+}
+
+TEST_P(GroupFixture, IndicesAndOutOfRangePositions) {
+  m_group->Add(M('a'));
+  m_group->Add(M('b'));
+  EXPECT_EQ(m_group->GetAtIndex(0), M('a'));
+  EXPECT_EQ(m_group->GetAtIndex(1), M('b'));
+  EXPECT_EQ(m_group->GetAtIndex(2), nullptr);
+  EXPECT_EQ(m_group->GetAtIndex(-1), nullptr);
+  EXPECT_EQ(m_group->GetHead(), M('a'));
+  EXPECT_EQ(m_group->GetTail(), M('b'));
+  EXPECT_EQ(m_group->GetAt(kNoPosition), nullptr);
+  NodPosition none = kNoPosition;
+  EXPECT_EQ(m_group->GetNext(none), nullptr);
+  EXPECT_EQ(none, kNoPosition);
+  EXPECT_EQ(m_group->Find(M('c')), kNoPosition);
+  EXPECT_EQ(m_group->Find(nullptr), kNoPosition);
+  m_group->RemoveAll();
+  EXPECT_EQ(m_group->GetHead(), nullptr);
+  EXPECT_EQ(m_group->GetTail(), nullptr);
+  EXPECT_EQ(m_group->GetHeadPosition(), kNoPosition);
+  EXPECT_EQ(m_group->GetTailPosition(), kNoPosition);
+  EXPECT_EQ(m_group->RemoveHead(), framework::kOk);
+  EXPECT_EQ(m_group->RemoveTail(), framework::kOk);
+}
+
+TEST_P(GroupFixture, ForEachOnAnEmptyGroupStoresZero) {
+  int error = 99;
+  int visits = 0;
+  EXPECT_EQ(m_group->ForEach([&](CNod*) { return ++visits; }, &error), 0);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(visits, 0);
+}
+
+TEST_P(GroupFixture, ForEachWithAnErrorSlotStopsAtTheFirstNonZeroResult) {
+  for (char name : std::string("abcd")) {
+    m_group->Add(M(name));
+  }
+  std::string seen;
+  int error = 0;
+  const auto visit = [&](CNod* member) {
+    seen += NameOf(member);
+    return member == M('b') ? 7 : 0;
+  };
+  EXPECT_EQ(m_group->ForEach(visit, &error), 7);
+  EXPECT_EQ(error, 7);
+  EXPECT_EQ(seen, "ab");
+  seen.clear();
+  EXPECT_EQ(m_group->ForEach(visit), 0);
+  EXPECT_EQ(seen, "abcd");
+  m_group->RemoveAll();
+}
+
+TEST_P(GroupFixture, RemovingTheCurrentMemberInAWalkVisitsEveryOtherMemberOnce) {
+  for (char name : std::string("abcde")) {
+    m_group->Add(M(name));
+  }
+  // Remove every second member visited; a walk that skipped or repeated would show it here.
+  std::string seen;
+  bool removeThis = true;
+  m_group->ForEach([&](CNod* member) {
+    seen += NameOf(member);
+    if (removeThis) {
+      m_group->Remove(member);
+    }
+    removeThis = !removeThis;
+    return 0;
+  });
+  EXPECT_EQ(seen, "abcde");
+  ExpectHeld("bd");
+  seen.clear();
+  m_group->ForEach([&](CNod* member) {
+    seen += NameOf(member);
+    return m_group->Remove(member);
+  });
+  EXPECT_EQ(seen, "bd");
+  ExpectHeld("");
+}
+
+TEST_P(GroupFixture, ReferenceCountingOffHoldsPlainPointers) {
+  EXPECT_EQ(m_group->SetRefCounted(0), 1);
+  EXPECT_EQ(m_group->IsRefCounted(), 0);
+  m_group->Add(M('a'));
+  m_group->AddHead(M('b'));
+  m_group->InsertAfter(M('c'), m_group->Find(M('b')));
+  EXPECT_EQ(Forward(), "bca");
+  for (char name : std::string("abc")) {
+    EXPECT_EQ(M(name)->GetRefCount(), 1);
+  }
+  m_group->SetAt(M('d'), m_group->Find(M('c')));
+  m_group->Remove(M('a'));
+  m_group->RemoveHead();
+  EXPECT_EQ(Forward(), "d");
+  for (char name : std::string("abcd")) {
+    EXPECT_EQ(M(name)->GetRefCount(), 1);
+  }
+  // A null member may be held now, yet Find(null) still answers "none".
+  m_group->Add(nullptr);
+  EXPECT_EQ(m_group->GetCount(), 2);
+  EXPECT_EQ(m_group->Find(nullptr), kNoPosition);
+  // Destroying the group releases nothing either (TearDown checks every count is back at 1).
+  m_group->Release();
+  m_group = GetParam().make();
+  m_group->AddRef();
+}
+
+TEST_P(GroupFixture, ReleasingTheGroupReleasesItsMembers) {
+  auto* loose = new NodProbe(&m_log);
+  m_group->Add(loose);
+  m_group->Add(M('a'));
+  EXPECT_EQ(loose->GetRefCount(), 1);
+  m_group->Release();
+  EXPECT_EQ(m_log.destroyed, 1);
+  m_group = GetParam().make();
+  m_group->AddRef();
+  m_log.destroyed = 0;
+}
+
+TEST_P(GroupFixture, CopyFromAddsTheOtherMembersAndCopiesTheFlag) {
+  m_group->Add(M('a'));
+  CNodList other;
+  other.SetRefCounted(0);
+  other.Add(M('b'));
+  other.Add(M('c'));
+  m_group->CopyFrom(other);
+  EXPECT_EQ(m_group->IsRefCounted(), 0);
+  EXPECT_EQ(Forward(), "abc");
+  EXPECT_EQ(M('b')->GetRefCount(), 1);
+  m_group->RemoveAll();
+  // 'a' was added while counting was on; its reference is given back by hand.
+  M('a')->Release();
+  CNod notAGroup;
+  m_group->CopyFrom(notAGroup);
+  EXPECT_EQ(m_group->GetCount(), 0);
+}
+
+TEST_P(GroupFixture, CopyFromItselfChangesNothing) {
+  m_group->Add(M('a'));
+  m_group->Add(M('b'));
+  m_group->CopyFrom(*m_group);
+  ExpectHeld("ab");
+  m_group->RemoveAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, GroupFixture, ::testing::ValuesIn(kGroupKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The array's own operations.
+class CNodArrayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (CNod& member : m_members) {
+      member.AddRef();
+    }
+  }
+  void TearDown() override {
+    m_array.RemoveAll();
+    for (CNod& member : m_members) {
+      EXPECT_EQ(member.GetRefCount(), 1);
+      member.SetRefCount(0);
+    }
+  }
+  CNod m_members[3];
+  CNodArray m_array;
+};
+
+TEST_F(CNodArrayTest, AddHeadOnTwoMembersGivesThree) {
+  m_array.Add(&m_members[0]);
+  m_array.Add(&m_members[1]);
+  NodPosition out = kNoPosition;
+  m_array.AddHead(&m_members[2], &out);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(m_array.GetCount(), 3);
+  EXPECT_EQ(m_array.GetAtIndex(0), &m_members[2]);
+}
+
+TEST_F(CNodArrayTest, RemoveTailReleasesOnlyTheLastMember) {
+  m_array.Add(&m_members[0]);
+  m_array.Add(&m_members[1]);
+  m_array.RemoveTail();
+  EXPECT_EQ(m_members[1].GetRefCount(), 1);
+  EXPECT_EQ(m_members[0].GetRefCount(), 2);
+  EXPECT_EQ(m_array.GetCount(), 1);
+}
+
+TEST_F(CNodArrayTest, SetAtIndexPastTheEndGrowsArrayAndCount) {
+  m_array.Add(&m_members[0]);
+  EXPECT_EQ(m_array.SetAtIndex(&m_members[1], 3), framework::kOk);
+  EXPECT_EQ(m_array.GetSize(), 4);
+  EXPECT_EQ(m_array.GetCount(), 4);
+  EXPECT_EQ(m_array.GetAtIndex(2), nullptr);
+  EXPECT_EQ(m_array.GetAtIndex(3), &m_members[1]);
+  EXPECT_EQ(m_members[1].GetRefCount(), 2);
+  EXPECT_EQ(m_array.Append(&m_members[2]), framework::kOk);
+  EXPECT_EQ(m_array.GetAtIndex(4), &m_members[2]);
+  // Replacing a slot releases the old member and retains the new one.
+  m_array.SetAtIndex(&m_members[2], 3);
+  EXPECT_EQ(m_members[1].GetRefCount(), 1);
+  EXPECT_EQ(m_members[2].GetRefCount(), 3);
+  EXPECT_EQ(m_array.SetAtIndex(&m_members[0], -1), framework::kOk);
+  EXPECT_EQ(m_array.GetCount(), 5);
+}
+
+TEST_F(CNodArrayTest, PositionsAreIndicesEndingAtNone) {
+  m_array.Add(&m_members[0]);
+  m_array.Add(&m_members[1]);
+  NodPosition pos = 0;
+  EXPECT_EQ(m_array.GetNextIndex(pos), &m_members[0]);
+  EXPECT_EQ(pos, 1);
+  EXPECT_EQ(m_array.GetNext(pos), &m_members[1]);
+  EXPECT_EQ(pos, kNoPosition);
+  pos = 5;
+  EXPECT_EQ(m_array.GetNext(pos), nullptr);
+  EXPECT_EQ(pos, kNoPosition);
+  NodPosition out = 0;
+  m_array.InsertBefore(&m_members[2], 7, &out);
+  EXPECT_EQ(out, kNoPosition);
+  EXPECT_EQ(m_array.GetCount(), 2);
+  m_array.InsertAfter(&m_members[2], 1, &out);
+  EXPECT_EQ(out, 2);
+  EXPECT_EQ(m_array.GetAt(out), &m_members[2]);
+}
+
+}  // namespace

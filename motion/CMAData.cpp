@@ -1,0 +1,9 @@
+// Held value of a value source.
+#include "motion/CMAData.h"
+
+CMAData::~CMAData() { StoreValue(nullptr); }
+
+bool CMAData::Differs(const CMAData* other) const {
+  if (other == nullptr || m_value == nullptr || other->m_value == nullptr) return false;
+  return m_value->Differs(other->m_value);
+}

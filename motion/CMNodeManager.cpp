@@ -1,0 +1,149 @@
+// Node manager: the table of creatable kinds, node lifetimes and the global time.
+#include "motion/CMNodeManager.h"
+
+#include <new>
+
+#include "motion/CMADataNode.h"
+#include "motion/CMMNodDefSAS.h"
+#include "motion/CMMNodGiveArcLen.h"
+#include "motion/CMMNodGlobMat.h"
+#include "motion/CMMNodMotionPath.h"
+#include "motion/CMNFloat.h"
+#include "motion/CMNodeArcLen.h"
+#include "motion/CMNodeBlend.h"
+#include "motion/CMNodeCurves.h"
+#include "motion/CMNodeDefSAS.h"
+#include "motion/CMNodeDyn1.h"
+#include "motion/CMNodeDynV3.h"
+#include "motion/CMNodeEpiTrochoid.h"
+#include "motion/CMNodeHelix.h"
+#include "motion/CMNodeKFFLoat.h"
+#include "motion/CMNodeKFQuat.h"
+#include "motion/CMNodeKFV3.h"
+#include "motion/CMNodeKeyLists.h"
+#include "motion/CMNodeLocMat.h"
+#include "motion/CMNodeMatMult.h"
+#include "motion/CMNodeNormCoord.h"
+#include "motion/CMNodePlaneCol1.h"
+#include "motion/CMNodeQuatFromOrient.h"
+#include "motion/CMNodeRepere.h"
+#include "motion/CMNodeRoll.h"
+#include "motion/CMNodeSFromT.h"
+#include "motion/CMNodeSin.h"
+#include "motion/CMNodeSin3.h"
+#include "motion/CMNodeSwitch2.h"
+#include "motion/CMNodeTimeCond.h"
+#include "motion/CMNodeTimeStart.h"
+#include "motion/CMNodeTrigger.h"
+#include "motion/CMNodeV3FromFloat.h"
+#include "motion/CMNodeVFromS.h"
+
+namespace {
+
+struct KindRecord {
+  const std::type_info& type;
+  CMNode* (*create)(const char* name);
+};
+
+template <class T>
+CMNode* Named(const char* name) {
+  return new (std::nothrow) T(name);
+}
+
+// Kinds whose constructor always uses its own fixed name.
+template <class T>
+CMNode* FixedName(const char*) {
+  return new (std::nothrow) T();
+}
+
+// The order in which types are compared; the first match wins.
+const KindRecord kKinds[] = {
+    {typeid(CMNodeSin), Named<CMNodeSin>},
+    {typeid(CMNodeSin3), Named<CMNodeSin3>},
+    {typeid(CMNodeRepere), Named<CMNodeRepere>},
+    {typeid(CMNodeKFFLoat), Named<CMNodeKFFLoat>},
+    {typeid(CMNodeKFV3), Named<CMNodeKFV3>},
+    {typeid(CMNodeKFQuat), Named<CMNodeKFQuat>},
+    {typeid(CMNodeHelix), Named<CMNodeHelix>},
+    {typeid(CMNodeLocMat), Named<CMNodeLocMat>},
+    {typeid(CMNodeMatMult), Named<CMNodeMatMult>},
+    {typeid(CMMNodGlobMat), Named<CMMNodGlobMat>},
+    {typeid(CMNodeSwitch2), Named<CMNodeSwitch2>},
+    {typeid(CMNodeTimeCond), Named<CMNodeTimeCond>},
+    {typeid(CMNodeBlend), Named<CMNodeBlend>},
+    {typeid(CMNodeDynV3), Named<CMNodeDynV3>},
+    {typeid(CMNodeArcLen), Named<CMNodeArcLen>},
+    {typeid(CMNodeVFromS), Named<CMNodeVFromS>},
+    {typeid(CMMNodMotionPath), Named<CMMNodMotionPath>},
+    {typeid(CMNodeEpiTrochoid), Named<CMNodeEpiTrochoid>},
+    {typeid(CMNodeCurves), Named<CMNodeCurves>},
+    {typeid(CMNodeV3FromFloat), Named<CMNodeV3FromFloat>},
+    {typeid(CMNodeTrigger), Named<CMNodeTrigger>},
+    {typeid(CMNodeQuatFromOrient), Named<CMNodeQuatFromOrient>},
+    {typeid(CMNodeRoll), Named<CMNodeRoll>},
+    {typeid(CMNodeSFromT), Named<CMNodeSFromT>},
+    {typeid(CMMNodGiveArcLen), Named<CMMNodGiveArcLen>},
+    {typeid(CMNodeDyn1), Named<CMNodeDyn1>},
+    {typeid(CMNodePlaneCol1), FixedName<CMNodePlaneCol1>},
+    {typeid(CMNodeNormCoord), Named<CMNodeNormCoord>},
+    {typeid(CMNodeDefSAS), Named<CMNodeDefSAS>},
+    {typeid(CMMNodDefSAS), FixedName<CMMNodDefSAS>},
+    {typeid(CMNodeKeyLists), Named<CMNodeKeyLists>},
+    {typeid(CMNodeTimeStart), Named<CMNodeTimeStart>},
+};
+
+}  // namespace
+
+CMNodeManager::CMNodeManager() : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)) {
+  m_time->AddRef();
+  m_timeSource->SetValue(m_time);
+}
+
+CMNodeManager::~CMNodeManager() {
+  while (CMNode* node = m_nodes.PopBack()) {
+    DisconnectNode(node);
+    node->Release();
+  }
+  m_time->Release();
+  delete m_timeSource;
+}
+
+CMNode* CMNodeManager::CreateNode(const std::type_info& type, const char* name) {
+  CMNode* node = nullptr;
+  bool known = false;
+  for (const KindRecord& kind : kKinds) {
+    if (kind.type == type) {
+      node = kind.create(name);
+      known = true;
+      break;
+    }
+  }
+  if (!known) node = CMNodeCtrl::CreateNode(type, name);
+  RegisterNode(node, type);
+  return node;
+}
+
+void CMNodeManager::DeleteNode(CMNode* node) {
+  if (node != nullptr && m_nodes.RemoveLast(node)) node->Release();
+}
+
+void CMNodeManager::RegisterNode(CMNode* node, const std::type_info& type) {
+  if (node == nullptr) return;
+  node->AddRef();
+  m_nodes.Append(node);
+}
+
+void CMNodeManager::BindTime(CMNode* node, int number) { m_timeSource->AddTargetInput(node, number); }
+
+void CMNodeManager::SetTime(float time) {
+  m_time->Set(time);
+  m_timeSource->SetValue(m_time);
+}
+
+float CMNodeManager::GetTime() const { return m_time->Get(); }
+
+void CMNodeManager::DisconnectNode(CMNode* node) {
+  if (node == nullptr) return;
+  node->DisconnectOutput();
+  node->DisconnectInputs();
+}

@@ -1,0 +1,21 @@
+// Matrix product node.
+#include "motion/CMNodeMatMult.h"
+
+#include "motion/CMNMat4.h"
+#include "motion/detail/MotionMath.h"
+
+CMNodeMatMult::CMNodeMatMult() : CMNodeMatMult("CMNodeMatMult") {}
+
+CMNodeMatMult::CMNodeMatMult(const char* name) : CMNode(name) {
+  NewInputs(2);
+  SetOutputValue(new CMNMat4());
+}
+
+int CMNodeMatMult::Compute() {
+  const CMNMat4& a = GetInputMat4(1);
+  const CMNMat4& b = GetInputMat4(2);
+  float m[16];
+  motion::detail::MatMul4(m, b.Data(), a.Data());
+  GetOutputMat4().Set(m);
+  return 0;
+}

@@ -1,0 +1,28 @@
+// Plane approach node.
+#include "motion/CMNodePlaneCol1.h"
+
+#include "motion/CMNFloat.h"
+#include "motion/CMNVect3.h"
+
+using motion::detail::Dot;
+using motion::detail::Vec3;
+
+CMNodePlaneCol1::CMNodePlaneCol1() : CMNode("CMNodePlaneCol1") {
+  NewInputs(3);
+  SetOutputValue(new CMNFloat());
+}
+
+int CMNodePlaneCol1::Compute() {
+  const Vec3 x = GetInputVect3(1).Get();
+  const Vec3 p = GetInputVect3(2).Get();
+  const Vec3 n = GetInputVect3(3).Get();
+  CMNFloat& out = GetOutputFloat();
+  const Vec3 m = m_previousPoint - x;
+  m_previousPoint = x;
+  const float f = Dot(n, x);
+  const float a = Dot(n, p);
+  const float g = (f > a + 0.1f || f >= m_previousDistance) ? 0.0f : 1.0f;
+  m_previousDistance = f;
+  out.Set(Dot(m, m) >= 0.01f ? g : 0.0f);
+  return 0;
+}

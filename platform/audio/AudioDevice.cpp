@@ -1,0 +1,154 @@
+// The OpenAL Soft device and context, the listener and deferred 3-D updates.
+#include "platform/audio/AudioDevice.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform::audio {
+
+namespace {
+
+// OpenAL Soft's null output calls itself so; the user is told that nothing will be heard.
+constexpr const char* kNullOutputName = "No Output";
+
+void ReportSilentOnce(const char* why) {
+  // The game may open the device more than once (tests do); the user hears about silence once.
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::fprintf(stderr, "[audio] %s: sound is silent\n", why);
+}
+
+ALenum AlFormat(const PcmFormat& format) {
+  if (format.channels == 1 && format.bitsPerSample == 8) return AL_FORMAT_MONO8;
+  if (format.channels == 1 && format.bitsPerSample == 16) return AL_FORMAT_MONO16;
+  if (format.channels == 2 && format.bitsPerSample == 8) return AL_FORMAT_STEREO8;
+  if (format.channels == 2 && format.bitsPerSample == 16) return AL_FORMAT_STEREO16;
+  return AL_NONE;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate) {
+  std::unique_ptr<AudioDevice> result(new AudioDevice());
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (device == nullptr) {
+    ReportSilentOnce("no audio output device");
+    return result;
+  }
+  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate), 0};
+  ALCcontext* context = alcCreateContext(device, attributes);
+  if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+    if (context != nullptr) alcDestroyContext(context);
+    alcCloseDevice(device);
+    ReportSilentOnce("the audio device refused a mixing context");
+    return result;
+  }
+  result->m_device = device;
+  result->m_context = context;
+  const char* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+  result->m_silent = name != nullptr && std::strcmp(name, kNullOutputName) == 0;
+  if (result->m_silent) ReportSilentOnce("audio goes to the null output");
+  // Distances behave as on the sound card the game was tuned for: full volume up to the minimum
+  // distance, then inverse with distance, no quieter beyond the maximum distance.
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  return result;
+}
+
+AudioDevice::~AudioDevice() {
+  if (m_context == nullptr) return;
+  auto* context = static_cast<ALCcontext*>(m_context);
+  if (m_deferring) alProcessUpdatesSOFT();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context);
+  alcCloseDevice(static_cast<ALCdevice*>(m_device));
+}
+
+std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes,
+                                                       BufferKind kind) {
+  const ALenum alFormat = AlFormat(format);
+  if (m_context == nullptr || alFormat == AL_NONE || format.samplesPerSecond == 0 ||
+      bytes < format.BytesPerFrame()) {
+    return nullptr;
+  }
+  if (kind == BufferKind::Positioned && format.channels != 1) {
+    std::fprintf(stderr, "[audio] a positioned sound must be mono; stereo buffer refused\n");
+    return nullptr;
+  }
+  alGetError();
+  ALuint buffer = 0;
+  ALuint source = 0;
+  alGenBuffers(1, &buffer);
+  if (alGetError() != AL_NO_ERROR) return nullptr;
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    return nullptr;
+  }
+  std::unique_ptr<AudioBuffer> result(new AudioBuffer(this, format, bytes, kind, source, buffer));
+  if (!result->Unlock()) return nullptr;
+  if (kind == BufferKind::Plain) {
+    // Unplaced: at the listener, wherever it goes, at any distance.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  } else {
+    // The sound card's defaults: no cone, full volume within 1 m, no floor before 1e9 m.
+    alSourcef(source, AL_CONE_OUTER_GAIN, 1.0f);
+    alSourcef(source, AL_MAX_DISTANCE, 1.0e9f);
+  }
+  return result;
+}
+
+void AudioDevice::BeforeSetting(Apply apply) {
+  if (apply == Apply::Deferred && !m_deferring) {
+    alDeferUpdatesSOFT();
+    m_deferring = true;
+  }
+}
+
+void AudioDevice::AfterSetting(Apply apply) {
+  // An immediate setting cannot be singled out of a pending deferral: it commits the lot.
+  if (apply == Apply::Immediate) CommitDeferredSettings();
+}
+
+void AudioDevice::SetListenerPosition(const Vec3& position, Apply apply) {
+  if (m_context == nullptr) return;
+  BeforeSetting(apply);
+  alListener3f(AL_POSITION, position.x, position.y, position.z);
+  AfterSetting(apply);
+}
+
+void AudioDevice::SetListenerOrientation(const Vec3& front, const Vec3& top, Apply apply) {
+  if (m_context == nullptr) return;
+  BeforeSetting(apply);
+  const ALfloat values[6] = {front.x, front.y, front.z, top.x, top.y, top.z};
+  alListenerfv(AL_ORIENTATION, values);
+  AfterSetting(apply);
+}
+
+void AudioDevice::SetListenerVelocity(const Vec3& velocity, Apply apply) {
+  if (m_context == nullptr) return;
+  BeforeSetting(apply);
+  alListener3f(AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+  AfterSetting(apply);
+}
+
+Vec3 AudioDevice::GetListenerPosition() const {
+  Vec3 result;
+  if (m_context != nullptr) alGetListener3f(AL_POSITION, &result.x, &result.y, &result.z);
+  return result;
+}
+
+void AudioDevice::CommitDeferredSettings() {
+  if (m_context == nullptr || !m_deferring) return;
+  alProcessUpdatesSOFT();
+  m_deferring = false;
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,61 @@
+// The audio output device: one OpenAL Soft device and context, the one listener and the
+// factory of sound buffers. Tests choose OpenAL Soft's `null` or `wave` backend by environment.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioTypes.h"
+
+namespace platform::audio {
+
+// AudioDevice owns the process's output device and its mixing context, which it makes current.
+// It answers for the one listener and for deferred 3-D changes: every setting made with
+// Apply::Deferred (listener or buffer) waits until CommitDeferredSettings. When no output device
+// can be opened the device is silent: it says so once in the log, creates no buffers, and the
+// listener calls do nothing, so the game runs on without sound.
+// Only one AudioDevice may exist at a time, and its buffers must be destroyed before it.
+// All calls come from one thread.
+class AudioDevice {
+ public:
+  // Opens the default output device mixing at `mixRate` Hz. Never returns null.
+  static std::unique_ptr<AudioDevice> Open(uint32_t mixRate = 22050);
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  // True when nothing can be heard: no device could be opened, or it is OpenAL Soft's null output.
+  bool IsSilent() const { return m_silent; }
+  // True when buffers can be created (an opened device, the null output included).
+  bool IsOpen() const { return m_context != nullptr; }
+
+  // A buffer of `bytes` bytes of `format` PCM, zero-filled, stopped at offset 0. Null when the
+  // device is not open, the format is not 8/16-bit mono/stereo, `bytes` holds less than one frame,
+  // or a positioned buffer is asked for stereo data (which cannot be placed). The caller owns it.
+  std::unique_ptr<AudioBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes, BufferKind kind);
+
+  // Listener: position in metres; orientation as a front and a top vector; velocity in m/s.
+  void SetListenerPosition(const Vec3& position, Apply apply);
+  void SetListenerOrientation(const Vec3& front, const Vec3& top, Apply apply);
+  void SetListenerVelocity(const Vec3& velocity, Apply apply);
+  Vec3 GetListenerPosition() const;
+
+  // Makes every deferred change (listener and buffers) audible at once.
+  void CommitDeferredSettings();
+
+ private:
+  friend class AudioBuffer;
+  AudioDevice() = default;
+  // Bracket every listener or buffer setting: a deferred one starts a deferral, an immediate one
+  // is heard at once.
+  void BeforeSetting(Apply apply);
+  void AfterSetting(Apply apply);
+
+  void* m_device = nullptr;   // ALCdevice*, kept opaque so callers never see OpenAL
+  void* m_context = nullptr;  // ALCcontext*
+  bool m_silent = true;
+  bool m_deferring = false;
+};
+
+}  // namespace platform::audio

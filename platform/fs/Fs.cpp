@@ -1,0 +1,251 @@
+// File-system services over POSIX and <filesystem>: game-path conversion, case-insensitive
+// lookup, sorted listings, atomic whole-file writes and CRLF/LF line splitting.
+#include "platform/fs/Fs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::fs {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+bool Exists(const stdfs::path& path) {
+  std::error_code ec;
+  return stdfs::exists(stdfs::symlink_status(path, ec));
+}
+
+// The name in `folder` that matches `wanted` without case, the first in byte order.
+std::optional<std::string> FindNameNoCase(const stdfs::path& folder, std::string_view wanted) {
+  std::optional<std::string> best;
+  std::error_code ec;
+  stdfs::directory_iterator it(folder.empty() ? stdfs::path(".") : folder, ec);
+  for (const stdfs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (EqualsNoCase(name, wanted) && (!best || name < *best)) best = std::move(name);
+  }
+  return best;
+}
+
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Temporary files of `target` are hidden files named ".<name>.tmp-<pid>-<counter>".
+std::string TemporaryPrefix(const stdfs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
+// Opens a new temporary file beside `target`; its name is unique within this process and
+// carries the process id, so concurrent writers never share one.
+int OpenTemporaryBeside(const stdfs::path& target, stdfs::path* temporary) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    stdfs::path candidate = target;
+    candidate.replace_filename(TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++));
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      *temporary = std::move(candidate);
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Makes the rename itself durable; a folder that cannot be opened is no reason to fail.
+void SyncFolderOf(const stdfs::path& path) {
+  const stdfs::path folder = path.has_parent_path() ? path.parent_path() : stdfs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+stdfs::path FromGamePath(std::string_view gamePath) {
+  std::string out;
+  out.reserve(gamePath.size());
+  for (const char c : gamePath) {
+    const char native = (c == '\\') ? '/' : c;
+    if (native == '/' && !out.empty() && out.back() == '/') continue;
+    out.push_back(native);
+  }
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return stdfs::path(out);
+}
+
+std::optional<stdfs::path> ResolveCaseInsensitive(const stdfs::path& path) {
+  if (path.empty()) return std::nullopt;
+  if (Exists(path)) return path;
+  stdfs::path resolved = path.root_path();
+  for (const stdfs::path& component : path.relative_path()) {
+    const std::string name = component.string();
+    if (name.empty()) continue;  // the empty last element of a path ending in '/'
+    if (name == "." || name == ".." || Exists(resolved / component)) {
+      resolved /= component;
+      continue;
+    }
+    const std::optional<std::string> match = FindNameNoCase(resolved, name);
+    if (!match) return std::nullopt;
+    resolved /= *match;
+  }
+  if (!Exists(resolved)) return std::nullopt;
+  return resolved;
+}
+
+std::vector<FolderEntry> ListFolder(const stdfs::path& folder) {
+  std::vector<FolderEntry> entries;
+  std::error_code ec;
+  stdfs::directory_iterator it(folder, ec);
+  for (const stdfs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    FolderEntry entry;
+    entry.name = it->path().filename().string();
+    std::error_code typeError;
+    entry.isFolder = it->is_directory(typeError);
+    if (!entry.isFolder && it->is_regular_file(typeError)) {
+      const uintmax_t size = it->file_size(typeError);
+      entry.size = typeError ? 0 : static_cast<uint64_t>(size);
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::vector<stdfs::path> ListFilesRecursive(const stdfs::path& folder) {
+  std::vector<stdfs::path> files;
+  std::error_code ec;
+  // Without follow_directory_symlink the walk never enters a linked folder, so loops end.
+  stdfs::recursive_directory_iterator it(folder, stdfs::directory_options::skip_permission_denied, ec);
+  for (const stdfs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) files.push_back(it->path().lexically_relative(folder));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, std::string* error) {
+  stdfs::path temporary;
+  const int fd = OpenTemporaryBeside(path, &temporary);
+  if (fd < 0) {
+    SetError(error, ErrnoText("cannot create a temporary file"));
+    return false;
+  }
+  // A replaced file keeps its permissions.
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  if (!ok) SetError(error, ErrnoText("cannot write the temporary file"));
+  if (ok && ::fsync(fd) != 0) {
+    SetError(error, ErrnoText("cannot flush the temporary file"));
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    SetError(error, ErrnoText("cannot close the temporary file"));
+    ok = false;
+  }
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    SetError(error, ErrnoText("cannot replace the file"));
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolderOf(path);
+  return true;
+}
+
+bool WriteFileAtomic(const stdfs::path& path, std::string_view text, std::string* error) {
+  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                         error);
+}
+
+void RemoveStaleTemporaries(const stdfs::path& path) {
+  const std::string prefix = TemporaryPrefix(path);
+  const stdfs::path folder = path.has_parent_path() ? path.parent_path() : stdfs::path(".");
+  for (const FolderEntry& entry : ListFolder(folder))
+    if (!entry.isFolder && entry.name.starts_with(prefix)) ::unlink((folder / entry.name).c_str());
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const size_t next = (end == std::string_view::npos) ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    size_t lineEnd = end;
+    if (lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
+    lines.emplace_back(text.substr(start, lineEnd - start));
+    start = next;
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const stdfs::path& path) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  return SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+}  // namespace platform::fs

@@ -1,0 +1,88 @@
+// Program launch over posix_spawnp.
+#include "platform/os/Process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace platform::os {
+
+namespace {
+
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// The inherited environment with the request's additions laid over it.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& additions) {
+  std::vector<std::string> result;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string_view name = VariableName(*entry);
+    bool replaced = false;
+    for (const std::string& addition : additions) replaced = replaced || VariableName(addition) == name;
+    if (!replaced) result.emplace_back(*entry);
+  }
+  result.insert(result.end(), additions.begin(), additions.end());
+  return result;
+}
+
+std::vector<char*> PointerArray(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* error) {
+  if (request.program.empty()) {
+    if (error) *error = "no program given";
+    return std::nullopt;
+  }
+  // A zero byte would silently cut an argument short in the child.
+  const auto holdsZero = [](const std::string& s) { return s.find('\0') != std::string::npos; };
+  if (holdsZero(request.program) || std::any_of(request.arguments.begin(), request.arguments.end(), holdsZero)) {
+    if (error) *error = "an argument holds a zero byte";
+    return std::nullopt;
+  }
+  for (const std::string& addition : request.environment) {
+    const size_t equals = addition.find('=');
+    if (equals == std::string::npos || equals == 0 || holdsZero(addition)) {
+      if (error) *error = "bad environment entry \"" + addition + "\"";
+      return std::nullopt;
+    }
+  }
+  std::vector<std::string> argv{request.program};
+  argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<std::string> envp = ChildEnvironment(request.environment);
+  std::vector<char*> argvPointers = PointerArray(argv);
+  std::vector<char*> envPointers = PointerArray(envp);
+
+  pid_t pid = 0;
+  const int rc = ::posix_spawnp(&pid, request.program.c_str(), nullptr, nullptr, argvPointers.data(),
+                                envPointers.data());
+  if (rc != 0) {
+    if (error) *error = "cannot start \"" + request.program + "\": " + std::strerror(rc);
+    return std::nullopt;
+  }
+  return pid;
+}
+
+std::optional<int> WaitForProcess(pid_t pid) {
+  int status = 0;
+  pid_t rc;
+  do {
+    rc = ::waitpid(pid, &status, 0);
+  } while (rc < 0 && errno == EINTR);
+  if (rc != pid) return std::nullopt;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return std::nullopt;
+}
+
+}  // namespace platform::os

@@ -1,0 +1,32 @@
+// Launching other programs with an argument vector (never through a shell) and waiting for them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform::os {
+
+struct LaunchRequest {
+  // The program: a path, or a bare name looked up in PATH.
+  std::string program;
+  // Arguments after the program name, each passed to the program byte for byte.
+  std::vector<std::string> arguments;
+  // "NAME=value" entries added to this process's environment for the child; an entry replaces
+  // an inherited variable of the same name.
+  std::vector<std::string> environment;
+};
+
+// Starts the program and returns its process id without waiting for it. nullopt when it cannot
+// be started (missing program, no permission, an argument or environment entry holding a zero
+// byte, an environment entry without a name); `error` then gets the reason.
+// The child is the caller's to wait for (WaitForProcess).
+std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* error = nullptr);
+
+// Waits for a child started by LaunchProcess and returns its exit code; a child ended by a
+// signal gives 128 + the signal number, as a shell reports it. nullopt when `pid` is not a child
+// of this process.
+std::optional<int> WaitForProcess(pid_t pid);
+
+}  // namespace platform::os

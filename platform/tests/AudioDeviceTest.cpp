@@ -1,0 +1,262 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "platform/tests/AudioTestBackend.h"
+
+namespace platform::audio {
+namespace {
+
+constexpr uint32_t kRate = 22050;
+constexpr PcmFormat kMono16{1, kRate, 16};
+
+// Frames of a written stereo file, interleaved left/right.
+std::vector<int16_t> ReadOutput() {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(testing::UseWaveBackend().c_str(), SFM_READ, &info);
+  if (file == nullptr || info.channels != 2) {
+    ADD_FAILURE() << "cannot read the wave backend's output";
+    if (file != nullptr) sf_close(file);
+    return {};
+  }
+  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
+  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
+  sf_close(file);
+  return samples;
+}
+
+// Root mean square of one channel over frames [from, to) of a stereo recording.
+double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
+  to = std::min(to, stereo.size() / 2);
+  double sum = 0.0;
+  for (size_t i = from; i < to; ++i) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
+void FillTone(AudioBuffer& buffer) {
+  auto bytes = buffer.Lock();
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto v = static_cast<int16_t>(16000 * std::sin(2 * std::numbers::pi * 440 * (i / 2) / kRate));
+    bytes[i] = static_cast<uint8_t>(v & 0xff);
+    bytes[i + 1] = static_cast<uint8_t>((v >> 8) & 0xff);
+  }
+  ASSERT_TRUE(buffer.Unlock());
+}
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseWaveBackend();
+    m_device = AudioDevice::Open(kRate);
+    ASSERT_TRUE(m_device->IsOpen());
+  }
+  std::unique_ptr<AudioBuffer> Tone(BufferKind kind, uint32_t milliseconds) {
+    auto buffer = m_device->CreateBuffer(kMono16, kRate * 2 * milliseconds / 1000, kind);
+    if (buffer) FillTone(*buffer);
+    return buffer;
+  }
+  // Closes the device, which finishes the file, and returns what was heard.
+  std::vector<int16_t> Finish(std::unique_ptr<AudioBuffer>& buffer) {
+    buffer.reset();
+    m_device.reset();
+    return ReadOutput();
+  }
+  std::unique_ptr<AudioDevice> m_device;
+};
+
+// Plays a looping tone at `position` for a fifth of a second with the listener looking along
+// `front`; returns the left and right loudness.
+std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
+  auto device = AudioDevice::Open(kRate);
+  auto buffer = device->CreateBuffer(kMono16, kRate * 2 / 10, BufferKind::Positioned);
+  EXPECT_TRUE(buffer != nullptr);
+  if (!buffer) return {0, 0};
+  FillTone(*buffer);
+  device->SetListenerPosition({0, 0, 0}, Apply::Deferred);
+  device->SetListenerOrientation(front, {0, 1, 0}, Apply::Deferred);
+  buffer->SetPosition(position, Apply::Deferred);
+  device->CommitDeferredSettings();
+  buffer->Play(true);
+  Wait(200);
+  buffer.reset();
+  device.reset();
+  const auto heard = ReadOutput();
+  return {Rms(heard, 0, 0, heard.size() / 2), Rms(heard, 1, 0, heard.size() / 2)};
+}
+
+TEST_F(AudioDeviceTest, PlacedSoundIsLouderOnItsSideAndFollowsTheListenersTurn) {
+  m_device.reset();
+  const auto [leftAhead, rightAhead] = HearPlaced({-3, 0, 0}, {0, 0, -1});
+  EXPECT_GT(leftAhead, 100.0);
+  EXPECT_GT(leftAhead, 2 * rightAhead);
+  // Turned about, the same place is on the listener's right.
+  const auto [leftTurned, rightTurned] = HearPlaced({-3, 0, 0}, {0, 0, 1});
+  EXPECT_GT(rightTurned, 100.0);
+  EXPECT_GT(rightTurned, 2 * leftTurned);
+}
+
+TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
+  for (const bool looping : {true, false}) {
+    SCOPED_TRACE(looping ? "looping" : "one-shot");
+    if (!m_device) m_device = AudioDevice::Open(kRate);
+    auto buffer = Tone(BufferKind::Plain, 40);
+    ASSERT_TRUE(buffer);
+    buffer->Play(looping);
+    Wait(300);
+    EXPECT_EQ(buffer->IsPlaying(), looping);
+    const auto heard = Finish(buffer);
+    ASSERT_GT(heard.size() / 2, kRate / 5);
+    const size_t end = heard.size() / 2;
+    const double tail = Rms(heard, 0, end - kRate / 10, end);
+    if (looping) {
+      EXPECT_GT(tail, 100.0);
+    } else {
+      EXPECT_LT(tail, 2.0);
+      EXPECT_GT(Rms(heard, 0, 0, kRate / 10), 100.0);
+    }
+  }
+}
+
+TEST_F(AudioDeviceTest, StopSilencesAndKeepsTheCursor) {
+  auto buffer = Tone(BufferKind::Plain, 500);
+  ASSERT_TRUE(buffer);
+  buffer->Play(true);
+  Wait(100);
+  buffer->Stop();
+  EXPECT_FALSE(buffer->IsPlaying());
+  const uint32_t cursor = buffer->GetCurrentPosition();
+  EXPECT_GT(cursor, 0u);
+  Wait(250);
+  EXPECT_EQ(buffer->GetCurrentPosition(), cursor);
+  const auto heard = Finish(buffer);
+  const size_t end = heard.size() / 2;
+  ASSERT_GT(end, kRate / 5);
+  EXPECT_LT(Rms(heard, 0, end - kRate / 10, end), 2.0);
+}
+
+TEST_F(AudioDeviceTest, VolumeFrequencyAndPanAreClamped) {
+  auto buffer = Tone(BufferKind::Plain, 50);
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->GetFrequency(), kRate);
+  EXPECT_EQ(buffer->GetVolume(), 0);
+  struct Case { uint32_t asked, stored; };
+  for (const Case c : {Case{50, 100}, Case{100, 100}, Case{150000, 100000}, Case{0xFFFFFFFFu, 100000},
+                       Case{44100, 44100}}) {
+    buffer->SetFrequency(c.asked);
+    EXPECT_EQ(buffer->GetFrequency(), c.stored) << c.asked;
+  }
+  struct SignedCase { int32_t asked, stored; };
+  for (const SignedCase c : {SignedCase{-20000, -10000}, SignedCase{20000, 10000}, SignedCase{-600, -600}}) {
+    buffer->SetVolume(c.asked);
+    EXPECT_EQ(buffer->GetVolume(), c.stored) << c.asked;
+    buffer->SetPan(c.asked);
+    EXPECT_EQ(buffer->GetPan(), c.stored) << c.asked;
+  }
+}
+
+TEST_F(AudioDeviceTest, CursorMovesByWholeFramesInsideTheBuffer) {
+  auto bytes8 = m_device->CreateBuffer({1, kRate, 8}, 10001, BufferKind::Plain);
+  ASSERT_TRUE(bytes8);
+  EXPECT_TRUE(bytes8->SetCurrentPosition(5001));
+  EXPECT_EQ(bytes8->GetCurrentPosition(), 5001u);
+  EXPECT_FALSE(bytes8->SetCurrentPosition(10001));
+  EXPECT_EQ(bytes8->GetCurrentPosition(), 5001u);
+  auto stereo16 = m_device->CreateBuffer({2, kRate, 16}, 4000, BufferKind::Plain);
+  ASSERT_TRUE(stereo16);
+  EXPECT_TRUE(stereo16->SetCurrentPosition(1003));
+  EXPECT_EQ(stereo16->GetCurrentPosition(), 1000u);
+}
+
+TEST_F(AudioDeviceTest, PausedBufferResumesFromTheCursorItWasGiven) {
+  auto buffer = Tone(BufferKind::Plain, 1000);
+  ASSERT_TRUE(buffer);
+  buffer->Play(false);
+  buffer->Stop();
+  ASSERT_TRUE(buffer->SetCurrentPosition(20000));
+  EXPECT_EQ(buffer->GetCurrentPosition(), 20000u);
+  buffer->Play(false);
+  EXPECT_TRUE(buffer->IsPlaying());
+  buffer->Stop();
+  EXPECT_GE(buffer->GetCurrentPosition(), 20000u);
+}
+
+TEST_F(AudioDeviceTest, PositionedSettingsReadBack) {
+  auto placed = Tone(BufferKind::Positioned, 50);
+  ASSERT_TRUE(placed);
+  placed->SetPosition({1, 2, -3}, Apply::Immediate);
+  placed->SetVelocity({0, 0, 4}, Apply::Immediate);
+  placed->SetConeOrientation({0, 0, 1}, Apply::Immediate);
+  placed->SetConeAngles(90, 200, Apply::Immediate);
+  placed->SetConeOutsideVolume(-2000, Apply::Immediate);
+  placed->SetMinDistance(5.0f, Apply::Immediate);
+  placed->SetMaxDistance(50.0f, Apply::Immediate);
+  const Vec3 p = placed->GetPosition();
+  EXPECT_FLOAT_EQ(p.x, 1);
+  EXPECT_FLOAT_EQ(p.y, 2);
+  EXPECT_FLOAT_EQ(p.z, -3);
+  EXPECT_FLOAT_EQ(placed->GetVelocity().z, 4);
+  EXPECT_FLOAT_EQ(placed->GetConeOrientation().z, 1);
+  uint32_t inside = 0, outside = 0;
+  placed->GetConeAngles(&inside, &outside);
+  EXPECT_EQ(inside, 90u);
+  EXPECT_EQ(outside, 200u);
+  EXPECT_EQ(placed->GetConeOutsideVolume(), -2000);
+  placed->SetConeOutsideVolume(500, Apply::Immediate);
+  EXPECT_EQ(placed->GetConeOutsideVolume(), 0);
+  EXPECT_FLOAT_EQ(placed->GetMinDistance(), 5.0f);
+  EXPECT_FLOAT_EQ(placed->GetMaxDistance(), 50.0f);
+  // Deferred settings wait for the commit.
+  placed->SetPosition({7, 0, 0}, Apply::Deferred);
+  m_device->SetListenerPosition({0, 0, 9}, Apply::Deferred);
+  m_device->CommitDeferredSettings();
+  EXPECT_FLOAT_EQ(placed->GetPosition().x, 7);
+  EXPECT_FLOAT_EQ(m_device->GetListenerPosition().z, 9);
+  // A plain buffer has no place.
+  auto plain = Tone(BufferKind::Plain, 50);
+  ASSERT_TRUE(plain);
+  plain->SetPosition({1, 2, 3}, Apply::Immediate);
+  EXPECT_FLOAT_EQ(plain->GetPosition().x, 0);
+}
+
+TEST_F(AudioDeviceTest, BuffersThatCannotBeMadeAreRefused) {
+  EXPECT_FALSE(m_device->CreateBuffer({2, kRate, 16}, 4000, BufferKind::Positioned));
+  EXPECT_FALSE(m_device->CreateBuffer({1, kRate, 4}, 4000, BufferKind::Plain));
+  EXPECT_FALSE(m_device->CreateBuffer({3, kRate, 16}, 4000, BufferKind::Plain));
+  EXPECT_FALSE(m_device->CreateBuffer({1, 0, 16}, 4000, BufferKind::Plain));
+  EXPECT_FALSE(m_device->CreateBuffer({2, kRate, 16}, 3, BufferKind::Plain));
+  EXPECT_TRUE(m_device->CreateBuffer({2, kRate, 16}, 4, BufferKind::Plain));
+}
+
+// Runs in a fresh process, since OpenAL Soft chooses its backend once per process.
+TEST(AudioDeviceSilentTest, NullOutputRunsSilentAndSaysSoOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        ::unsetenv("ALSOFT_CONF");
+        auto first = AudioDevice::Open();
+        const bool firstSilent = first->IsSilent();
+        // Silent, yet buffers work, so the game runs on unchanged.
+        const bool bufferMade = first->CreateBuffer(kMono16, 100, BufferKind::Plain) != nullptr;
+        first.reset();
+        auto second = AudioDevice::Open();
+        ::_exit(firstSilent && bufferMade && second->IsSilent() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^\\[audio\\] audio goes to the null output: sound is silent\n$");
+}
+
+}  // namespace
+}  // namespace platform::audio

@@ -1,0 +1,225 @@
+#include "platform/fs/Fs.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/tests/TestSupport.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using platform::test::TempFolder;
+
+void WriteText(const stdfs::path& path, std::string_view text) {
+  stdfs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const stdfs::path& path) {
+  const auto bytes = platform::fs::ReadWholeFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<unreadable>");
+}
+
+// Names in `folder` other than the expected ones: leftovers of a failed write.
+std::vector<std::string> OtherNames(const stdfs::path& folder, const std::vector<std::string>& expected) {
+  std::vector<std::string> others;
+  for (const auto& entry : platform::fs::ListFolder(folder))
+    if (std::find(expected.begin(), expected.end(), entry.name) == expected.end()) others.push_back(entry.name);
+  return others;
+}
+
+TEST(FsTest, GamePathsBecomeNativePaths) {
+  struct Case {
+    const char* game;
+    const char* native;
+  };
+  const Case cases[] = {
+      {"base\\data\\sound\\x.wav", "base/data/sound/x.wav"},
+      {"BaseAuckland2\\Composite\\Auckland2.qrn", "BaseAuckland2/Composite/Auckland2.qrn"},
+      {"Menu\\\\Profil.txt", "Menu/Profil.txt"},
+      {"base\\composite\\", "base/composite"},
+      {"\\base\\composite", "/base/composite"},
+      {"..\\Photos\\ScreenShot000001.TGA", "../Photos/ScreenShot000001.TGA"},
+      {"already/native/path", "already/native/path"},
+      {"mixed\\and/both", "mixed/and/both"},
+      {"name with spaces\\a b.txt", "name with spaces/a b.txt"},
+      {"OpenCfg.txt", "OpenCfg.txt"},
+      {"\\", "/"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::fs::FromGamePath(c.game), stdfs::path(c.native)) << c.game;
+}
+
+class FsTreeTest : public ::testing::Test {
+ protected:
+  TempFolder m_temp;
+};
+
+TEST_F(FsTreeTest, CaseInsensitiveLookupFindsTheStoredName) {
+  WriteText(m_temp / "base/Data/Texture/buoy.tga", "b");
+  WriteText(m_temp / "base/Data/Texture/Sail.TGA", "s");
+  struct Case {
+    const char* asked;
+    const char* found;  // nullptr: nothing matches
+  };
+  const Case cases[] = {
+      {"base/Data/Texture/buoy.tga", "base/Data/Texture/buoy.tga"},
+      {"base/Data/Texture/Buoy.TGA", "base/Data/Texture/buoy.tga"},
+      {"BASE/data/TEXTURE/BUOY.tga", "base/Data/Texture/buoy.tga"},
+      {"base/data/texture/sail.tga", "base/Data/Texture/Sail.TGA"},
+      {"base/data/texture", "base/Data/Texture"},
+      {"Base/./Data/texture/buoy.tga", "base/./Data/Texture/buoy.tga"},
+      {"base/data/texture/missing.tga", nullptr},
+      {"base/nothere/buoy.tga", nullptr},
+      {"base/data/texture/buoy.tga/deeper", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto found = platform::fs::ResolveCaseInsensitive(m_temp / c.asked);
+    if (c.found) {
+      ASSERT_TRUE(found.has_value()) << c.asked;
+      EXPECT_EQ(*found, m_temp / c.found) << c.asked;
+    } else {
+      EXPECT_FALSE(found.has_value()) << c.asked;
+    }
+  }
+}
+
+TEST_F(FsTreeTest, ExactNameWinsOverCaseVariants) {
+  WriteText(m_temp / "Dir/a.txt", "upper dir");
+  WriteText(m_temp / "dir/a.txt", "lower dir");
+  WriteText(m_temp / "dir/Buoy.tga", "B");
+  WriteText(m_temp / "dir/buoy.tga", "b");
+  const auto exact = platform::fs::ResolveCaseInsensitive(m_temp / "dir/buoy.tga");
+  ASSERT_TRUE(exact);
+  EXPECT_EQ(ReadText(*exact), "b");
+  const auto exactUpper = platform::fs::ResolveCaseInsensitive(m_temp / "dir/Buoy.tga");
+  ASSERT_TRUE(exactUpper);
+  EXPECT_EQ(ReadText(*exactUpper), "B");
+  // No exact match: the first name in byte order ("Buoy.tga" < "buoy.tga", "Dir" < "dir").
+  const auto folded = platform::fs::ResolveCaseInsensitive(m_temp / "dir/BUOY.TGA");
+  ASSERT_TRUE(folded);
+  EXPECT_EQ(*folded, m_temp / "dir/Buoy.tga");
+  const auto inFolder = platform::fs::ResolveCaseInsensitive(m_temp / "DIR/a.txt");
+  ASSERT_TRUE(inFolder);
+  EXPECT_EQ(ReadText(*inFolder), "upper dir");
+}
+
+TEST_F(FsTreeTest, RelativePathsResolveFromTheCurrentFolder) {
+  WriteText(m_temp / "Menu/Anglais.txt", "x");
+  const stdfs::path previous = stdfs::current_path();
+  stdfs::current_path(m_temp.Path());
+  const auto found = platform::fs::ResolveCaseInsensitive("menu/ANGLAIS.TXT");
+  stdfs::current_path(previous);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, stdfs::path("Menu/Anglais.txt"));
+}
+
+TEST_F(FsTreeTest, ListingIsSortedWithFoldersAndSizes) {
+  WriteText(m_temp / "b.txt", "12345");
+  WriteText(m_temp / "A.txt", "1");
+  WriteText(m_temp / "c/inner.txt", "x");
+  stdfs::create_directory_symlink(m_temp / "c", m_temp / "link");
+  const auto entries = platform::fs::ListFolder(m_temp.Path());
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, "A.txt");
+  EXPECT_EQ(entries[0].size, 1u);
+  EXPECT_EQ(entries[1].name, "b.txt");
+  EXPECT_EQ(entries[1].size, 5u);
+  EXPECT_FALSE(entries[1].isFolder);
+  EXPECT_EQ(entries[2].name, "c");
+  EXPECT_TRUE(entries[2].isFolder);
+  EXPECT_EQ(entries[2].size, 0u);
+  EXPECT_EQ(entries[3].name, "link");
+  EXPECT_TRUE(entries[3].isFolder);
+  EXPECT_TRUE(platform::fs::ListFolder(m_temp / "missing").empty());
+}
+
+TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
+  WriteText(m_temp / "z.txt", "z");
+  WriteText(m_temp / "a/b/deep.txt", "d");
+  WriteText(m_temp / "a/top.txt", "t");
+  stdfs::create_directory_symlink("..", m_temp / "a/b/up");          // loop back to a/
+  stdfs::create_directory_symlink(m_temp.Path(), m_temp / "a/root");  // loop to the top
+  const auto files = platform::fs::ListFilesRecursive(m_temp.Path());
+  const std::vector<stdfs::path> expected{"a/b/deep.txt", "a/top.txt", "z.txt"};
+  EXPECT_EQ(files, expected);
+}
+
+TEST_F(FsTreeTest, AtomicWriteCreatesAndReplaces) {
+  const stdfs::path file = m_temp / "Save/auto.sav";
+  stdfs::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("first")));
+  EXPECT_EQ(ReadText(file), "first");
+  stdfs::permissions(file, stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+  const std::vector<uint8_t> bytes{0, 1, 2, 255};
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::span<const uint8_t>(bytes)));
+  EXPECT_EQ(ReadText(file), std::string("\0\1\2\xff", 4));
+  EXPECT_EQ(stdfs::status(file).permissions() & stdfs::perms::all,
+            stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+  EXPECT_TRUE(OtherNames(file.parent_path(), {"auto.sav"}).empty());
+}
+
+TEST_F(FsTreeTest, FailedAtomicWriteKeepsTheOldFile) {
+  // A folder standing where the file should go.
+  WriteText(m_temp / "target/inside.txt", "kept");
+  std::string error;
+  EXPECT_FALSE(platform::fs::WriteFileAtomic(m_temp / "target", std::string_view("new"), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadText(m_temp / "target/inside.txt"), "kept");
+  EXPECT_TRUE(OtherNames(m_temp.Path(), {"target"}).empty());
+
+  // A write that fails half-way (the file-size limit stops it after 4 KiB): done in a child so
+  // the limit does not stay with the test process.
+  WriteText(m_temp / "old.txt", "old content");
+  const int code = platform::test::RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    const std::string big(1 << 20, 'n');
+    return platform::fs::WriteFileAtomic(m_temp / "old.txt", std::string_view(big)) ? 1 : 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadText(m_temp / "old.txt"), "old content");
+  EXPECT_TRUE(OtherNames(m_temp.Path(), {"target", "old.txt"}).empty());
+
+  // A folder without write permission (root writes anyway, so only for other users).
+  if (::geteuid() != 0) {
+    WriteText(m_temp / "ro/file.txt", "read-only");
+    stdfs::permissions(m_temp / "ro", stdfs::perms::owner_read | stdfs::perms::owner_exec);
+    EXPECT_FALSE(platform::fs::WriteFileAtomic(m_temp / "ro/file.txt", std::string_view("new")));
+    EXPECT_EQ(ReadText(m_temp / "ro/file.txt"), "read-only");
+  }
+}
+
+TEST(FsTextTest, LinesAcceptCrlfLfMixedAndNoFinalEnd) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"FullScreen=0\r\nWidth=800\r\n", {"FullScreen=0", "Width=800"}},
+      {"FullScreen=0\nWidth=800\n", {"FullScreen=0", "Width=800"}},
+      {"a\r\nb\nc\r\n", {"a", "b", "c"}},
+      {"a\nlast", {"a", "last"}},
+      {"a\r\nlast\r", {"a", "last"}},
+      {"a\n\nb\r\n\r\n", {"a", "", "b", ""}},
+      {"inner\rreturn\n", {"inner\rreturn"}},
+      {"", {}},
+      {"\n", {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::fs::SplitTextLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(FsTreeTest, ReadTextLinesReadsAFileOrFails) {
+  WriteText(m_temp / "OpenCfg.txt", "FullScreen=0\r\nWidth=640\nHeight=480");
+  const auto lines = platform::fs::ReadTextLines(m_temp / "OpenCfg.txt");
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"FullScreen=0", "Width=640", "Height=480"}));
+  EXPECT_FALSE(platform::fs::ReadTextLines(m_temp / "missing.txt"));
+  EXPECT_FALSE(platform::fs::ReadWholeFile(m_temp.Path())) << "a folder is not a file";
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// WAVE file loading: our RIFF parser for the layout, the platform decoder for coded formats.
+#include "sound/detail/WaveImage.h"
+
+#include <filesystem>
+
+#include "platform/audio/WaveDecoder.h"
+#include "platform/fs/Fs.h"
+#include "sound/detail/RiffWave.h"
+
+namespace sound::detail {
+
+namespace {
+
+std::optional<WaveImage> DecodeCoded(std::span<const uint8_t> file) {
+  auto decoded = platform::audio::DecodeWave(file);
+  if (!decoded) return std::nullopt;
+  WaveImage image;
+  WaveFormatFields fields;
+  fields.formatTag = kWaveFormatPcm;
+  fields.channels = decoded->channels;
+  fields.samplesPerSec = decoded->samplesPerSecond;
+  fields.bitsPerSample = 16;
+  fields.blockAlign = static_cast<uint16_t>(2 * decoded->channels);
+  fields.avgBytesPerSec = fields.samplesPerSec * fields.blockAlign;
+  image.format.SetFields(fields);
+  image.format.SetValidMask(CWaveFormat::kAllValid);
+  image.data.reserve(decoded->samples.size() * 2);
+  for (const int16_t sample : decoded->samples) {
+    image.data.push_back(static_cast<uint8_t>(sample));
+    image.data.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
+  }
+  return image;
+}
+
+}  // namespace
+
+std::optional<WaveImage> ParseWaveImage(std::span<const uint8_t> file) {
+  const auto layout = ParseRiffWave(file);
+  if (!layout) return std::nullopt;
+  if (layout->format.Fields().formatTag != kWaveFormatPcm) return DecodeCoded(file);
+  WaveImage image;
+  image.format = layout->format;
+  image.dataOffset = layout->dataOffset;
+  const auto data = file.subspan(layout->dataOffset, layout->dataSize);
+  image.data.assign(data.begin(), data.end());
+  return image;
+}
+
+std::optional<WaveImage> LoadWaveImage(const std::string& path) {
+  const auto found = platform::fs::ResolveCaseInsensitive(platform::fs::FromGamePath(path));
+  std::error_code error;
+  // Only a regular file: a device or a pipe could block the game or never end.
+  if (!found || !std::filesystem::is_regular_file(*found, error)) return std::nullopt;
+  const auto bytes = platform::fs::ReadWholeFile(*found);
+  if (!bytes) return std::nullopt;
+  return ParseWaveImage(*bytes);
+}
+
+}  // namespace sound::detail
