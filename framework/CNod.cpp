@@ -1,12 +1,11 @@
 // Node base: reference count and self-deletion, the non-owning child list, the network word,
-// and the version byte every node stores in the object archive.
+// and the default operations.
 #include "framework/CNod.h"
 
 #include <new>
 
 #include "framework/CNodClassRecord.h"
 #include "framework/CNodList.h"
-#include "framework/CStockTool.h"
 #include "framework/ResultCodes.h"
 
 DEFINE_CLASS_RECORD(CNod, CMWBase)
@@ -138,45 +137,6 @@ int CNod::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
 
 int CNod::SendNetMessage(std::uint32_t toPlayer, int messageType, std::intptr_t argument) {
   return 0;
-}
-
-int CNod::Serialize(CStockTool& archive) {
-  return SerializeVersion(archive);
-}
-
-int CNod::SerializeVersion(CStockTool& archive) {
-  std::uint8_t version = 0;
-  const int result = archive.ExchangeBytes(&version, 1);
-  if (result != framework::kOk) {
-    return result;
-  }
-  return version == 0 ? framework::kOk : framework::kErrArchiveVersion;
-}
-
-// The archive writes when storing and reads when loading: encoding before the exchange and
-// decoding after it serves both directions.
-int CNod::SerializeU16(CStockTool& archive, std::uint16_t& value) {
-  std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-  const int result = archive.ExchangeBytes(bytes, sizeof bytes);
-  if (result == framework::kOk) {
-    value = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-  }
-  return result;
-}
-
-int CNod::SerializeU32(CStockTool& archive, std::uint32_t& value) {
-  std::uint8_t bytes[4];
-  for (int i = 0; i < 4; ++i) {
-    bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  }
-  const int result = archive.ExchangeBytes(bytes, sizeof bytes);
-  if (result == framework::kOk) {
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-      value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-    }
-  }
-  return result;
 }
 
 const std::string* CNod::GetDevName() const {

@@ -21,10 +21,10 @@ struct ParamValueRef;
 // deletes it. Children are not owned: they are listed without a reference and told with
 // OnRemovedFromParent when the parent goes. Nodes are used by one thread at a time.
 //
-// Where the bodies live: lifetime, children, network word, Notify and Serialize in CNod.cpp;
+// Where the bodies live: lifetime, children, network word and Notify in CNod.cpp; Serialize in
+// CNod_archive.cpp (it uses CStockTool's ExchangeBytes, WriteObject, ReadObject and IsStoring);
 // the parameter operations (GetParam to MakeMetaParam) with parameter reflection, in
-// CNod_params.cpp. Serialize uses CStockTool's ExchangeBytes, WriteObject, ReadObject and
-// IsStoring.
+// CNod_params.cpp.
 class CNod : public CMWBase {
  public:
   // Codes the framework passes to Notify (engines attached to and made current in a main engine).

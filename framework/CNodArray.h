@@ -6,8 +6,8 @@
 #include "framework/CNodGroup.h"
 
 // A CNodGroup over a pointer array. Positions are indices, so they shift when members before
-// them are inserted or removed. With reference counting off the array may hold null slots
-// (SetAtIndex past the end grows it with nulls); the count then follows the highest slot set.
+// them are inserted or removed. SetAtIndex past the end grows the array with null slots; the
+// count is always the number of slots, null ones included.
 class CNodArray : public CNodGroup {
  public:
   CNodArray();

@@ -26,7 +26,9 @@ struct CNodClassRecord {
 };
 
 // Pushes the record at the head of the global class list; returns the new number of records.
-// Called once per record from a static initialiser; nothing unregisters.
+// Called once per record from a static initialiser; nothing unregisters. A record is on the list
+// only when its class's object file is linked in: from a static library, only files something
+// refers to are.
 int RegisterClassRecord(CNodClassRecord* record);
 
 // The root record (CMWBase, id 0). Its next field is the list head; it is never on the list.

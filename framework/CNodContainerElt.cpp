@@ -3,7 +3,6 @@
 
 #include "framework/CNodClassRecord.h"
 #include "framework/CNodGroup.h"
-#include "framework/CStockTool.h"
 #include "framework/ResultCodes.h"
 
 DEFINE_CLASS_RECORD(CNodContainerElt, CNod)
@@ -41,39 +40,4 @@ CNod* CNodContainerElt::GetCurrent() const {
 
 void CNodContainerElt::SetCurrent(CNod* member) {
   m_current = member;
-}
-
-int CNodContainerElt::Serialize(CStockTool& archive) {
-  int result = SerializeVersion(archive);
-  if (result == framework::kOk) {
-    result = CNod::Serialize(archive);
-  }
-  if (result == framework::kOk) {
-    result = SerializeU32(archive, m_key);
-  }
-  if (result != framework::kOk) {
-    return result;
-  }
-  if (archive.IsStoring()) {
-    result = archive.WriteObject(m_current);
-    return result == framework::kOk ? archive.WriteObject(m_group) : result;
-  }
-  CNod* current = nullptr;
-  result = archive.ReadObject(&current);
-  if (result != framework::kOk) {
-    return result;
-  }
-  m_current = current;
-  CNod* group = nullptr;
-  result = archive.ReadObject(&group);
-  if (result != framework::kOk) {
-    return result;
-  }
-  // A corrupt archive may name a node of another kind where the group belongs: refuse it as a
-  // missing group rather than treat it as one.
-  if (group && !group->IsKindOf(CNodGroup::ClassRecord()->classId)) {
-    return framework::kErrNullOrNoMemory;
-  }
-  SetGroup(static_cast<CNodGroup*>(group));
-  return framework::kOk;
 }

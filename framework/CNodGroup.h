@@ -17,8 +17,8 @@ inline constexpr NodPosition kNoPosition = -1;
 // insertion AddRefs the member and every removal Releases it, so removal may delete a member;
 // while it is off the group holds plain pointers (child lists, message groups). Out-of-range
 // positions and indices give null members and kNoPosition; insertion and removal return 0.
-// Every `out` position pointer may be null. The parameters "Count" and "Group" live in
-// CNodGroup_params.cpp with parameter reflection.
+// Every `out` position pointer may be null. Serialize lives in CNodGroup_archive.cpp; the
+// parameters "Count" and "Group" in CNodGroup_params.cpp, with parameter reflection.
 class CNodGroup : public CNod {
  public:
   // Called once per member by ForEach; a non-zero result stops a walk that has an error slot.
@@ -92,7 +92,8 @@ class CNodGroup : public CNod {
   void Retain(CNod* member) const;
   void Drop(CNod* member) const;
 
-  // The cached member count that GetCount returns; implementations refresh it on every change.
+  // The cached member count that GetCount returns, kept by CNodList on every change (CNodArray
+  // counts its slots instead).
   int m_count = 0;
 
  private:

@@ -13,7 +13,6 @@ class CInter {
   virtual bool Check() { return false; }
   // Appends by the table's growth rule; false when memory ran out.
   virtual bool Append(CInter* other) { return m_related.Append(other); }
-  uint32_t GetRelatedCount() const { return m_related.GetCount(); }
 
  private:
   CPtDynTabEx<CInter> m_related;

@@ -26,7 +26,9 @@ void CMADataNode::AddTargetInput(CMNode* node, int number) {
   if (node != nullptr) AddTargetPort(node->GetInput(number));
 }
 
-bool CMADataNode::HasTargets() const { return m_targets.GetCount() > 0 || m_boundOutput != nullptr; }
+bool CMADataNode::HasTargets() const {
+  return m_targets.GetCount() > 0 || m_boundOutput != nullptr;
+}
 
 int CMADataNode::SetValue(CMNData* value) {
   if (!HasTargets()) StoreValue(value);

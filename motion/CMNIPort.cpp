@@ -72,7 +72,9 @@ void CMNIPort::InvalidateDownstream() {
   if (!GetValidFlag()) return;
   Invalidate();
   if (m_forwards) {
-    for (uint32_t i = 1; i <= m_forwards->GetCount(); ++i) m_forwards->Get(i)->InvalidateDownstream();
+    for (uint32_t i = 1; i <= m_forwards->GetCount(); ++i) {
+      m_forwards->Get(i)->InvalidateDownstream();
+    }
     return;
   }
   if (GetOwner() != nullptr) GetOwner()->GetOutputPort()->InvalidateDownstream();

@@ -3,16 +3,12 @@
 
 #include "motion/detail/MotionMath.h"
 
-CMNMat4::CMNMat4() {
-  for (int i = 0; i < 16; ++i) m_m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
 void CMNMat4::Get(float out[16]) const {
-  for (int i = 0; i < 16; ++i) out[i] = m_m[i];
+  for (int i = 0; i < 16; ++i) out[i] = m_m[i / 4][i % 4];
 }
 
 void CMNMat4::Set(const float m[16]) {
-  for (int i = 0; i < 16; ++i) m_m[i] = m[i];
+  for (int i = 0; i < 16; ++i) m_m[i / 4][i % 4] = m[i];
 }
 
 CMNData* CMNMat4::Clone() const {
@@ -25,7 +21,7 @@ bool CMNMat4::Differs(const CMNData* other) const {
   const auto* o = dynamic_cast<const CMNMat4*>(other);
   if (o == nullptr) return false;
   for (int i = 0; i < 16; ++i) {
-    if (motion::detail::FloatDiffers(m_m[i], o->m_m[i])) return true;
+    if (motion::detail::FloatDiffers(m_m[i / 4][i % 4], o->m_m[i / 4][i % 4])) return true;
   }
   return false;
 }

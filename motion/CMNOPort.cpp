@@ -36,12 +36,15 @@ void CMNOPort::DisconnectFully() {
 void CMNOPort::InvalidateDownstream() {
   for (CMNOPort* o = this; o != nullptr && o->GetValidFlag(); o = o->m_mirror) {
     o->Invalidate();
-    for (uint32_t i = 1; i <= o->m_targets.GetCount(); ++i) o->m_targets.Get(i)->InvalidateDownstream();
+    for (uint32_t i = 1; i <= o->m_targets.GetCount(); ++i) {
+      o->m_targets.Get(i)->InvalidateDownstream();
+    }
   }
 }
 
 bool CMNOPort::MirrorFrom(CMNOPort* inner) {
-  if (inner == nullptr || inner == this || m_mirroredSource != nullptr || inner->m_mirror != nullptr) {
+  if (inner == nullptr || inner == this || m_mirroredSource != nullptr ||
+      inner->m_mirror != nullptr) {
     return false;
   }
   Hold(m_mirroredSource, inner);

@@ -1,6 +1,8 @@
 // Vector value of the motion graph.
 #include "motion/CMNVect3.h"
 
+#include "motion/detail/MotionMath.h"
+
 bool CMNVect3::Differs(const CMNData* other) const {
   const auto* o = dynamic_cast<const CMNVect3*>(other);
   if (o == nullptr) return false;

@@ -4,17 +4,13 @@
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
 
-namespace {
+CMNodeArcLen::CMNodeArcLen() : CMNodeArcLen("CMNodeArcLen") {}
 
-motion::detail::Vec3 PointOf(const CMNKeyList& list, int32_t index) {
+framework::CVect3 CMNodeArcLen::ControlPoint(const CMNKeyList& list, int32_t index, int input) {
   const auto* v = dynamic_cast<const CMNVect3*>(list.GetKey(index)->GetValue());
-  if (v == nullptr) throw CMNode::CMNIException(kMNKindVect3, 1);
+  if (v == nullptr) throw CMNIException(kMNKindVect3, input);
   return v->Get();
 }
-
-}  // namespace
-
-CMNodeArcLen::CMNodeArcLen() : CMNodeArcLen("CMNodeArcLen") {}
 
 CMNodeArcLen::CMNodeArcLen(const char* name) : CMNode(name) {
   NewInput();
@@ -27,12 +23,12 @@ int CMNodeArcLen::Compute() {
   const int32_t n = list.GetCount();
   if (n == 0) return 0;
   list.GetKey(0)->SetTime(0.0f);
-  auto before = PointOf(list, 0);
+  auto before = ControlPoint(list, 0, 1);
   float sum = 0.0f;
   for (int32_t j = 0; j + 1 < n; ++j) {
-    const auto p0 = PointOf(list, j);
-    const auto p1 = PointOf(list, j + 1);
-    const auto p2 = j + 2 < n ? PointOf(list, j + 2) : p1;
+    const auto p0 = ControlPoint(list, j, 1);
+    const auto p1 = ControlPoint(list, j + 1, 1);
+    const auto p2 = j + 2 < n ? ControlPoint(list, j + 2, 1) : p1;
     m_spline.Set(before, p0, p1, p2);
     sum += m_spline.Length(0.0f, 1.0f, p0, p1);
     list.GetKey(j + 1)->SetTime(sum);

@@ -1,8 +1,13 @@
 // Node kind: turns a key list of control points into an arc-length table.
 #pragma once
 
+#include <cstdint>
+
+#include "framework/CVect3.h"
 #include "motion/CMNode.h"
 #include "motion/detail/CatmullRom.h"
+
+class CMNKeyList;
 
 // Input 1 control points (key list of vectors); output a key list sharing the input's key
 // table, whose key times this node rewrites in place to the arc length of the Catmull-Rom
@@ -13,6 +18,10 @@ class CMNodeArcLen : public CMNode {
   CMNodeArcLen();
   explicit CMNodeArcLen(const char* name);
   int Compute() override;
+
+  // Point held by key `index` of a control-point list read from input `input`; status 2 (an
+  // input exception) when the key holds no vector.
+  static framework::CVect3 ControlPoint(const CMNKeyList& list, int32_t index, int input);
 
  private:
   motion::detail::CatmullRom m_spline;

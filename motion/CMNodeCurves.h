@@ -12,7 +12,8 @@ class CMNodeCurves : public CMNode {
   explicit CMNodeCurves(const char* name);
   int Compute() override;
 
-  void SetCurveType(int32_t type) { m_curveType = type; }
+  // Also marks the output out of date, so the next read uses the new curve.
+  void SetCurveType(int32_t type);
   int32_t GetCurveType() const { return m_curveType; }
 
  private:

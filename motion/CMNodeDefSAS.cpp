@@ -21,8 +21,11 @@ int CMNodeDefSAS::Compute() {
   const float f = GetInputFloat(4).Get();
   const auto v = GetInputVect3(5).Get();
   const float stretch = 1.0f + f * k;
-  motion::detail::Vec3 scale{stretch, stretch, stretch};
-  if (axis >= 0 && axis <= 2) scale[axis] = std::clamp(1.0f - k * v[axis] / length, 0.001f, 1.0f);
+  framework::CVect3 scale{stretch, stretch, stretch};
+  if (axis >= 0 && axis <= 2) {
+    const auto i = static_cast<unsigned char>(axis);
+    scale[i] = std::clamp(1.0f - k * v[i] / length, 0.001f, 1.0f);
+  }
   GetOutputVect3().Set(scale);
   return 0;
 }

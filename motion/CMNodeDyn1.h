@@ -1,8 +1,8 @@
 // Node kind: a point falling under an acceleration and bouncing on a plane.
 #pragma once
 
+#include "framework/CVect3.h"
 #include "motion/CMNode.h"
-#include "motion/detail/MotionMath.h"
 
 // Inputs 1 t (float), 2 acceleration G, 3 start position, 4 start velocity (vectors), 5 step
 // divisor k (float), 6 plane point P, 7 plane normal N (vectors), 8 restitution e (float);
@@ -16,8 +16,8 @@ class CMNodeDyn1 : public CMNode {
   static constexpr int kMaxSteps = 200;
 
  private:
-  motion::detail::Vec3 m_velocity;
-  motion::detail::Vec3 m_position;
+  framework::CVect3 m_velocity;
+  framework::CVect3 m_position;
   float m_previousPlaneDistance = 0.0f;
   float m_rate = 25.0f;
   float m_previousTime = 1000000.0f;

@@ -3,6 +3,7 @@
 
 #include "motion/CMNFloat.h"
 #include "motion/CMNVect3.h"
+#include "motion/detail/MotionMath.h"
 
 CMNodeDynV3::CMNodeDynV3(const char* name) : CMNode(name) {
   NewInputs(5);
@@ -11,7 +12,7 @@ CMNodeDynV3::CMNodeDynV3(const char* name) : CMNode(name) {
 
 int CMNodeDynV3::Compute() {
   const float t = GetInputFloat(1).Get();
-  const auto target = GetInputVect3(2).Get();
+  const framework::CVect3 target = GetInputVect3(2).Get();
   const float k = GetInputFloat(3).Get();
   const float r = GetInputFloat(4).Get();
   const float g = GetInputFloat(5).Get();

@@ -1,8 +1,8 @@
 // Node kind: a damped spring pulling a point toward a target vector.
 #pragma once
 
+#include "framework/CVect3.h"
 #include "motion/CMNode.h"
-#include "motion/detail/MotionMath.h"
 
 // Inputs 1 t, 2 target T (vector), 3 k, 4 r, 5 g (floats); output the point X. Steps at 25 per
 // unit of time (at least 1, at most kMaxSteps per evaluation): V := g k (T - X) + r V; X += V.
@@ -15,8 +15,8 @@ class CMNodeDynV3 : public CMNode {
   static constexpr int kMaxSteps = 200;
 
  private:
-  motion::detail::Vec3 m_velocity;
-  motion::detail::Vec3 m_position;
+  framework::CVect3 m_velocity;
+  framework::CVect3 m_position;
   float m_rate = 25.0f;
   float m_previousTime = 0.0f;
 };

@@ -6,6 +6,7 @@
 
 #include "motion/CMNFloat.h"
 #include "motion/CMNKeyList.h"
+#include "motion/CMNOPort.h"
 #include "motion/detail/MotionMath.h"
 
 namespace {
@@ -30,6 +31,7 @@ void CMNodeKF::MakePorts() {
 
 int32_t CMNodeKF::SetInterpolation(int32_t type) {
   m_type = type;
+  GetOutputPort()->InvalidateDownstream();
   return type;
 }
 
@@ -65,12 +67,24 @@ int32_t CMNodeKF::FindSegment(const CMNKeyList& list, float t) {
 
 void CMNodeKF::Interpolate(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
   switch (m_type) {
-    case kCubic: InterpolateCubic(t, list, b, out); break;
-    case kHermite: InterpolateHermite(t, list, b, out); break;
-    case kStep: InterpolateStep(t, list, b, out); break;
-    case kKeyOnly: InterpolateKeyOnly(t, list, b, out); break;
-    case kQuadratic: InterpolateQuadratic(t, list, b, out); break;
-    default: InterpolateLinear(t, list, b, out); break;
+    case kCubic:
+      InterpolateCubic(t, list, b, out);
+      break;
+    case kHermite:
+      InterpolateHermite(t, list, b, out);
+      break;
+    case kStep:
+      InterpolateStep(t, list, b, out);
+      break;
+    case kKeyOnly:
+      InterpolateKeyOnly(t, list, b, out);
+      break;
+    case kQuadratic:
+      InterpolateQuadratic(t, list, b, out);
+      break;
+    default:
+      InterpolateLinear(t, list, b, out);
+      break;
   }
 }
 
@@ -78,7 +92,9 @@ CMNData* CMNodeKF::KeyValueAt(const CMNKeyList& list, int32_t index) {
   return list.GetKey(index)->GetValue();
 }
 
-float CMNodeKF::KeyTimeAt(const CMNKeyList& list, int32_t index) { return list.GetKey(index)->GetTime(); }
+float CMNodeKF::KeyTimeAt(const CMNKeyList& list, int32_t index) {
+  return list.GetKey(index)->GetTime();
+}
 
 float CMNodeKF::SegmentParameter(float t, const CMNKeyList& list, int32_t b) {
   const int32_t b1 = std::min(b + 1, list.GetCount() - 1);
@@ -207,7 +223,7 @@ void CMNodeKF::InterpolateQuadratic(float t, const CMNKeyList& list, int32_t b, 
 }
 
 int CMNodeKF::SmoothingSteps(float dt) const {
-  return motion::detail::StepCount(dt, m_rate, kMaxSmoothingSteps);
+  return motion::detail::StepCount(dt, kRate, kMaxSmoothingSteps);
 }
 
 void CMNodeKF::Smooth(float dt, CMNData* out) {
@@ -220,7 +236,7 @@ void CMNodeKF::Smooth(float dt, CMNData* out) {
   const int steps = SmoothingSteps(dt);
   for (int s = 0; s < steps; ++s) {
     for (int i = 0; i < n; ++i) {
-      v[i] = (target[i] - x[i]) * m_stiffness * m_gain + v[i] * m_retention;
+      v[i] = (target[i] - x[i]) * kStiffness * kGain + v[i] * kRetention;
       x[i] = x[i] + v[i];
     }
   }

@@ -30,7 +30,8 @@ class CMNodeKF : public CMNode {
 
   int Compute() override;
 
-  // Stores the type and returns it; unknown types interpolate linearly.
+  // Stores the type and returns it; unknown types interpolate linearly. The output is marked
+  // out of date so the next read uses the new type.
   int32_t SetInterpolation(int32_t type);
   int32_t GetInterpolation() const { return m_type; }
   // Spring smoothing (retention 0.5, gain 0.5, stiffness 0.1, 25 steps per second) is off
@@ -76,10 +77,11 @@ class CMNodeKF : public CMNode {
   // Spring steps for a time step dt: max(1, dt x rate), at most kMaxSmoothingSteps.
   int SmoothingSteps(float dt) const;
 
-  float m_retention = 0.5f;
-  float m_gain = 0.5f;
-  float m_stiffness = 0.1f;
-  float m_rate = 25.0f;
+  // The spring: each step v := (target - x) x stiffness x gain + v x retention; x += v.
+  static constexpr float kRetention = 0.5f;
+  static constexpr float kGain = 0.5f;
+  static constexpr float kStiffness = 0.1f;
+  static constexpr float kRate = 25.0f;  // steps per second of animation time
 
  private:
   int32_t FindSegment(const CMNKeyList& list, float t);

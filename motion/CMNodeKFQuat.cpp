@@ -65,9 +65,9 @@ void CMNodeKFQuat::Smooth(float dt, CMNData* out) {
   for (int s = 0; s < steps; ++s) {
     const CQuat inverse(x.w, -x.x, -x.y, -x.z);
     CQuat toward;
-    toward.Slerp(x, target, m_stiffness * m_gain);
+    toward.Slerp(x, target, kStiffness * kGain);
     CQuat kept;
-    kept.Slerp(CQuat(), v, m_retention);
+    kept.Slerp(CQuat(), v, kRetention);
     CQuat step;
     step.Multiply(inverse, toward);
     v.Multiply(step, kept);

@@ -18,7 +18,7 @@ constexpr int kRowKeys[kRowCount] = {6, 5};
 constexpr int kRowFirst[kRowCount] = {0, 6};
 constexpr TimeValue kPairs[] = {
     {0.0f, 0.0f}, {0.05f, 0.5f}, {0.25f, 1.0f}, {0.47f, 0.5f}, {0.7f, 0.1f}, {1.0f, 0.0f},
-    {0.0f, 1.0f}, {0.25f, 0.6f}, {0.5f, 0.5f}, {0.75f, 0.6f}, {1.0f, 1.0f},
+    {0.0f, 1.0f}, {0.25f, 0.6f}, {0.5f, 0.5f},  {0.75f, 0.6f}, {1.0f, 1.0f},
 };
 
 }  // namespace

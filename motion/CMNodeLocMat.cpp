@@ -5,6 +5,10 @@
 #include "motion/CMNQuat.h"
 #include "motion/CMNVect3.h"
 
+using framework::CMat4;
+using framework::CVect3;
+using framework::CVect4;
+
 CMNodeLocMat::CMNodeLocMat() : CMNodeLocMat("CMNodeLocMat") {}
 
 CMNodeLocMat::CMNodeLocMat(const char* name) : CMNode(name) {
@@ -12,22 +16,23 @@ CMNodeLocMat::CMNodeLocMat(const char* name) : CMNode(name) {
   SetOutputValue(new CMNMat4());
 }
 
-void CMNodeLocMat::Local(float out[16], motion::detail::Vec3 t, const CQuat& r, motion::detail::Vec3 s) {
-  float rotation[16];
+CMat4 CMNodeLocMat::Local(const CVect3& t, const CQuat& r, const CVect3& s) {
+  CMat4 rotation;
   r.ToMatrix(rotation);
-  const float scale[16] = {s.x, 0, 0, 0, 0, s.y, 0, 0, 0, 0, s.z, 0, 0, 0, 0, 1};
-  motion::detail::MatMul4(out, rotation, scale);
-  out[12] += t.x;
-  out[13] += t.y;
-  out[14] += t.z;
+  const CMat4 scale(CVect4(s.x, 0, 0, 0), CVect4(0, s.y, 0, 0), CVect4(0, 0, s.z, 0),
+                    CVect4(0, 0, 0, 1));
+  CMat4 local;
+  framework::MatMul4(&local, &rotation, &scale);
+  local[3][0] += t.x;
+  local[3][1] += t.y;
+  local[3][2] += t.z;
+  return local;
 }
 
 int CMNodeLocMat::Compute() {
-  const auto t = GetInputVect3(1).Get();
+  const CVect3 t = GetInputVect3(1).Get();
   const CQuat r = GetInputQuat(2).Get();
-  const auto s = GetInputVect3(3).Get();
-  float m[16];
-  Local(m, t, r, s);
-  GetOutputMat4().Set(m);
+  const CVect3 s = GetInputVect3(3).Get();
+  GetOutputMat4().Set(Local(t, r, s));
   return 0;
 }

@@ -1,8 +1,9 @@
 // Node kind: the local matrix of a translation, a rotation and a scale.
 #pragma once
 
+#include "framework/CMat4.h"
+#include "framework/CVect3.h"
 #include "motion/CMNode.h"
-#include "motion/detail/MotionMath.h"
 
 class CQuat;
 
@@ -14,7 +15,8 @@ class CMNodeLocMat : public CMNode {
   explicit CMNodeLocMat(const char* name);
   int Compute() override;
 
-  // Local(T, R, S): the rotation matrix of R times diag(S.x, S.y, S.z, 1), then T added to
-  // elements 12, 13 and 14 (row-major), the layout the motion graph's matrices use.
-  static void Local(float out[16], motion::detail::Vec3 t, const CQuat& r, motion::detail::Vec3 s);
+  // Local(T, R, S): the rotation matrix of R times diag(S.x, S.y, S.z, 1), then T added to the
+  // first three elements of the last row, the layout the motion graph's matrices use.
+  static framework::CMat4 Local(const framework::CVect3& t, const CQuat& r,
+                                const framework::CVect3& s);
 };

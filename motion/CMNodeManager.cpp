@@ -133,7 +133,9 @@ void CMNodeManager::RegisterNode(CMNode* node, const std::type_info& type) {
   m_nodes.Append(node);
 }
 
-void CMNodeManager::BindTime(CMNode* node, int number) { m_timeSource->AddTargetInput(node, number); }
+void CMNodeManager::BindTime(CMNode* node, int number) {
+  m_timeSource->AddTargetInput(node, number);
+}
 
 void CMNodeManager::SetTime(float time) {
   m_time->Set(time);

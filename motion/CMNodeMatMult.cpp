@@ -2,7 +2,6 @@
 #include "motion/CMNodeMatMult.h"
 
 #include "motion/CMNMat4.h"
-#include "motion/detail/MotionMath.h"
 
 CMNodeMatMult::CMNodeMatMult() : CMNodeMatMult("CMNodeMatMult") {}
 
@@ -14,8 +13,8 @@ CMNodeMatMult::CMNodeMatMult(const char* name) : CMNode(name) {
 int CMNodeMatMult::Compute() {
   const CMNMat4& a = GetInputMat4(1);
   const CMNMat4& b = GetInputMat4(2);
-  float m[16];
-  motion::detail::MatMul4(m, b.Data(), a.Data());
+  framework::CMat4 m;
+  framework::MatMul4(&m, &b.Get(), &a.Get());
   GetOutputMat4().Set(m);
   return 0;
 }

@@ -4,8 +4,8 @@
 #include "motion/CMNFloat.h"
 #include "motion/CMNVect3.h"
 
-using motion::detail::Dot;
-using motion::detail::Vec3;
+using framework::CVect3;
+using framework::DotProduct;
 
 CMNodePlaneCol1::CMNodePlaneCol1() : CMNode("CMNodePlaneCol1") {
   NewInputs(3);
@@ -13,16 +13,16 @@ CMNodePlaneCol1::CMNodePlaneCol1() : CMNode("CMNodePlaneCol1") {
 }
 
 int CMNodePlaneCol1::Compute() {
-  const Vec3 x = GetInputVect3(1).Get();
-  const Vec3 p = GetInputVect3(2).Get();
-  const Vec3 n = GetInputVect3(3).Get();
+  const CVect3 x = GetInputVect3(1).Get();
+  const CVect3 p = GetInputVect3(2).Get();
+  const CVect3 n = GetInputVect3(3).Get();
   CMNFloat& out = GetOutputFloat();
-  const Vec3 m = m_previousPoint - x;
+  const CVect3 m = m_previousPoint - x;
   m_previousPoint = x;
-  const float f = Dot(n, x);
-  const float a = Dot(n, p);
+  const float f = DotProduct(n, x);
+  const float a = DotProduct(n, p);
   const float g = (f > a + 0.1f || f >= m_previousDistance) ? 0.0f : 1.0f;
   m_previousDistance = f;
-  out.Set(Dot(m, m) >= 0.01f ? g : 0.0f);
+  out.Set(DotProduct(m, m) >= 0.01f ? g : 0.0f);
   return 0;
 }

@@ -1,8 +1,8 @@
 // Node kind: 1.0 while a moving point closes in on a plane.
 #pragma once
 
+#include "framework/CVect3.h"
 #include "motion/CMNode.h"
-#include "motion/detail/MotionMath.h"
 
 // Inputs 1 point X, 2 plane point P, 3 plane normal N (vectors); output 1.0 while the point,
 // moving by at least 0.1 per evaluation, approaches the plane from within 0.1 above it (or lies
@@ -14,6 +14,6 @@ class CMNodePlaneCol1 : public CMNode {
   int Compute() override;
 
  private:
-  motion::detail::Vec3 m_previousPoint;
+  framework::CVect3 m_previousPoint;
   float m_previousDistance = 0.0f;
 };

@@ -18,10 +18,9 @@ int CMNodeRepere::Compute() {
   const auto* parent = dynamic_cast<CMNMat4*>(GetInputValue(4));
   auto* out = dynamic_cast<CMNMat4*>(GetOutputValue());
   if (!t || !r || !s || !parent || !out) return 0;
-  float local[16];
-  CMNodeLocMat::Local(local, t->Get(), r->Get(), s->Get());
-  float m[16];
-  motion::detail::MatMul4(m, parent->Data(), local);
+  const framework::CMat4 local = CMNodeLocMat::Local(t->Get(), r->Get(), s->Get());
+  framework::CMat4 m;
+  framework::MatMul4(&m, &parent->Get(), &local);
   out->Set(m);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "motion/CMNFloat.h"
 #include "motion/CMNVect3.h"
+#include "motion/detail/MotionMath.h"
 
 CMNodeSwitch2::CMNodeSwitch2(const char* name) : CMNode(name) {
   NewInputs(3);

@@ -7,15 +7,14 @@
 #include "motion/CMNFloat.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
+#include "motion/CMNodeArcLen.h"
 
 namespace {
 
 constexpr float kLengthTolerance = 0.0001f;
 
-motion::detail::Vec3 PointOf(const CMNKeyList& list, int32_t index) {
-  const auto* v = dynamic_cast<const CMNVect3*>(list.GetKey(index)->GetValue());
-  if (v == nullptr) throw CMNode::CMNIException(kMNKindVect3, 2);
-  return v->Get();
+framework::CVect3 PointOf(const CMNKeyList& list, int32_t index) {
+  return CMNodeArcLen::ControlPoint(list, index, 2);
 }
 
 float TimeOf(const CMNKeyList& list, int32_t index) { return list.GetKey(index)->GetTime(); }

@@ -69,7 +69,9 @@ class CPtDynTabStd {
     }
     T** fresh = new (std::nothrow) T*[static_cast<uint32_t>(wanted)]();
     if (fresh == nullptr) return static_cast<uint32_t>(m_capacity) >= n;
-    for (uint32_t i = 0; i < m_count && i < static_cast<uint32_t>(wanted); ++i) fresh[i] = m_items[i];
+    for (uint32_t i = 0; i < m_count && i < static_cast<uint32_t>(wanted); ++i) {
+      fresh[i] = m_items[i];
+    }
     delete[] m_items;
     m_items = fresh;
     m_capacity = wanted;

@@ -30,23 +30,13 @@ void CQuat::Multiply(const CQuat& a, const CQuat& b) {
   w = rw;
 }
 
-void CQuat::ToMatrix(float m[16]) const {
-  m[0] = 1.0f - 2.0f * (y * y + z * z);
-  m[1] = 2.0f * (x * y - w * z);
-  m[2] = 2.0f * (x * z + w * y);
-  m[3] = 0.0f;
-  m[4] = 2.0f * (x * y + w * z);
-  m[5] = 1.0f - 2.0f * (x * x + z * z);
-  m[6] = 2.0f * (y * z - w * x);
-  m[7] = 0.0f;
-  m[8] = 2.0f * (x * z - w * y);
-  m[9] = 2.0f * (y * z + w * x);
-  m[10] = 1.0f - 2.0f * (x * x + y * y);
-  m[11] = 0.0f;
-  m[12] = 0.0f;
-  m[13] = 0.0f;
-  m[14] = 0.0f;
-  m[15] = 1.0f;
+void CQuat::ToMatrix(framework::CMat4& m) const {
+  using framework::CVect4;
+  m = framework::CMat4(
+      CVect4(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y), 0.0f),
+      CVect4(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x), 0.0f),
+      CVect4(2.0f * (x * z - w * y), 2.0f * (y * z + w * x), 1.0f - 2.0f * (x * x + y * y), 0.0f),
+      CVect4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void CQuat::FromAxisAngle(float angle, float ax, float ay, float az) {

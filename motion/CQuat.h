@@ -1,6 +1,8 @@
 // Quaternions of the motion-node library: product, rotation matrix, axis-angle and slerp.
 #pragma once
 
+#include "framework/CMat4.h"
+
 // CQuat is a plain rotation quaternion stored x, y, z, w. The formulas are kept exactly as the
 // animation data was authored against: no normalisation inside ToMatrix or Slerp, and a product
 // that multiplies its second operand on the left (see Multiply).
@@ -17,8 +19,8 @@ class CQuat {
   void Normalize();
   // this := b (x) a (the Hamilton product with b on the left). `this` may be a or b.
   void Multiply(const CQuat& a, const CQuat& b);
-  // Fills a row-major 4 x 4 matrix (m[4 * row + column]) with the rotation for column vectors.
-  void ToMatrix(float m[16]) const;
+  // Fills `m` with the rotation matrix for column vectors.
+  void ToMatrix(framework::CMat4& m) const;
   // angle in radians; the axis is used as given, not normalised.
   void FromAxisAngle(float angle, float ax, float ay, float az);
   // Great-arc blend along the shorter arc; linear when 1 - cos <= 0.05. `this` may be a or b.

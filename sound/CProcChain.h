@@ -47,6 +47,8 @@ class CProcChain : public CProcessor {
   // fails. Called by an asynchronous processor once it has handled its block.
   int ContinueFrom(CProcessor* from);
 
+  // Empties the chain (releasing the processors).
+  void Clear() { m_members.RemoveAll(); }
   int GetProcessorCount() const { return m_members.GetCount(); }
   CProcessor* GetProcessorAt(int index) const;
 

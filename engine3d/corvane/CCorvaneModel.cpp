@@ -143,8 +143,9 @@ int CCorvaneModel::RenderPass(uint32_t renderFlags, CCorvaneObject* from, bool p
     rebuildPending = 0;
     context.geometryRebuilt = 1;
   }
-  // Render flags 0x1 (pose constraints) and 0x2 (object springs) run passes of the deformation
-  // stage, which the core does not have yet; they join here when it exists.
+  CCorvaneDeformStage& stage = core->DeformStage();
+  if (renderFlags & kRenderPoses) stage.UpdatePoses(*this);
+  if ((renderFlags & kRenderSprings) && (flags & kSprings)) stage.SpringObjects(*this);
   if (work) {
     context.BeginView(this);
     if (progressive && (flags & kProgressiveBuild)) BuildNextItem();

@@ -3,6 +3,7 @@
 
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModel.h"
+#include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneResultCodes.h"
 
 CCorvaneModelBuilder::CCorvaneModelBuilder(CCorvaneCore* c, int createModel) : core(c) {
@@ -12,7 +13,7 @@ CCorvaneModelBuilder::CCorvaneModelBuilder(CCorvaneCore* c, int createModel) : c
   }
 }
 
-CCorvaneObject* CCorvaneModelBuilder::CreateObject(const CCorvanePrimitiveDesc* desc) {
+CCorvaneObject* CCorvaneModelBuilder::CreateObject(CCorvanePrimitiveDesc* desc) {
   if (!desc) return nullptr;
   switch (desc->type) {
     case 1:
@@ -20,17 +21,30 @@ CCorvaneObject* CCorvaneModelBuilder::CreateObject(const CCorvanePrimitiveDesc* 
     case 3:
     case 5:
     case 6:
-      // These types are made by the core's procedural primitive builder, which the core does not
-      // have yet: until it joins, no description can be built.
-      return nullptr;
+      break;
     default:
       return nullptr;
   }
+  CCorvaneObject* object = core->PrimitiveBuilder().Build(core, *desc);
+  if (!object) return nullptr;
+  object->core = core;
+  for (CCorvaneNode* n = object->rows.Head(); n; n = n->Next()) {
+    static_cast<CCorvaneRow*>(n)->core = core;
+  }
+  object->UniformObjectKnots();
+  object->Refresh();
+  return object;
 }
 
-int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object, int parentId, int id,
-                                       uint32_t attachFlags) {
+int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object, int parentId,
+                                       int id, uint32_t attachFlags) {
   if (!object || !model) return kCorvaneNullArgument;
+  // An object already in a tree (this model's or another's) cannot be attached again.
+  if (object->Owner()) return CCorvaneModel::kBadAttachment;
+  for (CCorvaneObjectRef* r = model->FirstReference(); r;
+       r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+    if (r->object == object) return CCorvaneModel::kBadAttachment;
+  }
   if (attachFlags & kAttachNewId) {
     int largest = 0;
     for (CCorvaneObjectRef* r = model->FirstReference(); r;
@@ -96,6 +110,7 @@ int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object,
     for (CCorvaneObjectRef* r = model->FirstReference(); r;
          r = static_cast<CCorvaneObjectRef*>(r->Next())) {
       r->object->ApplyLevelOfDetail();
+      r->object->ComputeSeams();  // the rebuilt row spans start without them
     }
   }
   model->BuildObjectTable();

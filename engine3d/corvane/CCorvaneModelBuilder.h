@@ -26,9 +26,10 @@ class CCorvaneModelBuilder {
   virtual ~CCorvaneModelBuilder() = default;
 
   // A new object of the description's type (1 flat sheet, 2 sphere, 3 tube, 5 section mesh,
-  // 6 profile sheet), refreshed and owned by the caller; null for other types and for
-  // descriptions that the primitive builder refuses.
-  CCorvaneObject* CreateObject(const CCorvanePrimitiveDesc* desc);
+  // 6 profile sheet) with uniform knots, refreshed and owned by the caller; null for other types
+  // and for descriptions that the core's primitive builder refuses. The sphere writes its point
+  // count back into the description.
+  CCorvaneObject* CreateObject(CCorvanePrimitiveDesc* desc);
 
   // Attaches the object to the model under parentId (-1: replaces the lone root). Returns 0 (the
   // model owns the object), 0x50001 (bad attachment), 0x40005 (parent not found) or 0x40006 (id

@@ -27,6 +27,23 @@ constexpr int kSharedRowStride = 130;
 CCorvaneObject::CCorvaneObject(CCorvaneCore* c) : core(c) {}
 
 CCorvaneObject::~CCorvaneObject() {
+  // No link may keep pointing at this object or at its rows: the neighbours re-plan without them.
+  if (followed && followed->follower == this) {
+    followed->follower = nullptr;
+    followed->RefreshLinks();
+    followed->PlanTessellation();
+  }
+  if (follower && follower->followed == this) {
+    follower->followed = nullptr;
+    follower->flags &= ~kFollows;
+    follower->RefreshLinks();
+    follower->PlanTessellation();
+  }
+  // The children belong to the model; they only leave this object's list.
+  for (CCorvaneNode* n = children.Head(); n; n = n->Next()) {
+    static_cast<CCorvaneObject*>(n)->parent = nullptr;
+  }
+  children.RemoveAll();
   while (CCorvaneNode* n = rows.RemoveHead()) delete n;
   while (CCorvaneNode* n = deformers.RemoveHead()) {
     auto* d = static_cast<CCorvaneDeformer*>(n);
@@ -35,12 +52,6 @@ CCorvaneObject::~CCorvaneObject() {
     }
     delete d;
   }
-  // The children belong to the model; they only leave this object's list. No link may keep
-  // pointing at this object.
-  for (CCorvaneObject* c = FirstChild(); c; c = c->NextSibling()) c->parent = nullptr;
-  children.RemoveAll();
-  if (followed && followed->follower == this) followed->follower = nullptr;
-  if (follower && follower->followed == this) follower->followed = nullptr;
 }
 
 void CCorvaneObject::SetDefaults() {
@@ -132,6 +143,12 @@ void CCorvaneObject::Refresh() {
   ComputeRowBlend();
   ApplyLevelOfDetail();
   ComputeSeams();
+  // A change of structure may change the grid: buffers that exist keep matching it.
+  if (vertexBuffer && !BuffersFit()) {
+    if (sharedBuffers) buffersStale = 1;
+    AllocateBuffers();
+    BuildTriangles();
+  }
   sameRowSizes = 1;
   for (size_t i = 1; i < rowTable.size(); ++i) {
     if (rowTable[i]->pointCount != rowTable[0]->pointCount) sameRowSizes = 0;
@@ -197,18 +214,22 @@ void CCorvaneObject::ApplyLevelOfDetail() {
   }
 }
 
+void CCorvaneObject::ResampleRowKnots(CorvaneKnotSample* out, int s) const {
+  const int n = static_cast<int>(rowTable.size());
+  std::vector<float> knots;
+  knots.push_back(0.0f);
+  for (int i = 1; i < n - 1; ++i) knots.push_back(rowTable[i]->knot);
+  knots.push_back(1.0f);
+  ResampleKnots(out, s, knots.data(), static_cast<int>(knots.size()));
+}
+
 void CCorvaneObject::PlanTessellation() {
   const int n = static_cast<int>(rowTable.size());
   for (CCorvaneRow* row : rowTable) row->rowFlags &= ~CCorvaneRow::kUsedBySpans;
   spanTable.clear();
   if (n == 0 || tessRows <= 0) return;
-  // Row knots: 0, the inner knots, 1.0; the rows form a line.
-  std::vector<float> knots;
-  knots.push_back(0.0f);
-  for (int i = 1; i < n - 1; ++i) knots.push_back(rowTable[i]->knot);
-  knots.push_back(1.0f);
   std::vector<CorvaneKnotSample> samples(static_cast<size_t>(tessRows) + 1);
-  ResampleKnots(samples.data(), tessRows + 1, knots.data(), static_cast<int>(knots.size()));
+  ResampleRowKnots(samples.data(), tessRows + 1);
   BuildSpans(spanTable, samples, n, true,
              [this, n](int i) { return rowTable[std::clamp(i, 0, n - 1)]; });
   for (const CorvaneObjectSpan& span : spanTable) {
@@ -230,7 +251,8 @@ void CCorvaneObject::PlanTessellation() {
 void CCorvaneObject::ComputeSeams() {
   for (CCorvaneRow* row : rowTable) {
     const int n = row->pointCount;
-    const float seam = (!row->IsOpen() && n >= 2) ? n * (row->points[1].u - row->points[0].u) : 0.0f;
+    const float seam =
+        (!row->IsOpen() && n >= 2) ? n * (row->points[1].u - row->points[0].u) : 0.0f;
     for (CorvaneRowSpan& span : row->spans) {
       span.uOffsetA = 0.0f;
       span.uOffsetB = span.segment + 1 >= n ? seam : 0.0f;
@@ -248,6 +270,14 @@ void CCorvaneObject::ReleaseOwnBuffers() {
   triangleList = nullptr;
   vertexCapacity = 0;
   triangleCapacity = 0;
+}
+
+bool CCorvaneObject::BuffersFit() const {
+  if (vertexCount + 2 > vertexCapacity || triangleCount > triangleCapacity) return false;
+  for (const CCorvaneRow* row : rowTable) {
+    if (!row->vertexRow || row->vertexRowCapacity < tessColumns + 2) return false;
+  }
+  return true;
 }
 
 void CCorvaneObject::AllocateBuffers() {
@@ -311,7 +341,8 @@ void CCorvaneObject::SetLevelOfDetail(float u, float v) {
   BuildTriangles();
   dirty = 1;
   // Linked objects share one u; each call stops where the neighbour already has it.
-  if (followed && followed->detailU != detailU) followed->SetLevelOfDetail(detailU, followed->detailV);
+  if (followed && followed->detailU != detailU)
+    followed->SetLevelOfDetail(detailU, followed->detailV);
   if (follower && !follower->IsDisabled() && follower->detailU != detailU) {
     follower->SetLevelOfDetail(detailU, follower->detailV);
   }

@@ -9,6 +9,7 @@
 
 #include "engine3d/corvane/CCorvaneList.h"
 #include "engine3d/corvane/CCorvaneNode.h"
+#include "engine3d/corvane/CorvaneKnots.h"
 #include "engine3d/corvane/CorvanePose.h"
 #include "engine3d/corvane/CorvaneQuat.h"
 #include "engine3d/corvane/CorvaneRotation3.h"
@@ -107,6 +108,8 @@ class CCorvaneObject : public CCorvaneNode {
   void UniformObjectKnots();
   // The row knots alone.
   void UniformRowListKnots();
+  // s samples over the row knots 0, knots of the inner rows, 1.0.
+  void ResampleRowKnots(CorvaneKnotSample* out, int s) const;
 
   // --- rebuilds -----------------------------------------------------------------------------
   // Full rebuild after a change of structure: links, end marks, row table, spline data, shape,
@@ -140,8 +143,12 @@ class CCorvaneObject : public CCorvaneNode {
   void Unfollow();
 
   // --- per frame ----------------------------------------------------------------------------
-  // Oscillators, morph targets, shape; 0, or 0x4000c for a disabled object (nothing changes).
+  // Oscillators, morph targets, shape and cloth; 0, or 0x4000c for a disabled object (nothing
+  // changes).
   int Update();
+  // The cloth steps of the deformation stage: the force pass with flag 0x8, the relaxation pass
+  // with flag 0x100000; both only when every row has the same point count.
+  void PostStages();
   // The row pass of the render context: row blends, texture v, row blending and the joins with
   // the linked objects.
   void RunRowPass();
@@ -149,8 +156,6 @@ class CCorvaneObject : public CCorvaneNode {
   // --- oscillators, deformers, point operations ------------------------------------------------
   // Twist, scale, length in that order; moves the children unless the keep flags say otherwise.
   void StepOscillators();
-  // Pulls rows and points towards the targets of the enabled morph deformers.
-  void BlendMorphTargets();
   // Null at 64 deformers; otherwise a new disabled deformer placed at the object's world pose.
   CCorvaneDeformer* AddDeformer(int type);
   // Moves the point along the chord to where a phase advanced by angle would put it.
@@ -161,7 +166,7 @@ class CCorvaneObject : public CCorvaneNode {
 
   // --- data ---------------------------------------------------------------------------------
   CCorvaneCore* core = nullptr;
-  int32_t* triangleList = nullptr;       // three vertex indices per triangle
+  int32_t* triangleList = nullptr;        // three vertex indices per triangle
   CorvaneVertex* vertexBuffer = nullptr;  // (tessRows + 1) x (tessColumns + 1) vertices
   int32_t triangleCount = 0;
   int32_t vertexCount = 0;
@@ -182,8 +187,8 @@ class CCorvaneObject : public CCorvaneNode {
   CorvaneTextureTable* textureTable = nullptr;  // not owned
 
   // Orientation: local rotation = quatA x quatB x quatC (Hamilton), rebuilt from the angles.
-  CorvaneQuat spinRotation;    // identity after every orientation rebuild
-  CorvaneVec3 springAngles;    // zero after every rebuild; angle units
+  CorvaneQuat spinRotation;  // identity after every orientation rebuild
+  CorvaneVec3 springAngles;  // zero after every rebuild; angle units
   CorvaneVec3 springVelocities;
   CorvaneQuat springRotation;
   CorvaneVec3 anglesA;  // heading, elevation, angle
@@ -240,7 +245,8 @@ class CCorvaneObject : public CCorvaneNode {
 
  private:
   void ReleaseOwnBuffers();
-  void RowArcsEven();
+  // True when the buffers hold the current grid and every row has a large enough sample buffer.
+  bool BuffersFit() const;
   void ComputeCurvature();
 
   std::vector<CorvaneVertex> m_vertexBlock;

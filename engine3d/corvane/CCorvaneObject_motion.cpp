@@ -1,8 +1,5 @@
 // CCorvaneObject: the sail-flap machinery: the twist, scale and length oscillators and their
-// effect on the children, deformers, morph targets, and the single-point phase operations.
-#include <algorithm>
-#include <cmath>
-
+// effect on the children, deformers, and the single-point phase operations.
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneDeformer.h"
 #include "engine3d/corvane/CCorvaneObject.h"
@@ -21,8 +18,8 @@ int WrapUnits(int64_t a) {
 CorvaneQuat TwistedOrientation(const CCorvaneObject& child, int angle) {
   const int half = angle >> 1;
   const CorvaneQuat rz{CCorvaneMath::TableCos(half), 0.0f, 0.0f, CCorvaneMath::TableSin(half)};
-  const CorvaneQuat abc = CCorvaneMath::QuatMultiply(
-      CCorvaneMath::QuatMultiply(child.quatA, child.quatB), child.quatC);
+  const CorvaneQuat abc =
+      CCorvaneMath::QuatMultiply(CCorvaneMath::QuatMultiply(child.quatA, child.quatB), child.quatC);
   return CCorvaneMath::QuatMultiply(rz, abc);
 }
 
@@ -71,40 +68,6 @@ void CCorvaneObject::StepOscillators() {
     for (CCorvaneObject* child = FirstChild(); child; child = child->NextSibling()) {
       child->dynamicOffset.z -= lengthOsc.offset;
       child->localPose.t.z = child->restPosition.z + child->dynamicOffset.z;
-    }
-  }
-}
-
-void CCorvaneObject::BlendMorphTargets() {
-  if (!deformerCount) return;
-  const float g = morphGain;
-  const float k = morphInertia;
-  for (int d = 0; d < deformerCount; ++d) {
-    const CCorvaneDeformer* def = deformerTable[d];
-    if (def->type != CCorvaneDeformer::kMorphTarget || !def->IsEnabled() || !def->target) continue;
-    const CCorvaneObject& source = *def->target;
-    const float w = g * def->strength;
-    // A target of another shape blends only the rows and points both objects have.
-    const size_t rowsBoth = std::min(rowTable.size(), source.rowTable.size());
-    for (size_t i = 0; i < rowsBoth; ++i) {
-      CCorvaneRow& row = *rowTable[i];
-      const CCorvaneRow& s = *source.rowTable[i];
-      row.scale += w * (s.scale - row.scale);
-      row.v += w * (s.v - row.v);
-      row.centreX += w * (s.centreX - row.centreX);
-      row.centreY += w * (s.centreY - row.centreY);
-      const int pointsBoth = std::min(row.pointCount, s.pointCount);
-      for (int j = 0; j < pointsBoth; ++j) {
-        CCorvanePoint& p = row.points[j];
-        const CCorvanePoint& sp = s.points[j];
-        p.radiusVelocity = w * (sp.radius - p.radius) + k * p.radiusVelocity;
-        p.radius += p.radiusVelocity;
-        int diff = WrapUnits(static_cast<int64_t>(sp.phase) - p.phase);
-        if (diff >= 1441) diff -= kTurn;  // the shorter way round
-        p.phaseVelocity = w * static_cast<float>(diff) + k * p.phaseVelocity;
-        p.phase = WrapUnits(static_cast<int64_t>(p.phase) + CCorvaneMath::RoundAngle(p.phaseVelocity));
-        p.zOffset += w * (sp.zOffset - p.zOffset);
-      }
     }
   }
 }

@@ -1,5 +1,6 @@
-// CCorvaneObject: the per-frame update, the shape computation (twist, scale, length, arcs,
-// curvature terms) and the row pass that feeds the render context's tessellation.
+// CCorvaneObject: the per-frame update (oscillators, morph targets, shape, cloth), the shape
+// computation (twist, scale, length, arcs, curvature terms) and the row pass that feeds the
+// render context's tessellation.
 #include <algorithm>
 #include <cmath>
 
@@ -22,17 +23,23 @@ int WrapUnits(int64_t a) {
 int CCorvaneObject::Update() {
   if (IsDisabled()) return kUpdateRefused;
   StepOscillators();
-  BlendMorphTargets();
+  CCorvaneDeformStage& stage = core->DeformStage();
+  stage.FollowRows(*this);  // morph targets
   ComputeShape();
-  // The grid and second cloth steps (flags 0x8 and 0x100000) belong to the deformation stage,
-  // which the core does not have yet; they join here when it exists.
+  PostStages();
   return 0;
+}
+
+void CCorvaneObject::PostStages() {
+  if (!sameRowSizes) return;
+  CCorvaneDeformStage& stage = core->DeformStage();
+  if (flags & kGridCloth) stage.ApplyClothForces(*this);
+  if (flags & kSecondCloth) stage.RelaxCloth(*this);
 }
 
 void CCorvaneObject::ComputeShape() {
   if (IsDisabled()) return;
-  // The pinch distribution (flag 0x8000) belongs to the primitive builder, which the core does
-  // not have yet; it joins here when it exists.
+  if (flags & kPinch) CCorvanePrimitiveBuilder::DistributePoints(*this);
   if (rowTable.size() != rows.Count()) RebuildRowTable();
   const int n = static_cast<int>(rowTable.size());
   const float e = n > 0 ? rowTable[0]->v : 0.0f;
@@ -60,8 +67,8 @@ void CCorvaneObject::ComputeShape() {
       B = T * (sense ? C : 1.0f - C) * 2879.0f;
     }
     if (B < 0.0f) B += 2880.0f;
-    const int index = CCorvaneMath::WrapAngle(CCorvaneMath::RoundAngle(
-        static_cast<double>(B) + static_cast<double>(row.twistOffset)));
+    const int index = CCorvaneMath::WrapAngle(
+        CCorvaneMath::RoundAngle(static_cast<double>(B) + static_cast<double>(row.twistOffset)));
     const float c = CCorvaneMath::TableCos(index);
     const float s = CCorvaneMath::TableSin(index);
     row.rotCentreX = c * row.centreX - s * row.centreY;

@@ -16,7 +16,7 @@ class alignas(16) CCorvanePoint {
   static constexpr int32_t kLocked = 0x1;  // flags bit 0: the cloth and motion stages leave it
 
   float radius = 0.0f;
-  int32_t phase = 0;  // angle units, [0, 2880)
+  int32_t phase = 0;            // angle units, [0, 2880)
   float radiusVelocity = 0.0f;  // morph averaging
   float phaseVelocity = 0.0f;
   CorvaneVec3 position;  // row-relative: radius vector + offset, z offset + offset z

@@ -20,8 +20,8 @@ struct CCorvanePrimitiveDesc {
   float radiusFactor = 0.0f;
   int32_t outlineVertexCount = 0;
   int32_t outlineTriangleCount = 0;
-  const float* outlineVertices = nullptr;        // x, y, z triples
-  const uint16_t* outlineTriangles = nullptr;    // three vertex indices per triangle
+  const float* outlineVertices = nullptr;       // x, y, z triples
+  const uint16_t* outlineTriangles = nullptr;   // three vertex indices per triangle
   float red = 0.0f, green = 0.0f, blue = 0.0f;  // 0 to 255
   int32_t flags = 0;
   int32_t sectionCount = 0;

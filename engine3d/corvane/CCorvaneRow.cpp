@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "engine3d/corvane/CorvaneKnots.h"
-
 namespace {
 
 constexpr float kMinWeight = 0.0001f;
@@ -34,6 +32,7 @@ void CCorvaneRow::AllocateRowPoints(int count) {
   m_pointBlock.assign(static_cast<size_t>(count) + 1, CCorvanePoint{});
   points = m_pointBlock.data();
   pointCount = count;
+  spans.clear();  // they named the old points; BuildRowSpans makes new ones
 }
 
 CCorvanePoint* CCorvaneRow::PointAt(int i) const {
@@ -82,7 +81,9 @@ void CCorvaneRow::AssignRowU(float u0, float total, float offset, float scale) {
       points[i].u = static_cast<float>(sum);  // running sum for now
     }
     const double factor = sum > 0.0 ? scale * total / sum : 0.0;
-    for (int i = 1; i < n; ++i) points[i].u = static_cast<float>(offset + u0 + factor * points[i].u);
+    for (int i = 1; i < n; ++i) {
+      points[i].u = static_cast<float>(offset + u0 + factor * points[i].u);
+    }
     if (n > 1) points[n - 1].u = offset + u0 + total * scale;
   } else {
     const double step = static_cast<double>(total) / n;
@@ -103,22 +104,24 @@ void CCorvaneRow::ResetRowPoints() {
   }
 }
 
-void CCorvaneRow::BuildRowSpans() {
-  const int n = pointCount;
-  if (n <= 0 || columns <= 0) {
-    spans.clear();
-    return;
-  }
-  // Point knots: 0, the inner knots, 1.0.
-  const int inner = IsOpen() ? std::max(n - 2, 0) : n - 1;
+void CCorvaneRow::ResamplePointKnots(CorvaneKnotSample* out, int s) const {
+  const int inner = IsOpen() ? std::max(pointCount - 2, 0) : std::max(pointCount - 1, 0);
   std::vector<float> knots;
   knots.reserve(static_cast<size_t>(inner) + 2);
   knots.push_back(0.0f);
   for (int i = 1; i <= inner; ++i) knots.push_back(points[i].knot);
   knots.push_back(1.0f);
+  ResampleKnots(out, s, knots.data(), static_cast<int>(knots.size()));
+}
+
+void CCorvaneRow::BuildRowSpans() {
+  if (pointCount <= 0 || columns <= 0) {
+    spans.clear();
+    return;
+  }
   std::vector<CorvaneKnotSample> samples(static_cast<size_t>(columns) + 1);
-  ResampleKnots(samples.data(), columns + 1, knots.data(), static_cast<int>(knots.size()));
-  BuildSpans(spans, samples, n, IsOpen(), [this](int i) { return PointAt(i); });
+  ResamplePointKnots(samples.data(), columns + 1);
+  BuildSpans(spans, samples, pointCount, IsOpen(), [this](int i) { return PointAt(i); });
 }
 
 void CCorvaneRow::RefreshSpline() {

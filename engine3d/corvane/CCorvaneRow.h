@@ -7,6 +7,7 @@
 
 #include "engine3d/corvane/CCorvaneNode.h"
 #include "engine3d/corvane/CCorvanePoint.h"
+#include "engine3d/corvane/CorvaneKnots.h"
 #include "engine3d/corvane/CorvaneRowSpan.h"
 #include "engine3d/corvane/CorvaneVertex.h"
 
@@ -54,6 +55,9 @@ class CCorvaneRow : public CCorvaneNode {
   void AssignRowU(float u0, float total, float offset, float scale);
   // Clears every point's flags, morph velocities, offset and cloth state and wraps its phase.
   void ResetRowPoints();
+  // s samples over the point knots 0, knots of the inner points, 1.0 (a ring's inner points run
+  // to its last point, a line's stop before it).
+  void ResamplePointKnots(CorvaneKnotSample* out, int s) const;
   // Rebuilds the span table for the row's tessellation columns (columns + 1 samples).
   void BuildRowSpans();
   // Tensions and spans: the spline data the tessellation reads.

@@ -2,11 +2,13 @@
 // object tree and table, attachment and its errors, names, and the object factory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine3d/corvane/CCorvaneCore.h"
+#include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
 #include "engine3d/corvane/CCorvaneRow.h"
@@ -46,7 +48,8 @@ class CCorvaneModelTest : public ::testing::Test {
     object->SetDefaults();
     object->length = object->restLength = 1.0f;
     for (int i = 0; i < 3; ++i) {
-      object->AddRow(corvane_fixture::MakeRow(&m_core, {1.0f, 1.0f, 1.0f, 1.0f}, false, i * 0.5f));
+      object->AddRow(
+          corvane_fixture::MakeRow(object->core, {1.0f, 1.0f, 1.0f, 1.0f}, false, i * 0.5f));
     }
     object->UniformObjectKnots();
     object->Refresh();
@@ -56,7 +59,9 @@ class CCorvaneModelTest : public ::testing::Test {
   // Root 0 with children 1 and 2; child 3 under 1.
   void BuildTree(CCorvaneModel& model) {
     Shape(model.Root());
-    for (auto [parent, id] : {std::pair{0, 1}, {0, 2}, {1, 3}}) Shape(model.CreateChild(parent, id));
+    for (auto [parent, id] : {std::pair{0, 1}, {0, 2}, {1, 3}}) {
+      Shape(model.CreateChild(parent, id));
+    }
     ASSERT_EQ(model.BuildObjectTable(), 0);
   }
 
@@ -93,6 +98,23 @@ TEST_F(CCorvaneModelTest, PassesRunUpdateThenPosesThenDraw) {
   EXPECT_EQ(model.verticesDrawn, 4 * model.Root()->vertexCount);
   for (CCorvaneObject* o : model.objectTable) EXPECT_EQ(o->dirty, 0);
   EXPECT_EQ(m_core.Context().currentModel, &model);
+}
+
+TEST_F(CCorvaneModelTest, EngineRendersRegisteredModels) {
+  CCorvaneEngine engine;
+  auto* model = new RecordingModel(&engine.Core());
+  BuildTree(*model);
+  ASSERT_EQ(engine.AddModel(model), 0);
+  model->SetContextMode(CCorvaneContext::kTransformWorldPose);
+  EXPECT_EQ(engine.RenderModels(CCorvaneModel::kRenderForce, nullptr), 0);
+  EXPECT_EQ(Order(*model), "U0U1U3U2D0D1D3D2");
+  model->visits.clear();
+  EXPECT_EQ(engine.RenderSubtree(CCorvaneModel::kRenderForce, model, model->FindRef(3)), 0);
+  EXPECT_EQ(Order(*model), "U3D3");
+  model->flags |= CCorvaneModel::kHidden;
+  model->visits.clear();
+  EXPECT_EQ(engine.RenderModels(CCorvaneModel::kRenderForce, model), 0);
+  EXPECT_EQ(Order(*model), "");
 }
 
 TEST_F(CCorvaneModelTest, CleanModelRendersOnlyWhenForced) {
@@ -140,6 +162,22 @@ TEST_F(CCorvaneModelTest, ReuseVerticesSkipsTessellation) {
   EXPECT_NE(root->vertexBuffer[0].x, before);
 }
 
+TEST_F(CCorvaneModelTest, SpringPassRunsOnlyForSpringModels) {
+  for (bool springs : {true, false}) {
+    CCorvaneModel model(&m_core, 0);
+    BuildTree(model);
+    if (springs) model.flags |= CCorvaneModel::kSprings;
+    CCorvaneObject* leaf = model.FindRef(3);
+    leaf->springAngles = {100.0f, 0.0f, 0.0f};
+    model.Render(CCorvaneModel::kRenderSprings);
+    if (springs) {
+      EXPECT_LT(leaf->springAngles.x, 100.0f);  // pulled toward its parent's
+    } else {
+      EXPECT_EQ(leaf->springAngles.x, 100.0f);
+    }
+  }
+}
+
 TEST_F(CCorvaneModelTest, RebuildPendingRaisesTheFlagForOnePass) {
   CCorvaneModel model(&m_core, 0);
   model.rebuildPending = 1;
@@ -154,8 +192,8 @@ TEST_F(CCorvaneModelTest, TreeIdsAndTable) {
   CCorvaneObject* a = model.CreateChild(0, 5);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->parent, model.Root());
-  EXPECT_EQ(model.CreateChild(0, 5), nullptr);   // id in use
-  EXPECT_EQ(model.CreateChild(9, 6), nullptr);   // no such parent
+  EXPECT_EQ(model.CreateChild(0, 5), nullptr);  // id in use
+  EXPECT_EQ(model.CreateChild(9, 6), nullptr);  // no such parent
   CCorvaneObject* b = model.CreateChild(5, 6);
   ASSERT_EQ(model.BuildObjectTable(), 0);
   ASSERT_EQ(model.objectCount, 3);
@@ -221,6 +259,9 @@ TEST_F(CCorvaneModelTest, AttachObjectPlacesAndNamesObjects) {
   EXPECT_EQ(builder.AttachObject(nullptr, extra, 42, 9, 0), CCorvaneModel::kParentNotFound);
   EXPECT_EQ(builder.AttachObject(nullptr, extra, -1, 9, 0), CCorvaneModel::kBadAttachment);
   EXPECT_EQ(builder.AttachObject(nullptr, nullptr, 0, 9, 0), 3);
+  // An object of the model cannot be attached a second time.
+  EXPECT_EQ(builder.AttachObject(nullptr, model->Root(), -1, 9, 0), CCorvaneModel::kBadAttachment);
+  EXPECT_EQ(builder.AttachObject(nullptr, tip, 1, 9, 0), CCorvaneModel::kBadAttachment);
   delete extra;
   EXPECT_EQ(model->objectCount, 4);
 
@@ -234,6 +275,8 @@ TEST_F(CCorvaneModelTest, AttachObjectPlacesAndNamesObjects) {
 TEST_F(CCorvaneModelTest, AttachReplacesALoneRootAndMarksFollowers) {
   CCorvaneModelBuilder builder(&m_core, 1);
   std::unique_ptr<CCorvaneModel> model(builder.model);
+  // The lone root cannot replace itself.
+  EXPECT_EQ(builder.AttachObject(nullptr, model->Root(), -1, 4, 0), CCorvaneModel::kBadAttachment);
   auto* root = new CCorvaneObject(&m_core);
   ASSERT_EQ(builder.AttachObject(nullptr, root, -1, 4, CCorvaneModelBuilder::kAttachDisabled), 0);
   EXPECT_EQ(model->Root(), root);
@@ -246,29 +289,81 @@ TEST_F(CCorvaneModelTest, AttachReplacesALoneRootAndMarksFollowers) {
   EXPECT_EQ(follower->followed, root);
 }
 
-TEST_F(CCorvaneModelTest, FactoryRefusesUnknownTypes) {
+TEST_F(CCorvaneModelTest, FactoryMakesRefreshedPrimitives) {
   CCorvaneModelBuilder builder(&m_core, 0);
   EXPECT_EQ(builder.model, nullptr);
   CCorvanePrimitiveDesc desc;
+  desc.rowCount = 4;
+  desc.pointCount = 5;
+  desc.radiusFactor = 0.1f;
+  desc.size = 10.0f;
+  for (int type : {1, 3, 6}) {
+    desc.type = type;
+    std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
+    ASSERT_NE(object, nullptr) << type;
+    EXPECT_EQ(object->core, &m_core);
+    EXPECT_EQ(object->rowCount, 4);
+    // Refreshed: row knots even, the last exactly 1, the ends marked and spans planned.
+    EXPECT_FLOAT_EQ(object->rowTable[1]->knot, 1.0f / 3.0f);
+    EXPECT_EQ(object->rowTable[3]->knot, 1.0f);
+    EXPECT_EQ(object->rowTable[3]->points[0].knot, 0.0f);
+    EXPECT_TRUE(object->rowTable[0]->rowFlags & CCorvaneRow::kFirstRow);
+    EXPECT_FALSE(object->spanTable.empty());
+    // And ready to draw.
+    m_core.Context().RenderObject(object.get(), 1);
+    for (int i = 0; i < object->vertexCount; ++i) {
+      ASSERT_TRUE(std::isfinite(object->vertexBuffer[i].x)) << type;
+    }
+  }
+  // Unknown types and descriptions the builder refuses (a sphere of an odd row count).
   for (int type : {0, 4, 7, 100, -1}) {
     desc.type = type;
     EXPECT_EQ(builder.CreateObject(&desc), nullptr) << type;
   }
+  desc.type = 2;
+  desc.rowCount = 7;
+  EXPECT_EQ(builder.CreateObject(&desc), nullptr);
   EXPECT_EQ(builder.CreateObject(nullptr), nullptr);
 }
 
-TEST_F(CCorvaneModelTest, ProgressiveBuildWaitsForObjects) {
+TEST_F(CCorvaneModelTest, ProgressiveBuildAddsOneItemPerPass) {
   CCorvaneModel model(&m_core, 0);
   model.flags |= CCorvaneModel::kProgressiveBuild;
   CCorvaneModelItem item;
   item.parentId = 0;
   item.id = 1;
   item.size = 3.0f;
+  item.flags = 0x100000u;
   model.items.push_back(item);
+  item.parentId = 1;
+  item.id = 2;
+  item.flags = 0;
+  model.items.push_back(item);
+  item.parentId = 77;  // no such parent: dropped
+  item.id = 3;
+  model.items.push_back(item);
+
   model.Render(CCorvaneModel::kRenderForce);
-  // An item whose object could not be made stays pending for the next pass.
-  EXPECT_EQ(model.builtCount, 0);
-  EXPECT_EQ(model.FindRef(1), nullptr);
+  EXPECT_EQ(model.builtCount, 1);
+  CCorvaneObject* first = model.FindRef(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->parent, model.Root());
+  EXPECT_EQ(first->sharedBuffers, 1);
+  EXPECT_EQ(static_cast<void*>(first->vertexBuffer), m_core.Context().sharedVertices);
+  EXPECT_EQ(first->springAngles.x, 40.0f);
+  EXPECT_EQ(first->tessRows, 1);
+  EXPECT_EQ(first->dirty, 0);  // drawn in the pass that built it
+
+  model.Render(CCorvaneModel::kRenderForce);
+  EXPECT_EQ(model.builtCount, 2);
+  ASSERT_NE(model.FindRef(2), nullptr);
+  EXPECT_EQ(model.FindRef(2)->parent, first);
+  model.Render(CCorvaneModel::kRenderForce);
+  EXPECT_EQ(model.builtCount, 3);
+  EXPECT_EQ(model.FindRef(3), nullptr);
+  EXPECT_EQ(model.objectCount, 3);
+  model.Render(CCorvaneModel::kRenderForce);
+  EXPECT_EQ(model.builtCount, 3);
 }
 
 TEST_F(CCorvaneModelTest, PrimitiveKindCarriesADescription) {

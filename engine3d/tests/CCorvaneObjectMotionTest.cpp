@@ -134,12 +134,32 @@ TEST_F(CCorvaneObjectMotionTest, MorphTargetsPullShapesTogether) {
   o->morphInertia = 0.0f;
   ASSERT_EQ(o->Update(), 0);
   EXPECT_NEAR(o->rowTable[0]->points[0].radius, 2.0f, 1e-6f);
-  EXPECT_EQ(o->rowTable[0]->points[0].phase, 0);   // 10 -> 2870 is 20 units the short way
+  EXPECT_EQ(o->rowTable[0]->points[0].phase, 0);  // 10 -> 2870 is 20 units the short way
   EXPECT_NEAR(o->rowTable[2]->points[0].radius, 1.0f, 1e-6f);  // no third row in the target
   EXPECT_NEAR(o->rowTable[0]->points[3].radius, 1.0f, 1e-6f);  // no fourth point
   morph->state |= CCorvaneDeformer::kDisabled;
   ASSERT_EQ(o->Update(), 0);
   EXPECT_NEAR(o->rowTable[0]->points[0].radius, 2.0f, 1e-6f);
+}
+
+TEST_F(CCorvaneObjectMotionTest, UpdateRunsTheClothStepOfGridClothObjects) {
+  for (bool cloth : {true, false}) {
+    std::unique_ptr<CCorvaneObject> sail(
+        corvane_fixture::MakeSheet(&m_core, 3, 4, 1.0f, 2.0f, 0.0f, 0.0f));
+    if (cloth) sail->flags |= CCorvaneObject::kGridCloth;
+    CCorvaneDeformer* wind = sail->AddDeformer(16);  // along +z at heading 0, elevation 0
+    wind->state &= ~CCorvaneDeformer::kDisabled;
+    wind->strength = 1.0f;
+    CCorvaneObject::LockRowPoints(sail->rowTable[0]);
+    ASSERT_EQ(sail->Update(), 0);
+    const float moved = sail->rowTable[2]->points[1].offset.z;
+    if (cloth) {
+      EXPECT_GT(moved, 0.0f);
+    } else {
+      EXPECT_EQ(moved, 0.0f);
+    }
+    EXPECT_EQ(sail->rowTable[0]->points[1].offset.z, 0.0f);  // locked
+  }
 }
 
 TEST_F(CCorvaneObjectMotionTest, PointOperations) {
@@ -149,7 +169,7 @@ TEST_F(CCorvaneObjectMotionTest, PointOperations) {
   EXPECT_NEAR(p.offset.x, 0.0f, 1e-6f);
   EXPECT_NEAR(p.offset.y, 0.0f, 1e-6f);
   o->AdvancePointPhase(&p, 1440);
-  EXPECT_NEAR(p.offset.y, -2.0f, 1e-6f);  // across the centre
+  EXPECT_NEAR(p.offset.y, -2.0f, 1e-6f);   // across the centre
   o->AdvancePointPhase(&p, -2880 * 1000);  // any whole number of turns
   EXPECT_NEAR(p.offset.y, -2.0f, 1e-5f);
   p.offset = {};

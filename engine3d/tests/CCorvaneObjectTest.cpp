@@ -26,9 +26,13 @@ TEST_F(CCorvaneObjectTest, LevelOfDetailCounts) {
     bool open;
     float u, v;
     int rows, columns;
-  } cases[] = {{false, 0.0f, 0.0f, 1, 3},  {true, 0.0f, 0.0f, 1, 1},   {false, 1.0f, 1.0f, 127, 128},
-               {true, 1.0f, 1.0f, 127, 127}, {false, 7.0f, -2.0f, 1, 128},
-               {true, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 1, 1}};
+  } cases[] = {{false, 0.0f, 0.0f, 1, 3},
+               {true, 0.0f, 0.0f, 1, 1},
+               {false, 1.0f, 1.0f, 127, 128},
+               {true, 1.0f, 1.0f, 127, 127},
+               {false, 7.0f, -2.0f, 1, 128},
+               {true, std::numeric_limits<float>::quiet_NaN(),
+                std::numeric_limits<float>::quiet_NaN(), 1, 1}};
   for (const Case& c : cases) {
     std::unique_ptr<CCorvaneObject> o(c.open ? MakeSheet(&m_core, 3, 4, 1.0f, 1.0f, c.u, c.v)
                                              : MakeTube(&m_core, 3, 4, 1.0f, 1.0f, c.u, c.v));
@@ -210,6 +214,28 @@ TEST_F(CCorvaneObjectTest, FollowLinksShareDetailAndJoinSpans) {
   EXPECT_EQ(c->followed, nullptr);
 }
 
+TEST_F(CCorvaneObjectTest, DeletingAnObjectUnlinksItsNeighbours) {
+  std::unique_ptr<CCorvaneObject> b(MakeTube(&m_core, 4, 4, 1.0f, 2.0f, 0.0f, 0.1f));
+  std::unique_ptr<CCorvaneObject> c1(MakeTube(&m_core, 2, 4, 1.0f, 2.0f, 0.0f, 0.0f));
+  std::unique_ptr<CCorvaneObject> c2(MakeTube(&m_core, 2, 4, 1.0f, 2.0f, 0.0f, 0.0f));
+  CCorvaneObject* a = MakeTube(&m_core, 4, 4, 1.0f, 2.0f, 0.0f, 0.1f);
+  a->AddChild(c1.get());
+  a->AddChild(c2.get());
+  b->Follow(a);
+  ASSERT_EQ(b->spanTable.front().a, a->rowTable[2]);
+  delete a;
+  EXPECT_EQ(b->followed, nullptr);
+  EXPECT_FALSE(b->flags & CCorvaneObject::kFollows);
+  EXPECT_TRUE(b->flags & CCorvaneObject::kFollowsNone);
+  EXPECT_EQ(c1->parent, nullptr);
+  EXPECT_EQ(c2->parent, nullptr);
+  for (const CorvaneObjectSpan& span : b->spanTable) {
+    EXPECT_NE(b->RowNumber(span.a), 0);
+    EXPECT_NE(b->RowNumber(span.c), 0);
+  }
+  m_core.Context().RenderObject(b.get(), 1);  // reads only its own rows
+}
+
 TEST_F(CCorvaneObjectTest, LinkedObjectsTessellateWithoutGaps) {
   std::unique_ptr<CCorvaneObject> a(MakeTube(&m_core, 4, 4, 1.0f, 2.0f, 0.0f, 0.1f));
   std::unique_ptr<CCorvaneObject> b(MakeTube(&m_core, 4, 4, 1.0f, 2.0f, 0.0f, 0.1f));
@@ -229,6 +255,25 @@ TEST_F(CCorvaneObjectTest, LinkedObjectsTessellateWithoutGaps) {
   EXPECT_NEAR(aEnd.z, bStart.z, 0.05f);
   EXPECT_NEAR(aEnd.x, bStart.x, 0.05f);
   for (int i = 0; i < b->vertexCount; ++i) EXPECT_TRUE(std::isfinite(b->vertexBuffer[i].x));
+}
+
+TEST_F(CCorvaneObjectTest, RefreshAfterAStructureChangeKeepsBuffersMatching) {
+  // An open sheet at u = 0 has 1 column; rebuilt as rings it needs 3, and a new row needs its
+  // own sample buffer.
+  std::unique_ptr<CCorvaneObject> o(MakeSheet(&m_core, 3, 4, 1.0f, 2.0f, 0.0f, 0.0f));
+  ASSERT_EQ(o->tessColumns, 1);
+  for (CCorvaneRow* row : o->rowTable) row->rowFlags &= ~CCorvaneRow::kOpen;
+  o->AddRow(corvane_fixture::MakeRow(&m_core, {1.0f, 1.0f, 1.0f}, false, 1.0f));
+  o->UniformObjectKnots();
+  o->Refresh();
+  EXPECT_EQ(o->tessColumns, 3);
+  EXPECT_GE(o->vertexCapacity, o->vertexCount + 2);
+  for (CCorvaneRow* row : o->rowTable) {
+    ASSERT_NE(row->vertexRow, nullptr);
+    EXPECT_GE(row->vertexRowCapacity, o->tessColumns + 2);
+  }
+  m_core.Context().RenderObject(o.get(), 1);
+  EXPECT_EQ(o->triangleList[3 * o->triangleCount - 1], o->vertexCount - 1);
 }
 
 TEST_F(CCorvaneObjectTest, TextureMappingReachesEveryRow) {

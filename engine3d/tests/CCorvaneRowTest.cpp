@@ -42,7 +42,8 @@ TEST_F(CCorvaneRowTest, SegmentsOfRingsAndLines) {
     int points;
     bool open;
     int segments;  // distinct segment indices in the table
-  } cases[] = {{4, false, 4}, {4, true, 2}, {2, true, 1}, {1, true, 1}, {1, false, 1}, {3, false, 3}};
+  } cases[] = {{4, false, 4}, {4, true, 2},  {2, true, 1},
+               {1, true, 1},  {1, false, 1}, {3, false, 3}};
   for (const Case& c : cases) {
     CCorvaneRow* row = NewRow(c.points, c.open, 40);
     row->BuildRowSpans();
@@ -86,7 +87,7 @@ TEST_F(CCorvaneRowTest, TensionsFromWeights) {
   struct Case {
     float w, next, tension;
   } cases[] = {{1.0f, 1.0f, 0.5f},     {20000.0f, 5.0f, 1.0f}, {20000.0f, 20000.0f, 0.5f},
-               {5.0f, 20000.0f, 0.0f}, {3.0f, 1.0f, 0.75f},   {0.0f, 0.0f, 0.5f}};
+               {5.0f, 20000.0f, 0.0f}, {3.0f, 1.0f, 0.75f},    {0.0f, 0.0f, 0.5f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(CorvaneTension(c.w, c.next), c.tension);
   EXPECT_FLOAT_EQ(CorvaneTension(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0.0001f / 1.0001f);
 

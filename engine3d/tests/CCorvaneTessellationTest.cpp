@@ -26,7 +26,8 @@ class CCorvaneTessellationTest : public ::testing::Test {
   static void ExpectFinite(const CCorvaneObject& object) {
     for (int i = 0; i < object.vertexCount; ++i) {
       const CorvaneVertex& v = object.vertexBuffer[i];
-      for (float f : {v.x, v.y, v.z, v.u, v.nx, v.ny, v.nz, v.v}) ASSERT_TRUE(std::isfinite(f)) << i;
+      for (float f : {v.x, v.y, v.z, v.u, v.nx, v.ny, v.nz, v.v})
+        ASSERT_TRUE(std::isfinite(f)) << i;
     }
   }
 
@@ -113,13 +114,49 @@ TEST_F(CCorvaneTessellationTest, UniformTensionsGiveTheQuadraticBSpline) {
   }
 }
 
+TEST_F(CCorvaneTessellationTest, ForwardDifferencesAgreeWithDirectEvaluation) {
+  // Uneven weights and knots give segments of many samples with every kind of tension.
+  std::unique_ptr<CCorvaneObject> o(
+      MakeObject(&m_core, 2, {1.0f, 2.0f, 0.5f, 1.5f, 1.0f}, false, 1.0f, 1.0f, 0.0f));
+  CCorvaneRow& row = *o->rowTable[0];
+  const float weights[] = {1.0f, 3.0f, 0.2f, 20000.0f, 7.0f};
+  const float knots[] = {0.0f, 0.1f, 0.45f, 0.5f, 0.9f};
+  for (int i = 0; i < 5; ++i) {
+    row.points[i].weight = weights[i];
+    row.points[i].knot = knots[i];
+  }
+  row.RefreshSpline();
+  o->ComputeSeams();
+  Tessellate(o.get());
+  int j = 0;
+  for (const CorvaneRowSpan& span : row.spans) {
+    const double tA = span.a->tension, tB = span.b->tension;
+    for (int k = 0; k < span.count; ++k, ++j) {
+      const double t = span.t0 + k * static_cast<double>(span.dt);
+      const double wA = tA * (1 - t) * (1 - t), wC = (1 - tB) * t * t, wB = 1 - wA - wC;
+      const double x = wA * span.a->worldPos.x + wB * span.b->worldPos.x + wC * span.c->worldPos.x;
+      const double y = wA * span.a->worldPos.y + wB * span.b->worldPos.y + wC * span.c->worldPos.y;
+      const double dA = tA * (t - 1), dC = (1 - tB) * t, dB = -(dA + dC);
+      const double hx = dA * span.a->worldPos.x + dB * span.b->worldPos.x + dC * span.c->worldPos.x;
+      EXPECT_NEAR(row.vertexRow[j].x, x, 1e-5) << j;
+      EXPECT_NEAR(row.vertexRow[j].y, y, 1e-5) << j;
+      EXPECT_NEAR(row.vertexRow[j].dx, hx, 1e-5) << j;
+    }
+  }
+  EXPECT_EQ(j, o->tessColumns + 1);
+  // The ring closes: the last sample is the first.
+  EXPECT_NEAR(row.vertexRow[j - 1].x, row.vertexRow[0].x, 1e-5);
+  EXPECT_NEAR(row.vertexRow[j - 1].y, row.vertexRow[0].y, 1e-5);
+}
+
 TEST_F(CCorvaneTessellationTest, RowsOfFewerThanThreePointsStayInside) {
   struct Case {
     std::vector<float> radii;
     bool open;
   } cases[] = {{{1.0f, -1.0f}, true}, {{1.0f}, true}, {{1.0f}, false}, {{1.0f, 1.0f}, false}};
   for (const Case& c : cases) {
-    std::unique_ptr<CCorvaneObject> object(MakeObject(&m_core, 3, c.radii, c.open, 2.0f, 1.0f, 0.5f));
+    std::unique_ptr<CCorvaneObject> object(
+        MakeObject(&m_core, 3, c.radii, c.open, 2.0f, 1.0f, 0.5f));
     Tessellate(object.get());
     ExpectFinite(*object);
     const int columns = object->tessColumns + 1;

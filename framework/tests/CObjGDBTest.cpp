@@ -62,6 +62,38 @@ class FailingObject : public CObjGDB {
   }
 };
 
+// A class level of its own after the base's: a "TSTC" chunk holding one u32.
+class ChainedObject : public CObjGDB {
+ public:
+  std::uint32_t WriteChunk() override {
+    if (CObjGDB::WriteChunk() != 0) {
+      return kErrChunkWrite;
+    }
+    CChunkStream* s = GetStream();
+    const uint32_t start = s->GetPosition();
+    s->BeginChunk("TSTC", 0);
+    s->WriteU16(1);
+    s->WriteU32(value);
+    s->EndChunk(start);
+    return s->IsFailed() ? kErrChunkWrite : 0;
+  }
+  std::uint32_t ReadChunk() override {
+    if (CObjGDB::ReadChunk() != 0) {
+      return kErrChunkRead;
+    }
+    CChunkStream* s = GetStream();
+    ChunkHeader h;
+    s->ReadChunkHeader(&h);
+    s->ReadVersion(&h);
+    if (!s->IsFailed() && !h.HasTag("TSTC")) {
+      return kErrWrongTag;
+    }
+    return s->ReadU32(value) ? 0 : kErrChunkRead;
+  }
+
+  uint32_t value = 0;
+};
+
 // The loads of the child process: the catalogues of the base named by the environment.
 void OpenBase(const stdfs::path& base) {
   stdfs::current_path(base);
@@ -238,6 +270,31 @@ TEST_F(CObjGDBTest, AFailedSaveKeepsThePreviousFileAndTheIndex) {
   EXPECT_EQ(Bytes(file), good);
   EXPECT_EQ(Bytes(Base() / "main.cat"), index);
   EXPECT_EQ(platform::fs::ListFolder(Base()).size(), 2u);
+}
+
+TEST_F(CObjGDBTest, ClassLevelsChainTheirChunksAfterTheBase) {
+  {
+    ChainedObject saved;
+    saved.SetName("boat");
+    saved.SetId(0x40);
+    saved.value = 0xa1b2c3d4;
+    ASSERT_EQ(saved.Save(), 0u);
+  }
+  const stdfs::path file = Base() / "boat_0x00040.qrn";
+  ChainedObject loaded;
+  EXPECT_EQ(loaded.LoadById(0x40), 0u);
+  EXPECT_EQ(loaded.GetName(), "boat");
+  EXPECT_EQ(loaded.value, 0xa1b2c3d4u);
+
+  // The reader takes the next class level's header right after the name: a byte left after the
+  // name's NUL inside "OBGD" makes the file unreadable.
+  std::vector<uint8_t> bytes = Bytes(file);
+  bytes.insert(bytes.begin() + 25, 0x00);
+  bytes[4] += 1;   // root size
+  bytes[14] += 1;  // "OBGD" size
+  WriteBytes(file, bytes);
+  ChainedObject padded;
+  EXPECT_NE(padded.LoadById(0x40), 0u);
 }
 
 TEST_F(CObjGDBTest, NamesThatCannotBeStoredAreRefused) {

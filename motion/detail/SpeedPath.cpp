@@ -6,7 +6,8 @@
 
 namespace motion::detail {
 
-SpeedPath::SpeedPath(CMNode& outer, CMNode& last) : m_arcLen(new CMNodeArcLen()), m_profile(new CMNodeKFFLoat()) {
+SpeedPath::SpeedPath(CMNode& outer, CMNode& last)
+    : m_arcLen(new CMNodeArcLen()), m_profile(new CMNodeKFFLoat()) {
   m_arcLen->AddRef();
   m_profile->AddRef();
   m_profile->SetInterpolation(CMNodeKF::kCubic);

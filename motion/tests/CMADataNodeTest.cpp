@@ -15,7 +15,8 @@ namespace {
 
 class RecordingCallBack : public CCallBack {
  public:
-  RecordingCallBack(std::vector<int>& log, int id, int& alive) : m_log(log), m_id(id), m_alive(alive) {
+  RecordingCallBack(std::vector<int>& log, int id, int& alive)
+      : m_log(log), m_id(id), m_alive(alive) {
     ++m_alive;
   }
   ~RecordingCallBack() override { --m_alive; }
@@ -121,6 +122,12 @@ TEST(CMADataNodeTest, CallbacksRunLastFirstAfterEveryWriteAndDieWithTheSource) {
     EXPECT_EQ(log, (std::vector<int>{20, 10}));
   }
   EXPECT_EQ(alive, 0);
+}
+
+TEST(CMADataNodeTest, RelatedTableOfTheBase) {
+  CMADataNode a, b;
+  EXPECT_FALSE(a.Check());
+  EXPECT_TRUE(a.Append(&b));  // not owned: b outlives nothing here
 }
 
 TEST(CMADataNodeTest, DiffersComparesValuesAndBoundOutputs) {

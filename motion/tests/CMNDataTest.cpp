@@ -54,8 +54,10 @@ struct CloneCase {
 TEST(CMNDataTest, CloneAndDiffersPerKind) {
   const CloneCase cases[] = {
       {"int", [] { return new CMNInt(7); }, [](CMNData* d) { static_cast<CMNInt*>(d)->Set(8); }},
-      {"float", [] { return new CMNFloat(1.5f); }, [](CMNData* d) { static_cast<CMNFloat*>(d)->Set(1.25f); }},
-      {"vector", [] { return new CMNVect3(1, 2, 3); }, [](CMNData* d) { static_cast<CMNVect3*>(d)->Set(1, 2, 4); }},
+      {"float", [] { return new CMNFloat(1.5f); },
+       [](CMNData* d) { static_cast<CMNFloat*>(d)->Set(1.25f); }},
+      {"vector", [] { return new CMNVect3(1, 2, 3); },
+       [](CMNData* d) { static_cast<CMNVect3*>(d)->Set(1, 2, 4); }},
       {"quaternion", [] { return new CMNQuat(1, 0, 0, 0); },
        [](CMNData* d) { static_cast<CMNQuat*>(d)->Set(1, 0, 0.5f, 0); }},
       {"matrix", [] { return new CMNMat4(); },
@@ -95,8 +97,11 @@ TEST(CMNDataTest, DiffersAcrossKindsIsFalseAndNaNNeverDiffers) {
 
 TEST(CMNDataTest, DefaultsOfTheKinds) {
   CMNMat4 m;
-  const float* e = m.Data();
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(e[i], (i == 0 || i == 5 || i == 10 || i == 15) ? 1.0f : 0.0f);
+  float e[16];
+  m.Get(e);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(e[i], (i == 0 || i == 5 || i == 10 || i == 15) ? 1.0f : 0.0f);
+  }
   CMNQuat q;
   EXPECT_EQ(q.Get().w, 1.0f);
   EXPECT_EQ(q.Get().x, 0.0f);

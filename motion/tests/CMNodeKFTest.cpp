@@ -58,7 +58,10 @@ TEST(CMNodeKFTest, FloatInterpolationTable) {
   const TypeCase cases[] = {
       {"linear", CMNodeKF::kLinear, kTwoKeys, {{0.5f, 2.5f}, {-1, 0}, {3, 10}, {2, 10}, {1, 5}}},
       {"step", CMNodeKF::kStep, kTwoKeys, {{0.5f, 0}, {2, 0}, {3, 0}}},
-      {"step, three keys", CMNodeKF::kStep, {{0, 1}, {1, 2}, {2, 3}}, {{1.5f, 2}, {1, 1}, {5, 2}, {-3, 1}}},
+      {"step, three keys",
+       CMNodeKF::kStep,
+       {{0, 1}, {1, 2}, {2, 3}},
+       {{1.5f, 2}, {1, 1}, {5, 2}, {-3, 1}}},
       {"cubic reproduces linear data", CMNodeKF::kCubic, kLine, {{1.5f, 1.5f}, {0.25f, 0.25f}}},
       // Segment 1: m0 = (4-0)*1/2 = 2, m1 = (9-1)*1/2 = 4 -> 1 + 1 + 0.25 + 0 = 2.25.
       // Segment 0: m0 = 1, m1 = 2 -> 0.5 - 0.25 + 0.125 = 0.375.
@@ -69,14 +72,24 @@ TEST(CMNodeKFTest, FloatInterpolationTable) {
       // Last segment: the key after is the last key again, so the curve bends: 2.4375.
       {"quadratic, last segment", CMNodeKF::kQuadratic, kLine, {{2.25f, 2.4375f}}},
       // u = 0.25: (3u^2 - 2u^3) * 10 = 1.5625; tangents 4 and -2 add 0.5625 and 0.09375.
-      {"hermite with tangents", CMNodeKF::kHermite, {{0, 0, true, 4}, {2, 10, true, -2}}, {{0.5f, 2.21875f}}},
+      {"hermite with tangents",
+       CMNodeKF::kHermite,
+       {{0, 0, true, 4}, {2, 10, true, -2}},
+       {{0.5f, 2.21875f}}},
       {"hermite without tangents", CMNodeKF::kHermite, kTwoKeys, {{0.5f, 1.5625f}, {2, 10}}},
-      {"hermite, unit tangents on a line", CMNodeKF::kHermite, {{0, 0, true, 1}, {1, 1, true, 1}}, {{0.5f, 0.5f}}},
-      {"key only", CMNodeKF::kKeyOnly, {{1, 5}, {2, 7}, {3, 9}},
+      {"hermite, unit tangents on a line",
+       CMNodeKF::kHermite,
+       {{0, 0, true, 1}, {1, 1, true, 1}},
+       {{0.5f, 0.5f}}},
+      {"key only",
+       CMNodeKF::kKeyOnly,
+       {{1, 5}, {2, 7}, {3, 9}},
        {{0.5f, 5}, {1.2f, 5}, {1.4f, 0}, {2.1f, 7}, {3.5f, 0}}},
       {"unknown type is linear", 7, kTwoKeys, {{0.5f, 2.5f}}},
       {"single key gives its value", CMNodeKF::kCubic, {{1, 4}}, {{0, 4}, {3, 4}}},
-      {"time going backwards restarts the search", CMNodeKF::kLinear, {{0, 0}, {1, 10}, {2, 20}, {3, 30}},
+      {"time going backwards restarts the search",
+       CMNodeKF::kLinear,
+       {{0, 0}, {1, 10}, {2, 20}, {3, 30}},
        {{2.5f, 25}, {0.5f, 5}, {2.0f, 20}, {2.9f, 29}}},
   };
   for (const auto& k : cases) {
@@ -205,6 +218,22 @@ TEST(CMNodeKFFailureTest, MissingOrMistypedInputsGiveTheStatuses) {
   hollow->AddKey(new CMNKey(0, nullptr));
   node.SetInputValue(1, hollow);
   EXPECT_EQ(node.Evaluate(), 2);
+}
+
+TEST(CMNodeKFTest, ReplacingAndRemovingKeysBetweenEvaluations) {
+  CMNodeKFFLoat node;
+  CMNKeyList* list = FloatKeys({{0, 0}, {2, 10}});
+  list->AddRef();
+  node.SetInputValue(1, list);
+  EXPECT_EQ(At(node, 1), 5.0f);
+  // The key at 2 s is replaced (and destroyed); the node sees the new key once told.
+  list->AddKey(new CMNKey(2.0f, new CMNFloat(20)));
+  node.SetInputValue(1, list);
+  EXPECT_EQ(At(node, 1), 10.0f);
+  list->RemoveAt(1);
+  node.SetInputValue(1, list);
+  EXPECT_EQ(At(node, 1), 0.0f);
+  list->Release();
 }
 
 TEST(CMNodeKFFailureTest, EmptyListKeepsTheOutput) {

@@ -260,7 +260,7 @@ TEST_F(CompoundTest, ValuesFlowThroughForwardsAndMirrorAndInvalidationComesBack)
 TEST_F(CompoundTest, RefusesLinksThatWouldLoopOrDoubleUp) {
   CMNode other("other");
   other.NewInput();
-  EXPECT_EQ(other.ForwardInput(1, inner, 1), CMNode::kConnectMissingEnd);  // already forwarded
+  EXPECT_EQ(other.ForwardInput(1, inner, 1), CMNode::kConnectMissingEnd);   // already forwarded
   EXPECT_EQ(inner->ForwardInput(1, outer, 1), CMNode::kConnectMissingEnd);  // would loop
   EXPECT_EQ(outer->ForwardInput(3, inner, 1), CMNode::kConnectMissingEnd);
   EXPECT_EQ(other.MirrorOutput(inner), CMNode::kConnectMissingEnd);  // inner already mirrored

@@ -38,19 +38,19 @@ TEST(CQuatTest, MultiplyPutsSecondOperandOnTheLeft) {
 TEST(CQuatTest, ToMatrixRotatesColumnVectorsAndDoesNotNormalise) {
   const float h = std::sqrt(0.5f);
   CQuat q(h, 0, 0, h);  // a quarter turn about z
-  float m[16];
+  framework::CMat4 m;
   q.ToMatrix(m);
   // Column 0 is the image of x: (0, 1, 0).
-  EXPECT_NEAR(m[0], 0, 1e-6);
-  EXPECT_NEAR(m[4], 1, 1e-6);
-  EXPECT_NEAR(m[8], 0, 1e-6);
-  EXPECT_NEAR(m[1], -1, 1e-6);
-  EXPECT_EQ(m[15], 1.0f);
-  EXPECT_EQ(m[3], 0.0f);
+  EXPECT_NEAR(m[0][0], 0, 1e-6);
+  EXPECT_NEAR(m[1][0], 1, 1e-6);
+  EXPECT_NEAR(m[2][0], 0, 1e-6);
+  EXPECT_NEAR(m[0][1], -1, 1e-6);
+  EXPECT_EQ(m[3][3], 1.0f);
+  EXPECT_EQ(m[0][3], 0.0f);
   CQuat doubled(2, 0, 0, 0);
   doubled.ToMatrix(m);
-  EXPECT_EQ(m[0], 1.0f);  // no w terms on the diagonal
-  EXPECT_EQ(m[1], 0.0f);
+  EXPECT_EQ(m[0][0], 1.0f);  // no w terms on the diagonal
+  EXPECT_EQ(m[0][1], 0.0f);
 }
 
 TEST(CQuatTest, FromAxisAngleKeepsTheAxisLength) {

@@ -30,7 +30,7 @@ class AudioDevice {
   // True when buffers can be created (an opened device, the null output included).
   bool IsOpen() const { return m_context != nullptr; }
 
-  // A buffer of `bytes` bytes of `format` PCM, zero-filled, stopped at offset 0. Null when the
+  // A buffer of `bytes` bytes of `format` PCM, silent, stopped at offset 0. Null when the
   // device is not open, the format is not 8/16-bit mono/stereo, `bytes` holds less than one frame,
   // or a positioned buffer is asked for stereo data (which cannot be placed). The caller owns it.
   std::unique_ptr<AudioBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes, BufferKind kind);

@@ -1,3 +1,4 @@
+// Tests of the audio device and its buffers on OpenAL Soft's wave and null backends.
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of compressed WAVE decoding from memory.
 #include "platform/audio/WaveDecoder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the processor base, the chain's passes, the reversing processor and the factory.
 #include "sound/CProcChain.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the lip envelope processor.
 #include "sound/CProcLips.h"
 
 #include <gtest/gtest.h>

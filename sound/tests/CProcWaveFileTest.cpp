@@ -1,3 +1,4 @@
+// Tests of the WAVE reader: sample counts, kept blocks, streaming, coded formats and bad files.
 #include "sound/CProcWaveFile.h"
 
 #include <gtest/gtest.h>

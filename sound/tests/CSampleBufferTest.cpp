@@ -1,3 +1,4 @@
+// Tests of the sample blocks: widths, copies and the 16-bit conversion.
 #include "sound/CSampleBuffer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the wave-format holder and the format-name parser.
 #include "sound/CWaveFormat.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the RIFF WAVE layout parser on right, lying and broken files.
 #include "sound/detail/RiffWave.h"
 
 #include <gtest/gtest.h>

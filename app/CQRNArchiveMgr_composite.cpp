@@ -1,0 +1,276 @@
+// CQRNArchiveMgr: composite scene files (load, import from another base, export with their data
+// files) and switching the base folder.
+#include "app/CQRNArchiveMgr.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "app/ArchiveEngineLink.h"
+#include "app/detail/ArchivePaths.h"
+#include "framework/CChunkStream.h"
+#include "framework/CFileChunkStream.h"
+#include "framework/CNodList.h"
+#include "framework/Catalogs.h"
+#include "framework/ClassIds.h"
+#include "framework/SceneLinks.h"
+#include "framework/StreamResultCodes.h"
+#include "platform/fs/Fs.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// Composite and export paths were held in 2048-byte buffers; longer ones are refused.
+constexpr std::size_t kMaxPathLength = 2047;
+
+// The base a composite belongs to: its path up to the separator before the folder holding the
+// file ("/game/base/composite/race.qrn" gives "/game/base/"); empty when the path has fewer than
+// two separators.
+std::string DerivedBase(std::string_view path) {
+  const std::size_t fileSeparator = path.find_last_of("/\\");
+  if (fileSeparator == std::string_view::npos || fileSeparator == 0) {
+    return {};
+  }
+  const std::size_t folderSeparator = path.find_last_of("/\\", fileSeparator - 1);
+  if (folderSeparator == std::string_view::npos) {
+    return {};
+  }
+  return app::detail::NativeFolderText(path.substr(0, folderSeparator + 1));
+}
+
+// Holds every folder Composite, Atom and Data (any case) as a real folder.
+bool LooksLikeBase(const std::string& folder) {
+  for (const char* sub : {"Composite", "Atom", "Data"}) {
+    const std::optional<stdfs::path> found = platform::fs::ResolveCaseInsensitive(folder + sub);
+    std::error_code ec;
+    if (!found || !stdfs::is_directory(*found, ec)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CQRNArchiveMgr::FromStartFolder(std::string_view path) const {
+  if (!path.empty() && (path.front() == '/' || path.front() == '\\')) {
+    return std::string(path);
+  }
+  return m_startFolder + "/" + std::string(path);
+}
+
+std::uint32_t CQRNArchiveMgr::ReadFile() {
+  framework::CChunkStream* stream = GetStream();
+  if (stream == nullptr) {
+    return framework::kErrShortRead;
+  }
+  framework::ChunkHeader header;
+  stream->ReadChunkHeader(&header);
+  stream->ReadVersion(&header);
+  if (stream->IsFailed()) {
+    return framework::kErrShortRead;
+  }
+  if (header.HasTag("REPE")) {
+    CNod* frame = CreateById(framework::ClassIdOf("CRepere"));
+    if (frame == nullptr) {
+      return framework::kErrChunkRead;
+    }
+    if (frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
+        static_cast<CObjGDB*>(frame)->Load(GetName()) != 0) {
+      frame->Release();
+      return framework::kErrChunkRead;
+    }
+    // The loaded frame keeps the factory's reference: it heads the composite's frames.
+    return 0;
+  }
+  if (header.HasTag("SCEN")) {
+    return m_link != nullptr && m_link->LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
+  }
+  return 0;
+}
+
+// 1. Derive the composite's base; when it is another base, its main catalogue is opened and it
+//    becomes the base for the length of the load (a catalogue that does not open gives its error,
+//    after the current base's catalogue is reopened).
+// 2. The manager takes the composite's title as name and reads the file (ReadFile).
+// 3. Loaded from another base and noImport clear: every data file the scene uses is exported into
+//    the previous base. The previous base and its catalogue then come back in every case; after a
+//    successful load from another base the result is that of reopening its catalogue.
+// A relative path is taken from the start folder. Exceptions from the loaders are caught and give
+// 0x10010012 after the stream is closed and the base restored.
+std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport) {
+  if (path.empty() || path.size() > kMaxPathLength) {
+    return framework::kErrOpenFailed;
+  }
+  const std::string absolute = FromStartFolder(path);
+  const std::string derived = DerivedBase(absolute);
+  if (derived.empty()) {
+    return framework::kErrOpenFailed;
+  }
+  const std::string previous = m_baseFolder;
+  const bool switched = !app::detail::EqualNoCase(derived, previous);
+  if (switched) {
+    bool exists = false;
+    const std::uint32_t opened = OpenCatalogOf(derived, &exists);
+    if (opened != 0) {
+      ReopenBaseCatalog();
+      return opened;
+    }
+    SetBase(derived);
+  }
+  SetName(absolute);
+
+  std::uint32_t result = 0;
+  try {
+    result = OpenReadStream(absolute, nullptr);
+    if (result == 0) {
+      result = ReadFile();
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "[archive] loading %s failed: %s\n", absolute.c_str(), error.what());
+    result = framework::kErrChunkRead;
+  } catch (...) {
+    std::fprintf(stderr, "[archive] loading %s failed\n", absolute.c_str());
+    result = framework::kErrChunkRead;
+  }
+  const std::uint32_t closed = CloseReadStream();
+  if (result == 0) {
+    result = closed;
+  }
+  if (result == 0 && switched && !noImport) {
+    result = ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, previous);
+  }
+  if (!switched) {
+    return result;
+  }
+  SetBase(previous);
+  const std::uint32_t reopened = ReopenBaseCatalog();
+  return result != 0 ? result : reopened;
+}
+
+// 1. The data files of the frame tree, depth first: a sound's file, then every graphics object of
+//    each frame's attached object by name.
+// 2. The data files of every texture of the global list that some object uses. The list itself is
+//    left alone: textures without users may still be held by callers of LoadTexture, which hands
+//    out pointers without a reference, so releasing them here could free a texture in use.
+// 0, or 0x10010012 at the first copy that fails.
+std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view folder) {
+  if (folder.size() > kMaxPathLength) {
+    return framework::kErrChunkRead;
+  }
+  const std::string target(folder);
+  if (rootFrame != nullptr && m_link != nullptr) {
+    const std::uint32_t result = ExportObjectFiles(rootFrame, target);
+    if (result != 0) {
+      return result;
+    }
+  }
+  CNodList* textures = m_link != nullptr ? m_link->GetTextureList() : nullptr;
+  if (textures == nullptr) {
+    return 0;
+  }
+  std::vector<CNod*> used;
+  for (NodPosition pos = textures->GetHeadPosition(); pos != kNoPosition;) {
+    CNod* texture = textures->GetNext(pos);
+    if (texture != nullptr && m_link->TextureHasMembers(texture) &&
+        texture->IsKindOf(framework::ClassIdOf("CObjGDB")) != 0) {
+      used.push_back(texture);
+    }
+  }
+  for (CNod* texture : used) {
+    const std::uint32_t result =
+        ExportDataFile(static_cast<CObjGDB*>(texture)->GetName(), target, kKindTexture);
+    if (result != 0) {
+      return result;
+    }
+  }
+  return 0;
+}
+
+std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& folder) {
+  framework::FrameLink* asFrame = framework::AsFrame(frame);
+  if (CObjQRN* object = asFrame != nullptr ? asFrame->GetAttachedObject() : nullptr) {
+    std::string sound;
+    if (m_link->GetSoundName(object, sound)) {
+      const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
+      if (result != 0) {
+        return result;
+      }
+    }
+    for (CObjGDB* graphic : m_link->GetGraphics(object)) {
+      const std::uint32_t result =
+          graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
+      if (result != 0) {
+        return result;
+      }
+    }
+  }
+  for (CNod* child : m_link->GetChildFrames(frame)) {
+    const std::uint32_t result = child != nullptr ? ExportObjectFiles(child, folder) : 0;
+    if (result != 0) {
+      return result;
+    }
+  }
+  return 0;
+}
+
+// FindResource(name, kind); a name found nowhere is skipped with success. The file found goes to
+// folder + "/" + its data path; a Corvane ".mdt" takes its ".mdx" companion along.
+std::uint32_t CQRNArchiveMgr::ExportDataFile(std::string name, const std::string& folder, int kind) {
+  std::string relative;
+  std::string extension;
+  if (!FindResource(name, &kind, relative, &extension)) {
+    return 0;
+  }
+  const std::uint32_t result = CopyDataFile(relative, folder);
+  if (result != 0 || extension != ".mdt") {
+    return result;
+  }
+  relative.back() = 'x';
+  return CopyDataFile(relative, folder);
+}
+
+// A target that exists in any case is left as it is. Otherwise the bytes are read from the base
+// (the loose file, else its folder archive) and written as a new file; the target's folders must
+// exist. 0x10010012 when reading or writing fails.
+std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const std::string& folder) {
+  const stdfs::path target = framework::CFileChunkStream::ResolveWritePath(folder + "/" + relative);
+  std::error_code ec;
+  if (stdfs::exists(stdfs::symlink_status(target, ec))) {
+    return 0;
+  }
+  EnterBase();
+  std::vector<std::uint8_t> bytes;
+  if (ReadWholeFile(relative, bytes) != 0 || !app::detail::WriteNewFile(target, bytes)) {
+    return framework::kErrChunkRead;
+  }
+  return 0;
+}
+
+// 1. Open folder's main.cat. When it cannot be read: a folder holding Composite, Atom and Data but
+//    no main.cat gets an empty one written; any other folder (a catalogue that exists but does not
+//    read included, which is kept) makes the current base's catalogue reopen and gives 0x10010012,
+//    the base unchanged.
+// 2. With exportRace, the current scene is exported into the folder (its result ignored).
+// 3. The folder becomes the base.
+// A relative folder is taken from the start folder.
+std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool exportRace) {
+  if (folder.empty() || folder.size() > kMaxPathLength) {
+    return framework::kErrChunkRead;
+  }
+  const std::string base = app::detail::NativeFolderText(FromStartFolder(folder));
+  bool exists = false;
+  if (OpenCatalogOf(base, &exists) != 0 &&
+      (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
+    ReopenBaseCatalog();
+    return framework::kErrChunkRead;
+  }
+  if (exportRace) {
+    ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, base);
+  }
+  SetBase(base);
+  return 0;
+}

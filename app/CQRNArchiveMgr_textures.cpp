@@ -1,0 +1,92 @@
+// CQRNArchiveMgr: the texture cache (textures by name, by object id, the boat variant digit).
+#include "app/CQRNArchiveMgr.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/ArchiveEngineLink.h"
+#include "app/detail/ArchivePaths.h"
+#include "framework/CNodList.h"
+#include "framework/ClassIds.h"
+
+namespace {
+
+// The name a texture is known by: its recorded data path without folder and extension.
+std::string_view LoadedTextureName(std::string_view dataPath) {
+  const std::size_t slash = dataPath.find_last_of('/');
+  if (slash != std::string_view::npos) {
+    dataPath.remove_prefix(slash + 1);
+  }
+  const std::size_t dot = dataPath.find_last_of('.');
+  return dot == std::string_view::npos ? dataPath : dataPath.substr(0, dot);
+}
+
+}  // namespace
+
+std::string CQRNArchiveMgr::ApplyVariantDigit(std::string_view name) const {
+  std::string patched(name);
+  const std::size_t at = patched.find("_0");
+  if (m_variantIndex != 0 && at != std::string::npos && at + 2 < patched.size()) {
+    patched[at + 2] = std::to_string(m_variantIndex).front();
+  }
+  return patched;
+}
+
+CNod* CQRNArchiveMgr::GetTexture(std::string_view name, bool searchLoaded, bool forCaller) {
+  if (name.empty() || m_link == nullptr) {
+    return nullptr;
+  }
+  const std::string wanted = ApplyVariantDigit(name);
+  CNodList* textures = m_link->GetTextureList();
+  if (textures == nullptr) {
+    return nullptr;
+  }
+  if (searchLoaded) {
+    for (NodPosition pos = textures->GetHeadPosition(); pos != kNoPosition;) {
+      CNod* texture = textures->GetNext(pos);
+      if (texture != nullptr && app::detail::EqualNoCase(
+                                    LoadedTextureName(m_link->GetTextureDataPath(texture)), wanted)) {
+        return texture;
+      }
+    }
+  }
+  CNod* texture = CreateById(framework::ClassIdOf("CTexture"));
+  if (texture == nullptr) {
+    return nullptr;
+  }
+  bool created = false;
+  try {
+    created = m_link->CreateTextureFromName(texture, wanted);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "[archive] texture %s: %s\n", wanted.c_str(), error.what());
+  } catch (...) {
+    std::fprintf(stderr, "[archive] texture %s could not be made\n", wanted.c_str());
+  }
+  if (!created || textures->AddTail(texture) != 0) {
+    texture->Release();
+    return nullptr;
+  }
+  // The list now holds the texture; the creation reference becomes the caller's or goes.
+  if (!forCaller) {
+    texture->Release();
+  }
+  return texture;
+}
+
+CNod* CQRNArchiveMgr::LoadTexture(std::string_view name, bool searchLoaded) {
+  return GetTexture(name, searchLoaded, false);
+}
+
+CNod* CQRNArchiveMgr::AcquireTexture(std::string_view name, bool searchLoaded) {
+  return GetTexture(name, searchLoaded, true);
+}
+
+CNod* CQRNArchiveMgr::LoadTextureById(std::int32_t id) {
+  std::string title;
+  if (id == 0 || !LookupName(id, title)) {
+    return nullptr;
+  }
+  CutIdSuffix(title);
+  return LoadTexture(title, true);
+}

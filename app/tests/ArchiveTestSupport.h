@@ -1,0 +1,236 @@
+// Test support of the archive manager: a start folder with a base tree in a temporary folder, and
+// test doubles for the engine services the manager calls (factory, scene, frames, game objects,
+// sounds and textures).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ArchiveEngineLink.h"
+#include "app/CQRNArchiveMgr.h"
+#include "app/detail/ArchivePaths.h"
+#include "framework/ApplicationLinks.h"
+#include "framework/CNodList.h"
+#include "framework/CObjQRN.h"
+#include "framework/CPakWriter.h"
+#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/Catalogs.h"
+#include "framework/ClassIds.h"
+#include "platform/fs/Fs.h"
+#include "platform/tests/TestSupport.h"
+
+namespace archive_test {
+
+namespace stdfs = std::filesystem;
+
+// Writes a file, making its folders.
+inline void WriteFile(const stdfs::path& path, std::string_view text) {
+  stdfs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const stdfs::path& path) {
+  const auto bytes = platform::fs::ReadWholeFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
+}
+
+// Every regular file below the folder, as sorted '/'-separated relative paths.
+inline std::vector<std::string> ListFiles(const stdfs::path& folder) {
+  std::vector<std::string> names;
+  for (const stdfs::path& file : platform::fs::ListFilesRecursive(folder)) {
+    names.push_back(file.generic_string());
+  }
+  return names;
+}
+
+// Packs the given files (relative data paths, each holding "pak") into the base's BASE.CAT and
+// BASE.PAK, then reopens the base's catalogue so the data tree sees the archive.
+inline void PackIntoBase(const stdfs::path& base, const std::vector<std::string>& files) {
+  framework::CPakWriter writer;
+  std::string error;
+  for (const std::string& file : files) {
+    ASSERT_TRUE(writer.Add(app::detail::ArchiveKey(file), file, {'p', 'a', 'k'}, &error)) << error;
+  }
+  ASSERT_TRUE(writer.Write(base / "BASE.PAK", base / "BASE.CAT", &error)) << error;
+  framework::LoadMainCatalog((base / "main.cat").string());
+}
+
+// A frame of the composite (the behaviour tests' frame, which holds one reference on its attached
+// object) with child frames; Load records the name instead of reading a file.
+class FakeFrame : public behaviour_test::FakeFrame {
+ public:
+  std::uint32_t Load(std::string_view name) override {
+    loadedName = name;
+    return loadResult;
+  }
+  std::string loadedName;
+  std::uint32_t loadResult = 0;
+  std::vector<FakeFrame*> children;
+};
+
+// A graphics object of a game object; only its name matters here.
+class FakeGraphic : public CObjGDB {};
+
+// A game object: its graphics list, and a sound name when it stands for a game sound.
+class FakeGameObject : public CObjQRN {
+ public:
+  std::vector<CObjGDB*> graphics;
+  bool isSound = false;
+  std::string soundName;
+};
+
+// A texture: the data path recorded at creation and the number of objects using it.
+class FakeTexture : public CObjGDB {
+ public:
+  std::string dataPath;
+  int members = 0;
+};
+
+// The engine services and the object factory as the main engine will provide them, recording what
+// the manager asks.
+class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactoryLink {
+ public:
+  FakeEngineLink() : m_textures(new CNodList()) { m_textures->AddRef(); }
+  ~FakeEngineLink() override {
+    m_textures->Release();
+    // Frames loaded from a composite keep the factory's reference; the test drops every one.
+    for (FakeFrame* frame : loadedFrames) {
+      while (frame->Release() > 0) {
+      }
+    }
+  }
+
+  int CreateObject(std::uint32_t classId, CNod** out) override {
+    createdClasses.push_back(classId);
+    CObjGDB* object = nullptr;
+    if (classId == framework::ClassIdOf("CTexture")) {
+      object = new FakeTexture();
+    } else if (classId == framework::ClassIdOf("CRepere")) {
+      auto* frame = new FakeFrame();
+      frame->loadResult = frameLoadResult;
+      loadedFrames.push_back(frame);
+      frame->AddRef();  // kept here, so the test can look at it after the manager is done
+      object = frame;
+    } else {
+      object = new FakeGameObject();
+    }
+    object->AddRef();
+    *out = object;
+    return 0;
+  }
+  std::uint32_t LoadScene(const std::string& name) override {
+    if (throwOnLoad) {
+      throw std::runtime_error("scene chunk broken");
+    }
+    sceneLoads.push_back(name);
+    return sceneLoadResult;
+  }
+  CNod* GetSceneRootFrame() override { return sceneRoot; }
+  std::vector<CNod*> GetChildFrames(CNod* frame) override {
+    const auto& children = static_cast<FakeFrame*>(frame)->children;
+    return {children.begin(), children.end()};
+  }
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
+    return static_cast<FakeGameObject*>(object)->graphics;
+  }
+  bool GetSoundName(CObjQRN* object, std::string& name) override {
+    const auto* game = static_cast<FakeGameObject*>(object);
+    name = game->soundName;
+    return game->isSound;
+  }
+  CNodList* GetTextureList() override { return m_textures; }
+  bool CreateTextureFromName(CNod* texture, const std::string& name) override {
+    if (throwOnCreate) {
+      throw std::runtime_error("image broken");
+    }
+    requestedTextures.push_back(name);
+    std::string title = name;
+    int kind = CQRNArchiveMgr::kKindTexture;
+    std::string path;
+    if (!TheArchiveMgr()->FindResource(title, &kind, path, nullptr)) {
+      return false;
+    }
+    auto* fake = static_cast<FakeTexture*>(texture);
+    fake->dataPath = path;
+    fake->SetName(title);
+    return true;
+  }
+  std::string GetTextureDataPath(CNod* texture) override {
+    return static_cast<FakeTexture*>(texture)->dataPath;
+  }
+  bool TextureHasMembers(CNod* texture) override {
+    return static_cast<FakeTexture*>(texture)->members > 0;
+  }
+
+  std::vector<std::uint32_t> createdClasses;
+  std::vector<FakeFrame*> loadedFrames;
+  std::vector<std::string> sceneLoads;
+  std::vector<std::string> requestedTextures;
+  std::uint32_t frameLoadResult = 0;
+  std::uint32_t sceneLoadResult = 0;
+  bool throwOnLoad = false;
+  bool throwOnCreate = false;
+  CNod* sceneRoot = nullptr;
+
+ private:
+  CNodList* m_textures;
+};
+
+// A start folder holding "base" with the usual subfolders, made the working folder; the manager
+// is made by Open once a test has laid out its files. The working folder comes back afterwards.
+class ArchiveFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = stdfs::current_path();
+    start = m_temp.Path() / "start";
+    base = start / "base";
+    for (const char* folder : {"composite", "atom/ship", "data/texture", "data/corvane",
+                               "data/sound", "data/xfile", "data/3ds"}) {
+      stdfs::create_directories(base / folder);
+    }
+    start = stdfs::canonical(start);
+    base = start / "base";
+    stdfs::current_path(start);
+    framework::InstallObjectFactory(&link);
+  }
+  void TearDown() override {
+    framework::InstallObjectFactory(nullptr);
+    if (manager != nullptr) {
+      manager->Release();
+    }
+    stdfs::current_path(m_previous);
+  }
+
+  // Makes the manager (with the fake link) and opens the default base.
+  void Open() {
+    manager = new CQRNArchiveMgr();
+    manager->AddRef();
+    manager->SetEngineLink(&link);
+    manager->OpenDefaultBase();
+  }
+
+  // The base's file at a relative path, written with some text.
+  void Data(const std::string& relative, std::string_view text = "data") {
+    WriteFile(base / relative, text);
+  }
+
+  // The base folder text the manager is expected to hold.
+  std::string BaseText() const { return base.string() + "/"; }
+
+  stdfs::path start;
+  stdfs::path base;
+  FakeEngineLink link;
+  CQRNArchiveMgr* manager = nullptr;
+
+ private:
+  platform::test::TempFolder m_temp;
+  stdfs::path m_previous;
+};
+
+}  // namespace archive_test

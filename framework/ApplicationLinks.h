@@ -1,0 +1,47 @@
+// The application-layer services that framework loaders call upward: the game engine's object
+// factory and the archive manager's category folders. Global state: the two installed services
+// (null until the application, or a test, installs them; never owned here).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CNod;
+
+namespace framework {
+
+// Creation of objects by engine class id, as object files and behaviour lists name them. The
+// game engine's factory implements it and installs itself at start-up.
+class ObjectFactoryLink {
+ public:
+  virtual ~ObjectFactoryLink() = default;
+  // 0 with *out a new object carrying one reference for the caller (null when memory ran out);
+  // non-zero with *out null for a class id the factory does not know. Never throws and never
+  // shows a box: callers reading files log and return their own error.
+  virtual int CreateObject(std::uint32_t classId, CNod** out) = 0;
+};
+
+// The object-file folders of the data tree by category number, as the archive manager finds
+// them in the current base folder.
+class AtomFolderLink {
+ public:
+  virtual ~AtomFolderLink() = default;
+  // True with out = the folder relative to the base, ending with '/', when the category's folder
+  // exists; false with out empty otherwise.
+  virtual bool GetAtomFolder(int category, std::string& out) = 0;
+};
+
+// Installs (or with null removes) the service; the caller keeps ownership and must uninstall it
+// before destroying it.
+void InstallObjectFactory(ObjectFactoryLink* factory);
+void InstallAtomFolders(AtomFolderLink* folders);
+ObjectFactoryLink* GetObjectFactory();
+AtomFolderLink* GetAtomFolders();
+
+// CreateObject of the installed factory; non-zero with *out null while none is installed.
+int CreateObjectById(std::uint32_t classId, CNod** out);
+// The category folder for a GetDirectory override: 0, or 0x10010010 when no archive manager is
+// installed or the folder does not exist.
+std::uint32_t GetAtomDirectory(int category, std::string& out);
+
+}  // namespace framework

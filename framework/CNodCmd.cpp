@@ -1,0 +1,109 @@
+// CNodCmd: the inactive flag, its parameter "Inactif" and its archive payload.
+#include "framework/CNodCmd.h"
+
+#include <cstring>
+
+#include "framework/CNodClassRecord.h"
+#include "framework/CNodParamBOOL.h"
+#include "framework/CNodStack.h"
+#include "framework/CStockTool.h"
+#include "framework/ParamValueRef.h"
+#include "framework/ResultCodes.h"
+#include "framework/detail/SharedParamDesc.h"
+
+DEFINE_CLASS_RECORD(CNodCmd, CNodMFCmd)
+
+namespace {
+
+constexpr std::int32_t kInactiveIndex = 1;
+
+CNodParamBOOL* InactiveDescriptor() {
+  static framework::detail::SharedParamDesc<CNodParamBOOL> shared("Inactif", 0x30003, 0);
+  return shared.Get();
+}
+
+}  // namespace
+
+CNodCmd::CNodCmd() = default;
+
+void CNodCmd::Activate() {
+  m_inactive = 0;
+}
+
+void CNodCmd::Deactivate() {
+  m_inactive = 1;
+}
+
+int CNodCmd::IsActive() {
+  return m_inactive == 0 ? 1 : 0;
+}
+
+void CNodCmd::CopyFrom(const CNod& other) {
+  if (other.IsKindOf(ClassRecord()->classId)) {
+    m_inactive = static_cast<const CNodCmd&>(other).m_inactive;
+  }
+}
+
+int CNodCmd::Serialize(CStockTool& archive) {
+  int result = SerializeVersion(archive);
+  if (result == framework::kOk) {
+    result = CNod::Serialize(archive);
+  }
+  return result == framework::kOk ? SerializeU32(archive, m_inactive) : result;
+}
+
+int CNodCmd::GetParam(CNodStack* path, ParamValueRef* out) {
+  std::int32_t index = 0;
+  switch (path ? path->TakeStep(kInactiveIndex, &index) : CNodStack::Step::kNone) {
+    case CNodStack::Step::kNone:
+      return framework::kErrBadIndex;
+    case CNodStack::Step::kBase:
+      return CNod::GetParam(path, out);
+    case CNodStack::Step::kOwn:
+      break;
+  }
+  if (!out) {
+    return framework::kErrNullOrNoMemory;
+  }
+  if (index == kInactiveIndex) {
+    out->pointer = &m_inactive;
+  }
+  return framework::kOk;
+}
+
+int CNodCmd::SetParam(CNodStack* path, void* value) {
+  std::int32_t index = 0;
+  switch (path ? path->TakeStep(kInactiveIndex, &index) : CNodStack::Step::kNone) {
+    case CNodStack::Step::kNone:
+      return framework::kErrBadIndex;
+    case CNodStack::Step::kBase:
+      return CNod::SetParam(path, value);
+    case CNodStack::Step::kOwn:
+      break;
+  }
+  if (index != kInactiveIndex) {
+    return framework::kOk;
+  }
+  if (!value) {
+    return framework::kErrNullOrNoMemory;
+  }
+  std::memcpy(&m_inactive, value, sizeof m_inactive);
+  return framework::kOk;
+}
+
+int CNodCmd::GetParamCount() {
+  return 2;
+}
+
+CNodParam* CNodCmd::GetParamDesc(CNodStack* path) {
+  std::int32_t index = 0;
+  switch (path ? path->TakeStep(kInactiveIndex, &index) : CNodStack::Step::kNone) {
+    case CNodStack::Step::kNone:
+      return nullptr;
+    case CNodStack::Step::kBase:
+      return CNod::GetParamDesc(path);
+    case CNodStack::Step::kOwn:
+      break;
+  }
+  return index == kInactiveIndex ? InactiveDescriptor() : nullptr;
+}

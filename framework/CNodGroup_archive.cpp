@@ -1,0 +1,55 @@
+// CNodGroup in the object archive: its flags and its members as object references.
+#include "framework/CNodGroup.h"
+
+#include "framework/CStockTool.h"
+#include "framework/ResultCodes.h"
+
+int CNodGroup::Serialize(CStockTool& archive) {
+  int result = SerializeVersion(archive);
+  if (result == framework::kOk) {
+    result = CNod::Serialize(archive);
+  }
+  if (result == framework::kOk) {
+    result = SerializeU16(archive, m_flags);
+  }
+  if (result == framework::kOk) {
+    std::uint16_t refCounted = static_cast<std::uint16_t>(m_refCounted);
+    result = SerializeU16(archive, refCounted);
+    m_refCounted = static_cast<short>(refCounted);
+  }
+  if (result != framework::kOk) {
+    return result;
+  }
+  return archive.IsStoring() ? StoreMembers(archive) : LoadMembers(archive);
+}
+
+int CNodGroup::StoreMembers(CStockTool& archive) {
+  std::uint32_t stored = 0;
+  NodPosition pos = GetHeadPosition();
+  while (pos != kNoPosition) {
+    if (GetNext(pos)) {
+      ++stored;
+    }
+  }
+  int result = SerializeU32(archive, stored);
+  pos = GetHeadPosition();
+  while (result == framework::kOk && pos != kNoPosition) {
+    if (CNod* member = GetNext(pos)) {
+      result = archive.WriteObject(member);
+    }
+  }
+  return result;
+}
+
+int CNodGroup::LoadMembers(CStockTool& archive) {
+  std::uint32_t stored = 0;
+  int result = SerializeU32(archive, stored);
+  for (std::uint32_t i = 0; result == framework::kOk && i < stored; ++i) {
+    CNod* member = nullptr;
+    result = archive.ReadObject(&member);
+    if (result == framework::kOk && member) {
+      Add(member);
+    }
+  }
+  return result;
+}

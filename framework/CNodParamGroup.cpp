@@ -1,0 +1,165 @@
+// CNodParamGroup: the element step of a group parameter and what each operation does there.
+#include "framework/CNodParamGroup.h"
+
+#include <climits>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "framework/CNodClassRecord.h"
+#include "framework/CNodGroup.h"
+#include "framework/CNodParamclass.h"
+#include "framework/CNodStack.h"
+#include "framework/ParamValueRef.h"
+#include "framework/ResultCodes.h"
+
+DEFINE_CLASS_RECORD(CNodParamGroup, CNodParamstruct)
+
+CNodParamGroup::CNodParamGroup() = default;
+
+CNodParamGroup::CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGroup* group,
+                               std::string elementName, std::uint32_t extraWord,
+                               CNodParamstruct* elementTemplate)
+    : CNodParamstruct(std::move(name), typeWord, extraWord),
+      m_group(group),
+      m_template(elementTemplate),
+      m_elementName(std::move(elementName)) {
+  SetMemberCount(group ? group->GetCount() : 0);
+}
+
+CNodGroup* CNodParamGroup::GetGroup() const {
+  return m_group;
+}
+
+CNodParamGroup::ElementStep CNodParamGroup::TakeElement(CNodStack* path) {
+  ElementStep step;
+  if (!m_group || !path) {
+    return step;
+  }
+  // Every index is the group's own: element numbers start at 0.
+  if (path->TakeStep(INT_MIN, &step.index) != CNodStack::Step::kOwn) {
+    return step;
+  }
+  step.element = m_group->GetAtIndex(step.index);
+  if (!step.element) {
+    step.state = StepState::kMissing;
+    return step;
+  }
+  step.subject = step.element;
+  if (m_template) {
+    m_template->BindElement(step.element);
+    step.subject = m_template;
+  }
+  step.state = StepState::kFound;
+  return step;
+}
+
+int CNodParamGroup::Unresolved(const ElementStep& step) {
+  return step.state == StepState::kMissing ? framework::kErrNotFound : framework::kOk;
+}
+
+int CNodParamGroup::GetParam(CNodStack* path, ParamValueRef* out) {
+  if (!out) {
+    return framework::kErrNullOrNoMemory;
+  }
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  out->pointer = nullptr;
+  if (path->IsUsedUp()) {
+    out->pointer = step.element;
+    return framework::kOk;
+  }
+  return step.subject->GetParam(path, out);
+}
+
+int CNodParamGroup::SetParam(CNodStack* path, void* value) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  if (m_template || !path->IsUsedUp()) {
+    return step.subject->SetParam(path, value);
+  }
+  if (!value) {
+    return framework::kOk;
+  }
+  return m_group->SetAt(static_cast<CNod*>(value), m_group->Find(step.element));
+}
+
+int CNodParamGroup::AddParamElement(CNodStack* path, void* value) {
+  if (!m_group || !path) {
+    return framework::kOk;
+  }
+  if (path->IsUsedUp()) {
+    return m_group->Add(static_cast<CNod*>(value));
+  }
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return framework::kErrNotFound;
+  }
+  return step.subject->AddParamElement(path, value);
+}
+
+int CNodParamGroup::RemoveParamElement(CNodStack* path, void* value) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  if (path->IsUsedUp()) {
+    return m_group->Remove(static_cast<CNod*>(value));
+  }
+  return step.subject->RemoveParamElement(path, value);
+}
+
+int CNodParamGroup::ParamOpA(CNodStack* path, void* value) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  return path->IsUsedUp() ? framework::kOk : step.subject->ParamOpA(path, value);
+}
+
+int CNodParamGroup::ParamOpB(CNodStack* path, void* value) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  return path->IsUsedUp() ? framework::kOk : step.subject->ParamOpB(path, value);
+}
+
+int CNodParamGroup::DeleteParamElement(CNodStack* path) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  if (m_template) {
+    return m_template->DeleteParamElement(path);
+  }
+  return path->IsUsedUp() ? m_group->Remove(step.element) : step.element->DeleteParamElement(path);
+}
+
+int CNodParamGroup::GetParamCount() {
+  return m_group ? m_group->GetCount() : 0;
+}
+
+CNodParam* CNodParamGroup::GetParamDesc(CNodStack* path) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return nullptr;
+  }
+  if (!path->IsUsedUp()) {
+    return step.subject->GetParamDesc(path);
+  }
+  const std::string name = m_elementName + "[" + std::to_string(step.index) + "]";
+  return new (std::nothrow) CNodParamclass(name, 1, step.subject, 0);
+}
+
+int CNodParamGroup::ParamOpC(CNodStack* path) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound || path->IsUsedUp()) {
+    return framework::kOk;
+  }
+  return step.subject->ParamOpC(path);
+}

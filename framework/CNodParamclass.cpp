@@ -1,0 +1,28 @@
+// CNodParamclass: a descriptor that hands its members over to the node it describes.
+#include "framework/CNodParamclass.h"
+
+#include <utility>
+
+#include "framework/CNodClassRecord.h"
+
+DEFINE_CLASS_RECORD(CNodParamclass, CNodParamstruct)
+
+CNodParamclass::CNodParamclass() = default;
+
+CNodParamclass::CNodParamclass(std::string name, std::uint32_t typeWord, CNod* node,
+                               std::uint32_t extraWord)
+    : CNodParamstruct(std::move(name), typeWord, extraWord), m_node(node) {
+  SetMemberCount(node ? node->GetParamCount() : 0);
+}
+
+CNod* CNodParamclass::GetNode() const {
+  return m_node;
+}
+
+int CNodParamclass::GetParamCount() {
+  return m_node ? m_node->GetParamCount() : 0;
+}
+
+CNodParam* CNodParamclass::GetParamDesc(CNodStack* path) {
+  return m_node ? m_node->GetParamDesc(path) : nullptr;
+}

@@ -1,0 +1,260 @@
+// The object archive: references and back references in the byte format, round trips that keep
+// sharing and cycles without leaking, and hostile archives that must give an error code.
+#include "framework/CStockTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/CNodCmd.h"
+#include "framework/CNodContainer.h"
+#include "framework/CNodContainerElt.h"
+#include "framework/CNodList.h"
+#include "framework/CNodStack.h"
+#include "framework/MemoryArchiveStream.h"
+#include "framework/ResultCodes.h"
+#include "framework/StreamResultCodes.h"
+#include "framework/tests/ArchiveTestFactory.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian archive bytes, built the way a writer lays them out.
+struct ArchiveBytes {
+  Bytes bytes;
+  ArchiveBytes& U16(std::uint16_t v) {
+    bytes.push_back(static_cast<std::uint8_t>(v));
+    bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    return *this;
+  }
+  ArchiveBytes& U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    return *this;
+  }
+  ArchiveBytes& U8(std::uint8_t v) {
+    bytes.push_back(v);
+    return *this;
+  }
+  // A new-node header; the length is not used when reading.
+  ArchiveBytes& New(std::uint32_t classId) { return U16(0x1000).U32(0).U32(classId); }
+  // A group payload's header: versions of the group and of CNod, flags, reference counting, count.
+  ArchiveBytes& GroupHeader(std::uint32_t count) { return U8(0).U8(0).U16(1).U16(1).U32(count); }
+};
+
+Bytes Store(CNod* root) {
+  framework::MemoryArchiveStream stream;
+  CStockTool archive(&stream, 1, nullptr);
+  EXPECT_EQ(archive.WriteObject(root), framework::kOk);
+  return stream.GetBytes();
+}
+
+Bytes Tail(const Bytes& bytes, std::size_t n) {
+  return Bytes(bytes.end() - static_cast<std::ptrdiff_t>(n), bytes.end());
+}
+
+class CStockToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_live = CMWBase::LiveObjectCount(); }
+  // Every node made by a test is gone by its end: nothing leaked a reference.
+  void TearDown() override { EXPECT_EQ(CMWBase::LiveObjectCount(), m_live); }
+
+  // Reads one reference from bytes; the root comes back retained for the caller (or null).
+  int Load(const Bytes& bytes, CNod** root) {
+    framework::MemoryArchiveStream stream(bytes);
+    CStockTool archive(&stream, 0, &m_factory);
+    *root = nullptr;
+    const int result = archive.ReadObject(root);
+    if (*root) {
+      (*root)->AddRef();
+    }
+    return result;
+  }
+
+  int m_live = 0;
+  ArchiveTestFactory m_factory;
+};
+
+TEST_F(CStockToolTest, NullAndNewNodeLayout) {
+  EXPECT_EQ(Store(nullptr), (Bytes{0x00, 0x00}));
+  CNodCmd command;
+  command.Deactivate();
+  // Tag, length of class id and payload (4 + 6), class id 6, versions of CNodCmd and CNod, flag.
+  EXPECT_EQ(Store(&command), (Bytes{0x00, 0x10, 10, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(CStockToolTest, SharedNodeAndSelfReferenceBecomeBackReferences) {
+  auto* root = new CNodList;
+  root->AddRef();
+  auto* shared = new CNodCmd;
+  root->Add(shared);
+  root->Add(shared);
+  root->Add(root);
+  const Bytes bytes = Store(root);
+  // ... the command's record, then 0x2002 for its second reference and 0x2001 for the root.
+  EXPECT_EQ(Tail(bytes, 4), (Bytes{0x02, 0x20, 0x01, 0x20}));
+  // The root is written once: one new-node tag for it, one for the command.
+  int newTags = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    newTags += bytes[i] == 0x00 && bytes[i + 1] == 0x10 ? 1 : 0;
+  }
+  EXPECT_GE(newTags, 2);
+  root->Remove(root);
+  root->Release();
+}
+
+TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
+  auto* root = new CNodList;
+  root->AddRef();
+  auto* shared = new CNodCmd;
+  shared->Deactivate();
+  auto* path = new CNodStack(3);
+  path->Push(7);
+  path->Push(9);
+  auto* container = new CNodContainer;
+  container->AddKey(4, nullptr);
+  container->AddToKey(4, shared, nullptr);
+  container->SetCurrent(4, shared);
+  for (CNod* member : {static_cast<CNod*>(shared), static_cast<CNod*>(path),
+                       static_cast<CNod*>(shared), static_cast<CNod*>(container),
+                       static_cast<CNod*>(root)}) {
+    root->Add(member);
+  }
+  const Bytes bytes = Store(root);
+  root->Remove(root);
+  root->Release();
+  ASSERT_EQ(CMWBase::LiveObjectCount(), m_live);
+
+  CNod* loaded = nullptr;
+  ASSERT_EQ(Load(bytes, &loaded), framework::kOk);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(loaded->IsKindOf(0xb));
+  auto* list = static_cast<CNodList*>(loaded);
+  ASSERT_EQ(list->GetCount(), 5);
+  CNod* command = list->GetAtIndex(0);
+  ASSERT_TRUE(command->IsKindOf(0x6));
+  EXPECT_EQ(static_cast<CNodCmd*>(command)->IsActive(), 0);
+  EXPECT_EQ(list->GetAtIndex(2), command);
+  EXPECT_EQ(list->GetAtIndex(4), list);
+  auto* loadedPath = static_cast<CNodStack*>(list->GetAtIndex(1));
+  ASSERT_TRUE(loadedPath->IsKindOf(0x2));
+  EXPECT_EQ(loadedPath->GetCount(), 2u);
+  EXPECT_EQ(loadedPath->GetCapacity(), 3u);
+  EXPECT_EQ(loadedPath->GetSlot(0), 9);
+  EXPECT_EQ(loadedPath->GetSlot(1), 7);
+  auto* loadedContainer = static_cast<CNodContainer*>(list->GetAtIndex(3));
+  ASSERT_TRUE(loadedContainer->IsKindOf(0xc));
+  EXPECT_EQ(loadedContainer->GetCurrent(4), command);
+  ASSERT_NE(loadedContainer->FindKey(4), nullptr);
+  EXPECT_EQ(loadedContainer->FindKey(4)->GetHead(), command);
+  // Held by the root twice, by the container's group once: the archive's hold is gone.
+  EXPECT_EQ(command->GetRefCount(), 3);
+  EXPECT_EQ(list->GetRefCount(), 2);
+  list->Remove(list);
+  list->Release();
+}
+
+TEST_F(CStockToolTest, NumbersFrom4095UseTheLongBackReference) {
+  auto* root = new CNodList;
+  root->AddRef();
+  // The root is node 1, so the members are nodes 2 to 4095.
+  for (int i = 0; i < 4094; ++i) {
+    root->Add(new CNod);
+  }
+  CNod* node4094 = root->GetAtIndex(4092);
+  CNod* node4095 = root->GetAtIndex(4093);
+  root->Add(node4095);
+  root->Add(node4094);
+  const Bytes bytes = Store(root);
+  EXPECT_EQ(Tail(bytes, 8), (Bytes{0xFF, 0x2F, 0xFF, 0x0F, 0x00, 0x00, 0xFE, 0x2F}));
+  root->Release();
+
+  CNod* loaded = nullptr;
+  ASSERT_EQ(Load(bytes, &loaded), framework::kOk);
+  auto* list = static_cast<CNodList*>(loaded);
+  ASSERT_EQ(list->GetCount(), 4096);
+  EXPECT_EQ(list->GetAtIndex(4094), list->GetAtIndex(4093));
+  EXPECT_EQ(list->GetAtIndex(4095), list->GetAtIndex(4092));
+  list->Release();
+}
+
+struct HostileCase {
+  const char* name;
+  Bytes bytes;
+  int expected;
+};
+
+std::vector<HostileCase> HostileCases() {
+  const int shortRead = static_cast<int>(framework::kErrShortRead);
+  ArchiveBytes deep;
+  for (int i = 0; i < CStockTool::kMaxNesting + 1; ++i) {
+    deep.New(0xb).GroupHeader(1);
+  }
+  return {
+      {"empty stream", {}, shortRead},
+      {"unknown tag", ArchiveBytes().U16(0x3000).bytes, -1},
+      {"tag with another top nibble", ArchiveBytes().U16(0xF001).bytes, -1},
+      {"back reference before any node", ArchiveBytes().U16(0x2001).bytes, 256},
+      {"back reference to number 0", ArchiveBytes().U16(0x2000).bytes, 256},
+      {"long back reference to an unread number", ArchiveBytes().U16(0x2FFF).U32(0xFFFFFFFF).bytes,
+       256},
+      {"back reference to a number not yet read",
+       ArchiveBytes().New(0xb).GroupHeader(1).U16(0x2002).bytes, 256},
+      {"unknown class id", ArchiveBytes().New(0x12345).U8(0).bytes, 8192},
+      {"unrecognised version byte", ArchiveBytes().New(0x1).U8(7).bytes, 12289},
+      {"version byte of the base", ArchiveBytes().New(0x6).U8(0).U8(1).U32(0).bytes, 12289},
+      {"huge member count", ArchiveBytes().New(0xb).GroupHeader(0xFFFFFFFF).U16(0x2001).bytes,
+       shortRead},
+      {"truncated payload", ArchiveBytes().New(0x6).U8(0).U8(0).U16(0).bytes, shortRead},
+      {"truncated header", ArchiveBytes().U16(0x1000).U16(0).bytes, shortRead},
+      {"path capacity too large",
+       ArchiveBytes().New(0x2).U8(0).U8(0).U32(0x7FFFFFFF).U32(0).U32(0xFFFFFFFF).bytes, 256},
+      {"path count over capacity",
+       ArchiveBytes().New(0x2).U8(0).U8(0).U32(2).U32(3).U32(2).U32(0).U32(0).bytes, 4096},
+      {"path level beyond count",
+       ArchiveBytes().New(0x2).U8(0).U8(0).U32(2).U32(1).U32(1).U32(0).U32(0).bytes, 4096},
+      {"element group that is not a group",
+       ArchiveBytes().New(0x27).U8(0).U8(0).U32(4).U16(0).New(0x1).U8(0).bytes, 256},
+      {"nesting too deep", deep.bytes, -1},
+  };
+}
+
+TEST_F(CStockToolTest, HostileArchivesGiveAnErrorCode) {
+  for (const HostileCase& c : HostileCases()) {
+    SCOPED_TRACE(c.name);
+    m_factory.made.clear();
+    framework::MemoryArchiveStream stream(c.bytes);
+    {
+      CStockTool archive(&stream, 0, &m_factory);
+      CNod* root = nullptr;
+      EXPECT_EQ(archive.ReadObject(&root), c.expected);
+      m_factory.BreakCycles();
+    }
+    EXPECT_EQ(CMWBase::LiveObjectCount(), m_live);
+  }
+}
+
+TEST_F(CStockToolTest, MissingStreamFactoryOrOutGive256) {
+  framework::MemoryArchiveStream stream(ArchiveBytes().New(0x1).U8(0).bytes);
+  CNod* out = nullptr;
+  EXPECT_EQ(CStockTool(nullptr, 0, &m_factory).ReadObject(&out), 256);
+  EXPECT_EQ(CStockTool(&stream, 0, &m_factory).ReadObject(nullptr), 256);
+  EXPECT_EQ(CStockTool(&stream, 0, nullptr).ReadObject(&out), 256);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(CStockTool().ExchangeBytes(&byte, 1), 256);
+}
+
+TEST_F(CStockToolTest, FactoryReturningNothingGives256) {
+  CNodContainerEngine makesNothing;
+  framework::MemoryArchiveStream stream(ArchiveBytes().New(0x1).U8(0).bytes);
+  CStockTool archive(&stream, 0, &makesNothing);
+  CNod* out = nullptr;
+  EXPECT_EQ(archive.ReadObject(&out), 256);
+  EXPECT_EQ(out, nullptr);
+}
+
+}  // namespace

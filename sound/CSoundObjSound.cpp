@@ -1,0 +1,87 @@
+// CSoundObjSound: the chain of a plain sound and its network open and play messages.
+#include "sound/CSoundObjSound.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "framework/CNodClassRecord.h"
+#include "framework/NetObjectLink.h"
+#include "sound/ProcessorFactory.h"
+
+DEFINE_CLASS_RECORD(CSoundObjSound, CSoundObj)
+
+namespace {
+
+constexpr size_t kOpenHeaderBytes = 4;  // int16 kind, int16 open mode
+
+// A peer may only name a file below the data folder: relative, without "..".
+bool IsSafeSoundPath(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos) {
+    return false;
+  }
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+CSoundObjSound::CSoundObjSound() : CSoundObj(kPlain) {}
+
+int CSoundObjSound::BuildChain(const std::string& path, int mode) {
+  return BuildChainWith(path, mode, sound::kOutputPlain, true);
+}
+
+std::vector<uint8_t> CSoundObjSound::OpenMessagePayload() const {
+  std::vector<uint8_t> payload;
+  const auto put16 = [&payload](int v) {
+    payload.push_back(static_cast<uint8_t>(v));
+    payload.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  put16(GetKind());
+  put16(GetOpenMode());
+  payload.insert(payload.end(), GetFileName().begin(), GetFileName().end());
+  payload.push_back(0);
+  if (payload.size() % 2 != 0) payload.push_back(0);
+  return payload;
+}
+
+int CSoundObjSound::SendNetMessage(uint32_t toPlayer, int messageType, std::intptr_t argument) {
+  framework::NetObjectLink* link = framework::GetNetObjectLink();
+  switch (messageType) {
+    case 0:
+      return SendNetMessage(toPlayer, 1, argument);
+    case 1:
+      return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessageOpen, OpenMessagePayload()) : 0;
+    case 5:
+      return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessagePlay, {}) : 0;
+    default:
+      return CNod::SendNetMessage(toPlayer, messageType, argument);
+  }
+}
+
+int CSoundObjSound::OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) {
+  framework::NetObjectLink* link = framework::GetNetObjectLink();
+  framework::NetObjectMessage message;
+  if (link == nullptr || !link->ReadObjectMessage(packet, &message)) return CNod::OnNetMessage(fromPlayer, packet);
+  if (message.type != kMessageOpen && message.type != kMessagePlay) return CNod::OnNetMessage(fromPlayer, packet);
+  if (!link->MayUpdate(fromPlayer, this)) return 0;
+  if (message.type == kMessagePlay) {
+    Play(false, true);
+    return 0;
+  }
+  const auto payload = message.payload;
+  if (payload.size() <= kOpenHeaderBytes) return 0;
+  const int mode = static_cast<int16_t>(payload[2] | (payload[3] << 8));
+  const auto text = payload.subspan(kOpenHeaderBytes);
+  const auto nul = std::find(text.begin(), text.end(), uint8_t{0});
+  if (nul == text.end()) return 0;
+  const std::string name(text.begin(), nul);
+  if (!IsSafeSoundPath(name)) return 0;
+  if (Open(name, mode) == 0) Load();
+  return 0;
+}

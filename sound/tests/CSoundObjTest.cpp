@@ -1,0 +1,304 @@
+// Tests of library sound objects and the sound engine on OpenAL Soft's wave backend.
+#include "sound/CSoundObj.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "framework/NetObjectLink.h"
+#include "platform/tests/AudioTestBackend.h"
+#include "sound/CProcDSound.h"
+#include "sound/CProcWaveFile.h"
+#include "sound/CSoundEngine.h"
+#include "sound/CSoundObj3D.h"
+#include "sound/CSoundObjSound.h"
+#include "sound/SoundLibrary.h"
+#include "sound/tests/WaveFiles.h"
+
+// Packets exist only as this test's own type; the link double below decodes them.
+class CNetPacket {
+ public:
+  uint32_t type = 0;
+  std::vector<uint8_t> payload;
+};
+
+namespace {
+
+// A tone of `ms` milliseconds, 16-bit mono at 22050 Hz.
+std::vector<uint8_t> ToneBytes(int ms) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(22050 * ms / 1000) * 2);
+  for (size_t i = 0; i < bytes.size() / 2; ++i) {
+    const auto v = static_cast<uint16_t>(static_cast<int16_t>(9000 * std::sin(i * 0.07)));
+    bytes[2 * i] = static_cast<uint8_t>(v);
+    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+  return bytes;
+}
+
+// The engine as the main engine's factory makes it: 3-D mode, initialised on the wave backend.
+class SoundEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::audio::testing::UseWaveBackend();
+    m_engine = new CSoundEngine();
+    m_engine->AddRef();
+    m_engine->SetOutputMode(CSoundEngine::kMode3D);
+    ASSERT_EQ(m_engine->Init(), 0);
+    ASSERT_TRUE(m_engine->IsInitialised());
+    m_long = m_folder.Write("long.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), ToneBytes(1000)));
+    m_short = m_folder.Write("short.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), ToneBytes(20)));
+  }
+  void TearDown() override { m_engine->Release(); }
+  // A loaded plain sound held by the test.
+  CSoundObjSound* Loaded(const std::filesystem::path& path, int mode = CSoundObj::kModePlain) {
+    auto* sound = new CSoundObjSound();
+    sound->AddRef();
+    m_held.emplace_back(sound, [](CSoundObj* s) { s->Release(); });
+    EXPECT_EQ(sound->Open(path.string(), mode), 0);
+    EXPECT_EQ(sound->Load(), 0);
+    return sound;
+  }
+  static uint32_t Cursor(CSoundObj* sound) {
+    return static_cast<CProcDSound*>(sound->GetOutput())->GetBuffer()->GetCurrentPosition();
+  }
+  soundtest::TempFolder m_folder;
+  std::filesystem::path m_long;
+  std::filesystem::path m_short;
+  CSoundEngine* m_engine = nullptr;
+  std::vector<std::unique_ptr<CSoundObj, void (*)(CSoundObj*)>> m_held;
+};
+
+TEST_F(SoundEngineTest, ChainsFollowKindAndMode) {
+  struct Case { bool placed; int mode; int members; bool lips; };
+  for (const Case c : {Case{false, 0, 2, false}, Case{false, 1, 3, false}, Case{false, 2, 3, true},
+                       Case{true, 0, 2, false}, Case{true, 1, 3, false}, Case{true, 2, 2, false}}) {
+    std::unique_ptr<CSoundObj> sound(c.placed ? static_cast<CSoundObj*>(new CSoundObj3D()) : new CSoundObjSound());
+    ASSERT_EQ(sound->Open("x.wav", c.mode), 0);
+    EXPECT_EQ(sound->GetChain().GetProcessorCount(), c.members) << c.placed << c.mode;
+    EXPECT_EQ(sound->GetLips() != nullptr, c.lips) << c.placed << c.mode;
+    EXPECT_EQ(sound->GetReader()->GetName(), "x.wavWAVEPROC");
+  }
+}
+
+TEST_F(SoundEngineTest, SecondOpenKeepsTheFirstChainAndLoadReadsOnce) {
+  CSoundObjSound* sound = Loaded(m_long);
+  EXPECT_EQ(sound->Open(m_short.string(), 1), 0);
+  EXPECT_EQ(sound->GetFileName(), m_long.string());
+  EXPECT_EQ(sound->GetChain().GetProcessorCount(), 2);
+  std::filesystem::remove(m_long);
+  EXPECT_EQ(sound->Load(), 0);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1);
+}
+
+TEST_F(SoundEngineTest, PlayRestartsOrGoesOnFromTheCursor) {
+  CSoundObjSound* sound = Loaded(m_long);
+  ASSERT_EQ(sound->Play(true, true), 0);
+  ASSERT_EQ(sound->SetPlayPosition(0.5f), 0);
+  EXPECT_GE(Cursor(sound), 22050u);
+  ASSERT_EQ(sound->Play(true, true), 0);
+  EXPECT_LT(Cursor(sound), 22050u);
+  EXPECT_EQ(sound->IsPlaying(), 1);
+  sound->SetPlayPosition(0.75f);
+  ASSERT_EQ(sound->Stop(), 0);
+  const uint32_t stopped = Cursor(sound);
+  EXPECT_GE(stopped, 33074u);
+  ASSERT_EQ(sound->Play(false, false), 0);
+  EXPECT_GE(Cursor(sound), stopped);
+}
+
+TEST_F(SoundEngineTest, BadFilesAndMissingOutputsReportTheirCodes) {
+  auto* missing = new CSoundObjSound();
+  missing->AddRef();
+  EXPECT_EQ(missing->Load(), 1);  // not built
+  EXPECT_EQ(missing->Stop(), 1);
+  EXPECT_EQ(missing->Pause(), -1);
+  EXPECT_EQ(missing->Resume(), -1);
+  EXPECT_EQ(missing->SetPlayPosition(0.5f), -1);
+  ASSERT_EQ(missing->Open((m_folder.Path() / "none.wav").string(), 0), 0);
+  EXPECT_EQ(missing->Load(), 1);
+  EXPECT_EQ(missing->Play(false, true), 1);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1);  // listed though not loaded
+  EXPECT_EQ(missing->Unload(), 1);
+  EXPECT_EQ(m_engine->GetSoundCount(), 0);
+  missing->Release();
+}
+
+TEST_F(SoundEngineTest, FinishedOneShotsLeaveAtTheNextRunKeptSoundsStay) {
+  ASSERT_EQ(m_engine->PlaySoundFile(m_short.string(), false, CSoundObj::kPlain, 0), 0);
+  CSoundObjSound* kept = Loaded(m_short);
+  ASSERT_EQ(kept->Play(false, true), 0);
+  EXPECT_EQ(m_engine->GetSoundCount(), 2);
+  EXPECT_EQ(m_engine->Run(), 0);
+  EXPECT_EQ(m_engine->GetSoundCount(), 2);  // still playing
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(m_engine->Run(), 0);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1);
+  EXPECT_EQ(m_engine->GetSounds().GetHead(), kept);
+  EXPECT_EQ(m_engine->Run(), 0);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1);
+  EXPECT_EQ(m_engine->PlaySoundFile(m_short.string(), false, 7, 0), 1);
+  EXPECT_EQ(m_engine->PlaySoundFile((m_folder.Path() / "none.wav").string(), false, CSoundObj::kPlain, 0), 1);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1);
+}
+
+TEST_F(SoundEngineTest, PauseAllResumesOnlyWhatItPaused) {
+  CSoundObjSound* playing = Loaded(m_long);
+  CSoundObjSound* stopped = Loaded(m_long);
+  playing->Play(true, true);
+  EXPECT_EQ(m_engine->PauseAll(true), 0);
+  EXPECT_EQ(playing->IsPaused(), 1);
+  EXPECT_EQ(stopped->IsPaused(), 0);
+  EXPECT_EQ(playing->IsPlaying(), 0);
+  EXPECT_EQ(m_engine->PauseAll(false), 0);
+  EXPECT_EQ(playing->IsPlaying(), 1);
+  EXPECT_EQ(stopped->IsPlaying(), 0);
+  EXPECT_EQ(m_engine->StopAll(), 0);
+  EXPECT_EQ(playing->IsPlaying(), 0);
+}
+
+TEST_F(SoundEngineTest, ListHoldsAtMost2048Sounds) {
+  std::vector<CSoundObjSound*> listed;
+  for (int i = 0; i < CSoundEngine::kMaxSounds; ++i) {
+    listed.push_back(new CSoundObjSound());
+    listed.back()->AddRef();  // the test's own hold
+    ASSERT_EQ(m_engine->AddSound(listed.back()), 0);
+  }
+  CSoundObjSound refused;
+  EXPECT_EQ(m_engine->AddSound(&refused), CSoundEngine::kListFull);
+  m_engine->ReleaseAllSounds();
+  EXPECT_EQ(m_engine->GetSoundCount(), 0);
+  // The list let go of its references: the test's are the last.
+  for (CSoundObjSound* sound : listed) ASSERT_EQ(sound->Release(), 0);
+}
+
+TEST_F(SoundEngineTest, CreateObjectKnowsTheTwoSoundKinds) {
+  CNod* object = reinterpret_cast<CNod*>(1);
+  EXPECT_EQ(m_engine->CreateObject(0x80000001, &object, 1), 8192);
+  EXPECT_EQ(object, nullptr);
+  ASSERT_EQ(m_engine->CreateObject(0xd000f, &object, 1), 0);
+  EXPECT_EQ(object->GetClassId(), 0xd000fu);
+  EXPECT_EQ(object->Release(), 0);
+  ASSERT_EQ(m_engine->CreateObject(0xd0010, &object, 1), 0);
+  EXPECT_EQ(object->GetClassId(), 0xd0010u);
+  EXPECT_EQ(object->Release(), 0);
+  EXPECT_EQ(m_engine->CheckSoundObject(nullptr), 1);
+  EXPECT_EQ(m_engine->CheckSoundObject(reinterpret_cast<CSoundObj*>(m_engine)), 2);
+}
+
+TEST_F(SoundEngineTest, ListenerChangesAreCommittedByRun) {
+  m_engine->SetListenerPosition({1, 2, 3});
+  EXPECT_EQ(m_engine->SetListenerOrientation({0, 0, 1}, {0, 1, 0}), 0);
+  EXPECT_EQ(m_engine->Run(), 0);
+  m_engine->SetOutputMode(CSoundEngine::kModePlain);
+  EXPECT_EQ(m_engine->Run(), 0);
+}
+
+TEST(SoundEngineWithoutDeviceTest, EverythingReportsNotInitialised) {
+  CSoundEngine engine;
+  CSoundObjSound sound;
+  EXPECT_EQ(engine.PlaySoundFile("x.wav", false, CSoundObj::kPlain, 0), 1);
+  EXPECT_EQ(engine.PauseAll(true), 1);
+  EXPECT_EQ(engine.AddSound(&sound), 1);
+  EXPECT_EQ(engine.GetSoundCount(), 0);
+  EXPECT_EQ(sound.Open("x.wav", 0), 0);
+  EXPECT_EQ(sound.Load(), 1);  // no engine in the library yet
+}
+
+TEST(GetDSErrorNameTest, KnownAndUnknownResults) {
+  EXPECT_STREQ(GetDSErrorName(0), "NO_ERROR");
+  EXPECT_STREQ(GetDSErrorName(0x80070057), "DSERR_INVALIDPARAM");
+  EXPECT_STREQ(GetDSErrorName(0x88780064), "DSERR_BADFORMAT");
+  EXPECT_STREQ(GetDSErrorName(0x887800AA), "DSERR_UNINITIALIZED");
+  EXPECT_STREQ(GetDSErrorName(1), "UNKNOWN_ERROR");
+}
+
+// The network link as a test double: records what is sent, decodes this test's packets, and lets
+// only player 7 update objects.
+class LinkDouble : public framework::NetObjectLink {
+ public:
+  int SendObjectMessage(const CNod*, uint32_t, uint32_t type, std::span<const uint8_t> payload) override {
+    sent.push_back({type, std::vector<uint8_t>(payload.begin(), payload.end())});
+    return 0;
+  }
+  bool ReadObjectMessage(const CNetPacket* packet, framework::NetObjectMessage* out) override {
+    out->type = packet->type;
+    out->payload = packet->payload;
+    return true;
+  }
+  bool MayUpdate(uint32_t player, const CNod*) override { return player == 7; }
+  std::vector<CNetPacket> sent;
+};
+
+class SoundNetTest : public SoundEngineTest {
+ protected:
+  void SetUp() override {
+    SoundEngineTest::SetUp();
+    framework::InstallNetObjectLink(&m_link);
+  }
+  void TearDown() override {
+    framework::InstallNetObjectLink(nullptr);
+    SoundEngineTest::TearDown();
+  }
+  static CNetPacket OpenPacket(const std::string& name) {
+    CNetPacket packet{CSoundObjSound::kMessageOpen, {1, 0, 0, 0}};
+    packet.payload.insert(packet.payload.end(), name.begin(), name.end());
+    packet.payload.push_back(0);
+    return packet;
+  }
+  LinkDouble m_link;
+};
+
+TEST_F(SoundNetTest, OpenMessagePayloadIsPaddedToEvenLength) {
+  for (const auto& [name, size] : {std::pair<std::string, size_t>{"abcde", 10}, {"abcdef", 12}}) {
+    CSoundObjSound sound;
+    ASSERT_EQ(sound.Open(name, 2), 0);
+    ASSERT_EQ(sound.SendNetMessage(1, 1, 0), 0);
+    ASSERT_EQ(m_link.sent.size(), 1u);
+    const auto& payload = m_link.sent[0].payload;
+    EXPECT_EQ(m_link.sent[0].type, CSoundObjSound::kMessageOpen);
+    ASSERT_EQ(payload.size(), size) << name;
+    EXPECT_EQ(payload[0], 1);  // kind
+    EXPECT_EQ(payload[2], 2);  // open mode
+    EXPECT_EQ(payload[4 + name.size()], 0);
+    m_link.sent.clear();
+  }
+  CSoundObjSound sound;
+  sound.SendNetMessage(0, 5, 0);
+  ASSERT_EQ(m_link.sent.size(), 1u);
+  EXPECT_EQ(m_link.sent[0].type, CSoundObjSound::kMessagePlay);
+  EXPECT_TRUE(m_link.sent[0].payload.empty());
+}
+
+TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(m_folder.Path());
+  for (const std::string name : {"../../etc/passwd", "/etc/passwd", "a\\..\\..\\b.wav", "C:\\x.wav", ""}) {
+    CSoundObjSound sound;
+    CNetPacket packet = OpenPacket(name);
+    sound.OnNetMessage(7, &packet);
+    EXPECT_EQ(sound.IsBuilt(), 0) << name;
+  }
+  CSoundObjSound unterminated;
+  CNetPacket cut = OpenPacket("short.wav");
+  cut.payload.pop_back();
+  unterminated.OnNetMessage(7, &cut);
+  EXPECT_EQ(unterminated.IsBuilt(), 0);
+  auto* stranger = new CSoundObjSound();
+  stranger->AddRef();
+  CNetPacket packet = OpenPacket("short.wav");
+  stranger->OnNetMessage(3, &packet);  // not allowed to update it
+  EXPECT_EQ(stranger->IsBuilt(), 0);
+  stranger->OnNetMessage(7, &packet);
+  EXPECT_EQ(stranger->IsLoaded(), 1);
+  CNetPacket play{CSoundObjSound::kMessagePlay, {}};
+  stranger->OnNetMessage(7, &play);
+  EXPECT_EQ(stranger->IsPlaying(), 1);
+  stranger->Unload();
+  stranger->Release();
+  std::filesystem::current_path(cwd);
+}
+
+}  // namespace
