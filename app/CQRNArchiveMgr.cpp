@@ -88,6 +88,7 @@ CQRNArchiveMgr::CQRNArchiveMgr() {
   m_startFolder = stdfs::current_path(ec).string();
   g_instance = this;
   framework::InstallAtomFolders(this);
+  framework::InstallDataFiles(this);
 }
 
 CQRNArchiveMgr::~CQRNArchiveMgr() {
@@ -96,6 +97,9 @@ CQRNArchiveMgr::~CQRNArchiveMgr() {
   }
   if (framework::GetAtomFolders() == this) {
     framework::InstallAtomFolders(nullptr);
+  }
+  if (framework::GetDataFiles() == this) {
+    framework::InstallDataFiles(nullptr);
   }
 }
 

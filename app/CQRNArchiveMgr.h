@@ -24,12 +24,14 @@ class ArchiveEngineLink;
 // symbolic link places outside the base counts as absent. Relative data paths use '/'; the base
 // and start folders are native paths, the base ending with '/'.
 //
-// It is also the framework's source of category folders: it installs itself as such while it
-// exists. Objects it creates (frames, textures, graphics objects) come from the installed object
-// factory. Data-file kinds: 1 3DS model or project, 2 Corvane model, 3 X file, 4 sound, 6
+// It is also the framework's source of category folders and data files: it installs itself as
+// such while it exists. Objects it creates (frames, textures, graphics objects) come from the
+// installed object factory. Data-file kinds: 1 3DS model or project, 2 Corvane model, 3 X file, 4 sound, 6
 // texture; 0 means any on input. Main thread only. Bodies: lookups in CQRNArchiveMgr.cpp,
 // textures in CQRNArchiveMgr_textures.cpp, composites and bases in CQRNArchiveMgr_composite.cpp.
-class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink {
+class CQRNArchiveMgr : public CObjGDB,
+                      public framework::AtomFolderLink,
+                      public framework::DataFileLink {
  public:
   // The data-file kinds, as the finders report them through their int* kind argument.
   enum : int { kKindAny = 0, kKind3ds = 1, kKindCorvane, kKindXFile, kKindSound, kKindTexture = 6 };
@@ -84,7 +86,8 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink {
   // Reduces `name` in place to its file title, then finds it by *kind (0: Corvane model, texture,
   // 3DS model, X file, sound in this order; the finder that succeeds sets *kind). False for kind
   // 5, kinds above 6 and a null kind.
-  bool FindResource(std::string& name, int* kind, std::string& path, std::string* extension);
+  bool FindResource(std::string& name, int* kind, std::string& path,
+                    std::string* extension) override;
   // The object-file folder of category 1-10 ("atom/ship/" ... "atom/Animation/") when it exists
   // in the base, on disk or in a folder archive; otherwise false and out empty.
   bool GetAtomFolder(int category, std::string& out) override;

@@ -1,7 +1,12 @@
-// quarnel: the game program's entry point.
-#include <cstdio>
+// quarnel: the game program's entry point: the application's start-up, main loop and shut-down.
+#include "app/CQRNApp.h"
 
 int main() {
-  std::fprintf(stderr, "quarnel: the engine has nothing to run yet\n");
+  CQRNApp app;
+  if (!app.InitInstance()) {
+    app.EndFailedStart();
+    return 1;
+  }
+  app.Run();
   return 0;
 }

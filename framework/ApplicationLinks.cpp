@@ -12,6 +12,7 @@ constexpr int kNoFactory = -1;
 
 ObjectFactoryLink* g_factory = nullptr;
 AtomFolderLink* g_atomFolders = nullptr;
+DataFileLink* g_dataFiles = nullptr;
 
 }  // namespace
 
@@ -23,12 +24,20 @@ void InstallAtomFolders(AtomFolderLink* folders) {
   g_atomFolders = folders;
 }
 
+void InstallDataFiles(DataFileLink* files) {
+  g_dataFiles = files;
+}
+
 ObjectFactoryLink* GetObjectFactory() {
   return g_factory;
 }
 
 AtomFolderLink* GetAtomFolders() {
   return g_atomFolders;
+}
+
+DataFileLink* GetDataFiles() {
+  return g_dataFiles;
 }
 
 int CreateObjectById(std::uint32_t classId, CNod** out) {

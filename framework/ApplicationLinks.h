@@ -1,6 +1,7 @@
 // The application-layer services that framework loaders call upward: the game engine's object
-// factory and the archive manager's category folders. Global state: the two installed services
-// (null until the application, or a test, installs them; never owned here).
+// factory, the archive manager's category folders and its data-file lookup. Global state: the
+// three installed services (null until the application, or a test, installs them; never owned
+// here).
 #pragma once
 
 #include <cstdint>
@@ -31,12 +32,27 @@ class AtomFolderLink {
   virtual bool GetAtomFolder(int category, std::string& out) = 0;
 };
 
+// The data files of the base folder (models, sounds, textures) found by name and kind, as the
+// archive manager finds them.
+class DataFileLink {
+ public:
+  virtual ~DataFileLink() = default;
+  // Reduces name in place to its file title and finds its data file of kind *kind (1 3DS model, 2
+  // Corvane model, 3 X file, 4 sound, 6 texture; 0 any, the kind found is written back): true
+  // with path = the file's path relative to the base folder, which is the working folder; false
+  // with path empty. extension (when not null) gets the extension found, with its dot.
+  virtual bool FindResource(std::string& name, int* kind, std::string& path,
+                            std::string* extension) = 0;
+};
+
 // Installs (or with null removes) the service; the caller keeps ownership and must uninstall it
 // before destroying it.
 void InstallObjectFactory(ObjectFactoryLink* factory);
 void InstallAtomFolders(AtomFolderLink* folders);
+void InstallDataFiles(DataFileLink* files);
 ObjectFactoryLink* GetObjectFactory();
 AtomFolderLink* GetAtomFolders();
+DataFileLink* GetDataFiles();
 
 // CreateObject of the installed factory; non-zero with *out null while none is installed.
 int CreateObjectById(std::uint32_t classId, CNod** out);

@@ -79,15 +79,28 @@ CEngineMain::~CEngineMain() {
   }
 }
 
-CEngineMain* CEngineMain::GetMainEngine() {
-  return g_mainEngine;
-}
+CEngineMain* CEngineMain::GetMainEngine() { return g_mainEngine; }
 
 CNodContainer* CEngineMain::Nested(std::uint32_t key) const {
   CNodGroup* group = FindKey(key);
   return group && group->IsKindOf(CNodContainer::ClassRecord()->classId)
              ? static_cast<CNodContainer*>(group)
              : nullptr;
+}
+
+int CEngineMain::AddNestedKey(std::uint32_t containerKey, std::uint32_t key, CNodGroup* group) {
+  CNodContainer* container = Nested(containerKey);
+  return container ? container->AddKey(key, group) : framework::kErrNotFound;
+}
+
+int CEngineMain::RemoveNestedKey(std::uint32_t containerKey, std::uint32_t key) {
+  CNodContainer* container = Nested(containerKey);
+  return container ? container->RemoveKey(key) : framework::kErrNotFound;
+}
+
+CNodGroup* CEngineMain::NestedGroup(std::uint32_t containerKey, std::uint32_t key) const {
+  CNodContainer* container = Nested(containerKey);
+  return container ? container->FindKey(key) : nullptr;
 }
 
 int CEngineMain::Init() {
@@ -170,20 +183,11 @@ int CEngineMain::AddToNested(std::uint32_t containerKey, std::uint32_t key, CNod
   return group ? group->Add(member) : framework::kErrNotFound;
 }
 
-int CEngineMain::AddEngineKey(std::uint32_t key) {
-  CNodContainer* engines = Nested(kEnginesKey);
-  return engines ? engines->AddKey(key, nullptr) : framework::kErrNotFound;
-}
+int CEngineMain::AddEngineKey(std::uint32_t key) { return AddNestedKey(kEnginesKey, key, nullptr); }
 
-int CEngineMain::RemoveEngineKey(std::uint32_t key) {
-  CNodContainer* engines = Nested(kEnginesKey);
-  return engines ? engines->RemoveKey(key) : framework::kErrNotFound;
-}
+int CEngineMain::RemoveEngineKey(std::uint32_t key) { return RemoveNestedKey(kEnginesKey, key); }
 
-CNodGroup* CEngineMain::GetEngineGroup(std::uint32_t key) {
-  CNodContainer* engines = Nested(kEnginesKey);
-  return engines ? engines->FindKey(key) : nullptr;
-}
+CNodGroup* CEngineMain::GetEngineGroup(std::uint32_t key) { return NestedGroup(kEnginesKey, key); }
 
 int CEngineMain::AttachEngine(std::uint32_t key, CNodContainerEngine* engine, int flag) {
   if (!engine) {
@@ -237,19 +241,12 @@ CNodContainerEngine* CEngineMain::GetCurrentEngine(std::uint32_t key) {
 }
 
 int CEngineMain::AddObjectKey(std::uint32_t key, CNodGroup* group) {
-  CNodContainer* objects = Nested(kObjectsKey);
-  return objects ? objects->AddKey(key, group) : framework::kErrNotFound;
+  return AddNestedKey(kObjectsKey, key, group);
 }
 
-CNodGroup* CEngineMain::GetObjectGroup(std::uint32_t key) {
-  CNodContainer* objects = Nested(kObjectsKey);
-  return objects ? objects->FindKey(key) : nullptr;
-}
+CNodGroup* CEngineMain::GetObjectGroup(std::uint32_t key) { return NestedGroup(kObjectsKey, key); }
 
-int CEngineMain::RemoveObjectKey(std::uint32_t key) {
-  CNodContainer* objects = Nested(kObjectsKey);
-  return objects ? objects->RemoveKey(key) : framework::kErrNotFound;
-}
+int CEngineMain::RemoveObjectKey(std::uint32_t key) { return RemoveNestedKey(kObjectsKey, key); }
 
 int CEngineMain::AddObject(std::uint32_t key, CNod* object, int flag) {
   return AddToNested(kObjectsKey, key, object);
@@ -278,14 +275,10 @@ CNod* CEngineMain::GetCurrentObject(std::uint32_t key) {
 }
 
 int CEngineMain::AddCommandKey(std::uint32_t key) {
-  CNodContainer* commands = Nested(kCommandsKey);
-  return commands ? commands->AddKey(key, nullptr) : framework::kErrNotFound;
+  return AddNestedKey(kCommandsKey, key, nullptr);
 }
 
-int CEngineMain::RemoveCommandKey(std::uint32_t key) {
-  CNodContainer* commands = Nested(kCommandsKey);
-  return commands ? commands->RemoveKey(key) : framework::kErrNotFound;
-}
+int CEngineMain::RemoveCommandKey(std::uint32_t key) { return RemoveNestedKey(kCommandsKey, key); }
 
 int CEngineMain::AddCommand(std::uint32_t key, CNod* command, int flag) {
   return AddToNested(kCommandsKey, key, command);

@@ -76,6 +76,10 @@ class CEngineMain : public CNodContainerEngine {
  private:
   // The nested container under key, or null before Init.
   CNodContainer* Nested(std::uint32_t key) const;
+  // AddKey, RemoveKey and FindKey on a nested container; 8192 (null) when it is missing.
+  int AddNestedKey(std::uint32_t containerKey, std::uint32_t key, CNodGroup* group);
+  int RemoveNestedKey(std::uint32_t containerKey, std::uint32_t key);
+  CNodGroup* NestedGroup(std::uint32_t containerKey, std::uint32_t key) const;
   // Adds member (retained) to the key's group in the nested container, making the key with a new
   // empty list first when it is missing.
   int AddToNested(std::uint32_t containerKey, std::uint32_t key, CNod* member);

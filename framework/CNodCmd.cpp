@@ -9,11 +9,13 @@
 #include "framework/CStockTool.h"
 #include "framework/ParamValueRef.h"
 #include "framework/ResultCodes.h"
-#include "framework/detail/SharedParamDesc.h"
+#include "framework/detail/ParamSupport.h"
 
 DEFINE_CLASS_RECORD(CNodCmd, CNodMFCmd)
 
 namespace {
+
+using framework::detail::DispatchParam;
 
 constexpr std::int32_t kInactiveIndex = 1;
 
@@ -26,17 +28,11 @@ CNodParamBOOL* InactiveDescriptor() {
 
 CNodCmd::CNodCmd() = default;
 
-void CNodCmd::Activate() {
-  m_inactive = 0;
-}
+void CNodCmd::Activate() { m_inactive = 0; }
 
-void CNodCmd::Deactivate() {
-  m_inactive = 1;
-}
+void CNodCmd::Deactivate() { m_inactive = 1; }
 
-int CNodCmd::IsActive() {
-  return m_inactive == 0 ? 1 : 0;
-}
+int CNodCmd::IsActive() { return m_inactive == 0 ? 1 : 0; }
 
 void CNodCmd::CopyFrom(const CNod& other) {
   if (other.IsKindOf(ClassRecord()->classId)) {
@@ -53,57 +49,41 @@ int CNodCmd::Serialize(CStockTool& archive) {
 }
 
 int CNodCmd::GetParam(CNodStack* path, ParamValueRef* out) {
-  std::int32_t index = 0;
-  switch (path ? path->TakeStep(kInactiveIndex, &index) : CNodStack::Step::kNone) {
-    case CNodStack::Step::kNone:
-      return framework::kErrBadIndex;
-    case CNodStack::Step::kBase:
-      return CNod::GetParam(path, out);
-    case CNodStack::Step::kOwn:
-      break;
-  }
   if (!out) {
     return framework::kErrNullOrNoMemory;
   }
-  if (index == kInactiveIndex) {
-    out->pointer = &m_inactive;
-  }
-  return framework::kOk;
+  return DispatchParam(
+      path, kInactiveIndex, framework::kErrBadIndex, [&] { return CNod::GetParam(path, out); },
+      [&](std::int32_t index) {
+        if (index == kInactiveIndex) {
+          out->pointer = &m_inactive;
+        }
+        return framework::kOk;
+      });
 }
 
 int CNodCmd::SetParam(CNodStack* path, void* value) {
-  std::int32_t index = 0;
-  switch (path ? path->TakeStep(kInactiveIndex, &index) : CNodStack::Step::kNone) {
-    case CNodStack::Step::kNone:
-      return framework::kErrBadIndex;
-    case CNodStack::Step::kBase:
-      return CNod::SetParam(path, value);
-    case CNodStack::Step::kOwn:
-      break;
-  }
-  if (index != kInactiveIndex) {
-    return framework::kOk;
-  }
-  if (!value) {
-    return framework::kErrNullOrNoMemory;
-  }
-  std::memcpy(&m_inactive, value, sizeof m_inactive);
-  return framework::kOk;
+  return DispatchParam(
+      path, kInactiveIndex, framework::kErrBadIndex, [&] { return CNod::SetParam(path, value); },
+      [&](std::int32_t index) {
+        if (index != kInactiveIndex) {
+          return framework::kOk;
+        }
+        if (!value) {
+          return framework::kErrNullOrNoMemory;
+        }
+        std::memcpy(&m_inactive, value, sizeof m_inactive);
+        return framework::kOk;
+      });
 }
 
-int CNodCmd::GetParamCount() {
-  return 2;
-}
+int CNodCmd::GetParamCount() { return 2; }
 
 CNodParam* CNodCmd::GetParamDesc(CNodStack* path) {
-  std::int32_t index = 0;
-  switch (path ? path->TakeStep(kInactiveIndex, &index) : CNodStack::Step::kNone) {
-    case CNodStack::Step::kNone:
-      return nullptr;
-    case CNodStack::Step::kBase:
-      return CNod::GetParamDesc(path);
-    case CNodStack::Step::kOwn:
-      break;
-  }
-  return index == kInactiveIndex ? InactiveDescriptor() : nullptr;
+  return DispatchParam(
+      path, kInactiveIndex, static_cast<CNodParam*>(nullptr),
+      [&] { return CNod::GetParamDesc(path); },
+      [](std::int32_t index) -> CNodParam* {
+        return index == kInactiveIndex ? InactiveDescriptor() : nullptr;
+      });
 }

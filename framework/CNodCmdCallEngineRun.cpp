@@ -8,17 +8,11 @@ DEFINE_CLASS_RECORD(CNodCmdCallEngineRun, CNodCmd)
 
 CNodCmdCallEngineRun::CNodCmdCallEngineRun() = default;
 
-void CNodCmdCallEngineRun::SetEngine(CNodContainerEngine* engine) {
-  m_engine = engine;
-}
+void CNodCmdCallEngineRun::SetEngine(CNodContainerEngine* engine) { m_engine = engine; }
 
-CNodContainerEngine* CNodCmdCallEngineRun::GetEngine() const {
-  return m_engine;
-}
+CNodContainerEngine* CNodCmdCallEngineRun::GetEngine() const { return m_engine; }
 
-int CNodCmdCallEngineRun::Execute() {
-  return IsActive() == 1 && m_engine ? m_engine->Run() : 0;
-}
+int CNodCmdCallEngineRun::Execute() { return IsActive() == 1 && m_engine ? m_engine->Run() : 0; }
 
 void CNodCmdCallEngineRun::CopyFrom(const CNod& other) {
   CNodCmd::CopyFrom(other);

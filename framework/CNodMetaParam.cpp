@@ -112,9 +112,7 @@ int CNodMetaParam::DeleteElement() {
   return Ready() ? m_target->DeleteParamElement(m_path) : kUnbound;
 }
 
-CNod* CNodMetaParam::GetTarget() {
-  return m_target;
-}
+CNod* CNodMetaParam::GetTarget() { return m_target; }
 
 CNodParam* CNodMetaParam::GetDesc() {
   if (!m_desc && Ready()) {
@@ -126,13 +124,9 @@ CNodParam* CNodMetaParam::GetDesc() {
   return m_desc;
 }
 
-CNodStack* CNodMetaParam::GetPath() {
-  return m_path;
-}
+CNodStack* CNodMetaParam::GetPath() { return m_path; }
 
-int CNodMetaParam::OpC() {
-  return Ready() ? m_target->ParamOpC(m_path) : framework::kOk;
-}
+int CNodMetaParam::OpC() { return Ready() ? m_target->ParamOpC(m_path) : framework::kOk; }
 
 int CNodMetaParam::OnRemovedFromParent(CNod* parent) {
   if (parent == m_target) {

@@ -11,24 +11,17 @@ CNodParam::CNodParam() = default;
 
 CNodParam::CNodParam(std::string name, std::uint32_t typeWord, std::uint32_t extraWord,
                      std::uint32_t valueSize)
-    : m_name(std::move(name)), m_typeWord(typeWord), m_extraWord(extraWord), m_valueSize(valueSize) {}
+    : m_name(std::move(name)),
+      m_typeWord(typeWord),
+      m_extraWord(extraWord),
+      m_valueSize(valueSize) {}
 
-const std::string* CNodParam::GetDevName() const {
-  return &m_name;
-}
+const std::string* CNodParam::GetDevName() const { return &m_name; }
 
-void CNodParam::SetDevName(const std::string& name) {
-  m_name = name;
-}
+void CNodParam::SetDevName(const std::string& name) { m_name = name; }
 
-std::uint32_t CNodParam::GetTypeWord() const {
-  return m_typeWord;
-}
+std::uint32_t CNodParam::GetTypeWord() const { return m_typeWord; }
 
-std::uint32_t CNodParam::GetExtraWord() const {
-  return m_extraWord;
-}
+std::uint32_t CNodParam::GetExtraWord() const { return m_extraWord; }
 
-std::uint32_t CNodParam::GetValueSize() const {
-  return m_valueSize;
-}
+std::uint32_t CNodParam::GetValueSize() const { return m_valueSize; }

@@ -27,9 +27,7 @@ CNodParamGroup::CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGro
   SetMemberCount(group ? group->GetCount() : 0);
 }
 
-CNodGroup* CNodParamGroup::GetGroup() const {
-  return m_group;
-}
+CNodGroup* CNodParamGroup::GetGroup() const { return m_group; }
 
 CNodParamGroup::ElementStep CNodParamGroup::TakeElement(CNodStack* path) {
   ElementStep step;
@@ -56,6 +54,15 @@ CNodParamGroup::ElementStep CNodParamGroup::TakeElement(CNodStack* path) {
 
 int CNodParamGroup::Unresolved(const ElementStep& step) {
   return step.state == StepState::kMissing ? framework::kErrNotFound : framework::kOk;
+}
+
+template <class Op>
+int CNodParamGroup::PassOn(CNodStack* path, Op op) {
+  const ElementStep step = TakeElement(path);
+  if (step.state != StepState::kFound) {
+    return Unresolved(step);
+  }
+  return path->IsUsedUp() ? framework::kOk : op(step.subject);
 }
 
 int CNodParamGroup::GetParam(CNodStack* path, ParamValueRef* out) {
@@ -114,19 +121,11 @@ int CNodParamGroup::RemoveParamElement(CNodStack* path, void* value) {
 }
 
 int CNodParamGroup::ParamOpA(CNodStack* path, void* value) {
-  const ElementStep step = TakeElement(path);
-  if (step.state != StepState::kFound) {
-    return Unresolved(step);
-  }
-  return path->IsUsedUp() ? framework::kOk : step.subject->ParamOpA(path, value);
+  return PassOn(path, [&](CNod* subject) { return subject->ParamOpA(path, value); });
 }
 
 int CNodParamGroup::ParamOpB(CNodStack* path, void* value) {
-  const ElementStep step = TakeElement(path);
-  if (step.state != StepState::kFound) {
-    return Unresolved(step);
-  }
-  return path->IsUsedUp() ? framework::kOk : step.subject->ParamOpB(path, value);
+  return PassOn(path, [&](CNod* subject) { return subject->ParamOpB(path, value); });
 }
 
 int CNodParamGroup::DeleteParamElement(CNodStack* path) {
@@ -140,9 +139,7 @@ int CNodParamGroup::DeleteParamElement(CNodStack* path) {
   return path->IsUsedUp() ? m_group->Remove(step.element) : step.element->DeleteParamElement(path);
 }
 
-int CNodParamGroup::GetParamCount() {
-  return m_group ? m_group->GetCount() : 0;
-}
+int CNodParamGroup::GetParamCount() { return m_group ? m_group->GetCount() : 0; }
 
 CNodParam* CNodParamGroup::GetParamDesc(CNodStack* path) {
   const ElementStep step = TakeElement(path);

@@ -18,7 +18,8 @@ class CNodParamGroup : public CNodParamstruct {
   CNodParamGroup();
   // Sets the member count to the group's member count.
   CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGroup* group,
-                 std::string elementName, std::uint32_t extraWord, CNodParamstruct* elementTemplate);
+                 std::string elementName, std::uint32_t extraWord,
+                 CNodParamstruct* elementTemplate);
 
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
@@ -56,6 +57,9 @@ class CNodParamGroup : public CNodParamstruct {
   ElementStep TakeElement(CNodStack* path);
   // The result of an operation whose element step found nothing to act on: 8192 or 0.
   static int Unresolved(const ElementStep& step);
+  // Takes the element step and hands the remaining steps to op(subject); 0 when none remain.
+  template <class Op>
+  int PassOn(CNodStack* path, Op op);
 
   CNodGroup* m_group = nullptr;
   CNodParamstruct* m_template = nullptr;

@@ -15,13 +15,9 @@ CNodParamclass::CNodParamclass(std::string name, std::uint32_t typeWord, CNod* n
   SetMemberCount(node ? node->GetParamCount() : 0);
 }
 
-CNod* CNodParamclass::GetNode() const {
-  return m_node;
-}
+CNod* CNodParamclass::GetNode() const { return m_node; }
 
-int CNodParamclass::GetParamCount() {
-  return m_node ? m_node->GetParamCount() : 0;
-}
+int CNodParamclass::GetParamCount() { return m_node ? m_node->GetParamCount() : 0; }
 
 CNodParam* CNodParamclass::GetParamDesc(CNodStack* path) {
   return m_node ? m_node->GetParamDesc(path) : nullptr;

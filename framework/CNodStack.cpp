@@ -23,9 +23,7 @@ std::unique_ptr<std::int32_t[]> AllocateSlots(std::uint32_t n) {
 
 CNodStack::CNodStack() = default;
 
-CNodStack::CNodStack(std::uint32_t capacity) {
-  Reserve(capacity);
-}
+CNodStack::CNodStack(std::uint32_t capacity) { Reserve(capacity); }
 
 CNodStack::~CNodStack() = default;
 
@@ -80,9 +78,7 @@ int CNodStack::SetTop(std::int32_t index) {
   return framework::kOk;
 }
 
-void CNodStack::Rewind() {
-  m_level = static_cast<std::int32_t>(m_count) - 1;
-}
+void CNodStack::Rewind() { m_level = static_cast<std::int32_t>(m_count) - 1; }
 
 CNodStack::Step CNodStack::TakeStep(std::int32_t firstOwn, std::int32_t* index) {
   if (IsUsedUp()) {
@@ -97,26 +93,18 @@ CNodStack::Step CNodStack::TakeStep(std::int32_t firstOwn, std::int32_t* index) 
   return Step::kOwn;
 }
 
-std::int32_t CNodStack::PeekStep() const {
-  return IsUsedUp() ? 0 : m_indices[m_level];
-}
+std::int32_t CNodStack::PeekStep() const { return IsUsedUp() ? 0 : m_indices[m_level]; }
 
 int CNodStack::IsUsedUp() const {
   // The level is kept below count by every operation; the bound check guards the slot read.
   return m_count == 0 || m_level < 0 || static_cast<std::uint32_t>(m_level) >= m_capacity ? 1 : 0;
 }
 
-std::uint32_t CNodStack::GetCount() const {
-  return m_count;
-}
+std::uint32_t CNodStack::GetCount() const { return m_count; }
 
-std::uint32_t CNodStack::GetCapacity() const {
-  return m_capacity;
-}
+std::uint32_t CNodStack::GetCapacity() const { return m_capacity; }
 
-std::int32_t CNodStack::GetLevel() const {
-  return m_level;
-}
+std::int32_t CNodStack::GetLevel() const { return m_level; }
 
 std::int32_t CNodStack::GetSlot(std::uint32_t slot) const {
   return slot < m_capacity ? m_indices[slot] : 0;

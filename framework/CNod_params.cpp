@@ -1,12 +1,11 @@
 // CNod's parameter reflection: its one parameter "Dev Name", the defaults of the element
 // operations, and the resolution of dotted names into index paths.
-#include "framework/CNod.h"
-
 #include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "framework/CNod.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CNodMetaParam.h"
 #include "framework/CNodParamString.h"
@@ -14,7 +13,7 @@
 #include "framework/CNodStack.h"
 #include "framework/ParamValueRef.h"
 #include "framework/ResultCodes.h"
-#include "framework/detail/SharedParamDesc.h"
+#include "framework/detail/ParamSupport.h"
 
 namespace {
 
@@ -53,29 +52,17 @@ int CNod::SetParam(CNodStack* path, void* value) {
   return framework::kOk;
 }
 
-int CNod::AddParamElement(CNodStack* path, void* value) {
-  return framework::kOk;
-}
+int CNod::AddParamElement(CNodStack* path, void* value) { return framework::kOk; }
 
-int CNod::RemoveParamElement(CNodStack* path, void* value) {
-  return framework::kOk;
-}
+int CNod::RemoveParamElement(CNodStack* path, void* value) { return framework::kOk; }
 
-int CNod::ParamOpA(CNodStack* path, void* value) {
-  return framework::kOk;
-}
+int CNod::ParamOpA(CNodStack* path, void* value) { return framework::kOk; }
 
-int CNod::ParamOpB(CNodStack* path, void* value) {
-  return framework::kOk;
-}
+int CNod::ParamOpB(CNodStack* path, void* value) { return framework::kOk; }
 
-int CNod::DeleteParamElement(CNodStack* path) {
-  return framework::kOk;
-}
+int CNod::DeleteParamElement(CNodStack* path) { return framework::kOk; }
 
-int CNod::GetParamCount() {
-  return 1;
-}
+int CNod::GetParamCount() { return 1; }
 
 CNodParam* CNod::GetParamDesc(CNodStack* path) {
   if (!path || !TakeDevName(path)) {
@@ -84,9 +71,7 @@ CNodParam* CNod::GetParamDesc(CNodStack* path) {
   return new (std::nothrow) CNodParamString("Dev Name", 3, 0x80000000);
 }
 
-int CNod::ParamOpC(CNodStack* path) {
-  return framework::kOk;
-}
+int CNod::ParamOpC(CNodStack* path) { return framework::kOk; }
 
 CNodStack* CNod::FindByPath(const char* dotted) {
   if (!dotted || !*dotted) {

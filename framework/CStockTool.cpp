@@ -47,21 +47,13 @@ CStockTool::~CStockTool() {
   m_stream = nullptr;
 }
 
-void CStockTool::SetStream(framework::ArchiveStream* stream) {
-  m_stream = stream;
-}
+void CStockTool::SetStream(framework::ArchiveStream* stream) { m_stream = stream; }
 
-void CStockTool::SetStoring(int storing) {
-  m_storing = storing ? 1 : 0;
-}
+void CStockTool::SetStoring(int storing) { m_storing = storing ? 1 : 0; }
 
-void CStockTool::SetFactory(CNodContainerEngine* factory) {
-  m_factory = factory;
-}
+void CStockTool::SetFactory(CNodContainerEngine* factory) { m_factory = factory; }
 
-int CStockTool::IsStoring() const {
-  return m_storing;
-}
+int CStockTool::IsStoring() const { return m_storing; }
 
 int CStockTool::WriteBytes(const void* buffer, int count) {
   return m_stream ? m_stream->Write(buffer, count) : framework::kErrNullOrNoMemory;

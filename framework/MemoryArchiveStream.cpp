@@ -45,9 +45,7 @@ int MemoryArchiveStream::Write(const void* buffer, int count) {
   return kOk;
 }
 
-std::int64_t MemoryArchiveStream::GetPosition() {
-  return static_cast<std::int64_t>(m_position);
-}
+std::int64_t MemoryArchiveStream::GetPosition() { return static_cast<std::int64_t>(m_position); }
 
 int MemoryArchiveStream::Seek(std::int64_t position, int origin) {
   if (origin != 0 || position < 0 || static_cast<std::uint64_t>(position) > m_bytes.size()) {
@@ -57,8 +55,6 @@ int MemoryArchiveStream::Seek(std::int64_t position, int origin) {
   return kOk;
 }
 
-const std::vector<std::uint8_t>& MemoryArchiveStream::GetBytes() const {
-  return m_bytes;
-}
+const std::vector<std::uint8_t>& MemoryArchiveStream::GetBytes() const { return m_bytes; }
 
 }  // namespace framework

@@ -73,15 +73,11 @@ int CSoundObj::Load() {
 int CSoundObj::Unload() {
   CSoundEngine* engine = sound::GetLibraryEngine();
   if (engine == nullptr) return 1;
-  // The engine's list may hold the last reference: stay alive until the device is released.
-  AddRef();
-  const int code = engine->RemoveSound(this);
-  int result = code;
-  if (code == 0) {
-    result = m_chain.ReleaseDevice();
-    m_loaded = 0;
-  }
-  Release();
+  if (const int code = engine->CheckSoundObject(this); code != 0) return code;
+  const int result = m_chain.ReleaseDevice();
+  m_loaded = 0;
+  // Last: the engine's list may hold the only reference, and this object may go with it.
+  engine->RemoveSound(this);
   return result;
 }
 

@@ -7,26 +7,13 @@
 #include "framework/CNodClassRecord.h"
 #include "framework/NetObjectLink.h"
 #include "sound/ProcessorFactory.h"
+#include "sound/detail/SoundPaths.h"
 
 DEFINE_CLASS_RECORD(CSoundObjSound, CSoundObj)
 
 namespace {
 
 constexpr size_t kOpenHeaderBytes = 4;  // int16 kind, int16 open mode
-
-// A peer may only name a file below the data folder: relative, without "..".
-bool IsSafeSoundPath(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos) {
-    return false;
-  }
-  size_t start = 0;
-  while (start <= name.size()) {
-    const size_t end = std::min(name.find_first_of("/\\", start), name.size());
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -81,7 +68,7 @@ int CSoundObjSound::OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) {
   const auto nul = std::find(text.begin(), text.end(), uint8_t{0});
   if (nul == text.end()) return 0;
   const std::string name(text.begin(), nul);
-  if (!IsSafeSoundPath(name)) return 0;
+  if (!sound::detail::IsSafeSoundPath(name)) return 0;
   if (Open(name, mode) == 0) Load();
   return 0;
 }

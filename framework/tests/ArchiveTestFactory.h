@@ -5,20 +5,49 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/CEngineMain.h"
+#include "framework/CNodArray.h"
 #include "framework/CNodClassRecord.h"
+#include "framework/CNodCmdCallEngineRun.h"
 #include "framework/CNodContainerElt.h"
 #include "framework/CNodContainerEngine.h"
 #include "framework/CNodGroup.h"
+#include "framework/CNodMetaParam.h"
+#include "framework/CNodParamBOOL.h"
+#include "framework/CNodParamDWORD.h"
+#include "framework/CNodParamGroup.h"
+#include "framework/CNodParamString.h"
+#include "framework/CNodParamclass.h"
+#include "framework/CNodStack.h"
+#include "framework/CStockTool.h"
 #include "framework/ResultCodes.h"
 
-// Makes any registered framework node class (ids below 0x100); other ids give 8192, as a game
-// factory reports an unknown class. Remembers (without retaining) every node it made.
+// Makes every node class of the framework by class id; other ids give 8192, as a game factory
+// reports an unknown class. Remembers (without retaining) every node it made.
 class ArchiveTestFactory : public CNodContainerEngine {
  public:
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override {
+    // Named rather than looked up on the class list: a static library links a class (and so
+    // registers its record) only when something refers to it.
+    static const CNodClassRecord* const kRecords[] = {
+        CNod::ClassRecord(),           CNodStack::ClassRecord(),
+        CNodMFCmd::ClassRecord(),      CNodCmd::ClassRecord(),
+        CNodParam::ClassRecord(),      CNodGroup::ClassRecord(),
+        CNodArray::ClassRecord(),      CNodList::ClassRecord(),
+        CNodContainer::ClassRecord(),  CNodContainerEngine::ClassRecord(),
+        CEngineMain::ClassRecord(),    CNodCmdCallEngineRun::ClassRecord(),
+        CNodParamBOOL::ClassRecord(),  CNodParamclass::ClassRecord(),
+        CNodParamDWORD::ClassRecord(), CNodParamGroup::ClassRecord(),
+        CNodParamstruct::ClassRecord(), CNodParamString::ClassRecord(),
+        CNodContainerElt::ClassRecord(), CStockTool::ClassRecord(),
+        CNodMetaParam::ClassRecord(),
+    };
     *out = nullptr;
-    const CNodClassRecord* record = classId < 0x100 ? FindClassRecord(classId) : nullptr;
-    if (!record || !record->create) {
+    const CNodClassRecord* record = nullptr;
+    for (const CNodClassRecord* candidate : kRecords) {
+      record = candidate->classId == classId ? candidate : record;
+    }
+    if (!record) {
       return framework::kErrNotFound;
     }
     CNod* node = record->create();

@@ -1,13 +1,11 @@
 // The main engine: nested containers, the command tick, sub-engine start and stop, the Notify
 // sequences of attaching and making current, objects by key, and the global main-engine pointer.
-#include "framework/CEngineMain.h"
-
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/CEngineMain.h"
 #include "framework/CNodCmdCallEngineRun.h"
 #include "framework/CNodContainer.h"
 #include "framework/CNodList.h"
@@ -21,7 +19,6 @@ using Log = std::vector<std::string>;
 class CEngineMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_live = CMWBase::LiveObjectCount();
     m_engine->AddRef();
     m_engine->Init();
   }
@@ -33,7 +30,8 @@ class CEngineMainTest : public ::testing::Test {
   ProbeCommand* NewCommand(const std::string& name) { return new ProbeCommand(name, &m_log); }
   ProbeEngine* NewEngine(const std::string& name) { return new ProbeEngine(name, &m_log); }
 
-  int m_live = 0;
+  // Counted before the fixture's own node is made.
+  int m_live = CMWBase::LiveObjectCount();
   Log m_log;
   CEngineMain* m_engine = new CEngineMain;
 };
@@ -130,49 +128,41 @@ TEST_F(CEngineMainTest, CommandKeys) {
   command->Release();
 }
 
+enum class EngineStep { kAttach, kMakeCurrent, kDetach };
+
 struct NotifyCase {
   const char* name;
-  std::function<void(CEngineMain&, ProbeEngine*)> steps;
+  std::vector<EngineStep> steps;
   std::vector<std::string> expected;
   bool currentAfter;
 };
 
 TEST_F(CEngineMainTest, AttachAndCurrentNotifySequences) {
+  using enum EngineStep;
   const std::vector<NotifyCase> cases = {
-      {"attach", [](CEngineMain& m, ProbeEngine* e) { m.AttachEngine(3, e, 0); }, {"e:4096"}, false},
-      {"attach, make current",
-       [](CEngineMain& m, ProbeEngine* e) {
-         m.AttachEngine(3, e, 0);
-         m.SetCurrentEngine(3, e);
-       },
-       {"e:4096", "e:4098"}, true},
+      {"attach", {kAttach}, {"e:4096"}, false},
+      {"attach, make current", {kAttach, kMakeCurrent}, {"e:4096", "e:4098"}, true},
       {"make current twice",
-       [](CEngineMain& m, ProbeEngine* e) {
-         m.AttachEngine(3, e, 0);
-         m.SetCurrentEngine(3, e);
-         m.SetCurrentEngine(3, e);
-       },
-       {"e:4096", "e:4098", "e:4099", "e:4098"}, true},
+       {kAttach, kMakeCurrent, kMakeCurrent},
+       {"e:4096", "e:4098", "e:4099", "e:4098"},
+       true},
       {"detach the current engine",
-       [](CEngineMain& m, ProbeEngine* e) {
-         m.AttachEngine(3, e, 0);
-         m.SetCurrentEngine(3, e);
-         m.DetachEngine(3, e);
-       },
-       {"e:4096", "e:4098", "e:4099", "e:4097"}, false},
-      {"detach another engine",
-       [](CEngineMain& m, ProbeEngine* e) {
-         m.AttachEngine(3, e, 0);
-         m.DetachEngine(3, e);
-       },
-       {"e:4096", "e:4097"}, false},
+       {kAttach, kMakeCurrent, kDetach},
+       {"e:4096", "e:4098", "e:4099", "e:4097"},
+       false},
+      {"detach another engine", {kAttach, kDetach}, {"e:4096", "e:4097"}, false},
   };
   for (const NotifyCase& c : cases) {
     SCOPED_TRACE(c.name);
     m_log.clear();
     ProbeEngine* engine = NewEngine("e");
     engine->AddRef();
-    c.steps(*m_engine, engine);
+    for (EngineStep step : c.steps) {
+      const int result = step == kAttach        ? m_engine->AttachEngine(3, engine, 0)
+                         : step == kMakeCurrent ? m_engine->SetCurrentEngine(3, engine)
+                                                : m_engine->DetachEngine(3, engine);
+      EXPECT_EQ(result, framework::kOk);
+    }
     EXPECT_EQ(m_log, c.expected);
     EXPECT_EQ(m_engine->GetCurrentEngine(3) == engine, c.currentAfter);
     m_engine->SetCurrentEngine(3, nullptr);

@@ -1,6 +1,4 @@
 // Commands: activation, the engine-tick command, the parameter "Inactif" and copying.
-#include "framework/CNodCmdCallEngineRun.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "framework/CNodClassRecord.h"
+#include "framework/CNodCmdCallEngineRun.h"
 #include "framework/CNodMetaParam.h"
 #include "framework/CNodParamBOOL.h"
 #include "framework/CNodStack.h"

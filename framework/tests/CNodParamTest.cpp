@@ -1,7 +1,5 @@
 // Parameter reflection: index paths, dotted names resolved on nodes, groups and commands, the
 // parameters "Dev Name", "Count" and "Group", element access and the bound parameter.
-#include "framework/CNodMetaParam.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "framework/CNodClassRecord.h"
 #include "framework/CNodCmd.h"
 #include "framework/CNodList.h"
+#include "framework/CNodMetaParam.h"
 #include "framework/CNodParamDWORD.h"
 #include "framework/CNodParamGroup.h"
 #include "framework/CNodParamString.h"
@@ -41,12 +40,23 @@ std::vector<std::int32_t> Slots(CNodStack* path) {
   return slots;
 }
 
+// The live-object count once the shared descriptors ("Count", "Inactif") exist: they are made on
+// first use and live for the run, so a test's first lookup must not count as a leak.
+int LiveCountWithSharedDescriptors() {
+  {
+    CNodList group;
+    CNodCmd command;
+    auto path = PathOf({1});
+    group.GetParamDesc(path.get());
+    path->Rewind();
+    command.GetParamDesc(path.get());
+  }
+  return CMWBase::LiveObjectCount();
+}
+
 class CNodParamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_live = CMWBase::LiveObjectCount();
-    m_group->AddRef();
-  }
+  void SetUp() override { m_group->AddRef(); }
   void TearDown() override {
     m_group->Release();
     EXPECT_EQ(CMWBase::LiveObjectCount(), m_live);
@@ -58,7 +68,8 @@ class CNodParamTest : public ::testing::Test {
     }
   }
 
-  int m_live = 0;
+  // Counted before the fixture's own node is made.
+  int m_live = LiveCountWithSharedDescriptors();
   CNodList* m_group = new CNodList;
 };
 
@@ -115,6 +126,7 @@ TEST_F(CNodParamTest, LongDottedNameResolvesLikeAShortOne) {
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(path->GetCount(), 101u);
   EXPECT_EQ(path->GetSlot(0), 1);
+  path->Rewind();
   ParamValueRef value;
   EXPECT_EQ(m_group->GetParam(path.get(), &value), framework::kOk);
   ASSERT_NE(value.pointer, nullptr);
@@ -198,12 +210,9 @@ struct PathResultCase {
 TEST_F(CNodParamTest, PathResultCodes) {
   AddCommands(2);
   const std::vector<PathResultCase> cases = {
-      {"empty path", {}, 4096, 4096},
-      {"dev name", {0}, 0, 0},
-      {"missing element", {2, 5}, 8192, 8192},
-      {"negative element", {2, -1}, 8192, 8192},
-      {"unknown own index", {7}, 0, 0},
-      {"element's flag", {2, 0, 1}, 0, 0},
+      {"empty path", {}, 4096, 4096},          {"dev name", {0}, 0, 0},
+      {"missing element", {2, 5}, 8192, 8192}, {"negative element", {2, -1}, 8192, 8192},
+      {"unknown own index", {7}, 0, 0},        {"element's flag", {2, 0, 1}, 0, 0},
   };
   for (const PathResultCase& c : cases) {
     SCOPED_TRACE(c.name);

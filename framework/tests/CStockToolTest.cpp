@@ -1,7 +1,5 @@
 // The object archive: references and back references in the byte format, round trips that keep
 // sharing and cycles without leaking, and hostile archives that must give an error code.
-#include "framework/CStockTool.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "framework/CNodContainerElt.h"
 #include "framework/CNodList.h"
 #include "framework/CNodStack.h"
+#include "framework/CStockTool.h"
 #include "framework/MemoryArchiveStream.h"
 #include "framework/ResultCodes.h"
 #include "framework/StreamResultCodes.h"
@@ -97,12 +96,10 @@ TEST_F(CStockToolTest, SharedNodeAndSelfReferenceBecomeBackReferences) {
   const Bytes bytes = Store(root);
   // ... the command's record, then 0x2002 for its second reference and 0x2001 for the root.
   EXPECT_EQ(Tail(bytes, 4), (Bytes{0x02, 0x20, 0x01, 0x20}));
-  // The root is written once: one new-node tag for it, one for the command.
-  int newTags = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-    newTags += bytes[i] == 0x00 && bytes[i + 1] == 0x10 ? 1 : 0;
-  }
-  EXPECT_GE(newTags, 2);
+  // Each node is written once: the root's record (10-byte header, 10-byte group payload) holds
+  // the command's (10 + 6 bytes) and the two 2-byte back references.
+  EXPECT_EQ(bytes.size(), 40u);
+  EXPECT_EQ(bytes[2], 34);  // the root's length: class id (4) and payload (10 + 16 + 4)
   root->Remove(root);
   root->Release();
 }
@@ -119,9 +116,9 @@ TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
   container->AddKey(4, nullptr);
   container->AddToKey(4, shared, nullptr);
   container->SetCurrent(4, shared);
-  for (CNod* member : {static_cast<CNod*>(shared), static_cast<CNod*>(path),
-                       static_cast<CNod*>(shared), static_cast<CNod*>(container),
-                       static_cast<CNod*>(root)}) {
+  for (CNod* member :
+       {static_cast<CNod*>(shared), static_cast<CNod*>(path), static_cast<CNod*>(shared),
+        static_cast<CNod*>(container), static_cast<CNod*>(root)}) {
     root->Add(member);
   }
   const Bytes bytes = Store(root);
@@ -236,6 +233,21 @@ TEST_F(CStockToolTest, HostileArchivesGiveAnErrorCode) {
     }
     EXPECT_EQ(CMWBase::LiveObjectCount(), m_live);
   }
+}
+
+TEST_F(CStockToolTest, WritingDeeperThanReadingAllowsFails) {
+  auto* root = new CNodList;
+  root->AddRef();
+  CNodList* innermost = root;
+  for (int i = 0; i < CStockTool::kMaxNesting; ++i) {
+    auto* inner = new CNodList;
+    innermost->Add(inner);
+    innermost = inner;
+  }
+  framework::MemoryArchiveStream stream;
+  CStockTool archive(&stream, 1, nullptr);
+  EXPECT_EQ(archive.WriteObject(root), -1);
+  root->Release();
 }
 
 TEST_F(CStockToolTest, MissingStreamFactoryOrOutGive256) {

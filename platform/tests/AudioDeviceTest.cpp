@@ -44,6 +44,15 @@ double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t 
   return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
+// The first frame of a stereo recording where one channel is louder than silence, or the frame
+// count when it never is.
+size_t Onset(const std::vector<int16_t>& stereo, int channel) {
+  for (size_t i = 0; i < stereo.size() / 2; ++i) {
+    if (std::abs(stereo[2 * i + channel]) > 100) return i;
+  }
+  return stereo.size() / 2;
+}
+
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
@@ -109,24 +118,30 @@ TEST_F(AudioDeviceTest, PlacedSoundIsLouderOnItsSideAndFollowsTheListenersTurn) 
   EXPECT_GT(rightTurned, 2 * leftTurned);
 }
 
+// The wave backend mixes in real time from the moment the device opens, so a test thread that a
+// loaded machine holds up plays its sound later into the file: measure from where it began.
 TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
+  constexpr uint32_t kToneMs = 40;
+  constexpr size_t kToneFrames = kRate * kToneMs / 1000;
+  constexpr size_t kMixerPeriod = 256;  // frames the mixer renders at a time
   for (const bool looping : {true, false}) {
     SCOPED_TRACE(looping ? "looping" : "one-shot");
     if (!m_device) m_device = AudioDevice::Open(kRate);
-    auto buffer = Tone(BufferKind::Plain, 40);
+    auto buffer = Tone(BufferKind::Plain, kToneMs);
     ASSERT_TRUE(buffer);
     buffer->Play(looping);
     Wait(300);
     EXPECT_EQ(buffer->IsPlaying(), looping);
     const auto heard = Finish(buffer);
-    ASSERT_GT(heard.size() / 2, kRate / 5);
     const size_t end = heard.size() / 2;
-    const double tail = Rms(heard, 0, end - kRate / 10, end);
+    const size_t start = Onset(heard, 0);
+    // One pass of the buffer and a tenth of a second after it were written.
+    ASSERT_GT(end, start + kToneFrames + kMixerPeriod + kRate / 10);
+    EXPECT_GT(Rms(heard, 0, start, start + kToneFrames), 100.0);
     if (looping) {
-      EXPECT_GT(tail, 100.0);
+      EXPECT_GT(Rms(heard, 0, end - kRate / 10, end), 100.0);
     } else {
-      EXPECT_LT(tail, 2.0);
-      EXPECT_GT(Rms(heard, 0, 0, kRate / 10), 100.0);
+      EXPECT_LT(Rms(heard, 0, start + kToneFrames + kMixerPeriod, end), 2.0);
     }
   }
 }

@@ -27,17 +27,6 @@ class CNetPacket {
 
 namespace {
 
-// A tone of `ms` milliseconds, 16-bit mono at 22050 Hz.
-std::vector<uint8_t> ToneBytes(int ms) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(22050 * ms / 1000) * 2);
-  for (size_t i = 0; i < bytes.size() / 2; ++i) {
-    const auto v = static_cast<uint16_t>(static_cast<int16_t>(9000 * std::sin(i * 0.07)));
-    bytes[2 * i] = static_cast<uint8_t>(v);
-    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-  }
-  return bytes;
-}
-
 // The engine as the main engine's factory makes it: 3-D mode, initialised on the wave backend.
 class SoundEngineTest : public ::testing::Test {
  protected:
@@ -48,8 +37,9 @@ class SoundEngineTest : public ::testing::Test {
     m_engine->SetOutputMode(CSoundEngine::kMode3D);
     ASSERT_EQ(m_engine->Init(), 0);
     ASSERT_TRUE(m_engine->IsInitialised());
-    m_long = m_folder.Write("long.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), ToneBytes(1000)));
-    m_short = m_folder.Write("short.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), ToneBytes(20)));
+    m_long = m_folder.Write("long.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000)));
+    // Long enough to be still playing at the next step of a test thread that the machine holds up.
+    m_short = m_folder.Write("short.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(300)));
   }
   void TearDown() override { m_engine->Release(); }
   // A loaded plain sound held by the test.
@@ -133,8 +123,11 @@ TEST_F(SoundEngineTest, FinishedOneShotsLeaveAtTheNextRunKeptSoundsStay) {
   EXPECT_EQ(m_engine->GetSoundCount(), 2);
   EXPECT_EQ(m_engine->Run(), 0);
   EXPECT_EQ(m_engine->GetSoundCount(), 2);  // still playing
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(m_engine->Run(), 0);
+  // The mixer plays in real time, later on a loaded machine: wait for both to finish.
+  for (int waited = 0; waited < 5000 && (kept->IsPlaying() != 0 || m_engine->GetSoundCount() > 1); waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(m_engine->Run(), 0);
+  }
   EXPECT_EQ(m_engine->GetSoundCount(), 1);
   EXPECT_EQ(m_engine->GetSounds().GetHead(), kept);
   EXPECT_EQ(m_engine->Run(), 0);
@@ -273,8 +266,14 @@ TEST_F(SoundNetTest, OpenMessagePayloadIsPaddedToEvenLength) {
 }
 
 TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(m_folder.Path());
+  // Relative names resolve in the working folder, the base folder while the game runs.
+  struct WorkIn {
+    explicit WorkIn(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+      std::filesystem::current_path(folder);
+    }
+    ~WorkIn() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous;
+  } workIn(m_folder.Path());
   for (const std::string name : {"../../etc/passwd", "/etc/passwd", "a\\..\\..\\b.wav", "C:\\x.wav", ""}) {
     CSoundObjSound sound;
     CNetPacket packet = OpenPacket(name);
@@ -298,7 +297,6 @@ TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
   EXPECT_EQ(stranger->IsPlaying(), 1);
   stranger->Unload();
   stranger->Release();
-  std::filesystem::current_path(cwd);
 }
 
 }  // namespace

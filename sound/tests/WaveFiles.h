@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,17 @@ inline std::vector<uint8_t> MakeWave(const WaveFormatFields& f, const std::vecto
   PutU32(file, static_cast<uint32_t>(body.size()));
   file.insert(file.end(), body.begin(), body.end());
   return file;
+}
+
+// A tone of `ms` milliseconds, 16-bit mono at 22050 Hz.
+inline std::vector<uint8_t> ToneBytes(int ms) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(22050 * ms / 1000) * 2);
+  for (size_t i = 0; i < bytes.size() / 2; ++i) {
+    const auto v = static_cast<uint16_t>(static_cast<int16_t>(9000 * std::sin(i * 0.07)));
+    bytes[2 * i] = static_cast<uint8_t>(v);
+    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+  return bytes;
 }
 
 // Bytes 0, 1, 2, ... wrapping at 256: every offset tells where it came from.

@@ -1,0 +1,321 @@
+// CQRNApp: start-up, configuration check, game start, main loop and shut-down.
+#include "app/CQRNApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "app/CMainFrame.h"
+#include "app/CQRNEngine.h"
+#include "app/CResolutionDialog.h"
+#include "app/LobbyGameLinks.h"
+#include "framework/CProfileCounter.h"
+#include "framework/GameClock.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/DialogDisplay.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/VideoBackend.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// The window opens 640 x 480 and is then shrunk to a small client area at (100, 100) until the
+// render device sizes it for the configured mode.
+constexpr int kFirstWidth = 640;
+constexpr int kFirstHeight = 480;
+constexpr int kPlacedX = 100;
+constexpr int kPlacedY = 100;
+constexpr int kPlacedWidth = 518;
+constexpr int kPlacedHeight = 314;
+
+// The lobby start lets the session settle this long after reporting the game start.
+constexpr int kLobbySettleMs = 10000;
+
+// Session roles of the network engine.
+constexpr int kRoleHost = 1;
+constexpr int kRoleClient = 2;
+
+// QUARNEL_FRAMES as a positive frame count; 0 (no limit) when unset or not a positive number.
+int FrameLimitFromEnvironment() {
+  const char* text = std::getenv("QUARNEL_FRAMES");
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value <= 0 || value > 1000000000L) return 0;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+void CQRNApp::FrameEngineLink::Run() { m_engine.Run(); }
+bool CQRNApp::FrameEngineLink::IsRunning() const { return m_engine.IsRunning() != 0; }
+// The engine does not hand out its render device (none is built yet): the frame sees none.
+bool CQRNApp::FrameEngineLink::HasDevice() const { return false; }
+void CQRNApp::FrameEngineLink::ReleaseAllTextures() {}
+void CQRNApp::FrameEngineLink::SetWindowInactive(bool inactive) { m_engine.SetWindowInactive(inactive); }
+
+CQRNApp::CQRNApp() = default;
+
+CQRNApp::~CQRNApp() {
+  // A start that was neither run nor ended still lets go of what it took.
+  if (m_engine != nullptr || m_mainWnd != nullptr || m_instanceLock) ExitInstance();
+}
+
+CQRNEngine* CQRNApp::MakeEngine() { return new (std::nothrow) CQRNEngine(); }
+
+platform::ui::DialogResult CQRNApp::RunResolutionDialog(CResolutionDialog& dialog) { return dialog.DoModal(); }
+
+void CQRNApp::ShowMessage(const std::string& caption, const std::string& text) {
+  platform::ShowMessageBox(caption, text);
+}
+
+bool CQRNApp::InitInstance() {
+  std::error_code ec;
+  m_startFolder = stdfs::current_path(ec);
+  m_instanceLock = platform::os::AcquireSingleInstance(kInstanceName);
+  if (!m_instanceLock) {
+    std::fprintf(stderr, "[app] another copy of the game is running (or its instance lock cannot be taken)\n");
+    return false;
+  }
+  framework::InitClock();
+  m_clockStarted = true;
+  m_configKind = CheckConfiguration();
+  if (m_configKind == 0) return false;
+  if (!CreateMainWindow()) return false;
+
+  m_engine = MakeEngine();
+  if (m_engine == nullptr || TheGameEngine() == nullptr) {
+    std::fprintf(stderr, "[app] the game engine cannot be made\n");
+    if (m_engine != nullptr && m_engine->GetRefCount() == 0) delete m_engine;
+    m_engine = nullptr;
+    return false;
+  }
+  m_engine->AddRef();
+  m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
+  m_frameLink = std::make_unique<FrameEngineLink>(*m_engine);
+  m_mainWnd->SetEngine(m_frameLink.get());
+  m_engine->Init();
+  m_engine->SetRendererKind(m_configKind);
+
+  m_frameLimit = FrameLimitFromEnvironment();
+  const bool started = StartGame() == 1;
+  if (!started) std::fprintf(stderr, "[app] the game could not be started\n");
+  RunOneFrame();
+  return started;
+}
+
+void CQRNApp::ReadLanguage() {
+  m_language = "ANGLAIS";
+  // Read only: the value is never changed here. Three bytes hold "FR" and its terminator, so a
+  // longer text (such as "FRA") does not fit and leaves English.
+  const platform::registry::RegistryStore store;
+  const platform::registry::QueryResult result =
+      store.Query(platform::registry::Root::Machine, kLanguageKey, kLanguageValue, 3);
+  if (result.status == platform::registry::Status::Ok &&
+      result.value.type == platform::registry::ValueType::String) {
+    m_language = result.value.bytes == "FR" ? "FRANCAIS" : "ANGLAIS";
+  }
+}
+
+std::uint8_t CQRNApp::CheckConfiguration() {
+  ReadLanguage();
+  if (std::FILE* file = std::fopen(std::string(kConfigFile).c_str(), "r")) {
+    std::fclose(file);
+    return kConfigReady;
+  }
+  CResolutionDialog dialog(m_language, std::string(kConfigFile));
+  // Off-screen runs were asked for explicitly: the dialog takes its defaults there. Without a
+  // display otherwise nobody can be asked, which is a refusal rather than a guess.
+  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen &&
+      !platform::ui::OpenDialogDisplay()) {
+    std::fprintf(stderr, "[app] no display to show the resolution dialog on, and no %s\n",
+                 std::string(kConfigFile).c_str());
+  } else if (RunResolutionDialog(dialog) != platform::ui::DialogResult::Cancel) {
+    return kConfigReady;
+  }
+  ShowMessage(std::string(kTitle), dialog.RefusalText());
+  return 0;
+}
+
+bool CQRNApp::CreateMainWindow() {
+  auto frame = std::make_unique<CMainFrame>();
+  std::string error;
+  if (!frame->Create(std::string(kTitle), kFirstWidth, kFirstHeight, &error)) {
+    std::fprintf(stderr, "[app] the main window cannot be opened: %s\n", error.c_str());
+    return false;
+  }
+  // The window system keeps the decorations outside the client area, so the small window's
+  // client size is set directly.
+  platform::Window* window = frame->GetWindow();
+  window->Move(kPlacedX, kPlacedY);
+  window->Resize(kPlacedWidth, kPlacedHeight);
+  m_mainWnd = std::move(frame);
+  return true;
+}
+
+int CQRNApp::StartGame() {
+  // The device reads its configuration from the start folder, the folder above the base that the
+  // engine's Init made the working folder.
+  std::error_code ec;
+  const stdfs::path remembered = stdfs::current_path(ec);
+  stdfs::current_path("..", ec);
+  if (NetworkEngineLink* network = m_engine->GetNetworkEngine()) {
+    network->GetLobbyConnection();
+    if (network->IsLobbied()) return StartLobbyGame();
+  }
+  int result = 0;
+  if (m_engine->IsRunning() == 0 && m_mainWnd != nullptr) {
+    m_engine->SetMainWindow(m_mainWnd->GetWindow());
+    // The menu scene (the engine's PrepareMenu) follows a successful start once the race
+    // hooks exist; until then a started engine is ready.
+    if (m_engine->Start() == 0) result = 1;
+  }
+  stdfs::current_path(remembered, ec);
+  return result;
+}
+
+int CQRNApp::StartLobbyGame() {
+  NetworkEngineLink* network = m_engine->GetNetworkEngine();
+  auto* lobby = dynamic_cast<LobbyNetworkLink*>(network);
+  if (network == nullptr || lobby == nullptr) return 0;
+  if (!lobby->IsStarted()) lobby->Start();
+
+  const bool lobbied = network->IsLobbied();
+  LobbyLaunchSettings settings;
+  if (lobbied) {
+    // Settings that cannot be read must not be used further on.
+    if (lobby->ReadLobbyLauncherInfos(&settings) != 0) {
+      std::fprintf(stderr, "[app] the lobby's launch settings cannot be read\n");
+      return 0;
+    }
+    lobby->SetPlayerName(settings.playerName);
+    network->SetMaxPlayers(settings.maxPlayers);
+    if (lobby->OpenSession() != 0) {
+      ShowMessage(std::string(kLobbyErrorCaption), std::string(kLobbyErrorText));
+      return 0;
+    }
+    network->SendLobbyResult(1);
+    PumpEventsFor(kLobbySettleMs);
+  }
+
+  m_engine->SetMainWindow(m_mainWnd != nullptr ? m_mainWnd->GetWindow() : nullptr);
+  if (m_engine->Start() != 0) {
+    m_engine->Stop();
+    return 0;
+  }
+
+  RaceSessionLink* session = m_engine->GetSession();
+  auto* lobbySession = dynamic_cast<LobbySessionLink*>(session);
+  // The session is looked up per line: races replace it while the handler stays installed.
+  lobby->SetChatHandler([this](const std::string& sender, const std::string& text, int index) {
+    auto* chat = m_engine != nullptr ? dynamic_cast<LobbySessionLink*>(m_engine->GetSession()) : nullptr;
+    if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
+  });
+  if (auto* node = dynamic_cast<CNod*>(session)) network->RegisterNetObject(node, 2, 0);
+
+  if (lobbied && session != nullptr) {
+    session->SetCompositePath(settings.compositePath);
+    if (lobbySession != nullptr) {
+      lobbySession->SetRaceFlags(settings.raceFlags);
+      lobbySession->SetColour(settings.colour);
+      lobbySession->SetCountry(settings.country);
+    }
+    if (auto* championship = dynamic_cast<LobbyChampionshipLink*>(m_engine->GetChampionship())) {
+      championship->SetLaps(settings.start, settings.laps);
+      championship->SetCountry(-1, settings.country);
+    }
+    if (settings.maxPlayers == 2 && lobbySession != nullptr) lobbySession->SetRaceMode(0);
+  } else if (lobbySession != nullptr) {
+    lobbySession->SetRaceMode(network->GetMaxPlayers() > 2 ? 1 : 0);
+  }
+
+  const int role = network->GetSessionRole();
+  if (role != kRoleHost && role != kRoleClient) return 0;
+  if (role == kRoleHost && lobbied && lobbySession != nullptr) {
+    lobbySession->SetComputerBoatCount(settings.computerBoats);
+  }
+  // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
+  if (lobbied) {
+    lobby->KeepAlive();
+    m_engine->LoadRace();
+    lobby->KeepAlive();
+  }
+  return 1;
+}
+
+void CQRNApp::PumpEventsFor(int milliseconds) {
+  if (m_mainWnd == nullptr) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  // Events keep being handled (a close request is noted) while no frame runs.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    while (std::optional<platform::WindowEvent> event = m_mainWnd->GetWindow()->PollEvent()) {
+      m_mainWnd->HandleEvent(*event);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+int CQRNApp::RunOneFrame() {
+  if (m_mainWnd == nullptr) return 0;
+  const int result = m_mainWnd->RunFrame();
+  if (result == 0) return 0;
+  ++m_framesRun;
+  if (m_frameLimit > 0 && m_framesRun == m_frameLimit) {
+    m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
+  }
+  return result;
+}
+
+int CQRNApp::Run() {
+  // Nothing could ever ask a program without a window to end.
+  if (m_mainWnd == nullptr) {
+    ExitInstance();
+    return 1;
+  }
+  for (;;) {
+    if (std::optional<platform::WindowEvent> event = m_mainWnd->GetWindow()->PollEvent()) {
+      m_mainWnd->HandleEvent(*event);
+    }
+    if (RunOneFrame() == 0) {
+      ExitInstance();
+      return 1;
+    }
+  }
+}
+
+int CQRNApp::ExitInstance() {
+  if (m_mainWnd != nullptr) m_mainWnd->GetWindow()->SetShowState(platform::ShowState::Hidden);
+  if (m_engine != nullptr) {
+    if (m_mainWnd != nullptr) m_mainWnd->SetEngine(nullptr);
+    m_engine->SetMainWindow(nullptr);
+    m_engine->SetMessageBox(nullptr);
+    CQRNEngine* engine = m_engine;
+    m_engine = nullptr;
+    engine->Release();
+  }
+  m_frameLink.reset();
+  m_mainWnd.reset();
+  // The log goes to the game folder's "PRF", wherever the last data lookup left the working folder.
+  if (m_clockStarted) {
+    framework::WriteProfileLog(m_startFolder);
+    std::fprintf(stderr, "[app] ended after %d frames\n", m_framesRun);
+  }
+  m_clockStarted = false;
+  m_instanceLock.reset();
+  return 0;
+}
+
+int CQRNApp::EndFailedStart() {
+  if (m_engine != nullptr) m_engine->SetMainWindow(nullptr);
+  if (m_mainWnd != nullptr) m_mainWnd->SetEngine(nullptr);
+  m_mainWnd.reset();
+  return ExitInstance();
+}

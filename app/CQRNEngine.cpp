@@ -1,0 +1,270 @@
+// CQRNEngine: construction, Init, Start, Stop, the scene's release, the small services and the
+// engine messages from the network. The frame is in CQRNEngine_frame.cpp, the factory in
+// CQRNEngine_factory.cpp.
+#include "app/CQRNEngine.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/CQRNArchiveMgr.h"
+#include "framework/CGroupMsg.h"
+#include "framework/CNodClassRecord.h"
+#include "framework/CObjGDB.h"
+#include "framework/CObjQRN.h"
+
+DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
+
+namespace {
+
+constexpr int kStartFailed = -1;
+constexpr int kRendererOpenGL = 3;
+constexpr int kDeviceGlide = 1;
+constexpr int kRoleClient = 2;
+constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
+constexpr std::uint32_t kCreateObjectMessage = 4;
+constexpr std::uint32_t kRenderManagerClassId = framework::ClassIdOf("CRender");
+const framework::CVect3 kResetLightDirection{10.0f, 10.0f, 10.0f};
+
+// The HUD textures in acquisition order, with their slot; the wake texture may be missing.
+struct HudTexture {
+  std::string_view name;
+  std::size_t slot;
+};
+constexpr std::size_t kWakeSlot = 4;
+constexpr std::array<HudTexture, 5> kHudTextures{{
+    {"traine.tga", kWakeSlot},
+    {"fnt8.bmp", 0},
+    {"fnt8.bmp", 1},
+    {"TYPO_QL_Blanc.tga", 2},
+    {"LensFlare.bmp", 3},
+}};
+
+CQRNEngine* g_gameEngine = nullptr;
+
+}  // namespace
+
+CQRNEngine* TheGameEngine() { return g_gameEngine; }
+
+CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
+  g_gameEngine = this;
+  framework::InstallObjectFactory(&m_loaderFactory);
+  ResetState();
+}
+
+CQRNEngine::~CQRNEngine() {
+  m_flybyCamera = nullptr;
+  StopMusic();
+  ReleaseScene();
+  if (m_archive != nullptr) {
+    CQRNArchiveMgr* archive = m_archive;
+    m_archive = nullptr;
+    archive->Release();
+  }
+  m_commandManager.reset();
+  m_inputManager.reset();
+  if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
+  if (g_gameEngine == this) g_gameEngine = nullptr;
+}
+
+CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
+std::unique_ptr<InputManagerSetupLink> CQRNEngine::MakeInputManager() { return nullptr; }
+std::unique_ptr<CommandManagerLink> CQRNEngine::MakeCommandManager() { return nullptr; }
+std::unique_ptr<RenderDeviceLink> CQRNEngine::MakeRenderDevice(platform::Window*) {
+  return nullptr;
+}
+CNod* CQRNEngine::MakeRaceSession() { return nullptr; }
+CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
+void CQRNEngine::PlayMusic(std::string_view) {}
+void CQRNEngine::StopMusic() {}
+void CQRNEngine::PlayIntroMovie() {}
+void CQRNEngine::PostStartBanner() {}
+void CQRNEngine::PlaySoundByName(std::string_view, bool, bool) {}
+void CQRNEngine::SetCurrentCamera(CNod*) {}
+void CQRNEngine::EaseAllSheets() {}
+
+CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
+  CNod* texture = m_archive != nullptr ? m_archive->AcquireTexture(name, true) : nullptr;
+  if (texture != nullptr) texture->AddRef();
+  return texture;
+}
+
+void CQRNEngine::ClearSceneRegistries() {
+  CObjGDB::ClearRegistry();
+  CObjQRN::ClearRegistry();
+}
+
+int CQRNEngine::Init() {
+  CQRNMainEngine::Init();
+  CreateMessageGroups();
+  m_archive = MakeArchiveManager();
+  if (m_archive == nullptr) return 0;
+  m_archive->AddRef();
+  m_archive->OpenDefaultBase();
+  m_inputManager = MakeInputManager();
+  if (m_inputManager != nullptr) {
+    m_inputManager->Enumerate();
+    m_inputManager->ActivateKeyboard(true, 0);
+    m_inputManager->ActivateMouse(true, 0);
+    if (m_inputManager->HasJoystick()) m_inputManager->ActivateJoystick(true, 0);
+    m_inputManager->SetMouseAxisMode(1);
+  }
+  m_commandManager = MakeCommandManager();
+  if (m_commandManager != nullptr) m_commandManager->InstallDefaultBindings();
+  if (NetworkEngineLink* network = GetNetworkEngine()) {
+    network->GetLobbyConnection();
+    if (!network->IsLobbied()) PlayIntroMovie();
+  }
+  return 0;
+}
+
+int CQRNEngine::Start() {
+  if (IsRunning() != 0) return 0;
+  CQRNMainEngine::Start();
+  CNod* renderManager = nullptr;
+  if (CreateObject(kRenderManagerClassId, &renderManager, 1) == 0 &&
+      m_renderManager.Hold(renderManager)) {
+    m_renderManager.link->CreateScene(0, 0, 0, 0);
+  }
+  m_device.reset();
+  if (m_rendererKind == kRendererOpenGL) m_device = MakeRenderDevice(m_mainWindow);
+  if (m_device == nullptr || m_device->GetDeviceKind() == 0) return FailStart();
+  if (m_device->GetDeviceKind() == kDeviceGlide && !m_device->CreateSolidTexture())
+    return FailStart();
+  if (!LoadHudTextures()) return FailStart();
+  if (!m_session) m_session.HoldNew(MakeRaceSession());
+  if (!m_session) return FailStart();
+  if (m_session.link->GetCompositePath().empty()) {
+    m_session.link->SetCompositePath(std::string(kDefaultComposite));
+  }
+  NetworkEngineLink* network = GetNetworkEngine();
+  const bool showMenu =
+      network == nullptr || (network->GetSessionRole() != kRoleClient && !network->IsLobbied());
+  CreateOverlays(showMenu);
+  return 0;
+}
+
+int CQRNEngine::FailStart() {
+  ReleaseScene();
+  return kStartFailed;
+}
+
+int CQRNEngine::Stop() {
+  ReleaseScene();
+  ReleaseSession();
+  CQRNMainEngine::Stop();
+  return 0;
+}
+
+bool CQRNEngine::CreateOverlays(bool showMenu) {
+  for (OverlayKind kind : {OverlayKind::kRadar, OverlayKind::kConsole, OverlayKind::kContextInfo,
+                           OverlayKind::kMenuManager}) {
+    CNod* node = MakeOverlay(kind);
+    auto* overlay = dynamic_cast<OverlayLink*>(node);
+    if (overlay == nullptr) {
+      if (node != nullptr) {
+        node->AddRef();
+        node->Release();
+      }
+      continue;
+    }
+    auto* menu = kind == OverlayKind::kMenuManager ? dynamic_cast<MenuManagerLink*>(node) : nullptr;
+    if (menu != nullptr && !showMenu) menu->SetShown(false);
+    overlay->Build();
+    if (menu != nullptr && !showMenu) menu->CloseMenus();
+    m_overlays.AddTail(node);
+  }
+  return true;
+}
+
+bool CQRNEngine::LoadHudTextures() {
+  for (const HudTexture& hud : kHudTextures) {
+    m_hudTextures[hud.slot] = AcquireHudTexture(hud.name);
+    if (m_hudTextures[hud.slot] == nullptr && hud.slot != kWakeSlot) return false;
+  }
+  return true;
+}
+
+void CQRNEngine::ReleaseHudTextures() {
+  for (CNod*& texture : m_hudTextures) {
+    if (texture != nullptr) texture->Release();
+    texture = nullptr;
+  }
+}
+
+void CQRNEngine::ReleaseScene() {
+  ReleaseHudTextures();
+  if (m_renderManager) m_renderManager.link->ReleaseSceneRoot();
+  m_renderManager.Drop();
+  ReleaseSession();
+  ClearSceneRegistries();
+  m_flybyCamera = nullptr;
+  m_lightDirection = kResetLightDirection;
+  ClearMessageGroups();
+  m_overlays.RemoveAll();
+  m_device.reset();
+}
+
+void CQRNEngine::ResetState() {
+  m_firstFrame = 1;
+  m_goShown = 0;
+  m_lobbyResultSent = 0;
+  m_lightDirection = kResetLightDirection;
+  if (m_commandManager != nullptr) m_commandManager->ResetCameraCycling();
+}
+
+bool CQRNEngine::SetRendererKind(std::uint8_t configKind) {
+  switch (configKind) {
+    case 2: m_rendererKind = 2; return true;
+    case 3: m_rendererKind = 1; return true;
+    case 4: m_rendererKind = kRendererOpenGL; return true;
+    default:
+      m_rendererKind = 0;
+      ReleaseScene();
+      return false;
+  }
+}
+
+bool CQRNEngine::ReloadTextures() {
+  if (m_device != nullptr) {
+    m_device->PrepareTextureUpload();
+    m_device->UploadAllTextures();
+  }
+  return false;
+}
+
+void CQRNEngine::SetAspectRatio(int a, int b) {
+  if (a != 0) m_aspect = static_cast<float>(b) / static_cast<float>(a);
+}
+
+CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot]; }
+
+void CQRNEngine::SetProgress(float value, float limit) {
+  if (!(value > 0.0f && value < 0.99f) || value <= m_progress) return;
+  m_progress = value;
+  RenderLoading();
+  m_progressStart = value;
+  m_progressTarget = limit < value ? value : limit;
+}
+
+int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
+  NetworkEngineLink* network = GetNetworkEngine();
+  NetworkEngineLink::EngineMessage message;
+  if (network == nullptr || packet == nullptr || !network->ReadEngineMessage(packet, &message)) {
+    return 0;
+  }
+  if (const std::uint32_t key = message.idWord & kEngineKeyMask; key != 0) {
+    CNodContainerEngine* engine = GetCurrentEngine(key);
+    return engine != nullptr ? engine->OnNetMessage(fromPlayer, packet) : 0;
+  }
+  if (message.type != kCreateObjectMessage) return 0;
+  const FactoryRow* row = FindFactoryRow(message.idWord);
+  if (row == nullptr || !row->networked) {
+    std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n",
+                 fromPlayer, message.idWord);
+    return 0;
+  }
+  CNod* object = nullptr;
+  const int result = Create(message.idWord, &object, 1, false);
+  if (object != nullptr) network->RegisterNetObject(object, 0, static_cast<int>(message.netId));
+  return result;
+}

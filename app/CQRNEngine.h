@@ -1,0 +1,202 @@
+// CQRNEngine: the game engine: initialisation, start and stop of the whole game, the game frame,
+// the object factory of every engine class, and engine messages from the network.
+// Global state: the one game engine (TheGameEngine()), set by the constructor and cleared by the
+// destructor; while it exists it is also the framework's installed object factory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/CQRNMainEngine.h"
+#include "framework/ApplicationLinks.h"
+#include "framework/CVect3.h"
+
+class CQRNArchiveMgr;
+
+namespace platform {
+class Window;
+}
+
+// What the factory does beyond constructing a row's class.
+enum class FactoryKind : std::uint8_t {
+  kOrdinary,       // one reference for a caller that asks for it
+  kSoundEngine,    // 3-D output mode, then Init
+  kNetworkEngine,  // Init, then the application GUID
+  kDeviceTexture,  // the render device's CreateTexture, no extra reference
+  kNoExtraRef,     // returned with the count its constructor left
+};
+
+// One class of the factory table. `create` is null while the class's code does not exist yet;
+// `networked` marks the classes a peer's engine message may create.
+struct FactoryRow {
+  std::uint32_t classId;
+  std::uint32_t alias;  // 0 for none
+  std::string_view name;
+  CNod* (*create)();
+  FactoryKind kind;
+  bool networked;
+};
+
+// The game's one engine object. It wires the subsystems together (Init), builds the device,
+// HUD textures, overlays and race session (Start), runs one frame per Run, and creates every
+// engine object by class id. Subsystems that do not exist yet are reached through their makers
+// and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
+// skipped. Main thread only.
+class CQRNEngine : public CQRNMainEngine {
+ public:
+  // The DirectPlay application GUID given to the network engine.
+  static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
+  static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
+  static constexpr std::string_view kUnknownClassMessage =
+      "ERROR: A new feature not yet supported. Contact developers";
+  // Factory result for an id outside the table or a class whose code does not exist yet.
+  static constexpr int kUnknownClass = 8192;
+
+  // Kinds of the overlays, in the order the engine makes them.
+  enum class OverlayKind : std::uint8_t { kRadar, kConsole, kContextInfo, kMenuManager };
+
+  explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
+  // Stops the music, releases the scene, the archive manager and the command manager.
+  ~CQRNEngine() override;
+
+  static const CNodClassRecord* ClassRecord();
+  const CNodClassRecord* GetClassRecord() const override;
+
+  // The main engine's Init, then the message groups, the archive manager with its default base,
+  // the input manager, the command manager, and the lobby check with the intro movie. Always 0.
+  int Init() override;
+  // 0 when already running or ready; -1 when the device, a HUD texture or the race session is
+  // missing (the scene is then released; nothing is shown).
+  int Start() override;
+  // One game frame; always 0.
+  int Run() override;
+  // Releases the scene and stops the main engine; 0.
+  int Stop() override;
+  // The object factory (see CQRNEngine_factory.cpp). 0 with *out the new object (one reference
+  // for the caller when retain is non-zero, except for device textures and bone graphics; null
+  // when memory ran out); kUnknownClass with *out null for an id outside the table or a class not
+  // built yet, after the log line and, when a message box is installed, the box; 256 for a null
+  // out, or a device texture asked for without a render device. Never throws.
+  int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
+  // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
+  // the creation of a networked object under the peer's network id. Malformed messages, classes
+  // that are not networked and keys without an engine are ignored (0).
+  int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
+
+  // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
+  bool SetRendererKind(std::uint8_t configKind);
+  std::uint8_t GetRendererKind() const { return m_rendererKind; }
+  // First frame, flags and the per-race lookups back to their start values.
+  void ResetState();
+  void ReleaseScene();
+  // The five HUD textures through the archive manager; false when one of the four fonts and the
+  // lens flare is missing (those acquired so far stay held).
+  bool LoadHudTextures();
+  void ReleaseHudTextures();
+  bool CreateOverlays(bool showMenu);
+
+  bool ReloadTextures() override;
+  void SetAspectRatio(int a, int b) override;
+  CNod* GetWakeTexture() override;
+  // Ignored unless 0 < value < 0.99 and above the progress; then the loading screen is drawn at
+  // once and the target becomes limit (value when limit is below it).
+  void SetProgress(float value, float limit) override;
+
+  // The window the device draws in; given by the application before Start (not owned).
+  void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
+  // The message box of the interactive program (the application installs it); without one the
+  // factory's unknown-class report is a log line only.
+  void SetMessageBox(std::function<void(const std::string&)> show) {
+    m_messageBox = std::move(show);
+  }
+
+  // The table of every class the factory makes, aliases included.
+  static std::span<const FactoryRow> FactoryTable();
+  // The row of a class id or alias, or null.
+  static const FactoryRow* FindFactoryRow(std::uint32_t classId);
+
+  bool IsFirstFrame() const { return m_firstFrame != 0; }
+  bool WasLobbyResultSent() const { return m_lobbyResultSent != 0; }
+  float GetAspect() const { return m_aspect; }
+  const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
+  CommandManagerLink* GetCommandManager() const { return m_commandManager.get(); }
+
+ protected:
+  // Makers and calls of the subsystems built above this one: each gives nothing or does
+  // nothing while its subsystem is absent.
+  virtual CQRNArchiveMgr* MakeArchiveManager();
+  virtual std::unique_ptr<InputManagerSetupLink> MakeInputManager();
+  virtual std::unique_ptr<CommandManagerLink> MakeCommandManager();
+  virtual std::unique_ptr<RenderDeviceLink> MakeRenderDevice(platform::Window* window);
+  virtual CNod* MakeRaceSession();
+  virtual CNod* MakeOverlay(OverlayKind kind);
+  // A texture through the archive manager, with a reference for the engine; null when missing.
+  virtual CNod* AcquireHudTexture(std::string_view name);
+  virtual void PlayMusic(std::string_view name);
+  virtual void StopMusic();
+  virtual void PlayIntroMovie();
+  // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
+  // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
+  virtual void PostStartBanner();
+  virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
+  virtual void SetCurrentCamera(CNod* camera);
+  // Every boat of the boat registry eases its sheets.
+  virtual void EaseAllSheets();
+  // Empties the registries of the scene: persistent objects, game objects and those of the
+  // subsystems above (boats, cameras, lights, sounds, textures, patches).
+  virtual void ClearSceneRegistries();
+  // A new instance of the row's class (count 0), or null when memory ran out or its code does
+  // not exist yet.
+  virtual CNod* MakeInstance(const FactoryRow& row);
+
+ private:
+  // The object factory as file loaders reach it: never a box.
+  class LoaderFactory : public framework::ObjectFactoryLink {
+   public:
+    explicit LoaderFactory(CQRNEngine& engine) : m_engine(engine) {}
+    int CreateObject(std::uint32_t classId, CNod** out) override;
+
+   private:
+    CQRNEngine& m_engine;
+  };
+
+  // The factory; the box only when mayShowBox and one is installed.
+  int Create(std::uint32_t classId, CNod** out, int retain, bool mayShowBox);
+  // The log line (and the box) of an id the factory cannot make.
+  int ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox);
+  // The frame's steps (CQRNEngine_frame.cpp).
+  void RunFirstFrame();
+  void StartFlyby();
+  void UpdateOverlays();
+  void PlayCollisionSounds();
+  void AutoStartFleetRace();
+  void ReportSessionFinished();
+  // Start's failure: the scene released, -1.
+  int FailStart();
+
+  LoaderFactory m_loaderFactory{*this};
+  std::function<void(const std::string&)> m_messageBox;
+  CQRNArchiveMgr* m_archive = nullptr;
+  std::unique_ptr<InputManagerSetupLink> m_inputManager;
+  std::unique_ptr<CommandManagerLink> m_commandManager;
+  HeldSubsystem<RenderManagerLink> m_renderManager;
+  framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
+  platform::Window* m_mainWindow = nullptr;
+  // small font, second small font, large font, lens flare, wake texture
+  std::array<CNod*, 5> m_hudTextures{};
+  std::uint8_t m_firstFrame = 1;
+  std::int32_t m_goShown = 0;
+  std::int32_t m_lobbyResultSent = 0;
+  float m_aspect = 1.0f;
+  std::uint8_t m_rendererKind = 0;
+  // The camera object "flyby" while a flyby plays (not retained: the scene holds it).
+  CNod* m_flybyCamera = nullptr;
+};
+
+// The game engine, or null before it exists and after it is gone.
+CQRNEngine* TheGameEngine();

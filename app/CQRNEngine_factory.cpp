@@ -1,0 +1,140 @@
+// CQRNEngine: the object factory: the table of every class the game creates by class id, with
+// the aliases older files carry. A class's create function is filled in here once its code
+// exists; referring to it also links its object file, and with it its class record.
+#include "app/CQRNEngine.h"
+
+#include <cstdio>
+#include <string>
+
+#include "framework/CNodClassRecord.h"
+#include "framework/ResultCodes.h"
+#include "sound/CSoundEngine.h"
+
+namespace {
+
+using K = FactoryKind;
+
+// Boats and game sounds are the classes a peer's engine message may create.
+constexpr auto kFactoryTable = std::to_array<FactoryRow>({
+    {0x000d0000, 0, "CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine, false},
+    {0x80000007, 0, "CBhvShipMovement", nullptr, K::kOrdinary, false},
+    {0x80000008, 0, "CBhvMer", nullptr, K::kOrdinary, false},
+    {0x80000009, 0, "CBhvVoile", nullptr, K::kOrdinary, false},
+    {0x8000000a, 0, "CBhvCameraLinked", nullptr, K::kOrdinary, false},
+    {0x8000000b, 0, "CBhvAssiette", nullptr, K::kOrdinary, false},
+    {0x8000000c, 0, "CBhvMeteo", nullptr, K::kOrdinary, false},
+    {0x8000000d, 0x80002017, "CBhvBoundingBox", nullptr, K::kOrdinary, false},
+    {0x8000000e, 0, "CBhvTimer", nullptr, K::kOrdinary, false},
+    {0x80000011, 0, "CBhvStartSound", nullptr, K::kOrdinary, false},
+    {0x80000012, 0, "CBhvAnimation", nullptr, K::kOrdinary, false},
+    {0x80000013, 0, "CBhvISAFRule", nullptr, K::kOrdinary, false},
+    {0x80000014, 0, "CBhvCollision", nullptr, K::kOrdinary, false},
+    {0x80000015, 0, "CBhvIA", nullptr, K::kOrdinary, false},
+    {0x80000016, 0, "CBhvEcume", nullptr, K::kOrdinary, false},
+    {0x80000017, 0, "CBhvTraine", nullptr, K::kOrdinary, false},
+    {0x80000018, 0, "CBhvAvoid", nullptr, K::kOrdinary, false},
+    {0x800000c9, 0, "CDecors", nullptr, K::kOrdinary, false},
+    {0x800000ca, 0, "CBateau", nullptr, K::kOrdinary, true},
+    {0x800000cb, 0, "CBouee", nullptr, K::kOrdinary, false},
+    {0x800000cc, 0, "CMer", nullptr, K::kOrdinary, false},
+    {0x800000cd, 0, "CVoile", nullptr, K::kOrdinary, false},
+    {0x800000ce, 0x8000201c, "CParcours", nullptr, K::kOrdinary, false},
+    {0x800000cf, 0x8000201d, "CEltParcours", nullptr, K::kOrdinary, false},
+    {0x800000d0, 0, "CMerTraine", nullptr, K::kOrdinary, false},
+    {0x800000d1, 0, "CEquipe", nullptr, K::kOrdinary, false},
+    {0x800000d2, 0, "CEquipier", nullptr, K::kOrdinary, false},
+    {0x80000190, 0x80002014, "CMeteoElt", nullptr, K::kOrdinary, false},
+    {0x80000191, 0x80002016, "CMeteoPoint", nullptr, K::kOrdinary, false},
+    {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
+    {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
+    {0x80000321, 0x80002001, "CGMCamera", nullptr, K::kOrdinary, false},
+    {0x80000324, 0x80002006, "CGMAmbientLight", nullptr, K::kOrdinary, false},
+    {0x80000325, 0x80002007, "CGMDirectionalLight", nullptr, K::kOrdinary, false},
+    {0x80000326, 0x80002008, "CGMSpotLight", nullptr, K::kOrdinary, false},
+    {0x80000327, 0x80002005, "CGMOmniLight", nullptr, K::kOrdinary, false},
+    {0x80000328, 0x80002009, "CObjGFX", nullptr, K::kOrdinary, false},
+    {0x80000329, 0x80002002, "CGMRender", nullptr, K::kOrdinary, false},
+    {0x8000032a, 0x80002003, "CGMRepere", nullptr, K::kOrdinary, false},
+    {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
+    {0x8000032f, 0, "CPick", nullptr, K::kOrdinary, false},
+    {0x80000330, 0x8000200b, "CObjBounds", nullptr, K::kOrdinary, false},
+    {0x80000331, 0x8000200c, "CGenericSound", nullptr, K::kOrdinary, true},
+    {0x80000333, 0x8000200d, "C3DSound", nullptr, K::kOrdinary, true},
+    {0x80000335, 0x8000200f, "CBoneGFX", nullptr, K::kNoExtraRef, false},
+    {0x80000336, 0, "CCorvaneGFX", nullptr, K::kOrdinary, false},
+    {0x80000338, 0x80002010, "C3DSObjGFX", nullptr, K::kOrdinary, false},
+    {0x80000339, 0x80002012, "CScene", nullptr, K::kOrdinary, false},
+    {0x8000034d, 0x8000201b, "CPrimitiveBox", nullptr, K::kOrdinary, false},
+    {0x8000034e, 0x8000201e, "CPrimitivePoint", nullptr, K::kOrdinary, false},
+    {0x80000579, 0x80002018, "CQRNTrack", nullptr, K::kOrdinary, false},
+    {0x8000057a, 0x80002019, "CQRNKey", nullptr, K::kOrdinary, false},
+    {0x8000057b, 0x8000201a, "CQRNPath", nullptr, K::kOrdinary, false},
+    {CQRNMainEngine::kNetworkEngineClassId, 0, "CDPlayQRNEngine", nullptr, K::kNetworkEngine,
+     false},
+});
+
+}  // namespace
+
+std::span<const FactoryRow> CQRNEngine::FactoryTable() { return kFactoryTable; }
+
+const FactoryRow* CQRNEngine::FindFactoryRow(std::uint32_t classId) {
+  for (const FactoryRow& row : kFactoryTable) {
+    if (row.classId == classId || (row.alias != 0 && row.alias == classId)) return &row;
+  }
+  return nullptr;
+}
+
+CNod* CQRNEngine::MakeInstance(const FactoryRow& row) {
+  return row.create != nullptr ? row.create() : nullptr;
+}
+
+int CQRNEngine::CreateObject(std::uint32_t classId, CNod** out, int retain) {
+  return Create(classId, out, retain, true);
+}
+
+int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
+  return m_engine.Create(classId, out, 1, false);
+}
+
+int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,
+                                   bool mayShowBox) {
+  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()),
+               detail.data());
+  if (mayShowBox && m_messageBox) m_messageBox(std::string(kUnknownClassMessage));
+  return kUnknownClass;
+}
+
+int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool mayShowBox) {
+  if (out == nullptr) return framework::kErrNullOrNoMemory;
+  *out = nullptr;
+  const FactoryRow* row = FindFactoryRow(classId);
+  if (row == nullptr) return ReportUnknownClass(classId, kUnknownClassMessage, mayShowBox);
+  if (row->kind == K::kDeviceTexture) {
+    if (m_device == nullptr) {
+      std::fprintf(stderr, "[engine] a texture was asked for before the render device exists\n");
+      return framework::kErrNullOrNoMemory;
+    }
+    *out = m_device->CreateTexture();
+    return 0;
+  }
+  CNod* object = MakeInstance(*row);
+  if (object == nullptr) {
+    if (row->create != nullptr) return 0;
+    // The class is in the table but its code does not exist yet: an error, never the box.
+    return ReportUnknownClass(classId, std::string(row->name) + " is not built yet", false);
+  }
+  if (retain != 0 && row->kind != K::kNoExtraRef) object->AddRef();
+  if (auto* sound = dynamic_cast<CSoundEngine*>(object); row->kind == K::kSoundEngine && sound) {
+    sound->SetOutputMode(CSoundEngine::kMode3D);
+    sound->Init();
+  }
+  if (auto* engine = dynamic_cast<CNodContainerEngine*>(object);
+      row->kind == K::kNetworkEngine && engine) {
+    engine->Init();
+    if (auto* network = dynamic_cast<NetworkEngineLink*>(object)) {
+      network->SetApplicationGuid(std::string(kApplicationGuid));
+    }
+  }
+  *out = object;
+  return 0;
+}

@@ -1,0 +1,110 @@
+// CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
+#include "app/CQRNEngine.h"
+
+#include "framework/ClassIds.h"
+#include "framework/CObjQRN.h"
+
+namespace {
+
+constexpr int kRoleNone = -1;
+constexpr int kRoleHost = 1;
+constexpr int kFleetRace = 1;
+constexpr int kRaceStartCommand = 14;
+constexpr int kLobbySessionFinished = 3;
+constexpr std::int32_t kAutoStartDelayMs = 600000;
+// LoadRace leaves the progress here; the next loading-screen frame completes it.
+constexpr float kLoadedProgress = 0.99f;
+
+}  // namespace
+
+int CQRNEngine::Run() {
+  RunFirstFrame();
+  RaceSessionLink* session = GetSession();
+  if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
+  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
+    m_flybyCamera = nullptr;
+  if (m_inputManager != nullptr) m_inputManager->PollAll();
+  if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
+  CQRNMainEngine::Run();
+  UpdateOverlays();
+  PlayCollisionSounds();
+  if (m_progress < 1.0f) {
+    RenderLoading();
+    if (m_progress == kLoadedProgress) m_progress = 1.0f;
+    return 0;
+  }
+  Render();
+  AutoStartFleetRace();
+  ReportSessionFinished();
+  return 0;
+}
+
+void CQRNEngine::RunFirstFrame() {
+  if (m_firstFrame == 0) return;
+  m_firstFrame = 0;
+  NetworkEngineLink* network = GetNetworkEngine();
+  if (network != nullptr && network->GetSessionRole() != kRoleNone) PostStartBanner();
+  PlayMusic("MUSIC_GENERIQUE");
+}
+
+void CQRNEngine::StartFlyby() {
+  if (m_renderManager && m_renderManager.link->HasSceneRoot()) {
+    m_flybyCamera = FindObjectByName("flyby");
+    if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
+  }
+  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->SetMode(0);
+  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) {
+    GetSession()->SetSavedMessageFlags(context->GetMessageFlags());
+    context->SetMessageFlags(0);
+  }
+  ShowBoatNames(false);
+  EaseAllSheets();
+}
+
+void CQRNEngine::UpdateOverlays() {
+  for (NodPosition pos = m_overlays.GetHeadPosition(); pos != kNoPosition;) {
+    dynamic_cast<OverlayLink*>(m_overlays.GetNext(pos))->Update();
+  }
+}
+
+void CQRNEngine::PlayCollisionSounds() {
+  CollisionManagerLink* collisions = GetCollisionManager();
+  if (collisions == nullptr || !collisions->IsEnabled()) return;
+  for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
+    if (record.object == nullptr ||
+        record.object->GetClassId() != framework::ClassIdOf("CBateau")) {
+      continue;
+    }
+    auto* boat = dynamic_cast<BoatLink*>(record.object);
+    if (boat == nullptr || boat->IsCapsized()) continue;
+    for (int contact = 0; contact < record.contactCount; ++contact) {
+      PlaySoundByName("Collision", false, true);
+    }
+  }
+}
+
+void CQRNEngine::AutoStartFleetRace() {
+  RaceSessionLink* session = GetSession();
+  NetworkEngineLink* network = GetNetworkEngine();
+  if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
+      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != kRoleHost) {
+    return;
+  }
+  const int players = network->GetPlayerCount();
+  if (players < 2) return;
+  if (m_clock.SinceRaceStart() > kAutoStartDelayMs || network->GetMaxPlayers() == players) {
+    network->SetMaxPlayers(players);
+    session->SendNetMessage(0, kRaceStartCommand, 0);
+  }
+}
+
+void CQRNEngine::ReportSessionFinished() {
+  RaceSessionLink* session = GetSession();
+  NetworkEngineLink* network = GetNetworkEngine();
+  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
+      !session->IsRaceOver() || !network->IsLobbied()) {
+    return;
+  }
+  m_lobbyResultSent = 1;
+  network->SendLobbyResult(kLobbySessionFinished);
+}

@@ -1,0 +1,131 @@
+// CQRNMainEngine: sub-engines and managers, start and stop, and the simulation step of a frame.
+#include "app/CQRNMainEngine.h"
+
+#include <ctime>
+
+#include "framework/CNodClassRecord.h"
+#include "framework/CObjBhv.h"
+#include "platform/random/Random.h"
+#include "sound/CSoundEngine.h"
+
+DEFINE_CLASS_RECORD(CQRNMainEngine, CEngineMain)
+
+namespace {
+
+constexpr int kFailed = -1;
+
+}  // namespace
+
+CQRNMainEngine::CQRNMainEngine(framework::GameClock& clock) : m_clock(clock) {
+  platform::SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+CQRNMainEngine::~CQRNMainEngine() {
+  m_collision.Drop();
+  m_rules.Drop();
+  m_keyFramer.Drop();
+  m_network.Drop();
+  if (m_soundEngine != nullptr) {
+    CSoundEngine* sound = m_soundEngine;
+    m_soundEngine = nullptr;
+    sound->Release();
+  }
+  ReleaseSession();
+  m_championship.Drop();
+}
+
+CNod* CQRNMainEngine::MakeKeyFramer() { return nullptr; }
+CNod* CQRNMainEngine::MakeRulesManager() { return nullptr; }
+CNod* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
+
+int CQRNMainEngine::Init() {
+  CEngineMain::Init();
+  CNod* network = nullptr;
+  if (CreateObject(kNetworkEngineClassId, &network, 1) == 0 && m_network.Hold(network) &&
+      dynamic_cast<CNodContainerEngine*>(network) == nullptr) {
+    m_network.Drop();
+  }
+  CNod* sound = nullptr;
+  if (CreateObject(framework::ClassIdOf("CSoundEngine"), &sound, 1) == 0 && sound != nullptr) {
+    m_soundEngine = static_cast<CSoundEngine*>(sound);
+    // As the current engine of its key the sound engine is started and stopped with the main
+    // engine, and receives the engine messages of the sound library ids.
+    AttachEngine(kSoundEngineKey, m_soundEngine, 1);
+    SetCurrentEngine(kSoundEngineKey, m_soundEngine);
+  }
+  if (m_keyFramer.HoldNew(MakeKeyFramer()) && !m_keyFramer.link->Init()) return kFailed;
+  if (m_rules.HoldNew(MakeRulesManager()) && !m_rules.link->CreateRules()) return kFailed;
+  if (m_collision.HoldNew(MakeCollisionManager()) && !m_collision.link->Clear()) return kFailed;
+  return 0;
+}
+
+int CQRNMainEngine::Start() {
+  m_clock.Reset();
+  const int result = CEngineMain::Start();
+  if (result != 0) return result;
+  if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Start();
+  if (m_keyFramer) m_keyFramer.link->Start();
+  if (m_collision) m_collision.link->SetEnabled(true);
+  return 0;
+}
+
+int CQRNMainEngine::Stop() {
+  if (m_collision) m_collision.link->SetEnabled(false);
+  if (m_keyFramer) m_keyFramer.link->Stop();
+  CEngineMain::Stop();
+  if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Stop();
+  return 0;
+}
+
+int CQRNMainEngine::Run() {
+  RaceSessionLink* session = m_session.link;
+  const bool paused = session != nullptr && session->IsPaused();
+  if (session != nullptr) m_clock.AdvanceFrame(paused);
+  if (session != nullptr && !paused) {
+    RunBehaviours();
+    session->Tick();
+    if (m_championship && session->IsResultReady()) m_championship.link->RecordRace(session);
+    if (m_keyFramer) m_keyFramer.link->RunFrameHook();
+    if (m_collision) m_collision.link->UpdateCollisions();
+    if (m_rules) m_rules.link->UpdateRules();
+  }
+  CEngineMain::Run();
+  if (m_soundEngine != nullptr) m_soundEngine->Run();
+  if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Run();
+  return 0;
+}
+
+int CQRNMainEngine::RunBehaviours() {
+  CNodList& owners = CObjBhv::BehaviourOwners();
+  for (NodPosition pos = owners.GetHeadPosition(); pos != kNoPosition;) {
+    static_cast<CObjBhv*>(owners.GetNext(pos))->ProcessBehaviours();
+  }
+  return 0;
+}
+
+void CQRNMainEngine::ShowBoatNames(bool show) {
+  m_showBoatNames = show ? 1 : 0;
+  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) {
+    if (show) {
+      context->ShowFlags();
+    } else {
+      context->HideFlags();
+    }
+  }
+}
+
+void CQRNMainEngine::ReleaseSession() { m_session.Drop(); }
+
+int CQRNMainEngine::LoadRace() { return 0; }
+int CQRNMainEngine::UnloadRace(bool) { return 0; }
+void CQRNMainEngine::RestartRace(bool) {}
+int CQRNMainEngine::StartChampionship() { return 0; }
+ChampionshipLink* CQRNMainEngine::GetChampionship() { return m_championship.link; }
+bool CQRNMainEngine::SetComposite(const std::string&) { return false; }
+int CQRNMainEngine::ResetCameraViewports() { return 0; }
+bool CQRNMainEngine::ReloadTextures() { return true; }
+void CQRNMainEngine::SetAspectRatio(int, int) {}
+CNod* CQRNMainEngine::GetWakeTexture() { return nullptr; }
+void CQRNMainEngine::Render() {}
+void CQRNMainEngine::RenderLoading() {}
+void CQRNMainEngine::SetProgress(float, float) {}

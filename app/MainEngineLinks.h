@@ -1,0 +1,196 @@
+// MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
+// key-framer, racing rules, collision, race session, championship, render manager and device,
+// overlays, input and command managers, boats). Each subsystem's class implements its link beside
+// its engine base; the main engine reaches the object through the link and skips every call while
+// the object is absent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CNetPacket;
+class CNod;
+
+// The network engine (CDPlayQRNEngine, a CNodContainerEngine made by the object factory): lobby,
+// session role and players, the network object table and the decoding of engine messages.
+class NetworkEngineLink {
+ public:
+  // An engine message as the network engine decoded it: the type (low 16 bits of the type word),
+  // the class-id word and the network id that follow the header.
+  struct EngineMessage {
+    std::uint32_t type = 0;
+    std::uint32_t idWord = 0;
+    std::uint32_t netId = 0;
+  };
+
+  virtual ~NetworkEngineLink() = default;
+  virtual void SetApplicationGuid(const std::string& guid) = 0;
+  // Marks the engine lobby-launched on success (0).
+  virtual int GetLobbyConnection() = 0;
+  virtual bool IsLobbied() = 0;
+  // 1 host, 2 client, -1 not in a network session.
+  virtual int GetSessionRole() = 0;
+  virtual int GetPlayerCount() = 0;
+  virtual int GetMaxPlayers() = 0;
+  virtual void SetMaxPlayers(int count) = 0;
+  // 1 game started, 3 session finished.
+  virtual void SendLobbyResult(int kind) = 0;
+  // The id used, or 0xFFFFFF when the slot is taken.
+  virtual int RegisterNetObject(CNod* object, std::uint8_t flags, int id) = 0;
+  // False when the packet is not a well-formed engine message (short, wrong kind).
+  virtual bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) = 0;
+};
+
+// The key-framer (CQRNKeyFramer).
+class KeyFramerLink {
+ public:
+  virtual ~KeyFramerLink() = default;
+  virtual bool Init() = 0;
+  virtual int Start() = 0;
+  virtual int Stop() = 0;
+  // The per-frame hook of an unpaused frame.
+  virtual void RunFrameHook() = 0;
+};
+
+// The racing-rules manager (CISAFRuleManager).
+class RulesManagerLink {
+ public:
+  virtual ~RulesManagerLink() = default;
+  // True when the rules exist.
+  virtual bool CreateRules() = 0;
+  virtual void UpdateRules() = 0;
+};
+
+// The collision manager (CCollisionManager).
+class CollisionManagerLink {
+ public:
+  // One per-object record: the object and the size of its current-contact list.
+  struct ContactRecord {
+    CNod* object = nullptr;
+    int contactCount = 0;
+  };
+
+  virtual ~CollisionManagerLink() = default;
+  virtual bool Clear() = 0;
+  virtual bool IsEnabled() = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  // The per-frame collision test.
+  virtual void UpdateCollisions() = 0;
+  virtual std::vector<ContactRecord> GetContactRecords() = 0;
+};
+
+// A boat (CBateau), as the frame reads and steers it.
+class BoatLink {
+ public:
+  virtual ~BoatLink() = default;
+  virtual bool IsCapsized() = 0;
+};
+
+// The race session (CPartie): the flags the frame reads and its per-frame step.
+class RaceSessionLink {
+ public:
+  virtual ~RaceSessionLink() = default;
+  virtual bool IsPaused() = 0;
+  virtual bool IsFlyby() = 0;
+  // 0 match race, 1 fleet race.
+  virtual int GetRaceMode() = 0;
+  virtual bool IsRaceStarted() = 0;
+  virtual bool IsRaceOver() = 0;
+  virtual bool IsResultReady() = 0;
+  virtual void Tick() = 0;
+  virtual int SendNetMessage(int to, int command, int argument) = 0;
+  virtual std::string GetCompositePath() = 0;
+  virtual void SetCompositePath(const std::string& path) = 0;
+  // The race-message flag value kept during a flyby.
+  virtual void SetSavedMessageFlags(std::uint32_t flags) = 0;
+};
+
+// The championship (CChampionnat).
+class ChampionshipLink {
+ public:
+  virtual ~ChampionshipLink() = default;
+  virtual void RecordRace(RaceSessionLink* session) = 0;
+};
+
+// The render manager (CGMRender, made by the object factory) and its scene root.
+class RenderManagerLink {
+ public:
+  virtual ~RenderManagerLink() = default;
+  // Creates the scene root.
+  virtual void CreateScene(int a, int b, int c, int d) = 0;
+  virtual bool HasSceneRoot() = 0;
+  virtual void ReleaseSceneRoot() = 0;
+};
+
+// The render device (CRenderOpenGL). Owned by the main engine.
+class RenderDeviceLink {
+ public:
+  virtual ~RenderDeviceLink() = default;
+  // 0 when the device could not be made; 1 the Glide variant.
+  virtual int GetDeviceKind() = 0;
+  // Creates the 32 x 32 white solid texture of the Glide variant; false on failure.
+  virtual bool CreateSolidTexture() = 0;
+  // A new texture of the device's kind (count 0), or null when memory ran out.
+  virtual CNod* CreateTexture() = 0;
+  virtual void PrepareTextureUpload() = 0;
+  virtual void UploadAllTextures() = 0;
+};
+
+// A 2-D overlay (CGestionVue: radar, console, race messages, menus) on the 800 x 600 screen.
+class OverlayLink {
+ public:
+  virtual ~OverlayLink() = default;
+  virtual void Build() = 0;
+  virtual void Update() = 0;
+};
+
+// The radar overlay's display mode (0 hidden to 3).
+class RadarLink {
+ public:
+  virtual ~RadarLink() = default;
+  virtual void SetMode(int mode) = 0;
+};
+
+// The race-message overlay (CContextInfo): its message-flag value and the boats' country flags.
+class ContextInfoLink {
+ public:
+  virtual ~ContextInfoLink() = default;
+  virtual std::uint32_t GetMessageFlags() = 0;
+  virtual void SetMessageFlags(std::uint32_t flags) = 0;
+  virtual void ShowFlags() = 0;
+  virtual void HideFlags() = 0;
+};
+
+// The menu manager (CMenuManager).
+class MenuManagerLink {
+ public:
+  virtual ~MenuManagerLink() = default;
+  virtual void SetShown(bool shown) = 0;
+  virtual void CloseMenus() = 0;
+};
+
+// The input manager (CInputManager) as the engine sets it up and polls it.
+class InputManagerSetupLink {
+ public:
+  virtual ~InputManagerSetupLink() = default;
+  virtual void Enumerate() = 0;
+  virtual void ActivateKeyboard(bool on, int index) = 0;
+  virtual void ActivateMouse(bool on, int index) = 0;
+  virtual void ActivateJoystick(bool on, int index) = 0;
+  virtual bool HasJoystick() = 0;
+  // Sets the current mouse's axis mode; nothing without a mouse.
+  virtual void SetMouseAxisMode(int mode) = 0;
+  virtual void PollAll() = 0;
+};
+
+// The command manager (CCommandManager). Owned by the main engine.
+class CommandManagerLink {
+ public:
+  virtual ~CommandManagerLink() = default;
+  virtual void InstallDefaultBindings() = 0;
+  // The player's commands of one frame.
+  virtual void ProcessFrame() = 0;
+  // The camera-cycling step back to 1.
+  virtual void ResetCameraCycling() = 0;
+};

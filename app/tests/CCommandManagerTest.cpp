@@ -1,0 +1,515 @@
+// The command manager over doubles of the boat, race, chat, network, front end and engine links:
+// default bindings, helm steps and glides, menus, chat typing and quick messages, screenshots
+// and camera keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <vector>
+
+#include "app/CCommandManager.h"
+#include "app/CInputCommand.h"
+#include "app/CInputTrigger.h"
+#include "app/detail/KeyNames.h"
+#include "app/tests/InputTestSupport.h"
+
+namespace {
+
+using input_test::InputRig;
+using namespace input_test::keys;
+
+
+class BoatDouble : public CommandBoatLink {
+ public:
+  int GetHelm() const override { return helm; }
+  void SetRudder(int value, bool keepAutoTack) override {
+    if (!frozen) helm = value;
+    rudderCalls.push_back(value);
+  }
+  void StartAutoTack() override { ++tacks; }
+  bool CanSpinnakerManoeuvre(int manoeuvre) const override { return manoeuvre == 1; }
+  void SetSpinnakerManoeuvre(int manoeuvre) override { manoeuvres.push_back(manoeuvre); }
+  void SetSheetsEased(bool eased) override { sheets.push_back(eased); }
+  bool TakeCameraRefresh() override { return false; }
+  float GetFrameHeight() const override { return 0.0f; }
+  int GetRulesSide() const override { return -1; }
+
+  int helm = 0;
+  bool frozen = false;
+  std::vector<int> rudderCalls;
+  int tacks = 0;
+  std::vector<int> manoeuvres;
+  std::vector<bool> sheets;
+};
+
+// Types as the chat line does: each key's character through the keyboard's translation.
+class ChatDouble : public CommandChatLink {
+ public:
+  explicit ChatDouble(CInputKeyboard& keyboard) : m_keyboard(keyboard) {}
+  bool IsSuspended() const override { return suspended; }
+  void SetSuspended(bool value) override { suspended = value; }
+  void HandleKey(int keyCode) override {
+    const int typed = m_keyboard.TranslateKey(keyCode);
+    if (typed != 0) text.push_back(static_cast<char>(typed));
+  }
+  std::string GetInputText() const override { return text; }
+  void ClearInput() override { text.clear(); }
+  void AddLine(const std::string& sender, const std::string& line, uint32_t colour) override {
+    lines.push_back(sender + line);
+  }
+  std::string GetQuickMessage(int i) const override { return i >= 0 && i < 10 ? quick[i] : ""; }
+  void SetQuickMessage(int i) override { quick[i] = text; }
+
+  bool suspended = false;
+  std::string text;
+  std::vector<std::string> lines;
+  std::string quick[10];
+
+ private:
+  CInputKeyboard& m_keyboard;
+};
+
+class RaceDouble : public CommandRaceLink {
+ public:
+  CommandBoatLink* GetPlayerBoat() override { return &boat; }
+  bool IsPaused() const override { return paused; }
+  void SetPause(bool value) override { paused = value; }
+  bool IsFlyByRunning() const override { return flyBy; }
+  CommandChatLink* GetChat() override { return chat; }
+  bool IsTyping() const override { return typing; }
+  void SetTyping(bool value) override { typing = value; }
+  uint32_t GetDisplayFlags() const override { return displayFlags; }
+  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
+  void SetIndicatorsVisible(bool visible) override { indicatorsVisible = visible; }
+  bool TakePenaltyTurn() override { return true; }
+  void EndFlyBy() override {
+    flyBy = false;
+    ++flyByEnds;
+  }
+
+  BoatDouble boat;
+  ChatDouble* chat = nullptr;
+  bool paused = false;
+  bool flyBy = false;
+  bool typing = false;
+  uint32_t displayFlags = 0;
+  bool indicatorsVisible = false;
+  int flyByEnds = 0;
+};
+
+class NetworkDouble : public CommandNetworkLink {
+ public:
+  int GetSessionRole() const override { return 1; }
+  int GetPlayerCount() const override { return 3; }
+  void SetMaxPlayers(int count) override { maxPlayers = count; }
+  void SendChat(const std::string& text) override { sent.push_back(text); }
+
+  int maxPlayers = 8;
+  std::vector<std::string> sent;
+};
+
+class FrontEndDouble : public CommandFrontEndLink {
+ public:
+  bool IsMenuOpen() const override { return menuOpen; }
+  bool IsF1MenuShown() const override { return f1Shown; }
+  void OpenF1Menu() override { menuOpen = f1Shown = true; }
+  void CloseF1Menu() override { menuOpen = f1Shown = false; }
+  void ToggleConsole() override { ++consoleToggles; }
+  void RadarNextMode() override { radar.push_back(-1); }
+  void RadarSetMode(int mode) override { radar.push_back(mode); }
+
+  bool menuOpen = false;
+  bool f1Shown = false;
+  int consoleToggles = 0;
+  std::vector<int> radar;
+};
+
+class CameraRigDouble : public CommandCameraRigLink {
+ public:
+  framework::CVect3 GetTargetOffset() const override { return target; }
+  void SetTargetOffset(const framework::CVect3& offset) override {
+    target = offset;
+    ++targetSets;
+  }
+  framework::CVect3 GetCameraOffset() const override { return camera; }
+  void SetCameraOffset(const framework::CVect3& offset) override { camera = offset; }
+  void SetTargetSmoothing(int which, float factor) override { targetSmoothing[which] = factor; }
+  void SetCameraSmoothing(int which, float factor) override { cameraSmoothing[which] = factor; }
+  void SetCameraHeight(float value) override { height = value; }
+  void RestoreTargetOffset() override {
+    target = framework::CVect3();
+    ++targetRestores;
+  }
+  void RestoreCameraOffset() override { camera = kStart; }
+  framework::CVect3 GetCameraPosition() const override { return framework::CVect3(); }
+  void GetCameraAxes(framework::CVect3* direction, framework::CVect3* up) const override {
+    *direction = framework::CVect3(0, 0, 1);
+    *up = framework::CVect3(0, 1, 0);
+  }
+
+  static constexpr framework::CVect3 kStart{0.0f, 2.0f, -10.0f};
+  framework::CVect3 target;
+  framework::CVect3 camera = kStart;
+  float targetSmoothing[2] = {};
+  float cameraSmoothing[2] = {};
+  float height = 0;
+  int targetSets = 0;
+  int targetRestores = 0;
+};
+
+class EngineDouble : public CommandEngineLink {
+ public:
+  bool IsApplicationActive() const override { return active; }
+  double GetFrameMilliseconds() const override { return frameMs; }
+  CommandRaceLink* GetRace() override { return &race; }
+  CommandNetworkLink* GetNetwork() override { return network; }
+  CommandFrontEndLink* GetFrontEnd() override { return &frontEnd; }
+  int GetCameraCount() const override { return 3; }
+  int GetCurrentCamera() const override { return camera; }
+  void SetCurrentCamera(int index) override { camera = index; }
+  bool HasCurrentCamera() const override { return true; }
+  CommandCameraRigLink* GetCameraRig() override { return rig; }
+  void ToggleCountryFlags() override { ++flagToggles; }
+  std::string GetStartFolder() const override { return startFolder; }
+  bool SaveScreenshot(const std::string& path) override {
+    std::ofstream(path) << "TGA";
+    screenshots.push_back(path);
+    return true;
+  }
+
+  bool active = true;
+  double frameMs = 20.0;
+  RaceDouble race;
+  NetworkDouble* network = nullptr;
+  FrontEndDouble frontEnd;
+  int camera = 0;
+  CameraRigDouble* rig = nullptr;
+  int flagToggles = 0;
+  std::string startFolder;
+  std::vector<std::string> screenshots;
+};
+
+class CommandManagerTest : public testing::Test {
+ protected:
+  CommandManagerTest() : commands(rig.manager.get(), &engine), chat(rig.Keyboard()) {
+    engine.race.chat = &chat;
+  }
+  void SetUp() override { ASSERT_TRUE(commands.InstallDefaultBindings()); }
+
+  // One frame with exactly these keys down.
+  void Frame(std::initializer_list<int> keys) {
+    rig.source.ReleaseAll();
+    for (int key : keys) rig.source.Press(key);
+    rig.Poll();
+    commands.ProcessFrame();
+  }
+  void InNetworkSession() { engine.network = &network; }
+  BoatDouble& Boat() { return engine.race.boat; }
+
+  InputRig rig;
+  EngineDouble engine;
+  NetworkDouble network;
+  CCommandManager commands;
+  ChatDouble chat;
+};
+
+TEST_F(CommandManagerTest, DefaultBindingsMatchTheKeyTable) {
+  const std::map<int, std::pair<int, bool>> expected = {
+      {4096, {205, false}}, {4097, {203, false}}, {4098, {48, true}},   {4099, {49, true}},
+      {4100, {200, false}}, {4101, {208, false}}, {4102, {57, true}},   {4103, {29, true}},
+      {4104, {78, true}},   {4105, {74, true}},   {4106, {15, true}},   {4107, {25, true}},
+      {4108, {28, true}},   {4109, {210, false}}, {4110, {201, false}}, {4111, {199, true}},
+      {4112, {211, false}}, {4113, {209, false}}, {4114, {2, true}},    {4115, {3, true}},
+      {4116, {4, true}},    {4117, {5, true}},    {4118, {6, true}},    {4119, {59, true}},
+      {4120, {60, true}},   {4121, {61, true}},   {4122, {62, true}},   {4123, {19, true}},
+      {4124, {63, true}},   {4125, {64, true}},   {4126, {65, true}},   {4127, {66, true}},
+      {4128, {1, true}},    {4129, {31, true}},   {4130, {67, true}},
+  };
+  ASSERT_EQ(rig.manager->GetCommandCount(), 35);
+  EXPECT_EQ(rig.manager->FirstCommand()->GetId(), 4097);
+  EXPECT_EQ(rig.manager->NextCommand()->GetId(), 4096);
+  for (const auto& [id, binding] : expected) {
+    CInputCommand* command = rig.manager->FindCommand(id);
+    ASSERT_NE(command, nullptr) << id;
+    ASSERT_EQ(command->GetTriggerCount(), 1) << id;
+    const CInputTrigger* trigger = command->GetTrigger(0);
+    EXPECT_EQ(trigger->GetKind(), kTriggerKeyState) << id;
+    EXPECT_EQ(trigger->GetCode(), binding.first) << id;
+    EXPECT_EQ(command->IsOneShot(), binding.second) << id;
+    EXPECT_EQ(command->GetName(), detail::KeyName(binding.first, 0)) << id;
+  }
+  EXPECT_EQ(rig.manager->FindCommand(4106)->GetName(), "Tab");
+}
+
+TEST(CommandManagerInstallTest, NothingWithoutKeyboardOrMouse) {
+  CInputManager empty(nullptr);
+  CCommandManager commands(&empty, nullptr);
+  EXPECT_FALSE(commands.InstallDefaultBindings());
+  EXPECT_EQ(empty.GetCommandCount(), 0);
+  CCommandManager without(nullptr, nullptr);
+  EXPECT_FALSE(without.InstallDefaultBindings());
+  EXPECT_FALSE(without.ProcessFrame());
+}
+
+TEST_F(CommandManagerTest, HeldSteeringStepGrowsToTenPerFrame) {
+  Boat().frozen = true;  // the boat keeps helm 0, so each request shows the step
+  for (int frame = 0; frame < 150; ++frame) Frame({kLeft});
+  const std::vector<int>& steps = Boat().rudderCalls;
+  ASSERT_EQ(steps.size(), 150u);
+  // 1 on the first two frames, then growing by 4.5 per second of hold (20 ms frames), 10 from 2 s.
+  EXPECT_EQ(steps[0], 1);
+  EXPECT_EQ(steps[1], 1);
+  EXPECT_EQ(steps[21], 2);   // held 0.4 s
+  EXPECT_EQ(steps[41], 4);   // held 0.8 s
+  EXPECT_EQ(steps[81], 8);   // held 1.6 s
+  for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i], steps[i - 1]) << i;
+  EXPECT_EQ(steps[105], 10);
+  EXPECT_EQ(steps.back(), 10);
+
+  Frame({});
+  Boat().rudderCalls.clear();
+  Frame({kRight});  // after a release the other direction starts again from 1
+  EXPECT_EQ(Boat().rudderCalls, std::vector<int>{-1});
+}
+
+TEST_F(CommandManagerTest, HeldSteeringNeverLeavesTheHelmRange) {
+  std::vector<int> steps;
+  for (int frame = 0; frame < 150; ++frame) {
+    const int before = Boat().helm;
+    Frame({kLeft});
+    steps.push_back(Boat().helm - before);
+  }
+  for (int value : Boat().rudderCalls) {
+    EXPECT_GE(value, -70);
+    EXPECT_LE(value, 70);
+  }
+  // Requests past the limit are dropped, so the helm stops short of it by less than one step,
+  // and once a step is dropped every larger one is too.
+  const auto firstDropped = std::find(steps.begin(), steps.end(), 0);
+  ASSERT_NE(firstDropped, steps.end());
+  EXPECT_TRUE(std::all_of(firstDropped, steps.end(), [](int step) { return step == 0; }));
+  EXPECT_GT(Boat().helm, 60);
+  EXPECT_LE(Boat().helm, 70);
+
+  for (int frame = 0; frame < 200; ++frame) Frame({kRight});
+  EXPECT_LT(Boat().helm, -60);
+  for (int value : Boat().rudderCalls) EXPECT_GE(value, -70);
+}
+
+TEST_F(CommandManagerTest, PresetGlidesToExactly45) {
+  Frame({kB});
+  for (int frame = 0; frame < 30; ++frame) Frame({});
+  EXPECT_EQ(Boat().helm, 45);
+  ASSERT_FALSE(Boat().rudderCalls.empty());
+  for (int value : Boat().rudderCalls) {
+    EXPECT_GE(value, 0);
+    EXPECT_LE(value, 45);
+  }
+  // 175 units per second: 3.5 per 20 ms frame, the last move lands on 45.
+  EXPECT_EQ(Boat().rudderCalls.size(), 12u);
+  EXPECT_EQ(Boat().rudderCalls.front(), 4);
+}
+
+TEST_F(CommandManagerTest, MouseHelmLeavesArrowKeysIdleButNotOtherBoatKeys) {
+  Frame({kM});
+  EXPECT_TRUE(commands.IsMouseHelm());
+  Frame({});
+  Frame({kLeft});
+  EXPECT_TRUE(Boat().rudderCalls.empty());
+  Frame({57});  // Space
+  Frame({29});  // Left Ctrl
+  EXPECT_EQ(Boat().tacks, 1);
+  EXPECT_EQ(Boat().manoeuvres, std::vector<int>{1});
+  rig.source.Move(4, 0);
+  Frame({});
+  EXPECT_EQ(Boat().helm, 4);
+  commands.SetMouseInvert(true);
+  rig.source.Move(4, 0);
+  Frame({});
+  EXPECT_EQ(Boat().helm, 0);
+  const float half = 0.5f;
+  commands.SetMouseSensitivity(&half);
+  EXPECT_FLOAT_EQ(commands.GetMouseFactor(), -0.5f);
+}
+
+TEST_F(CommandManagerTest, SetHelmDropsValuesOutsideTheRange) {
+  Frame({});
+  commands.SetHelm(71);
+  commands.SetHelm(-71);
+  EXPECT_TRUE(Boat().rudderCalls.empty());
+  commands.SetHelm(-70);
+  EXPECT_EQ(Boat().rudderCalls, std::vector<int>{-70});
+  EXPECT_TRUE(commands.SetHelmInput(2));
+  EXPECT_FALSE(commands.IsMouseHelm());
+  EXPECT_FALSE(commands.SetHelmInput(1));
+  EXPECT_TRUE(commands.IsMouseHelm());
+}
+
+TEST_F(CommandManagerTest, OpenMenuLetsOnlyCamerasThrough) {
+  engine.frontEnd.menuOpen = true;
+  Frame({kLeft});
+  Frame({kP});
+  Frame({kF1});
+  EXPECT_TRUE(Boat().rudderCalls.empty());
+  EXPECT_FALSE(engine.race.paused);
+  EXPECT_FALSE(engine.frontEnd.f1Shown);
+  Frame({kDigit2});
+  EXPECT_EQ(engine.camera, 1);
+}
+
+TEST_F(CommandManagerTest, F1ClosesItsOwnMenu) {
+  Frame({kF1});
+  EXPECT_TRUE(engine.frontEnd.f1Shown);
+  Frame({});
+  Frame({kLeft});
+  EXPECT_TRUE(Boat().rudderCalls.empty());
+  Frame({kF1});
+  EXPECT_FALSE(engine.frontEnd.menuOpen);
+  Frame({kLeft});
+  EXPECT_EQ(Boat().rudderCalls, std::vector<int>{1});
+}
+
+TEST_F(CommandManagerTest, CameraKeysMoveRelativeToTheLastKey) {
+  Frame({kDigit2});  // "2" after "1": the next camera
+  EXPECT_EQ(engine.camera, 1);
+  Frame({});
+  Frame({kDigit1});
+  EXPECT_EQ(engine.camera, 0);
+  Frame({});
+  Frame({kDigit1 + 2});  // "3": two on from "1"
+  EXPECT_EQ(engine.camera, 2);
+  Frame({});
+  engine.camera = 0;  // reset elsewhere: "1" now steps back from the last key "3" and wraps
+  Frame({kDigit1});
+  EXPECT_EQ(engine.camera, 2);
+  Frame({});
+  engine.camera = 0;
+  commands.ResetCameraCycling();
+  Frame({kDigit1});
+  EXPECT_EQ(engine.camera, 0);
+  Frame({});
+  Frame({6});  // "5": beyond the three cameras, nothing changes
+  EXPECT_EQ(engine.camera, 0);
+}
+
+TEST_F(CommandManagerTest, SwingTurnsTheViewTwentyTimesAtMost) {
+  CameraRigDouble rig;
+  engine.rig = &rig;
+  for (int frame = 0; frame < 25; ++frame) Frame({209});  // "Next"
+  EXPECT_EQ(rig.targetSets, 20);
+  EXPECT_FLOAT_EQ(rig.targetSmoothing[0], 0.7f);
+  // The view swings sideways: radius |camera - target| along direction rotated by 7 degrees.
+  const float radius = std::sqrt(104.0f);
+  EXPECT_NEAR(rig.target.x, -radius * std::sin(0.12216945f), 1e-4);
+  EXPECT_NEAR(rig.target.z, radius * std::cos(0.12216945f), 1e-4);
+  Frame({});
+  EXPECT_EQ(rig.targetRestores, 1);  // the swing ends: the target offset comes back
+  EXPECT_FLOAT_EQ(rig.target.x, 0.0f);
+}
+
+TEST_F(CommandManagerTest, TurnMovesTheCameraAroundTheBoatAndHomeResets) {
+  CameraRigDouble rig;
+  engine.rig = &rig;
+  for (int frame = 0; frame < 10; ++frame) Frame({210});  // "Insert"
+  // 0.06 degrees per millisecond: 12 degrees after ten 20 ms frames.
+  const double a = 12.0 * std::numbers::pi / 180.0;
+  EXPECT_NEAR(rig.camera.x, -10.0 * std::sin(a), 1e-3);
+  EXPECT_NEAR(rig.camera.z, -10.0 * std::cos(a), 1e-3);
+  EXPECT_FLOAT_EQ(rig.camera.y, 2.0f);
+  EXPECT_FLOAT_EQ(rig.cameraSmoothing[0], 0.7f);
+  EXPECT_FLOAT_EQ(rig.target.y, 2.0f);
+  Frame({199});  // "Home"
+  EXPECT_FLOAT_EQ(rig.camera.x, 0.0f);
+  EXPECT_FLOAT_EQ(rig.camera.z, -10.0f);
+  EXPECT_FLOAT_EQ(rig.height, 2.0f);
+}
+
+TEST_F(CommandManagerTest, GameCommands) {
+  engine.race.flyBy = true;
+  Frame({kEscape});
+  EXPECT_EQ(engine.race.flyByEnds, 1);
+  Frame({61});  // F3
+  EXPECT_EQ(engine.race.displayFlags, 2u);
+  EXPECT_TRUE(engine.race.indicatorsVisible);
+  Frame({19});  // R
+  Frame({63});  // F5
+  Frame({66});  // F8
+  EXPECT_EQ(engine.frontEnd.radar, (std::vector<int>{-1, 0, 3}));
+  Frame({67});  // F9
+  EXPECT_EQ(engine.flagToggles, 1);
+  InNetworkSession();
+  Frame({kP});
+  EXPECT_FALSE(engine.race.paused);  // no pause in a network session
+}
+
+TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
+  InNetworkSession();
+  Frame({kReturn});
+  EXPECT_TRUE(engine.race.typing);
+  Frame({});
+  rig.source.ReleaseAll();
+  rig.source.Press(kLeftShift);
+  rig.Poll();
+  commands.ProcessFrame();
+  rig.source.Press(16, 'A');  // "A" on a French keyboard
+  rig.Poll();
+  commands.ProcessFrame();
+  rig.source.Release(16);
+  rig.Poll();
+  commands.ProcessFrame();
+  rig.source.Release(kLeftShift);
+  rig.source.Press(48, 'b');
+  rig.Poll();
+  commands.ProcessFrame();
+  EXPECT_EQ(chat.text, "Ab");
+  EXPECT_TRUE(Boat().rudderCalls.empty());
+  Frame({kReturn});
+  EXPECT_FALSE(engine.race.typing);
+  EXPECT_EQ(network.sent, std::vector<std::string>{"Ab"});
+  EXPECT_EQ(chat.lines, std::vector<std::string>{"YOU Ab"});
+  EXPECT_EQ(chat.text, "");
+}
+
+TEST_F(CommandManagerTest, QuickMessageHeldSeveralFramesIsSentOnce) {
+  InNetworkSession();
+  chat.quick[0] = "Starboard!";
+  for (int frame = 0; frame < 5; ++frame) Frame({kLeftAlt, kDigit1});
+  EXPECT_EQ(network.sent, std::vector<std::string>{"Starboard!"});
+  Frame({kLeftAlt});
+  Frame({kLeftAlt, kDigit1});
+  EXPECT_EQ(network.sent.size(), 2u);
+  Frame({kDigit2});  // no Alt: a camera key
+  EXPECT_EQ(network.sent.size(), 2u);
+}
+
+TEST_F(CommandManagerTest, BackClosesAHostedSessionToNewPlayers) {
+  InNetworkSession();
+  Frame({14});
+  EXPECT_EQ(network.maxPlayers, 3);
+}
+
+TEST_F(CommandManagerTest, ScreenshotTakesTheNextFreeNumber) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "command_manager_shots";
+  std::filesystem::remove_all(folder);
+  engine.startFolder = folder.string();
+  Frame({31});
+  ASSERT_EQ(engine.screenshots.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(engine.screenshots[0]).filename(), "ScreenShot000000.TGA");
+  std::ofstream(folder / "Photos" / "ScreenShot000001.TGA") << "TGA";
+  Frame({});
+  Frame({31});
+  ASSERT_EQ(engine.screenshots.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(engine.screenshots[1]).filename(), "ScreenShot000002.TGA");
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(CommandManagerTest, InactiveApplicationProcessesNothing) {
+  engine.active = false;
+  EXPECT_FALSE(commands.ProcessFrame());
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The game engine's object factory and the objects peers ask for through engine messages.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "app/CQRNEngine.h"
+#include "app/tests/EngineTestDoubles.h"
+#include "framework/ApplicationLinks.h"
+#include "framework/ClassIds.h"
+
+namespace engine_test {
+namespace {
+
+// Ids the factory refuses: alias gaps, framework ids, other sound-library ids and classes that
+// are only ever created directly.
+constexpr std::array<std::uint32_t, 12> kRejectedIds{
+    0x80002004, 0x8000200a, 0x80002011, 0x80002013, 0x0,        0x1,
+    0x6a,       0x80000010, 0x8000000f, 0x80000337, 0x80000344, 0xd000f};
+
+// Each id of a row: its class id and, when it has one, its alias.
+std::vector<std::uint32_t> IdsOf(const FactoryRow& row) {
+  std::vector<std::uint32_t> ids{row.classId};
+  if (row.alias != 0) ids.push_back(row.alias);
+  return ids;
+}
+
+TEST(FactoryTableTest, HoldsEveryClassAndAlias) {
+  const auto table = CQRNEngine::FactoryTable();
+  EXPECT_EQ(table.size(), 54u);
+  std::set<std::uint32_t> ids;
+  int aliases = 0;
+  for (const FactoryRow& row : table) {
+    EXPECT_TRUE(ids.insert(row.classId).second) << std::hex << row.classId;
+    if (row.alias == 0) continue;
+    ++aliases;
+    EXPECT_EQ(framework::ResolveClassIdAlias(row.alias), row.classId) << row.name;
+    EXPECT_EQ(CQRNEngine::FindFactoryRow(row.alias), &row);
+  }
+  EXPECT_EQ(aliases, 26);
+  for (std::uint32_t id : kRejectedIds) EXPECT_EQ(CQRNEngine::FindFactoryRow(id), nullptr) << id;
+}
+
+// A game engine with its factory installed and a spy for the message box.
+class FactoryFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = new CQRNEngine();
+    engine->AddRef();
+    engine->SetMessageBox([this](const std::string& text) { boxes.push_back(text); });
+  }
+  void TearDown() override { engine->Release(); }
+
+  CQRNEngine* engine = nullptr;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
+  int built = 0;
+  for (const FactoryRow& row : CQRNEngine::FactoryTable()) {
+    if (row.kind == FactoryKind::kDeviceTexture) continue;  // needs a device: below
+    for (std::uint32_t id : IdsOf(row)) {
+      SCOPED_TRACE(std::string(row.name));
+      CNod* object = reinterpret_cast<CNod*>(1);
+      const int result = engine->CreateObject(id, &object, 1);
+      if (row.create == nullptr) {
+        EXPECT_EQ(result, CQRNEngine::kUnknownClass);
+        EXPECT_EQ(object, nullptr);
+        continue;
+      }
+      ++built;
+      ASSERT_EQ(result, 0);
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(object->GetClassId(), row.classId);
+      EXPECT_EQ(object->GetRefCount(), 1);
+      object->Release();
+    }
+  }
+  EXPECT_GE(built, 1);
+  EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
+}
+
+TEST_F(FactoryFixture, RejectedIdsShowTheBoxOnlyToTheInteractiveCaller) {
+  for (std::uint32_t id : kRejectedIds) {
+    CNod* object = nullptr;
+    EXPECT_EQ(engine->CreateObject(id, &object, 1), CQRNEngine::kUnknownClass) << id;
+    EXPECT_EQ(object, nullptr);
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>(kRejectedIds.size(),
+                                            std::string(CQRNEngine::kUnknownClassMessage)));
+
+  boxes.clear();
+  ASSERT_EQ(framework::GetObjectFactory() != nullptr, true);
+  for (std::uint32_t id : kRejectedIds) {
+    CNod* object = nullptr;
+    EXPECT_NE(framework::CreateObjectById(id, &object), 0) << id;
+    EXPECT_EQ(object, nullptr);
+  }
+  EXPECT_TRUE(boxes.empty()) << "file loaders never raise a box";
+
+  engine->SetMessageBox(nullptr);
+  CNod* object = nullptr;
+  EXPECT_EQ(engine->CreateObject(0x80002004, &object, 1), CQRNEngine::kUnknownClass)
+      << "off-screen: a log line and the error";
+  EXPECT_EQ(engine->CreateObject(0x80002004, nullptr, 1), 256);
+}
+
+TEST_F(FactoryFixture, TextureBeforeTheDeviceIsAnError) {
+  CNod* object = nullptr;
+  EXPECT_EQ(engine->CreateObject(framework::ClassIdOf("CTexture"), &object, 1), 256);
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(EngineFixture, EveryRowAndAliasGivesTheRowsReferenceCount) {
+  MakeEngine(true);
+  engine->makeEveryRow = true;
+  for (const FactoryRow& row : CQRNEngine::FactoryTable()) {
+    if (row.kind == FactoryKind::kSoundEngine || row.kind == FactoryKind::kNetworkEngine) continue;
+    for (std::uint32_t id : IdsOf(row)) {
+      SCOPED_TRACE(std::string(row.name));
+      CNod* object = nullptr;
+      ASSERT_EQ(engine->CreateObject(id, &object, 1), 0);
+      ASSERT_NE(object, nullptr);
+      const int expected = row.kind == FactoryKind::kOrdinary ? 1 : 0;
+      EXPECT_EQ(object->GetRefCount(), expected);
+      CNod* archived = nullptr;
+      ASSERT_EQ(engine->CreateObject(id, &archived, 0), 0);
+      EXPECT_EQ(archived->GetRefCount(), 0) << "the object archive takes its own reference";
+      for (CNod* made : {object, archived}) {
+        if (made->GetRefCount() == 0) made->AddRef();
+        made->Release();
+      }
+    }
+  }
+}
+
+// Engine messages: {type, id word, network id} as the doubles' network engine decodes them.
+TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
+  MakeEngine(false);
+  engine->makeEveryRow = true;
+  std::vector<std::string> boxes;
+  engine->SetMessageBox([&boxes](const std::string& text) { boxes.push_back(text); });
+  struct Case {
+    const char* name;
+    std::array<std::uint32_t, 3> packet;
+    const char* expectedCall;  // "" for nothing
+  };
+  const std::uint32_t boat = framework::ClassIdOf("CBateau");
+  for (const Case& c :
+       {Case{"networked boat", {4, boat, 5}, "network.Register 5"},
+        Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, ""},
+        Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, ""},
+        Case{"unknown class", {4, 0x80002004, 8}, ""},
+        Case{"other message type", {5, boat, 9}, ""},
+        Case{"engine key without an engine", {4, 0x01234000, 10}, ""},
+        Case{"malformed", {FakeNetwork::kMalformed, boat, 11}, ""},
+        Case{"sound library id", {4, 0xd000f, 12}, "sound.OnNetMessage"}}) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    auto* packet = reinterpret_cast<CNetPacket*>(const_cast<std::uint32_t*>(c.packet.data()));
+    engine->OnNetMessage(2, packet);
+    EXPECT_EQ(log, std::string(c.expectedCall).empty() ? Log{} : Log{c.expectedCall});
+  }
+  EXPECT_TRUE(boxes.empty()) << "the network path never raises a box";
+  ASSERT_EQ(engine->network->registered.size(), 1u);
+  EXPECT_EQ(engine->network->registered[0]->GetRefCount(), 1);
+  engine->network->registered[0]->Release();
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,287 @@
+// The game engine's life cycle (Init, Start, Stop) and its frame, against recording doubles.
+#include "app/CQRNEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "app/tests/EngineTestDoubles.h"
+
+namespace engine_test {
+namespace {
+
+long CountOf(const Log& log, const std::string& entry) {
+  return std::count(log.begin(), log.end(), entry);
+}
+
+TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
+  MakeEngine(false);
+  EXPECT_EQ(log, (Log{"network.Init", "keyframer.Init", "rules.CreateRules", "collision.Clear",
+                      "archive.OpenDefaultBase", "input.Enumerate", "input.Keyboard",
+                      "input.Mouse", "input.AxisMode 1", "commands.Bindings",
+                      "network.GetLobbyConnection", "movie"}));
+  EXPECT_EQ(engine->network->guid, CQRNEngine::kApplicationGuid);
+  ASSERT_NE(engine->GetSoundEngine(), nullptr);
+  EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
+  EXPECT_EQ(engine->GetCurrentEngine(CQRNMainEngine::kSoundEngineKey), engine->GetSoundEngine());
+  EXPECT_EQ(CEngineMain::GetMainEngine(), engine);
+  EXPECT_EQ(TheGameEngine(), engine);
+}
+
+TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
+  MakeEngine(false);
+  clock.GameTime = 77;
+  clock.PausedTime = 12;
+  clock.FrameTime = 5;
+  clock.TimeScale = 3;
+  now = 5000;
+  log.clear();
+  engine->SetRendererKind(4);
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "keyframer.Start", "collision.Enable",
+                      "render.CreateScene", "device.Make", "texture traine.tga", "texture fnt8.bmp",
+                      "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
+                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
+  // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
+  EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime,
+                       clock.PausedTime, clock.TimeScale),
+            std::tuple(5000, 5000, 5000, 0, 0, 1));
+  EXPECT_EQ(engine->session->compositePath, CQRNEngine::kDefaultComposite);
+  EXPECT_EQ(engine->GetOverlays().GetCount(), 4);
+  EXPECT_NE(engine->GetWakeTexture(), nullptr);
+
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_EQ(CountOf(log, "device.Make"), 1) << "a running engine starts once";
+}
+
+TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
+  MakeEngine(true);
+  log.clear();
+  EXPECT_EQ(engine->Stop(), 0);
+  const Log stopping(log.end() - 4, log.end());
+  EXPECT_EQ(stopping, (Log{"collision.Disable", "keyframer.Stop", "sound.Stop", "network.Stop"}));
+  EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
+  for (const char* step : {"render.ReleaseSceneRoot", "session.deleted", "registries.Clear",
+                           "device.deleted"}) {
+    EXPECT_EQ(CountOf(log, step), 1) << step;
+  }
+  EXPECT_EQ(engine->GetSession(), nullptr);
+  EXPECT_EQ(engine->GetOverlays().GetCount(), 0);
+  EXPECT_EQ(engine->IsRunning(), 0);
+}
+
+TEST_F(EngineFixture, StartFailuresReleaseTheScene) {
+  struct Case {
+    const char* name;
+    int rendererConfig;
+    int deviceKind;
+    const char* missingTexture;
+    int expected;
+  };
+  for (const Case& c : {Case{"no OpenGL kind", 2, 3, "", -1}, Case{"device kind 0", 4, 0, "", -1},
+                        Case{"font missing", 4, 3, "TYPO_QL_Blanc.tga", -1},
+                        Case{"wake texture missing", 4, 3, "traine.tga", 0}}) {
+    SCOPED_TRACE(c.name);
+    MakeEngine(false);
+    engine->deviceKind = c.deviceKind;
+    engine->missingTextures.insert(c.missingTexture);
+    engine->SetRendererKind(static_cast<std::uint8_t>(c.rendererConfig));
+    log.clear();
+    EXPECT_EQ(engine->Start(), c.expected);
+    EXPECT_EQ(CountOf(log, "radar.Build"), c.expected == 0 ? 1 : 0);
+    if (c.expected != 0) {
+      EXPECT_EQ(engine->GetSession(), nullptr);
+      EXPECT_EQ(CountOf(log, "registries.Clear"), 1);
+    } else {
+      EXPECT_EQ(engine->GetWakeTexture(), nullptr);
+    }
+    ReleaseEngine();
+  }
+}
+
+TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
+  MakeEngine(false);
+  engine->network->role = 2;
+  engine->SetRendererKind(4);
+  log.clear();
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_EQ(Since("menu.Hidden"), (Log{"menu.Hidden", "menu.Build", "menu.CloseMenus"}));
+}
+
+TEST_F(EngineFixture, RendererKindAndProgress) {
+  MakeEngine(false);
+  struct KindCase {
+    std::uint8_t config;
+    std::uint8_t kind;
+    bool result;
+  };
+  for (const KindCase& c : {KindCase{2, 2, true}, KindCase{3, 1, true}, KindCase{4, 3, true},
+                            KindCase{1, 0, false}, KindCase{5, 0, false}}) {
+    EXPECT_EQ(engine->SetRendererKind(c.config), c.result) << int(c.config);
+    EXPECT_EQ(engine->GetRendererKind(), c.kind) << int(c.config);
+  }
+
+  log.clear();
+  engine->SetProgress(0.5f, 0.3f);
+  EXPECT_FLOAT_EQ(engine->GetProgress(), 0.5f);
+  EXPECT_FLOAT_EQ(engine->GetProgressTarget(), 0.5f);
+  EXPECT_EQ(log, Log{"RenderLoading"});
+  for (float ignored : {0.99f, 0.0f, 0.5f, 0.4f}) {
+    engine->SetProgress(ignored, 0.9f);
+    EXPECT_FLOAT_EQ(engine->GetProgress(), 0.5f) << ignored;
+  }
+  EXPECT_EQ(log.size(), 1u);
+  engine->SetProgress(0.6f, 0.9f);
+  EXPECT_FLOAT_EQ(engine->GetProgressTarget(), 0.9f);
+}
+
+// A started engine in a networked, lobby-launched fleet race whose race is over, with one
+// behaviour owner and collision records.
+class FrameFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    MakeEngine(true);
+    engine->SetLoadingProgress(1.0f);
+    engine->AddChampionship();
+    FakeNetwork& network = *engine->network;
+    network.role = 1;
+    network.players = 2;
+    network.maxPlayers = 2;
+    network.lobbied = true;
+    FakeSession& session = *engine->session;
+    session.raceMode = 1;
+    session.raceOver = true;
+    session.resultReady = true;
+    owner = new CObjBhv();
+    owner->AddRef();
+    auto* behaviour = new LoggingBhv(log);
+    behaviour->AddRef();
+    ASSERT_TRUE(owner->AddBehaviour(behaviour));
+    owner->ActivateBehaviour(behaviour);
+    for (bool capsized : {false, true}) {
+      boats.push_back(new FakeBoat(capsized));
+      boats.back()->AddRef();
+    }
+    other = new FakeNode(log, "other");
+    other->AddRef();
+    engine->collisions->records = {{boats[0], 3}, {boats[1], 2}, {other, 4}};
+    log.clear();
+  }
+  void TearDown() override {
+    owner->Clear();
+    owner->Release();
+    for (CNod* boat : boats) boat->Release();
+    other->Release();
+    EngineFixture::TearDown();
+  }
+
+  CObjBhv* owner = nullptr;
+  std::vector<CNod*> boats;
+  CNod* other = nullptr;
+};
+
+TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
+  EXPECT_EQ(engine->Run(), 0);
+  EXPECT_EQ(log, (Log{"banner", "music MUSIC_GENERIQUE", "input.PollAll", "commands.ProcessFrame",
+                      "behaviour.Process", "session.Tick", "championship.RecordRace",
+                      "keyframer.Hook", "collision.Update", "rules.Update", "sound.Run",
+                      "sound.Run", "network.Run", "radar.Update", "console.Update",
+                      "context.Update", "menu.Update", "play Collision", "play Collision",
+                      "play Collision", "Render", "network.SetMaxPlayers 2", "session.Send 0 14",
+                      "network.SendLobbyResult 3"}));
+}
+
+TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
+  engine->Run();
+  const std::int32_t gameTime = clock.GameTime;
+  engine->session->paused = true;
+  now += 40;
+  log.clear();
+  engine->Run();
+  EXPECT_EQ(clock.GameTime, gameTime);
+  EXPECT_EQ(clock.FrameTime, 40);
+  EXPECT_EQ(log, (Log{"input.PollAll", "commands.ProcessFrame", "sound.Run", "sound.Run",
+                      "network.Run", "radar.Update", "console.Update", "context.Update",
+                      "menu.Update", "play Collision", "play Collision", "play Collision",
+                      "Render", "network.SetMaxPlayers 2", "session.Send 0 14"}));
+
+  engine->session->paused = false;
+  now += 10;
+  engine->Run();
+  EXPECT_EQ(clock.GameTime, gameTime + 10) << "the game time goes on from where it stopped";
+}
+
+TEST_F(FrameFixture, FirstFrameOfAnUnnetworkedGameOnlyStartsTheMusic) {
+  engine->network->role = -1;
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "banner"), 0);
+  EXPECT_EQ(log.front(), "music MUSIC_GENERIQUE");
+  log.clear();
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "music MUSIC_GENERIQUE"), 0);
+}
+
+TEST_F(FrameFixture, LoadingFramesDrawTheLoadingScreenUntilDone) {
+  engine->SetLoadingProgress(0.99f);
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "RenderLoading"), 1);
+  EXPECT_EQ(CountOf(log, "Render"), 0);
+  EXPECT_EQ(CountOf(log, "session.Send 0 14"), 0) << "no auto-start while loading";
+  EXPECT_FLOAT_EQ(engine->GetProgress(), 1.0f);
+  log.clear();
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "Render"), 1);
+}
+
+TEST_F(FrameFixture, FleetRaceAutoStart) {
+  struct Case {
+    const char* name;
+    int mode;
+    int role;
+    int players;
+    int maxPlayers;
+    std::int64_t elapsedMs;
+    bool starts;
+  };
+  for (const Case& c : {Case{"session full", 1, 1, 2, 2, 0, true},
+                        Case{"waited long enough", 1, 1, 2, 8, 600001, true},
+                        Case{"not quite long enough", 1, 1, 2, 8, 600000, false},
+                        Case{"match race", 0, 1, 2, 2, 600001, false},
+                        Case{"host alone", 1, 1, 1, 1, 600001, false},
+                        Case{"client", 1, 2, 2, 2, 600001, false}}) {
+    SCOPED_TRACE(c.name);
+    engine->session->raceMode = c.mode;
+    engine->network->role = c.role;
+    engine->network->players = c.players;
+    engine->network->maxPlayers = c.maxPlayers;
+    clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
+    log.clear();
+    engine->Run();
+    EXPECT_EQ(CountOf(log, "session.Send 0 14"), c.starts ? 1 : 0);
+    EXPECT_EQ(CountOf(log, "network.SetMaxPlayers " + std::to_string(c.players)), c.starts ? 1 : 0);
+  }
+}
+
+TEST_F(FrameFixture, SessionFinishedIsReportedOnce) {
+  engine->Run();
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "network.SendLobbyResult 3"), 1);
+  EXPECT_TRUE(engine->WasLobbyResultSent());
+}
+
+TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
+  engine->session->flyby = true;
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1);
+  EXPECT_EQ(CountOf(log, "context.HideFlags"), 1);
+  EXPECT_EQ(CountOf(log, "boats.EaseSheets"), 1);
+  EXPECT_EQ(engine->session->savedFlags, 0x55u);
+  EXPECT_FALSE(engine->GetShowBoatNames());
+  log.clear();
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1) << "without a \"flyby\" camera the step repeats";
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,423 @@
+// Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
+// engine (network, key-framer, rules, collisions, session, device, overlays, input, commands),
+// a recording sound engine, and a game engine whose makers hand them out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
+#include "framework/CBhv.h"
+#include "framework/CNodClassRecord.h"
+#include "framework/CObjBhv.h"
+#include "sound/CSoundEngine.h"
+
+namespace engine_test {
+
+// Every call the doubles see, in order.
+using Log = std::vector<std::string>;
+
+// A plain node that logs its destruction.
+class FakeNode : public CNod {
+ public:
+  FakeNode(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  ~FakeNode() override { m_log.push_back(m_name + ".deleted"); }
+
+ private:
+  Log& m_log;
+  std::string m_name;
+};
+
+class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
+ public:
+  explicit FakeNetwork(Log& log) : m_log(log) {}
+  int Init() override { return Note("network.Init"); }
+  int Start() override { return Note("network.Start"); }
+  int Run() override { return Note("network.Run"); }
+  int Stop() override { return Note("network.Stop"); }
+  void SetApplicationGuid(const std::string& g) override { guid = g; }
+  int GetLobbyConnection() override { return Note("network.GetLobbyConnection"); }
+  bool IsLobbied() override { return lobbied; }
+  int GetSessionRole() override { return role; }
+  int GetPlayerCount() override { return players; }
+  int GetMaxPlayers() override { return maxPlayers; }
+  void SetMaxPlayers(int count) override {
+    maxPlayers = count;
+    Note("network.SetMaxPlayers " + std::to_string(count));
+  }
+  void SendLobbyResult(int kind) override {
+    Note("network.SendLobbyResult " + std::to_string(kind));
+  }
+  int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
+    registered.push_back(object);
+    Note("network.Register " + std::to_string(id));
+    return id;
+  }
+  // The test packets are three little words: type, id word, network id.
+  bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) override {
+    const auto* words = reinterpret_cast<const std::uint32_t*>(packet);
+    if (words[0] == kMalformed) return false;
+    *out = {words[0], words[1], words[2]};
+    return true;
+  }
+
+  static constexpr std::uint32_t kMalformed = 0xFFFFFFFF;
+  std::string guid;
+  bool lobbied = false;
+  int role = -1;
+  int players = 1;
+  int maxPlayers = 8;
+  std::vector<CNod*> registered;
+
+ private:
+  int Note(const std::string& call) {
+    m_log.push_back(call);
+    return 0;
+  }
+  Log& m_log;
+};
+
+class FakeSoundEngine : public CSoundEngine {
+ public:
+  explicit FakeSoundEngine(Log& log) : m_log(log) {}
+  int Start() override {
+    m_log.push_back("sound.Start");
+    return CSoundEngine::Start();
+  }
+  int Run() override {
+    m_log.push_back("sound.Run");
+    return CSoundEngine::Run();
+  }
+  int Stop() override {
+    m_log.push_back("sound.Stop");
+    return CSoundEngine::Stop();
+  }
+  int OnNetMessage(std::uint32_t, CNetPacket*) override {
+    m_log.push_back("sound.OnNetMessage");
+    return 0;
+  }
+
+ private:
+  Log& m_log;
+};
+
+class FakeKeyFramer : public CNod, public KeyFramerLink {
+ public:
+  explicit FakeKeyFramer(Log& log) : m_log(log) {}
+  bool Init() override { return Note("keyframer.Init"), initResult; }
+  int Start() override { return Note("keyframer.Start"), 0; }
+  int Stop() override { return Note("keyframer.Stop"), 0; }
+  void RunFrameHook() override { Note("keyframer.Hook"); }
+  bool initResult = true;
+
+ private:
+  void Note(const char* call) { m_log.push_back(call); }
+  Log& m_log;
+};
+
+class FakeRules : public CNod, public RulesManagerLink {
+ public:
+  explicit FakeRules(Log& log) : m_log(log) {}
+  bool CreateRules() override { return m_log.push_back("rules.CreateRules"), true; }
+  void UpdateRules() override { m_log.push_back("rules.Update"); }
+
+ private:
+  Log& m_log;
+};
+
+class FakeCollisions : public CNod, public CollisionManagerLink {
+ public:
+  explicit FakeCollisions(Log& log) : m_log(log) {}
+  bool Clear() override { return m_log.push_back("collision.Clear"), true; }
+  bool IsEnabled() override { return enabled; }
+  void SetEnabled(bool on) override {
+    enabled = on;
+    m_log.push_back(on ? "collision.Enable" : "collision.Disable");
+  }
+  void UpdateCollisions() override { m_log.push_back("collision.Update"); }
+  std::vector<ContactRecord> GetContactRecords() override { return records; }
+  bool enabled = false;
+  std::vector<ContactRecord> records;
+
+ private:
+  Log& m_log;
+};
+
+// Reports the boat class id without being registered as a class.
+inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr,
+                                        &CNod::ClassRecord, nullptr};
+
+class FakeBoat : public CNod, public BoatLink {
+ public:
+  explicit FakeBoat(bool isCapsized) : capsized(isCapsized) {}
+  const CNodClassRecord* GetClassRecord() const override { return &g_fakeBoatRecord; }
+  bool IsCapsized() override { return capsized; }
+  bool capsized;
+};
+
+class FakeSession : public CNod, public RaceSessionLink {
+ public:
+  explicit FakeSession(Log& log) : m_log(log) {}
+  ~FakeSession() override { m_log.push_back("session.deleted"); }
+  bool IsPaused() override { return paused; }
+  bool IsFlyby() override { return flyby; }
+  int GetRaceMode() override { return raceMode; }
+  bool IsRaceStarted() override { return raceStarted; }
+  bool IsRaceOver() override { return raceOver; }
+  bool IsResultReady() override { return resultReady; }
+  void Tick() override { m_log.push_back("session.Tick"); }
+  int SendNetMessage(int to, int command, int) override {
+    m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
+    return 0;
+  }
+  std::string GetCompositePath() override { return compositePath; }
+  void SetCompositePath(const std::string& path) override { compositePath = path; }
+  void SetSavedMessageFlags(std::uint32_t flags) override { savedFlags = flags; }
+
+  bool paused = false;
+  bool flyby = false;
+  int raceMode = 0;
+  bool raceStarted = false;
+  bool raceOver = false;
+  bool resultReady = false;
+  std::string compositePath;
+  std::uint32_t savedFlags = 0;
+
+ private:
+  Log& m_log;
+};
+
+class FakeChampionship : public CNod, public ChampionshipLink {
+ public:
+  explicit FakeChampionship(Log& log) : m_log(log) {}
+  void RecordRace(RaceSessionLink*) override { m_log.push_back("championship.RecordRace"); }
+
+ private:
+  Log& m_log;
+};
+
+class FakeRenderManager : public CNod, public RenderManagerLink {
+ public:
+  explicit FakeRenderManager(Log& log) : m_log(log) {}
+  void CreateScene(int, int, int, int) override { m_log.push_back("render.CreateScene"); }
+  bool HasSceneRoot() override { return true; }
+  void ReleaseSceneRoot() override { m_log.push_back("render.ReleaseSceneRoot"); }
+
+ private:
+  Log& m_log;
+};
+
+class FakeDevice : public RenderDeviceLink {
+ public:
+  FakeDevice(Log& log, int deviceKind) : m_log(log), kind(deviceKind) {}
+  ~FakeDevice() override { m_log.push_back("device.deleted"); }
+  int GetDeviceKind() override { return kind; }
+  bool CreateSolidTexture() override { return m_log.push_back("device.SolidTexture"), true; }
+  CNod* CreateTexture() override { return new FakeNode(m_log, "texture"); }
+  void PrepareTextureUpload() override { m_log.push_back("device.Prepare"); }
+  void UploadAllTextures() override { m_log.push_back("device.Upload"); }
+
+ private:
+  Log& m_log;
+
+ public:
+  int kind;
+};
+
+// An overlay; the name tells them apart in the log.
+class FakeOverlay : public CNod, public OverlayLink {
+ public:
+  FakeOverlay(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  void Build() override { Note("Build"); }
+  void Update() override { Note("Update"); }
+
+ protected:
+  void Note(const std::string& call) { m_log.push_back(m_name + "." + call); }
+
+ private:
+  Log& m_log;
+  std::string m_name;
+};
+
+class FakeRadar : public FakeOverlay, public RadarLink {
+ public:
+  explicit FakeRadar(Log& log) : FakeOverlay(log, "radar") {}
+  void SetMode(int mode) override { Note("SetMode " + std::to_string(mode)); }
+};
+
+class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
+ public:
+  explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
+  std::uint32_t GetMessageFlags() override { return messageFlags; }
+  void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
+  void ShowFlags() override { Note("ShowFlags"); }
+  void HideFlags() override { Note("HideFlags"); }
+  std::uint32_t messageFlags = 0x55;
+};
+
+class FakeMenu : public FakeOverlay, public MenuManagerLink {
+ public:
+  explicit FakeMenu(Log& log) : FakeOverlay(log, "menu") {}
+  void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
+  void CloseMenus() override { Note("CloseMenus"); }
+};
+
+class FakeInput : public InputManagerSetupLink {
+ public:
+  explicit FakeInput(Log& log) : m_log(log) {}
+  void Enumerate() override { m_log.push_back("input.Enumerate"); }
+  void ActivateKeyboard(bool, int) override { m_log.push_back("input.Keyboard"); }
+  void ActivateMouse(bool, int) override { m_log.push_back("input.Mouse"); }
+  void ActivateJoystick(bool, int) override { m_log.push_back("input.Joystick"); }
+  bool HasJoystick() override { return false; }
+  void SetMouseAxisMode(int mode) override {
+    m_log.push_back("input.AxisMode " + std::to_string(mode));
+  }
+  void PollAll() override { m_log.push_back("input.PollAll"); }
+
+ private:
+  Log& m_log;
+};
+
+class FakeCommands : public CommandManagerLink {
+ public:
+  explicit FakeCommands(Log& log) : m_log(log) {}
+  void InstallDefaultBindings() override { m_log.push_back("commands.Bindings"); }
+  void ProcessFrame() override { m_log.push_back("commands.ProcessFrame"); }
+  void ResetCameraCycling() override { m_log.push_back("commands.ResetCycling"); }
+
+ private:
+  Log& m_log;
+};
+
+class FakeArchive : public CQRNArchiveMgr {
+ public:
+  explicit FakeArchive(Log& log) : m_log(log) {}
+  void OpenDefaultBase() override { m_log.push_back("archive.OpenDefaultBase"); }
+
+ private:
+  Log& m_log;
+};
+
+// A behaviour that logs its steps.
+class LoggingBhv : public CBhv {
+ public:
+  explicit LoggingBhv(Log& log) : m_log(log) { SetAnyHost(true); }
+  int Process() override { return m_log.push_back("behaviour.Process"), 0; }
+
+ private:
+  Log& m_log;
+};
+
+// The game engine with every subsystem present as a double, on a scripted clock.
+class TestEngine : public CQRNEngine {
+ public:
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
+
+  // Makes the engine draw the scene (nothing loading) or stay at the given progress.
+  void SetLoadingProgress(float progress) { m_progress = progress; }
+  void AddChampionship() { m_championship.HoldNew(new FakeChampionship(m_log)); }
+
+  // The network engine made by the factory, null before Init.
+  FakeNetwork* network = nullptr;
+  FakeSession* session = nullptr;
+  FakeCollisions* collisions = nullptr;
+  int deviceKind = 3;
+  std::set<std::string> missingTextures;
+  // Rows the double makes: the classes not built yet, as plain nodes.
+  bool makeEveryRow = false;
+  std::vector<std::string> boxes;
+
+ protected:
+  CNod* MakeKeyFramer() override { return new FakeKeyFramer(m_log); }
+  CNod* MakeRulesManager() override { return new FakeRules(m_log); }
+  CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
+  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  std::unique_ptr<InputManagerSetupLink> MakeInputManager() override {
+    return std::make_unique<FakeInput>(m_log);
+  }
+  std::unique_ptr<CommandManagerLink> MakeCommandManager() override {
+    return std::make_unique<FakeCommands>(m_log);
+  }
+  std::unique_ptr<RenderDeviceLink> MakeRenderDevice(platform::Window*) override {
+    m_log.push_back("device.Make");
+    return std::make_unique<FakeDevice>(m_log, deviceKind);
+  }
+  CNod* MakeRaceSession() override { return session = new FakeSession(m_log); }
+  CNod* MakeOverlay(OverlayKind kind) override {
+    switch (kind) {
+      case OverlayKind::kRadar: return new FakeRadar(m_log);
+      case OverlayKind::kContextInfo: return new FakeContextInfo(m_log);
+      case OverlayKind::kMenuManager: return new FakeMenu(m_log);
+      default: return new FakeOverlay(m_log, "console");
+    }
+  }
+  CNod* AcquireHudTexture(std::string_view name) override {
+    m_log.push_back("texture " + std::string(name));
+    if (missingTextures.count(std::string(name)) != 0) return nullptr;
+    CNod* texture = new FakeNode(m_log, "hud");
+    texture->AddRef();
+    return texture;
+  }
+  void PlayMusic(std::string_view name) override { m_log.push_back("music " + std::string(name)); }
+  void PlayIntroMovie() override { m_log.push_back("movie"); }
+  void PostStartBanner() override { m_log.push_back("banner"); }
+  void PlaySoundByName(std::string_view name, bool, bool) override {
+    m_log.push_back("play " + std::string(name));
+  }
+  void EaseAllSheets() override { m_log.push_back("boats.EaseSheets"); }
+  void ClearSceneRegistries() override { m_log.push_back("registries.Clear"); }
+  void Render() override { m_log.push_back("Render"); }
+  void RenderLoading() override { m_log.push_back("RenderLoading"); }
+  CNod* MakeInstance(const FactoryRow& row) override {
+    if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
+    if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
+    if (row.classId == framework::ClassIdOf("CRender")) return new FakeRenderManager(m_log);
+    if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
+    return CQRNEngine::MakeInstance(row);
+  }
+
+ private:
+  Log& m_log;
+};
+
+// A scripted clock, an engine with every double, and the log.
+class EngineFixture : public ::testing::Test {
+ protected:
+  void TearDown() override { ReleaseEngine(); }
+
+  // Constructs (retained), Inits and, with start, sets the OpenGL kind and Starts the engine.
+  void MakeEngine(bool start) {
+    engine = new TestEngine(log, clock);
+    engine->AddRef();
+    engine->Init();
+    if (start) {
+      engine->SetRendererKind(4);
+      ASSERT_EQ(engine->Start(), 0);
+    }
+  }
+  void ReleaseEngine() {
+    if (engine != nullptr) engine->Release();
+    engine = nullptr;
+  }
+  // The log from the first entry equal to `from` on (everything when absent).
+  Log Since(const std::string& from) const {
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      if (log[i] == from) return Log(log.begin() + static_cast<std::ptrdiff_t>(i), log.end());
+    }
+    return log;
+  }
+
+  std::int64_t now = 1000;
+  framework::GameClock clock{[this] { return now; }};
+  Log log;
+  TestEngine* engine = nullptr;
+};
+
+}  // namespace engine_test

@@ -1,0 +1,10 @@
+// CQRNContextTrack: the empty context of a plain track.
+#include "motion/CQRNContextTrack.h"
+
+#include "framework/CNodClassRecord.h"
+
+DEFINE_CLASS_RECORD(CQRNContextTrack, CNod)
+
+void CQRNContextTrack::Capture(CNod*) {}
+
+void CQRNContextTrack::Restore(CNod*) {}

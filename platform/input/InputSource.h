@@ -1,0 +1,47 @@
+// InputSource: what the game's input devices read from the system, one sample per poll, in the
+// game's key codes. SdlInputSource reads SDL; tests provide their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/input/KeyCodes.h"
+
+namespace platform {
+
+// Number of mouse buttons a sample carries: left, right, middle, then the first side button.
+constexpr int kMouseButtonCount = 4;
+
+// Mouse movement since the previous sample and the button states at the time of this one.
+struct MouseSample {
+  int32_t dx = 0;
+  int32_t dy = 0;
+  // Wheel movement, 120 per notch, away from the user positive.
+  int32_t dz = 0;
+  // 0x80 while the button is down, in the order left, right, middle, side.
+  std::array<uint8_t, kMouseButtonCount> buttons{};
+  // Last known cursor position in client pixels.
+  int32_t cursorX = 0;
+  int32_t cursorY = 0;
+};
+
+using KeySnapshot = std::array<uint8_t, kKeyCodeCount>;
+
+// A source of keyboard and mouse state, polled rather than fed: a read gives the state as it is
+// now, whatever the main loop did with the window's event records. One thread only.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+
+  // Fills one byte per key code: 0x80 while the key is down, else 0.
+  virtual void ReadKeys(KeySnapshot& keys) = 0;
+  // The mouse now; its movement is counted from the previous ReadMouse.
+  virtual MouseSample ReadMouse() = 0;
+  // The character (Windows-1252) that the last press of the key typed under the current layout
+  // and modifiers; 0 when it typed none (modifiers, function keys, cursor keys).
+  virtual int TypedCharacter(int keyCode) const = 0;
+  // Milliseconds of the clock input times are measured with (auto-repeat).
+  virtual double Milliseconds() const = 0;
+};
+
+}  // namespace platform

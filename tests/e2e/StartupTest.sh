@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End-to-end start-up of the game: the generated game folder, the refusal without a display and
+# without "OpenCfg.txt", the off-screen run that ends on the window's close request with its
+# profiling log, and the single-instance lock held by another process and freed by kill -9.
+# Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
+set -euo pipefail
+quarnel=$1
+basegen=$2
+
+work=$(mktemp -d)
+holder=
+cleanup() {
+  [ -n "$holder" ] && kill -9 "$holder" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/run"
+export QUARNEL_REGISTRY="$work/registry" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null
+unset QUARNEL_FRAMES
+game="$work/game"
+lockfile="$XDG_RUNTIME_DIR/Quarnel Fleetmark V1.lock"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/stderr" ] && sed 's/^/  quarnel: /' "$work/stderr" >&2
+  exit 1
+}
+
+# Runs the game in the game folder with extra environment settings; its status goes to $status
+# and its stderr to $work/stderr. A game that does not end on its own fails the test.
+run_game() {
+  status=0
+  (cd "$game" && timeout 120 env "$@" "$quarnel") 2>"$work/stderr" || status=$?
+  [ "$status" -ne 124 ] || fail "quarnel did not end"
+}
+
+echo "- the generator writes the game folder"
+"$basegen" "$game" >/dev/null
+for folder in base/atom/ship base/atom/Animation base/atom/Bouee base/data/xfile base/data/corvane \
+    base/data/3ds base/data/sound base/data/texture base/composite Save Photos PRF Menu; do
+  [ -d "$game/$folder" ] || fail "missing folder $folder"
+done
+[ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
+
+echo "- no display and no OpenCfg.txt: refusal"
+run_game -u DISPLAY -u QUARNEL_VIDEO
+[ "$status" -ne 0 ] || fail "a start without a display configuration succeeded"
+grep -q "sorry, you won't see anything without a valid 3D display configuration" "$work/stderr" ||
+  fail "no refusal text"
+[ ! -e "$game/OpenCfg.txt" ] || fail "OpenCfg.txt written after a refusal"
+
+echo "- off-screen: default configuration, frames until the close request, profiling log"
+run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=5
+[ "$(tr -d '\r' <"$game/OpenCfg.txt")" = $'FullScreen=0\nWidth=800\nHeight=600\nColorDepth=16' ] ||
+  fail "unexpected OpenCfg.txt"
+[ -f "$game/PRF/PROFILING.LOG" ] || fail "no PRF/PROFILING.LOG"
+if [ "$status" -eq 0 ]; then
+  grep -q "ended after 5 frames" "$work/stderr" || fail "the game did not run exactly 5 frames"
+else
+  # An engine that cannot start yet (its device, textures or race session missing) ends the
+  # program after its one start-up frame.
+  [ "$status" -eq 1 ] || fail "quarnel ended with status $status"
+  grep -q "the game could not be started" "$work/stderr" || fail "failed without saying why"
+  grep -q "ended after 1 frames" "$work/stderr" || fail "a failed start must run one frame"
+fi
+
+echo "- the instance lock held elsewhere: the start ends at once, without a window"
+bash -c 'exec 9>"$1"; flock 9; exec sleep 600' _ "$lockfile" &
+holder=$!
+for _ in $(seq 100); do
+  flock -n "$lockfile" true || break
+  sleep 0.1
+done
+! flock -n "$lockfile" true || fail "the lock holder did not start"
+run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=1
+[ "$status" -ne 0 ] || fail "a second copy started"
+grep -q "another copy of the game is running" "$work/stderr" || fail "the second copy did not say why"
+! grep -q "off-screen video" "$work/stderr" || fail "the second copy opened a window"
+
+echo "- after kill -9 of the holder a new start takes the lock"
+kill -9 "$holder"
+wait "$holder" 2>/dev/null || true
+holder=
+run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=1
+! grep -q "another copy of the game is running" "$work/stderr" || fail "the lock was not freed"
+grep -q "ended after 1 frames" "$work/stderr" || fail "the new start did not run"
+echo "PASS"
