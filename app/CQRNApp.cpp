@@ -99,7 +99,10 @@ bool CQRNApp::InitInstance() {
   m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
   m_frameLink = std::make_unique<FrameEngineLink>(*m_engine);
   m_mainWnd->SetEngine(m_frameLink.get());
+  // The engine's input reads the main window's keyboard and mouse.
+  m_engine->SetMainWindow(m_mainWnd->GetWindow());
   m_engine->Init();
+  m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
 
   m_frameLimit = FrameLimitFromEnvironment();
@@ -294,8 +297,7 @@ int CQRNApp::Run() {
 int CQRNApp::ExitInstance() {
   if (m_mainWnd != nullptr) m_mainWnd->GetWindow()->SetShowState(platform::ShowState::Hidden);
   if (m_engine != nullptr) {
-    if (m_mainWnd != nullptr) m_mainWnd->SetEngine(nullptr);
-    m_engine->SetMainWindow(nullptr);
+    UnlinkFrame();
     m_engine->SetMessageBox(nullptr);
     CQRNEngine* engine = m_engine;
     m_engine = nullptr;
@@ -313,9 +315,16 @@ int CQRNApp::ExitInstance() {
   return 0;
 }
 
-int CQRNApp::EndFailedStart() {
+void CQRNApp::UnlinkFrame() {
   if (m_engine != nullptr) m_engine->SetMainWindow(nullptr);
-  if (m_mainWnd != nullptr) m_mainWnd->SetEngine(nullptr);
+  if (m_mainWnd != nullptr) {
+    m_mainWnd->SetEngine(nullptr);
+    m_mainWnd->SetInputManager(nullptr);
+  }
+}
+
+int CQRNApp::EndFailedStart() {
+  UnlinkFrame();
   m_mainWnd.reset();
   return ExitInstance();
 }

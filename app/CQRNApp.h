@@ -99,6 +99,8 @@ class CQRNApp {
   // One engine frame through the main frame; requests the close once the frame limit is reached.
   // The frame's result: 0 once the closing flag is set.
   int RunOneFrame();
+  // Unhooks the engine and its input manager from the main frame, before either goes.
+  void UnlinkFrame();
   // Handles window events for `milliseconds` without running frames (the lobby's settling wait).
   void PumpEventsFor(int milliseconds);
 

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <new>
 
+#include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
 #include "framework/CGroupMsg.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjGDB.h"
 #include "framework/CObjQRN.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/window/SdlWindow.h"
 
 DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
 
@@ -62,17 +65,18 @@ CQRNEngine::~CQRNEngine() {
   }
   m_commandManager.reset();
   m_inputManager.reset();
+  m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
   if (g_gameEngine == this) g_gameEngine = nullptr;
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
-std::unique_ptr<InputManagerSetupLink> CQRNEngine::MakeInputManager() { return nullptr; }
-std::unique_ptr<CommandManagerLink> CQRNEngine::MakeCommandManager() { return nullptr; }
-std::unique_ptr<RenderDeviceLink> CQRNEngine::MakeRenderDevice(platform::Window*) {
-  return nullptr;
+
+std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
+  if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
+  return std::make_unique<platform::SdlInputSource>();
 }
-CNod* CQRNEngine::MakeRaceSession() { return nullptr; }
+
 CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
 void CQRNEngine::PlayMusic(std::string_view) {}
 void CQRNEngine::StopMusic() {}
@@ -100,21 +104,25 @@ int CQRNEngine::Init() {
   if (m_archive == nullptr) return 0;
   m_archive->AddRef();
   m_archive->OpenDefaultBase();
-  m_inputManager = MakeInputManager();
-  if (m_inputManager != nullptr) {
-    m_inputManager->Enumerate();
-    m_inputManager->ActivateKeyboard(true, 0);
-    m_inputManager->ActivateMouse(true, 0);
-    if (m_inputManager->HasJoystick()) m_inputManager->ActivateJoystick(true, 0);
-    m_inputManager->SetMouseAxisMode(1);
-  }
-  m_commandManager = MakeCommandManager();
-  if (m_commandManager != nullptr) m_commandManager->InstallDefaultBindings();
+  SetUpInput();
   if (NetworkEngineLink* network = GetNetworkEngine()) {
     network->GetLobbyConnection();
     if (!network->IsLobbied()) PlayIntroMovie();
   }
   return 0;
+}
+
+void CQRNEngine::SetUpInput() {
+  m_inputSource = MakeInputSource();
+  m_inputManager = std::make_unique<CInputManager>(m_inputSource.get());
+  m_inputManager->Enumerate();
+  m_inputManager->ActivateKeyboard(true, 0);
+  m_inputManager->ActivateMouse(true, 0);
+  if (m_inputManager->GetJoystickCount() > 0) m_inputManager->ActivateJoystick(true, 0);
+  // The helm reads the mouse's movement, not its position.
+  if (CInputMouse* mouse = m_inputManager->GetMouse()) mouse->SetAxisMode(1);
+  m_commandManager = std::make_unique<CCommandManager>(m_inputManager.get(), this);
+  m_commandManager->InstallDefaultBindings();
 }
 
 int CQRNEngine::Start() {
@@ -125,22 +133,28 @@ int CQRNEngine::Start() {
       m_renderManager.Hold(renderManager)) {
     m_renderManager.link->CreateScene(0, 0, 0, 0);
   }
-  m_device.reset();
-  if (m_rendererKind == kRendererOpenGL) m_device = MakeRenderDevice(m_mainWindow);
-  if (m_device == nullptr || m_device->GetDeviceKind() == 0) return FailStart();
-  if (m_device->GetDeviceKind() == kDeviceGlide && !m_device->CreateSolidTexture())
-    return FailStart();
-  if (!LoadHudTextures()) return FailStart();
-  if (!m_session) m_session.HoldNew(MakeRaceSession());
-  if (!m_session) return FailStart();
-  if (m_session.link->GetCompositePath().empty()) {
-    m_session.link->SetCompositePath(std::string(kDefaultComposite));
+  if (!StartRenderDevice()) return FailStart();
+  if (m_makeRaceSession) {
+    if (!m_session) m_session.HoldNew(m_makeRaceSession());
+    if (!m_session) return FailStart();
+    if (m_session.link->GetCompositePath().empty()) {
+      m_session.link->SetCompositePath(std::string(kDefaultComposite));
+    }
   }
   NetworkEngineLink* network = GetNetworkEngine();
   const bool showMenu =
       network == nullptr || (network->GetSessionRole() != kRoleClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
+}
+
+bool CQRNEngine::StartRenderDevice() {
+  m_device.reset();
+  if (!m_makeRenderDevice) return true;
+  if (m_rendererKind == kRendererOpenGL) m_device = m_makeRenderDevice(m_mainWindow);
+  if (m_device == nullptr || m_device->GetDeviceKind() == 0) return false;
+  if (m_device->GetDeviceKind() == kDeviceGlide && !m_device->CreateSolidTexture()) return false;
+  return LoadHudTextures();
 }
 
 int CQRNEngine::FailStart() {
@@ -237,6 +251,22 @@ void CQRNEngine::SetAspectRatio(int a, int b) {
 }
 
 CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot]; }
+
+CommandRaceLink* CQRNEngine::GetRace() { return dynamic_cast<CommandRaceLink*>(GetSession()); }
+
+CommandNetworkLink* CQRNEngine::GetNetwork() {
+  return dynamic_cast<CommandNetworkLink*>(GetNetworkEngine());
+}
+
+CommandFrontEndLink* CQRNEngine::GetFrontEnd() { return FindOverlay<CommandFrontEndLink>(); }
+
+std::string CQRNEngine::GetStartFolder() const {
+  return m_archive != nullptr ? m_archive->GetStartFolder() : std::string();
+}
+
+bool CQRNEngine::SaveScreenshot(const std::string& path) {
+  return m_device != nullptr && m_device->SaveScreenshot(path);
+}
 
 void CQRNEngine::SetProgress(float value, float limit) {
   if (!(value > 0.0f && value < 0.99f) || value <= m_progress) return;

@@ -12,13 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/CCommandManager.h"
+#include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
+#include "app/CommandManagerLinks.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CVect3.h"
 
 class CQRNArchiveMgr;
 
 namespace platform {
+class InputSource;
 class Window;
 }
 
@@ -46,8 +50,9 @@ struct FactoryRow {
 // HUD textures, overlays and race session (Start), runs one frame per Run, and creates every
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
 // and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
-// skipped. Main thread only.
-class CQRNEngine : public CQRNMainEngine {
+// skipped. It owns the input manager and the command manager, and is the engine the commands act
+// through. Main thread only.
+class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -68,10 +73,13 @@ class CQRNEngine : public CQRNMainEngine {
   const CNodClassRecord* GetClassRecord() const override;
 
   // The main engine's Init, then the message groups, the archive manager with its default base,
-  // the input manager, the command manager, and the lobby check with the intro movie. Always 0.
+  // the input manager over the main window's input (SetMainWindow first; without an SDL window
+  // it has no devices), the command manager with the default bindings, and the lobby check with
+  // the intro movie. Always 0.
   int Init() override;
-  // 0 when already running or ready; -1 when the device, a HUD texture or the race session is
-  // missing (the scene is then released; nothing is shown).
+  // 0 when already running or ready; -1 when the render subsystem or the race session exists but
+  // gives no device, a HUD texture or no session (the scene is then released; nothing is shown).
+  // The steps of a subsystem whose maker is not installed are skipped.
   int Start() override;
   // One game frame; always 0.
   int Run() override;
@@ -107,7 +115,17 @@ class CQRNEngine : public CQRNMainEngine {
   // once and the target becomes limit (value when limit is below it).
   void SetProgress(float value, float limit) override;
 
-  // The window the device draws in; given by the application before Start (not owned).
+  // Makers of the subsystems Start builds on, installed by those subsystems once they exist (not
+  // yet): the render device for the main window (null when it cannot be made) and a new race
+  // session (count 0; null when it cannot be made). While the render device's maker is not
+  // installed, Start makes no device and loads no HUD texture (textures are device objects).
+  using RenderDeviceMaker = std::function<std::unique_ptr<RenderDeviceLink>(platform::Window*)>;
+  using RaceSessionMaker = std::function<CNod*()>;
+  void InstallRenderDeviceMaker(RenderDeviceMaker maker) { m_makeRenderDevice = std::move(maker); }
+  void InstallRaceSessionMaker(RaceSessionMaker maker) { m_makeRaceSession = std::move(maker); }
+
+  // The window the device draws in and the input is read from; given by the application before
+  // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
   // The message box of the interactive program (the application installs it); without one the
   // factory's unknown-class report is a log line only.
@@ -124,16 +142,35 @@ class CQRNEngine : public CQRNMainEngine {
   bool WasLobbyResultSent() const { return m_lobbyResultSent != 0; }
   float GetAspect() const { return m_aspect; }
   const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
-  CommandManagerLink* GetCommandManager() const { return m_commandManager.get(); }
+  CInputManager* GetInputManager() const { return m_inputManager.get(); }
+  CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
+
+  // The engine as the commands see it. The race, network and front end are the session, the
+  // network engine and the first overlay that implement the command links; the camera registry
+  // is not built yet (no camera, so the commands do not run).
+  bool IsApplicationActive() const override { return !IsWindowInactive(); }
+  double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
+  CommandRaceLink* GetRace() override;
+  CommandNetworkLink* GetNetwork() override;
+  CommandFrontEndLink* GetFrontEnd() override;
+  int GetCameraCount() const override { return 0; }
+  int GetCurrentCamera() const override { return 0; }
+  void SetCurrentCamera(int) override {}
+  bool HasCurrentCamera() const override { return false; }
+  CommandCameraRigLink* GetCameraRig() override { return nullptr; }
+  void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
+  // The archive manager's start folder ("" without one).
+  std::string GetStartFolder() const override;
+  // Through the render device; false without one.
+  bool SaveScreenshot(const std::string& path) override;
 
  protected:
   // Makers and calls of the subsystems built above this one: each gives nothing or does
   // nothing while its subsystem is absent.
   virtual CQRNArchiveMgr* MakeArchiveManager();
-  virtual std::unique_ptr<InputManagerSetupLink> MakeInputManager();
-  virtual std::unique_ptr<CommandManagerLink> MakeCommandManager();
-  virtual std::unique_ptr<RenderDeviceLink> MakeRenderDevice(platform::Window* window);
-  virtual CNod* MakeRaceSession();
+  // The keyboard and mouse of the main window: SDL's when it is an SDL window, else none (the
+  // off-screen window has no input).
+  virtual std::unique_ptr<platform::InputSource> MakeInputSource();
   virtual CNod* MakeOverlay(OverlayKind kind);
   // A texture through the archive manager, with a reference for the engine; null when missing.
   virtual CNod* AcquireHudTexture(std::string_view name);
@@ -178,12 +215,19 @@ class CQRNEngine : public CQRNMainEngine {
   void ReportSessionFinished();
   // Start's failure: the scene released, -1.
   int FailStart();
+  // Start's render device and HUD textures; false when the render subsystem fails.
+  bool StartRenderDevice();
+  // Init's input manager and command manager.
+  void SetUpInput();
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
   CQRNArchiveMgr* m_archive = nullptr;
-  std::unique_ptr<InputManagerSetupLink> m_inputManager;
-  std::unique_ptr<CommandManagerLink> m_commandManager;
+  RenderDeviceMaker m_makeRenderDevice;
+  RaceSessionMaker m_makeRaceSession;
+  std::unique_ptr<platform::InputSource> m_inputSource;
+  std::unique_ptr<CInputManager> m_inputManager;
+  std::unique_ptr<CCommandManager> m_commandManager;
   HeldSubsystem<RenderManagerLink> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;

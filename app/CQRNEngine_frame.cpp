@@ -23,6 +23,7 @@ int CQRNEngine::Run() {
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
   if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
     m_flybyCamera = nullptr;
+  // The player's commands of this frame read this frame's input.
   if (m_inputManager != nullptr) m_inputManager->PollAll();
   if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
   CQRNMainEngine::Run();

@@ -1,8 +1,7 @@
 // MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
 // key-framer, racing rules, collision, race session, championship, render manager and device,
-// overlays, input and command managers, boats). Each subsystem's class implements its link beside
-// its engine base; the main engine reaches the object through the link and skips every call while
-// the object is absent.
+// overlays, boats). Each subsystem's class implements its link beside its engine base; the main
+// engine reaches the object through the link and skips every call while the object is absent.
 #pragma once
 
 #include <cstdint>
@@ -135,6 +134,8 @@ class RenderDeviceLink {
   virtual CNod* CreateTexture() = 0;
   virtual void PrepareTextureUpload() = 0;
   virtual void UploadAllTextures() = 0;
+  // Writes the frame last drawn as an uncompressed 24-bit TGA file at path; false when it cannot.
+  virtual bool SaveScreenshot(const std::string& path) = 0;
 };
 
 // A 2-D overlay (CGestionVue: radar, console, race messages, menus) on the 800 x 600 screen.
@@ -168,29 +169,4 @@ class MenuManagerLink {
   virtual ~MenuManagerLink() = default;
   virtual void SetShown(bool shown) = 0;
   virtual void CloseMenus() = 0;
-};
-
-// The input manager (CInputManager) as the engine sets it up and polls it.
-class InputManagerSetupLink {
- public:
-  virtual ~InputManagerSetupLink() = default;
-  virtual void Enumerate() = 0;
-  virtual void ActivateKeyboard(bool on, int index) = 0;
-  virtual void ActivateMouse(bool on, int index) = 0;
-  virtual void ActivateJoystick(bool on, int index) = 0;
-  virtual bool HasJoystick() = 0;
-  // Sets the current mouse's axis mode; nothing without a mouse.
-  virtual void SetMouseAxisMode(int mode) = 0;
-  virtual void PollAll() = 0;
-};
-
-// The command manager (CCommandManager). Owned by the main engine.
-class CommandManagerLink {
- public:
-  virtual ~CommandManagerLink() = default;
-  virtual void InstallDefaultBindings() = 0;
-  // The player's commands of one frame.
-  virtual void ProcessFrame() = 0;
-  // The camera-cycling step back to 1.
-  virtual void ResetCameraCycling() = 0;
 };

@@ -32,6 +32,21 @@ uint32_t CChunkStream::BytesBeforeLimit(uint32_t n) const {
   return n < left ? n : left;
 }
 
+bool CChunkStream::ClosingSizeWord(uint32_t start, uint8_t (&word)[4]) {
+  if (m_failed) {
+    return false;
+  }
+  if (start > m_position || m_position - start < kChunkHeaderSize) {
+    Fail(kErrChunkWrite);
+    return false;
+  }
+  const uint32_t size = m_position - start;
+  for (int i = 0; i < 4; ++i) {
+    word[i] = static_cast<uint8_t>(size >> (8 * i));
+  }
+  return true;
+}
+
 bool CChunkStream::ReadChunkHeader(ChunkHeader* h) {
   if (m_failed) {
     return false;

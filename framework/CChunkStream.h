@@ -110,6 +110,10 @@ class CChunkStream {
   // How many of n bytes lie before the limit; a Read copies those, then fails with 0x10010008
   // when they are fewer than n.
   uint32_t BytesBeforeLimit(uint32_t n) const;
+  // The little-endian size word EndChunk(start) patches in (position - start). False on a failed
+  // stream, and a start that leaves no room for a header before the position fails it with
+  // 0x10010011.
+  bool ClosingSizeWord(uint32_t start, uint8_t (&word)[4]);
 
   bool m_failed = false;
   uint32_t m_errorCode = 0;

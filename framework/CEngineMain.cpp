@@ -2,6 +2,7 @@
 // the global main-engine pointer.
 #include "framework/CEngineMain.h"
 
+#include <functional>
 #include <new>
 
 #include "framework/CNodClassRecord.h"
@@ -45,17 +46,24 @@ int RunNode(CNod* node) {
   return framework::kErrNotFound;
 }
 
-// A key of the command container: its current member, else its group.
-int RunElement(CNod* node) {
+// What a container's key stands for: onCurrent on its current member when it has one, else
+// onGroup on its group; 8192 for a node that is no key or a key with neither.
+int OnElement(CNod* node, const std::function<int(CNod*)>& onCurrent,
+              const std::function<int(CNodGroup*)>& onGroup) {
   CNodContainerElt* element = AsElement(node);
   if (!element) {
     return framework::kErrNotFound;
   }
   if (CNod* current = element->GetCurrent()) {
-    return RunNode(current);
+    return onCurrent(current);
   }
   CNodGroup* group = element->GetGroup();
-  return group ? RunNode(group) : framework::kErrNotFound;
+  return group ? onGroup(group) : framework::kErrNotFound;
+}
+
+// A key of the command container: its current member, else its group.
+int RunElement(CNod* node) {
+  return OnElement(node, RunNode, [](CNodGroup* group) { return RunNode(group); });
 }
 
 CNodContainerEngine* AsEngine(CNod* node) {
@@ -127,21 +135,13 @@ int CEngineMain::WalkEngines(int (CNodContainerEngine::*step)()) {
     CNodContainerEngine* engine = AsEngine(node);
     return engine ? (engine->*step)() : framework::kErrNotFound;
   };
-  auto stepKey = [&stepEngine](CNod* node) {
-    CNodContainerElt* element = AsElement(node);
-    if (!element) {
-      return framework::kErrNotFound;
-    }
-    if (CNod* current = element->GetCurrent()) {
-      return stepEngine(current);
-    }
-    CNodGroup* group = element->GetGroup();
-    if (!group) {
-      return framework::kErrNotFound;
-    }
+  auto stepGroup = [&stepEngine](CNodGroup* group) {
     int error = framework::kOk;
     group->ForEach(stepEngine, &error);
     return error;
+  };
+  auto stepKey = [&stepEngine, &stepGroup](CNod* node) {
+    return OnElement(node, stepEngine, stepGroup);
   };
   int error = framework::kOk;
   engines->ForEach(stepKey, &error);

@@ -257,16 +257,10 @@ uint32_t CFileChunkStream::Write(const void* src, uint32_t n) {
 }
 
 bool CFileChunkStream::EndChunk(uint32_t start) {
-  if (m_failed) {
+  uint8_t word[4];
+  if (!ClosingSizeWord(start, word)) {
     return false;
   }
-  if (start > m_position || m_position - start < kChunkHeaderSize) {
-    Fail(kErrChunkWrite);
-    return false;
-  }
-  const uint32_t size = m_position - start;
-  const uint8_t word[4] = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-                           static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
   const uint32_t wordAt = start + 4;
   if (wordAt >= m_windowStart) {
     std::memcpy(m_window.data() + (wordAt - m_windowStart), word, sizeof word);

@@ -55,18 +55,11 @@ uint32_t CMemChunkStream::Write(const void* src, uint32_t n) {
 }
 
 bool CMemChunkStream::EndChunk(uint32_t start) {
-  if (m_failed) {
+  uint8_t word[4];
+  if (!ClosingSizeWord(start, word)) {
     return false;
   }
-  if (start > m_position || m_position - start < kChunkHeaderSize) {
-    Fail(kErrChunkWrite);
-    return false;
-  }
-  const uint32_t size = m_position - start;
-  uint8_t* word = m_data.data() + start + 4;
-  for (int i = 0; i < 4; ++i) {
-    word[i] = static_cast<uint8_t>(size >> (8 * i));
-  }
+  std::memcpy(m_data.data() + start + 4, word, sizeof word);
   return true;
 }
 

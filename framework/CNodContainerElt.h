@@ -25,7 +25,8 @@ class CNodContainerElt : public CNod {
   void SetCurrent(CNod* member);
 
   // Version byte, CNod's payload, u32 key, object references of the current member and the
-  // group. Loading retains the group read, not the current member.
+  // group. Loading retains the group read, not the current member, and keeps the current member
+  // only when it is in that group (otherwise nothing would keep it alive): it is cleared instead.
   int Serialize(CStockTool& archive) override;
 
  private:

@@ -26,7 +26,6 @@ int CNodContainerElt::Serialize(CStockTool& archive) {
   if (result != framework::kOk) {
     return result;
   }
-  m_current = current;
   CNod* group = nullptr;
   result = archive.ReadObject(&group);
   if (result != framework::kOk) {
@@ -38,5 +37,8 @@ int CNodContainerElt::Serialize(CStockTool& archive) {
     return framework::kErrNullOrNoMemory;
   }
   SetGroup(static_cast<CNodGroup*>(group));
+  // Only the group keeps a loaded member alive once the archive lets go of its nodes: a current
+  // member outside the group would be left dangling, so it is cleared.
+  m_current = current && m_group && m_group->Find(current) != kNoPosition ? current : nullptr;
   return framework::kOk;
 }

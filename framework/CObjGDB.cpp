@@ -296,26 +296,24 @@ bool CObjGDB::ProbePath(std::string_view path) {
   return m_readStream->Exists(path);
 }
 
-std::uint32_t CObjGDB::ReadChunkFrom(CChunkStream* stream) {
+std::uint32_t CObjGDB::OnStream(CChunkStream* stream, std::uint32_t (CObjGDB::*chunks)()) {
   if (stream == nullptr) {
     return framework::kErrNoStream;
   }
   CChunkStream* own = m_stream;
   m_stream = stream;
-  const std::uint32_t result = ReadChunk();
+  // Through the pointer the call stays virtual: the object's own override runs.
+  const std::uint32_t result = (this->*chunks)();
   m_stream = own;
   return result;
 }
 
+std::uint32_t CObjGDB::ReadChunkFrom(CChunkStream* stream) {
+  return OnStream(stream, &CObjGDB::ReadChunk);
+}
+
 std::uint32_t CObjGDB::WriteChunkTo(CChunkStream* stream) {
-  if (stream == nullptr) {
-    return framework::kErrNoStream;
-  }
-  CChunkStream* own = m_stream;
-  m_stream = stream;
-  const std::uint32_t result = WriteChunk();
-  m_stream = own;
-  return result;
+  return OnStream(stream, &CObjGDB::WriteChunk);
 }
 
 bool CObjGDB::WriteObjectRef(CObjGDB* other) {

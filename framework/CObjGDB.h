@@ -142,6 +142,8 @@ class CObjGDB : public CNod {
   std::uint32_t GetFolderAndExtension(std::string& dir, std::string& ext);
   // Opens, reads with ReadFile and closes the file dir + title + ext.
   std::uint32_t ReadObjectFile(std::string_view title);
+  // Runs `chunks` (ReadChunk or WriteChunk) on another stream, then restores the active one.
+  std::uint32_t OnStream(framework::CChunkStream* stream, std::uint32_t (CObjGDB::*chunks)());
 
   std::string m_name;
   bool m_noSave = false;

@@ -125,10 +125,24 @@ SegmentKeys Around(const CMNKeyList& list, int32_t b) {
 
 }  // namespace
 
-void CMNodeKF::InterpolateLinear(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
+int CMNodeKF::WritableComponents(const CMNData* out) const {
   float ignored[3];
   const int n = ComponentCount();
-  if (n == 0 || !ReadComponents(out, ignored)) return;
+  return n != 0 && ReadComponents(out, ignored) ? n : 0;
+}
+
+void CMNodeKF::FourKeyComponents(const CMNKeyList& list, int32_t b, float pm[3], float p0[3],
+                                 float p1[3], float p2[3]) const {
+  const SegmentKeys k = Around(list, b);
+  KeyComponents(list, k.before, pm);
+  KeyComponents(list, k.b0, p0);
+  KeyComponents(list, k.b1, p1);
+  KeyComponents(list, k.after, p2);
+}
+
+void CMNodeKF::InterpolateLinear(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
+  const int n = WritableComponents(out);
+  if (n == 0) return;
   const SegmentKeys k = Around(list, b);
   float p0[3], p1[3], r[3];
   KeyComponents(list, k.b0, p0);
@@ -139,15 +153,11 @@ void CMNodeKF::InterpolateLinear(float t, const CMNKeyList& list, int32_t b, CMN
 }
 
 void CMNodeKF::InterpolateCubic(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
-  float ignored[3];
-  const int n = ComponentCount();
-  if (n == 0 || !ReadComponents(out, ignored)) return;
+  const int n = WritableComponents(out);
+  if (n == 0) return;
   const SegmentKeys k = Around(list, b);
   float pm[3], p0[3], p1[3], p2[3], r[3];
-  KeyComponents(list, k.before, pm);
-  KeyComponents(list, k.b0, p0);
-  KeyComponents(list, k.b1, p1);
-  KeyComponents(list, k.after, p2);
+  FourKeyComponents(list, b, pm, p0, p1, p2);
   const float t0 = KeyTimeAt(list, k.b0);
   const float h = KeyTimeAt(list, k.b1) - t0;
   if (!(h > 0.0f)) {
@@ -167,9 +177,8 @@ void CMNodeKF::InterpolateCubic(float t, const CMNKeyList& list, int32_t b, CMND
 }
 
 void CMNodeKF::InterpolateHermite(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
-  float ignored[3];
-  const int n = ComponentCount();
-  if (n == 0 || !ReadComponents(out, ignored)) return;
+  const int n = WritableComponents(out);
+  if (n == 0) return;
   const SegmentKeys k = Around(list, b);
   float p0[3], p1[3], g0[3] = {0, 0, 0}, g1[3] = {0, 0, 0}, r[3];
   KeyComponents(list, k.b0, p0);
@@ -189,31 +198,24 @@ void CMNodeKF::InterpolateHermite(float t, const CMNKeyList& list, int32_t b, CM
 }
 
 void CMNodeKF::InterpolateStep(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
-  float ignored[3];
-  if (ComponentCount() == 0 || !ReadComponents(out, ignored)) return;
+  if (WritableComponents(out) == 0) return;
   float p[3];
   KeyComponents(list, b, p);
   WriteComponents(out, p);
 }
 
 void CMNodeKF::InterpolateKeyOnly(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
-  float ignored[3];
-  if (ComponentCount() == 0 || !ReadComponents(out, ignored)) return;
+  if (WritableComponents(out) == 0) return;
   float p[3] = {0, 0, 0};
   if (KeyTimeAt(list, b) >= m_previousTime) KeyComponents(list, b, p);
   WriteComponents(out, p);
 }
 
 void CMNodeKF::InterpolateQuadratic(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
-  float ignored[3];
-  const int n = ComponentCount();
-  if (n == 0 || !ReadComponents(out, ignored)) return;
-  const SegmentKeys k = Around(list, b);
+  const int n = WritableComponents(out);
+  if (n == 0) return;
   float pm[3], p0[3], p1[3], p2[3], r[3];
-  KeyComponents(list, k.before, pm);
-  KeyComponents(list, k.b0, p0);
-  KeyComponents(list, k.b1, p1);
-  KeyComponents(list, k.after, p2);
+  FourKeyComponents(list, b, pm, p0, p1, p2);
   const float u = SegmentParameter(t, list, b);
   const float u2 = u * u;
   for (int i = 0; i < n; ++i) {

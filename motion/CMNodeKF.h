@@ -88,6 +88,12 @@ class CMNodeKF : public CMNode {
   void Interpolate(float t, const CMNKeyList& list, int32_t b, CMNData* out);
   // Reads key `index`'s value as components; status 2 when it does not fit the node's kind.
   void KeyComponents(const CMNKeyList& list, int32_t index, float c[3]) const;
+  // The components an interpolation writes into `out`: 0 (leave it) when the kind has none or
+  // `out` is not of the node's kind.
+  int WritableComponents(const CMNData* out) const;
+  // Components of the key before segment b, of its two ends and of the key after it.
+  void FourKeyComponents(const CMNKeyList& list, int32_t b, float pm[3], float p0[3], float p1[3],
+                         float p2[3]) const;
 
   int32_t m_type = kLinear;
   int32_t m_smoothing = 0;

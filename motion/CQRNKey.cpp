@@ -21,7 +21,6 @@ namespace {
 constexpr char kRootTag[] = "KEY ";
 // "SKEY": "KEYT" the time in ms (u32), "KEYS" the scale.
 constexpr motion::detail::AnimationSection kSection{"SKEY", "KEYT", 1, "KEYS"};
-constexpr int kAnimationCategory = 10;
 
 framework::FrameLink* FrameOf(std::intptr_t word) {
   return framework::AsFrame(reinterpret_cast<CNod*>(word));
@@ -93,11 +92,11 @@ std::uint32_t CQRNKey::WriteFile() {
 }
 
 std::uint32_t CQRNKey::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kAnimationCategory, out);
+  return framework::GetAtomDirectory(motion::detail::kAnimationCategory, out);
 }
 
 int CQRNKey::GetCategory() const {
-  return kAnimationCategory;
+  return motion::detail::kAnimationCategory;
 }
 
 int CQRNKey::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {

@@ -21,7 +21,6 @@ namespace {
 constexpr char kRootTag[] = "TRCK";
 // "STCK": "TCKT" baseMode and interpolation (u16 each), "TSCA" the scale.
 constexpr motion::detail::AnimationSection kSection{"STCK", "TCKT", 1, "TSCA"};
-constexpr int kAnimationCategory = 10;
 
 CQRNKey* KeyAt(const CNodList& keys, NodPosition& pos) {
   return static_cast<CQRNKey*>(keys.GetNext(pos));
@@ -239,7 +238,7 @@ std::uint32_t CQRNTrack::WriteFile() {
 }
 
 std::uint32_t CQRNTrack::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kAnimationCategory, out);
+  return framework::GetAtomDirectory(motion::detail::kAnimationCategory, out);
 }
 
 int CQRNTrack::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {

@@ -88,7 +88,8 @@ void C3DSound::ReadSetting(framework::ChunkHeader& child, CChunkStream& stream) 
 }
 
 std::uint32_t C3DSound::ReadChunk() {
-  return ReadWithSettings([this](framework::ChunkHeader& child, CChunkStream& stream) { ReadSetting(child, stream); });
+  return ReadWithSettings(
+      [this](framework::ChunkHeader& child, CChunkStream& stream) { ReadSetting(child, stream); });
 }
 
 C3DSound::Settings C3DSound::CurrentSettings() const {

@@ -36,7 +36,8 @@ std::uint32_t CGenericSound::ReadChunk() {
 }
 
 std::uint32_t CGenericSound::WriteChunk() {
-  auto* output = GetSoundObject() != nullptr ? static_cast<CProcDSound*>(GetSoundObject()->GetOutput()) : nullptr;
+  CSoundObj* sound = GetSoundObject();
+  auto* output = sound != nullptr ? static_cast<CProcDSound*>(sound->GetOutput()) : nullptr;
   if (output != nullptr && output->GetBuffer() != nullptr) {
     m_frequency = static_cast<std::uint32_t>(output->GetFrequency());
     m_volume = output->GetVolume();

@@ -6,8 +6,8 @@
 #include "sound/CSound.h"
 
 // Plays through a plain library sound object (CSoundObjSound). Its file adds "SGSN" after "SND ":
-// "SNDF" (u32 frequency in Hz, written as 0xFFFFFFFF while the sound has no buffer, which reading
-// leaves unapplied) and "SNDV" (i32 volume in hundredths of a decibel). Values are applied
+// "SNDF" (u32 frequency in Hz; 0xFFFFFFFF, written while no frequency was ever known, is not
+// applied when read) and "SNDV" (i32 volume in hundredths of a decibel). Values are applied
 // (clamped by the output) when the sound has an output; they are kept either way, so a sound
 // whose file is missing saves them unchanged. Object file root "GSND".
 class CGenericSound : public CSound {

@@ -18,9 +18,7 @@ long CountOf(const Log& log, const std::string& entry) {
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
   EXPECT_EQ(log, (Log{"network.Init", "keyframer.Init", "rules.CreateRules", "collision.Clear",
-                      "archive.OpenDefaultBase", "input.Enumerate", "input.Keyboard",
-                      "input.Mouse", "input.AxisMode 1", "commands.Bindings",
-                      "network.GetLobbyConnection", "movie"}));
+                      "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
   EXPECT_EQ(engine->network->guid, CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
@@ -98,6 +96,39 @@ TEST_F(EngineFixture, StartFailuresReleaseTheScene) {
     }
     ReleaseEngine();
   }
+}
+
+// The engine as the game builds it today: only the archive manager (over no base folder) and the
+// sound engine (without audio) are doubles; no other subsystem's maker is installed.
+class BareEngine : public CQRNEngine {
+ public:
+  BareEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
+
+ protected:
+  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  CNod* MakeInstance(const FactoryRow& row) override {
+    if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
+    return CQRNEngine::MakeInstance(row);
+  }
+
+ private:
+  Log& m_log;
+};
+
+TEST_F(EngineFixture, StartSkipsEverySubsystemThatIsNotBuilt) {
+  auto* bare = new BareEngine(log, clock);
+  bare->AddRef();
+  bare->Init();
+  bare->SetRendererKind(4);
+  EXPECT_EQ(bare->Start(), 0);
+  EXPECT_NE(bare->IsRunning(), 0);
+  EXPECT_EQ(bare->GetSession(), nullptr);
+  EXPECT_EQ(bare->GetNetworkEngine(), nullptr);
+  EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
+  EXPECT_FALSE(bare->SaveScreenshot("shot.tga"));
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(bare->Run(), 0);
+  EXPECT_EQ(bare->Stop(), 0);
+  bare->Release();
 }
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
@@ -183,8 +214,7 @@ class FrameFixture : public EngineFixture {
 
 TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
   EXPECT_EQ(engine->Run(), 0);
-  EXPECT_EQ(log, (Log{"banner", "music MUSIC_GENERIQUE", "input.PollAll", "commands.ProcessFrame",
-                      "behaviour.Process", "session.Tick", "championship.RecordRace",
+  EXPECT_EQ(log, (Log{"banner", "music MUSIC_GENERIQUE", "behaviour.Process", "session.Tick", "championship.RecordRace",
                       "keyframer.Hook", "collision.Update", "rules.Update", "sound.Run",
                       "sound.Run", "network.Run", "radar.Update", "console.Update",
                       "context.Update", "menu.Update", "play Collision", "play Collision",
@@ -201,7 +231,7 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
   engine->Run();
   EXPECT_EQ(clock.GameTime, gameTime);
   EXPECT_EQ(clock.FrameTime, 40);
-  EXPECT_EQ(log, (Log{"input.PollAll", "commands.ProcessFrame", "sound.Run", "sound.Run",
+  EXPECT_EQ(log, (Log{"sound.Run", "sound.Run",
                       "network.Run", "radar.Update", "console.Update", "context.Update",
                       "menu.Update", "play Collision", "play Collision", "play Collision",
                       "Render", "network.SetMaxPlayers 2", "session.Send 0 14"}));

@@ -1,12 +1,14 @@
 // Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
-// engine (network, key-framer, rules, collisions, session, device, overlays, input, commands),
-// a recording sound engine, and a game engine whose makers hand them out.
+// engine (network, key-framer, rules, collisions, session, device, overlays), a recording sound
+// engine, and a game engine whose makers hand them out.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "framework/CBhv.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
+#include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 
 namespace engine_test {
@@ -222,6 +225,10 @@ class FakeDevice : public RenderDeviceLink {
   CNod* CreateTexture() override { return new FakeNode(m_log, "texture"); }
   void PrepareTextureUpload() override { m_log.push_back("device.Prepare"); }
   void UploadAllTextures() override { m_log.push_back("device.Upload"); }
+  bool SaveScreenshot(const std::string& path) override {
+    m_log.push_back("device.Screenshot " + path);
+    return true;
+  }
 
  private:
   Log& m_log;
@@ -268,34 +275,6 @@ class FakeMenu : public FakeOverlay, public MenuManagerLink {
   void CloseMenus() override { Note("CloseMenus"); }
 };
 
-class FakeInput : public InputManagerSetupLink {
- public:
-  explicit FakeInput(Log& log) : m_log(log) {}
-  void Enumerate() override { m_log.push_back("input.Enumerate"); }
-  void ActivateKeyboard(bool, int) override { m_log.push_back("input.Keyboard"); }
-  void ActivateMouse(bool, int) override { m_log.push_back("input.Mouse"); }
-  void ActivateJoystick(bool, int) override { m_log.push_back("input.Joystick"); }
-  bool HasJoystick() override { return false; }
-  void SetMouseAxisMode(int mode) override {
-    m_log.push_back("input.AxisMode " + std::to_string(mode));
-  }
-  void PollAll() override { m_log.push_back("input.PollAll"); }
-
- private:
-  Log& m_log;
-};
-
-class FakeCommands : public CommandManagerLink {
- public:
-  explicit FakeCommands(Log& log) : m_log(log) {}
-  void InstallDefaultBindings() override { m_log.push_back("commands.Bindings"); }
-  void ProcessFrame() override { m_log.push_back("commands.ProcessFrame"); }
-  void ResetCameraCycling() override { m_log.push_back("commands.ResetCycling"); }
-
- private:
-  Log& m_log;
-};
-
 class FakeArchive : public CQRNArchiveMgr {
  public:
   explicit FakeArchive(Log& log) : m_log(log) {}
@@ -318,7 +297,13 @@ class LoggingBhv : public CBhv {
 // The game engine with every subsystem present as a double, on a scripted clock.
 class TestEngine : public CQRNEngine {
  public:
-  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
+    InstallRenderDeviceMaker([this](platform::Window*) {
+      m_log.push_back("device.Make");
+      return std::make_unique<FakeDevice>(m_log, deviceKind);
+    });
+    InstallRaceSessionMaker([this] { return session = makeSession(m_log); });
+  }
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
@@ -330,6 +315,12 @@ class TestEngine : public CQRNEngine {
   FakeCollisions* collisions = nullptr;
   int deviceKind = 3;
   std::set<std::string> missingTextures;
+  // The session the race maker gives (it may also answer the commands).
+  std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
+  // The input the engine reads (none when unset) and whether a current camera exists.
+  std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
+  bool hasCamera = false;
+  bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
   std::vector<std::string> boxes;
@@ -339,17 +330,9 @@ class TestEngine : public CQRNEngine {
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
-  std::unique_ptr<InputManagerSetupLink> MakeInputManager() override {
-    return std::make_unique<FakeInput>(m_log);
+  std::unique_ptr<platform::InputSource> MakeInputSource() override {
+    return makeInputSource ? makeInputSource() : nullptr;
   }
-  std::unique_ptr<CommandManagerLink> MakeCommandManager() override {
-    return std::make_unique<FakeCommands>(m_log);
-  }
-  std::unique_ptr<RenderDeviceLink> MakeRenderDevice(platform::Window*) override {
-    m_log.push_back("device.Make");
-    return std::make_unique<FakeDevice>(m_log, deviceKind);
-  }
-  CNod* MakeRaceSession() override { return session = new FakeSession(m_log); }
   CNod* MakeOverlay(OverlayKind kind) override {
     switch (kind) {
       case OverlayKind::kRadar: return new FakeRadar(m_log);
@@ -392,10 +375,12 @@ class EngineFixture : public ::testing::Test {
  protected:
   void TearDown() override { ReleaseEngine(); }
 
-  // Constructs (retained), Inits and, with start, sets the OpenGL kind and Starts the engine.
-  void MakeEngine(bool start) {
+  // Constructs (retained), lets `prepare` set the doubles up, Inits and, with start, sets the
+  // OpenGL kind and Starts the engine.
+  void MakeEngine(bool start, const std::function<void(TestEngine&)>& prepare = {}) {
     engine = new TestEngine(log, clock);
     engine->AddRef();
+    if (prepare) prepare(*engine);
     engine->Init();
     if (start) {
       engine->SetRendererKind(4);

@@ -3,20 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/CStockTool.h"
-#include "framework/MemoryArchiveStream.h"
 #include "framework/tests/ArchiveTestFactory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  framework::MemoryArchiveStream stream(data, size);
-  ArchiveTestFactory factory;
-  {
-    CStockTool archive(&stream, 0, &factory);
-    CNod* root = nullptr;
-    archive.ReadObject(&root);
-    // The archive holds every node it made until it goes; emptying them first lets it free the
-    // whole graph, cycles included.
-    factory.BreakCycles();
-  }
+  ReadArchiveForFuzzing(data, size);
   return 0;
 }

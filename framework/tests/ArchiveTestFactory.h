@@ -1,8 +1,11 @@
 // Test support for the object archive: a factory engine that makes the framework's node classes
-// by class id, and the teardown that breaks reference cycles a loaded graph may hold.
+// by class id, the teardown that breaks reference cycles a loaded graph may hold, and the read
+// the archive fuzz targets share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/CEngineMain.h"
@@ -20,6 +23,7 @@
 #include "framework/CNodParamclass.h"
 #include "framework/CNodStack.h"
 #include "framework/CStockTool.h"
+#include "framework/MemoryArchiveStream.h"
 #include "framework/ResultCodes.h"
 
 // Makes every node class of the framework by class id; other ids give 8192, as a game factory
@@ -78,3 +82,18 @@ class ArchiveTestFactory : public CNodContainerEngine {
 
   std::vector<CNod*> made;
 };
+
+// Reads arbitrary bytes as one object reference; whatever the result, nothing may crash, overrun
+// or leak. A root handed back without the archive's reference aborts. The archive holds every
+// node it made until it goes; emptying them first lets it free the whole graph, cycles included.
+inline void ReadArchiveForFuzzing(const std::uint8_t* data, std::size_t size) {
+  framework::MemoryArchiveStream stream(data, size);
+  ArchiveTestFactory factory;
+  CStockTool archive(&stream, 0, &factory);
+  CNod* root = nullptr;
+  archive.ReadObject(&root);
+  if (root && root->GetRefCount() < 1) {
+    std::abort();
+  }
+  factory.BreakCycles();
+}

@@ -188,6 +188,34 @@ TEST(CNodArchiveTest, ContainerElementRetainsItsGroupNotItsCurrentMember) {
   copy->Release();
 }
 
+// A current member that is not in the element's group has nothing keeping it alive once the
+// archive is gone, so loading clears it instead of leaving GetCurrent on a freed node.
+TEST(CNodArchiveTest, ContainerElementClearsACurrentMemberOutsideItsGroup) {
+  for (const bool withGroup : {true, false}) {
+    SCOPED_TRACE(withGroup ? "current outside the group" : "current without a group");
+    auto* element = new CNodContainerElt(7);
+    element->AddRef();
+    auto* stray = new CNod;
+    stray->AddRef();
+    if (withGroup) {
+      auto* group = new CNodList;
+      group->Add(new CNod);
+      element->SetGroup(group);
+    }
+    element->SetCurrent(stray);
+    const Bytes bytes = Store(element);
+    element->Release();
+    stray->Release();
+
+    CNod* loaded = nullptr;
+    ASSERT_EQ(Load(bytes, &loaded), framework::kOk);
+    auto* copy = static_cast<CNodContainerElt*>(loaded);
+    EXPECT_EQ(copy->GetCurrent(), nullptr);
+    EXPECT_EQ(copy->GetGroup() != nullptr, withGroup);
+    copy->Release();
+  }
+}
+
 TEST(CNodArchiveTest, ContainerElementRefusesANodeThatIsNotAGroup) {
   CNodContainerElt element(1);
   const Bytes stored = Store(&element);

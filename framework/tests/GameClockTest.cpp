@@ -14,6 +14,15 @@ using framework::GameClock;
 class GameClockTest : public ::testing::Test {
  protected:
   void Pass(int64_t ms) { m_now += ms; }
+  // The state a (re)started race clock is in: every start value at `at`, nothing elapsed.
+  void ExpectStartedAt(int32_t at, int32_t timeScale) const {
+    EXPECT_EQ(m_clock.RaceStartTime, at);
+    EXPECT_EQ(m_clock.GameTime, at);
+    EXPECT_EQ(m_clock.LastClockTime, at);
+    EXPECT_EQ(m_clock.FrameTime, 0);
+    EXPECT_EQ(m_clock.PausedTime, 0);
+    EXPECT_EQ(m_clock.TimeScale, timeScale);
+  }
 
   int64_t m_now = 1000;
   GameClock m_clock{[this] { return m_now; }};
@@ -24,12 +33,7 @@ TEST_F(GameClockTest, ResetMakesTheStartValuesEqual) {
   m_clock.PausedTime = 77;
   m_clock.FrameTime = 12;
   m_clock.Reset();
-  EXPECT_EQ(m_clock.RaceStartTime, 1000);
-  EXPECT_EQ(m_clock.GameTime, 1000);
-  EXPECT_EQ(m_clock.LastClockTime, 1000);
-  EXPECT_EQ(m_clock.FrameTime, 0);
-  EXPECT_EQ(m_clock.PausedTime, 0);
-  EXPECT_EQ(m_clock.TimeScale, 1);
+  ExpectStartedAt(1000, 1);
 }
 
 TEST_F(GameClockTest, RaceClockStartKeepsTheTimeScale) {
@@ -39,12 +43,7 @@ TEST_F(GameClockTest, RaceClockStartKeepsTheTimeScale) {
   m_clock.AdvanceFrame(true);
   Pass(250);
   m_clock.StartRaceClock();
-  EXPECT_EQ(m_clock.RaceStartTime, 1750);
-  EXPECT_EQ(m_clock.GameTime, 1750);
-  EXPECT_EQ(m_clock.LastClockTime, 1750);
-  EXPECT_EQ(m_clock.FrameTime, 0);
-  EXPECT_EQ(m_clock.PausedTime, 0);
-  EXPECT_EQ(m_clock.TimeScale, 2);
+  ExpectStartedAt(1750, 2);
 }
 
 TEST_F(GameClockTest, UnpausedGameTimeFollowsTheReading) {

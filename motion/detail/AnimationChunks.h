@@ -11,6 +11,9 @@ class CObjQRN;
 
 namespace motion::detail {
 
+// The category of key and track files: the folder "atom/Animation/".
+inline constexpr int kAnimationCategory = 10;
+
 // The tags of a class's section and of its two sub-chunks; fieldWords is the size of the fields
 // in 32-bit words, which a fields sub-chunk must hold.
 struct AnimationSection {

@@ -36,12 +36,12 @@ TEST_F(CQRNKeyFramerTest, StartStopAndTickKeepTheTracks) {
   EXPECT_EQ(keyFramer->GetTrackCount(), 1);
   keyFramer->Stop();
   EXPECT_FALSE(keyFramer->IsRunning());
-  // A second Init starts over with an empty list and a new manager.
-  const CMNodeManager* first = keyFramer->GetOwnNodeManager();
+  // A second Init starts over with an empty list and an empty manager.
+  keyFramer->GetOwnNodeManager()->SetTime(3.0f);
   EXPECT_TRUE(keyFramer->Init());
   EXPECT_EQ(keyFramer->GetTrackCount(), 0);
-  EXPECT_NE(keyFramer->GetOwnNodeManager(), nullptr);
-  EXPECT_NE(first, nullptr);
+  ASSERT_NE(keyFramer->GetOwnNodeManager(), nullptr);
+  EXPECT_EQ(keyFramer->GetOwnNodeManager()->GetTime(), 0.0f);
 }
 
 TEST_F(CQRNKeyFramerTest, RegisterAndUnregisterRefuseWhatTheyCannotDo) {

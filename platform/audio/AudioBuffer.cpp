@@ -146,6 +146,12 @@ void AudioBuffer::SetFloat(int param, float value, Apply apply) {
   m_device->AfterSetting(apply);
 }
 
+float AudioBuffer::GetFloat(int param) const {
+  ALfloat value = 0.0f;
+  if (m_kind == BufferKind::Positioned) alGetSourcef(m_source, param, &value);
+  return value;
+}
+
 void AudioBuffer::SetPosition(const Vec3& position, Apply apply) { SetVector(AL_POSITION, position, apply); }
 Vec3 AudioBuffer::GetPosition() const { return GetVector(AL_POSITION); }
 void AudioBuffer::SetVelocity(const Vec3& velocity, Apply apply) { SetVector(AL_VELOCITY, velocity, apply); }
@@ -163,12 +169,8 @@ void AudioBuffer::SetConeAngles(uint32_t insideDegrees, uint32_t outsideDegrees,
 }
 
 void AudioBuffer::GetConeAngles(uint32_t* insideDegrees, uint32_t* outsideDegrees) const {
-  ALfloat inside = 0.0f;
-  ALfloat outside = 0.0f;
-  if (m_kind == BufferKind::Positioned) {
-    alGetSourcef(m_source, AL_CONE_INNER_ANGLE, &inside);
-    alGetSourcef(m_source, AL_CONE_OUTER_ANGLE, &outside);
-  }
+  const float inside = GetFloat(AL_CONE_INNER_ANGLE);
+  const float outside = GetFloat(AL_CONE_OUTER_ANGLE);
   if (insideDegrees != nullptr) *insideDegrees = static_cast<uint32_t>(std::lround(inside));
   if (outsideDegrees != nullptr) *outsideDegrees = static_cast<uint32_t>(std::lround(outside));
 }
@@ -184,21 +186,13 @@ void AudioBuffer::SetMinDistance(float metres, Apply apply) {
   SetFloat(AL_REFERENCE_DISTANCE, metres, apply);
 }
 
-float AudioBuffer::GetMinDistance() const {
-  ALfloat value = 0.0f;
-  if (m_kind == BufferKind::Positioned) alGetSourcef(m_source, AL_REFERENCE_DISTANCE, &value);
-  return value;
-}
+float AudioBuffer::GetMinDistance() const { return GetFloat(AL_REFERENCE_DISTANCE); }
 
 void AudioBuffer::SetMaxDistance(float metres, Apply apply) {
   if (!(metres > 0.0f)) return;
   SetFloat(AL_MAX_DISTANCE, metres, apply);
 }
 
-float AudioBuffer::GetMaxDistance() const {
-  ALfloat value = 0.0f;
-  if (m_kind == BufferKind::Positioned) alGetSourcef(m_source, AL_MAX_DISTANCE, &value);
-  return value;
-}
+float AudioBuffer::GetMaxDistance() const { return GetFloat(AL_MAX_DISTANCE); }
 
 }  // namespace platform::audio

@@ -82,6 +82,7 @@ class AudioBuffer {
   void SetVector(int param, const Vec3& value, Apply apply);
   Vec3 GetVector(int param) const;
   void SetFloat(int param, float value, Apply apply);
+  float GetFloat(int param) const;  // 0 for a plain buffer
 
   AudioDevice* m_device;
   PcmFormat m_format;

@@ -127,28 +127,21 @@ Status RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
   return Status::Ok;
 }
 
-Status RegistryTree::DeleteKey(std::string_view path) {
+Status RegistryTree::EraseKey(std::string_view path, bool withSubkeys) {
   std::string_view last;
   Status status;
   Key* parent = FindParent(path, &last, &status);
   if (!parent) return status;
   const auto it = parent->subkeys.find(last);
   if (it == parent->subkeys.end()) return Status::NotFound;
-  if (!it->second->subkeys.empty()) return Status::HasSubkeys;
+  if (!withSubkeys && !it->second->subkeys.empty()) return Status::HasSubkeys;
   parent->subkeys.erase(it);
   return Status::Ok;
 }
 
-Status RegistryTree::DeleteTree(std::string_view path) {
-  std::string_view last;
-  Status status;
-  Key* parent = FindParent(path, &last, &status);
-  if (!parent) return status;
-  const auto it = parent->subkeys.find(last);
-  if (it == parent->subkeys.end()) return Status::NotFound;
-  parent->subkeys.erase(it);
-  return Status::Ok;
-}
+Status RegistryTree::DeleteKey(std::string_view path) { return EraseKey(path, false); }
+
+Status RegistryTree::DeleteTree(std::string_view path) { return EraseKey(path, true); }
 
 Status RegistryTree::ListSubkeys(std::string_view path, std::vector<std::string>* names) const {
   names->clear();

@@ -52,6 +52,8 @@ class RegistryTree {
   Key* Find(std::string_view path, Status* status);
   // The parent of the key `path` names and the key's last name; the root has no parent.
   Key* FindParent(std::string_view path, std::string_view* last, Status* status);
+  // Removes the key `path` names, refusing one with subkeys (HasSubkeys) unless withSubkeys.
+  Status EraseKey(std::string_view path, bool withSubkeys);
 
   Key m_root;
 };

@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "framework/NetObjectLink.h"
-#include "platform/tests/AudioTestBackend.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcWaveFile.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj3D.h"
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
+#include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.
@@ -31,11 +31,7 @@ namespace {
 class SoundEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::audio::testing::UseWaveBackend();
-    m_engine = new CSoundEngine();
-    m_engine->AddRef();
-    m_engine->SetOutputMode(CSoundEngine::kMode3D);
-    ASSERT_EQ(m_engine->Init(), 0);
+    m_engine = soundtest::MakeWaveEngine();
     ASSERT_TRUE(m_engine->IsInitialised());
     m_long = m_folder.Write("long.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000)));
     // Long enough to be still playing at the next step of a test thread that the machine holds up.

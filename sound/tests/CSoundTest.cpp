@@ -16,13 +16,13 @@
 #include "framework/tests/BehaviourTestSupport.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/AudioTestBackend.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
+#include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
 
 namespace {
@@ -100,11 +100,7 @@ class CSoundTest : public BehaviourFixture {
     WriteWave("Bell", 1000);
     WriteWave("Tick", 300);
     framework::InstallDataFiles(&files);
-    platform::audio::testing::UseWaveBackend();
-    m_engine = new CSoundEngine();
-    m_engine->AddRef();
-    m_engine->SetOutputMode(CSoundEngine::kMode3D);
-    ASSERT_EQ(m_engine->Init(), 0);
+    m_engine = soundtest::MakeWaveEngine();
     ASSERT_TRUE(m_engine->IsInitialised());
   }
   void TearDown() override {
@@ -148,6 +144,7 @@ TEST_F(CSoundTest, GenericSoundRoundTripsThroughItsObjectFile) {
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(std::string(file->begin(), file->begin() + 4), "GSND");
   EXPECT_GE(FindTag(*file, "SGSN"), FindTag(*file, "SND "));
+  EXPECT_EQ(FindTag(*file, "QRN "), -1);  // a sound's chunk follows the behaviour owner's
 
   auto copy = Make<CGenericSound>();
   ASSERT_EQ(copy->Load(title), 0u);
@@ -201,7 +198,8 @@ TEST_F(CSoundTest, PlacedSoundAppliesItsSettingsAndWritesThemBack) {
 TEST_F(CSoundTest, SettingsOfAMissingFileAreKeptForTheNextSave) {
   auto placed = Make<C3DSound>();
   ChunkBuilder b;
-  SoundChunks(b, "Gone").Begin("SGSN", 1).Begin("SNCV", 1).F32(-1500).End().Begin("SNBD", 1).F32(40).End().End();
+  SoundChunks(b, "Gone").Begin("SGSN", 1).Begin("SNCV", 1).F32(-1500).End();
+  b.Begin("SNBD", 1).F32(40).End().End();
   ASSERT_EQ(ReadChunksInto(*placed, b.Bytes()), 0u);
   EXPECT_EQ(placed->GetSoundObject()->IsBuilt(), 0);
   std::uint32_t written = 1;
@@ -235,7 +233,8 @@ TEST_F(CSoundTest, CorruptChunksGiveTheirCodes) {
   const std::vector<Case> cases = {
       {"another section than SND", otherSection.Bytes(), kErrWrongTag},
       {"another chunk than SGSN after SND", noSettings.Bytes(), kErrWrongTag},
-      {"cut inside SND", std::vector<std::uint8_t>(good.begin(), good.begin() + FindTag(good, "SNDA") + 2), kErrChunkRead},
+      {"cut inside SND", std::vector<std::uint8_t>(good.begin(), good.begin() + FindTag(good, "SNDA") + 2),
+       kErrChunkRead},
       {"file name without its NUL", unterminated.Bytes(), kErrChunkRead},
       {"cone volume not a number", PlacedChunks(nan), 0},
       {"cone volume beyond any int", PlacedChunks(-huge), 0},
@@ -252,7 +251,8 @@ TEST_F(CSoundTest, CorruptChunksGiveTheirCodes) {
 }
 
 TEST_F(CSoundTest, FilePathsThatLeaveTheBaseAreNotOpened) {
-  for (const char* path : {"/etc/passwd", "../Bell.wav", "data/../../Bell.wav", "C:\\Bell.wav", "data\\..\\..\\x.wav"}) {
+  for (const char* path :
+       {"/etc/passwd", "../Bell.wav", "data/../../Bell.wav", "C:\\Bell.wav", "data\\..\\..\\x.wav"}) {
     files.forcedPath = path;
     auto sound = Make<CGenericSound>();
     EXPECT_EQ(sound->OpenSound("Bell", 0), static_cast<int>(kErrChunkRead)) << path;

@@ -53,16 +53,9 @@ echo "- off-screen: default configuration, frames until the close request, profi
 run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=5
 [ "$(tr -d '\r' <"$game/OpenCfg.txt")" = $'FullScreen=0\nWidth=800\nHeight=600\nColorDepth=16' ] ||
   fail "unexpected OpenCfg.txt"
+[ "$status" -eq 0 ] || fail "quarnel ended with status $status"
 [ -f "$game/PRF/PROFILING.LOG" ] || fail "no PRF/PROFILING.LOG"
-if [ "$status" -eq 0 ]; then
-  grep -q "ended after 5 frames" "$work/stderr" || fail "the game did not run exactly 5 frames"
-else
-  # An engine that cannot start yet (its device, textures or race session missing) ends the
-  # program after its one start-up frame.
-  [ "$status" -eq 1 ] || fail "quarnel ended with status $status"
-  grep -q "the game could not be started" "$work/stderr" || fail "failed without saying why"
-  grep -q "ended after 1 frames" "$work/stderr" || fail "a failed start must run one frame"
-fi
+grep -q "ended after 5 frames" "$work/stderr" || fail "the game did not run exactly 5 frames"
 
 echo "- the instance lock held elsewhere: the start ends at once, without a window"
 bash -c 'exec 9>"$1"; flock 9; exec sleep 600' _ "$lockfile" &
@@ -82,6 +75,7 @@ kill -9 "$holder"
 wait "$holder" 2>/dev/null || true
 holder=
 run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=1
+[ "$status" -eq 0 ] || fail "the new start ended with status $status"
 ! grep -q "another copy of the game is running" "$work/stderr" || fail "the lock was not freed"
 grep -q "ended after 1 frames" "$work/stderr" || fail "the new start did not run"
 echo "PASS"

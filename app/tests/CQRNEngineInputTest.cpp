@@ -1,0 +1,148 @@
+// The engine's input: the input and command managers it sets up, and key presses injected as SDL
+// events that reach their commands through the engine's frame.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/CInputKeyboard.h"
+#include "app/CInputMouse.h"
+#include "app/tests/EngineTestDoubles.h"
+#include "platform/input/SdlInputSource.h"
+
+namespace engine_test {
+namespace {
+
+// A race session that also answers the commands: pause and display flags, no player boat.
+class CommandedSession : public FakeSession, public CommandRaceLink {
+ public:
+  using FakeSession::FakeSession;
+  using FakeSession::IsPaused;
+  CommandBoatLink* GetPlayerBoat() override { return nullptr; }
+  bool IsPaused() const override { return paused; }
+  void SetPause(bool value) override { paused = value; }
+  bool IsFlyByRunning() const override { return flyby; }
+  CommandChatLink* GetChat() override { return nullptr; }
+  bool IsTyping() const override { return false; }
+  void SetTyping(bool) override {}
+  uint32_t GetDisplayFlags() const override { return displayFlags; }
+  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
+  void SetIndicatorsVisible(bool) override {}
+  bool TakePenaltyTurn() override { return false; }
+  void EndFlyBy() override {}
+
+  uint32_t displayFlags = 0;
+};
+
+class EngineInputTest : public EngineFixture {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  void TearDown() override {
+    // The engine's source stops watching SDL's events before they go.
+    EngineFixture::TearDown();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  // A started engine reading SDL's keyboard and mouse, with a race session that answers the
+  // commands and, when `camera`, a current camera.
+  void MakeSdlEngine(bool camera = true) {
+    MakeEngine(true, [camera](TestEngine& e) {
+      e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
+      e.makeSession = [](Log& log) { return new CommandedSession(log); };
+      e.hasCamera = camera;
+    });
+    engine->SetLoadingProgress(1.0f);
+  }
+  static void Key(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+  }
+  // Presses (or releases) the key, runs one frame and tells whether the session ran its step.
+  bool FrameWithKey(SDL_Scancode scancode, bool down) {
+    Key(scancode, down);
+    log.clear();
+    engine->Run();
+    return std::count(log.begin(), log.end(), "session.Tick") == 1;
+  }
+  CommandedSession& Session() { return *static_cast<CommandedSession*>(engine->session); }
+};
+
+TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
+  MakeSdlEngine();
+  CInputManager* input = engine->GetInputManager();
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(CInputManager::Instance(), input);
+  EXPECT_EQ(CCommandManager::Instance(), engine->GetCommandManager());
+  ASSERT_NE(input->GetKeyboard(), nullptr);
+  ASSERT_NE(input->GetMouse(), nullptr);
+  EXPECT_EQ(input->GetMouse()->GetAxisMode(), 1);
+  EXPECT_EQ(input->GetCommandCount(), static_cast<int>(DefaultBindings().size()));
+}
+
+TEST_F(EngineInputTest, PressingPPausesTheRaceBeforeThatFramesSimulation) {
+  MakeSdlEngine();
+  engine->Run();
+  EXPECT_FALSE(FrameWithKey(SDL_SCANCODE_P, true)) << "the pause holds in the frame of the press";
+  EXPECT_TRUE(Session().paused);
+  EXPECT_FALSE(FrameWithKey(SDL_SCANCODE_P, false));
+  EXPECT_TRUE(Session().paused) << "the release does nothing";
+  EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true)) << "a second press resumes";
+  EXPECT_FALSE(Session().paused);
+}
+
+TEST_F(EngineInputTest, FunctionKeyTogglesTheSessionsDisplayFlag) {
+  MakeSdlEngine();
+  FrameWithKey(SDL_SCANCODE_F2, true);
+  EXPECT_EQ(Session().displayFlags, 1u);
+}
+
+TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
+  struct Case {
+    const char* name;
+    bool camera;
+    bool inactive;
+  };
+  for (const Case& c : {Case{"no camera", false, false}, Case{"window inactive", true, true}}) {
+    SCOPED_TRACE(c.name);
+    MakeSdlEngine(c.camera);
+    engine->SetWindowInactive(c.inactive);
+    EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true));
+    EXPECT_FALSE(Session().paused);
+    Key(SDL_SCANCODE_P, false);
+    ReleaseEngine();
+  }
+}
+
+TEST_F(EngineInputTest, WithoutInputThereAreNoDevicesAndNoBindings) {
+  MakeEngine(true);
+  CInputManager* input = engine->GetInputManager();
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->GetKeyboard(), nullptr);
+  EXPECT_EQ(input->GetMouse(), nullptr);
+  EXPECT_EQ(input->GetCommandCount(), 0);
+  EXPECT_EQ(engine->Run(), 0);
+}
+
+TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
+  MakeEngine(true);
+  EXPECT_TRUE(engine->SaveScreenshot("shot.tga"));
+  EXPECT_EQ(log.back(), "device.Screenshot shot.tga");
+  engine->Stop();
+  EXPECT_FALSE(engine->SaveScreenshot("shot.tga")) << "no device, no screenshot";
+}
+
+TEST_F(EngineInputTest, CountryFlagsToggleTheBoatNames) {
+  MakeEngine(true);
+  engine->ToggleCountryFlags();
+  EXPECT_FALSE(engine->GetShowBoatNames());
+  engine->ToggleCountryFlags();
+  EXPECT_TRUE(engine->GetShowBoatNames());
+  EXPECT_EQ(log.back(), "context.ShowFlags");
+}
+
+}  // namespace
+}  // namespace engine_test
