@@ -14,6 +14,7 @@
 #include "framework/CObjQRN.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/window/SdlWindow.h"
+#include "sound/CSound.h"
 
 DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
 
@@ -82,7 +83,11 @@ void CQRNEngine::PlayMusic(std::string_view) {}
 void CQRNEngine::StopMusic() {}
 void CQRNEngine::PlayIntroMovie() {}
 void CQRNEngine::PostStartBanner() {}
-void CQRNEngine::PlaySoundByName(std::string_view, bool, bool) {}
+
+void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
+  ::PlaySoundByName(std::string(name), loop, force);
+}
+
 void CQRNEngine::SetCurrentCamera(CNod*) {}
 void CQRNEngine::EaseAllSheets() {}
 

@@ -180,6 +180,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
   // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
   virtual void PostStartBanner();
+  // Plays the game sound of that name through the sound library (nothing when no sound has it);
+  // force restarts one already playing.
   virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
   virtual void SetCurrentCamera(CNod* camera);
   // Every boat of the boat registry eases its sheets.

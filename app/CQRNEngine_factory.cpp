@@ -8,6 +8,11 @@
 
 #include "framework/CNodClassRecord.h"
 #include "framework/ResultCodes.h"
+#include "motion/CQRNKey.h"
+#include "motion/CQRNPath.h"
+#include "motion/CQRNTrack.h"
+#include "sound/C3DSound.h"
+#include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -58,17 +63,18 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
     {0x8000032f, 0, "CPick", nullptr, K::kOrdinary, false},
     {0x80000330, 0x8000200b, "CObjBounds", nullptr, K::kOrdinary, false},
-    {0x80000331, 0x8000200c, "CGenericSound", nullptr, K::kOrdinary, true},
-    {0x80000333, 0x8000200d, "C3DSound", nullptr, K::kOrdinary, true},
+    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary,
+     true},
+    {0x80000333, 0x8000200d, "C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true},
     {0x80000335, 0x8000200f, "CBoneGFX", nullptr, K::kNoExtraRef, false},
     {0x80000336, 0, "CCorvaneGFX", nullptr, K::kOrdinary, false},
     {0x80000338, 0x80002010, "C3DSObjGFX", nullptr, K::kOrdinary, false},
     {0x80000339, 0x80002012, "CScene", nullptr, K::kOrdinary, false},
     {0x8000034d, 0x8000201b, "CPrimitiveBox", nullptr, K::kOrdinary, false},
     {0x8000034e, 0x8000201e, "CPrimitivePoint", nullptr, K::kOrdinary, false},
-    {0x80000579, 0x80002018, "CQRNTrack", nullptr, K::kOrdinary, false},
-    {0x8000057a, 0x80002019, "CQRNKey", nullptr, K::kOrdinary, false},
-    {0x8000057b, 0x8000201a, "CQRNPath", nullptr, K::kOrdinary, false},
+    {0x80000579, 0x80002018, "CQRNTrack", &CreateClassInstance<CQRNTrack>, K::kOrdinary, false},
+    {0x8000057a, 0x80002019, "CQRNKey", &CreateClassInstance<CQRNKey>, K::kOrdinary, false},
+    {0x8000057b, 0x8000201a, "CQRNPath", &CreateClassInstance<CQRNPath>, K::kOrdinary, false},
     {CQRNMainEngine::kNetworkEngineClassId, 0, "CDPlayQRNEngine", nullptr, K::kNetworkEngine,
      false},
 });

@@ -5,6 +5,7 @@
 
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
+#include "motion/CQRNKeyFramer.h"
 #include "platform/random/Random.h"
 #include "sound/CSoundEngine.h"
 
@@ -13,6 +14,14 @@ DEFINE_CLASS_RECORD(CQRNMainEngine, CEngineMain)
 namespace {
 
 constexpr int kFailed = -1;
+
+// Clears the pointer before releasing, so nothing reaches a node being destroyed through it.
+template <class Node>
+void ReleaseHeld(Node*& held) {
+  Node* node = held;
+  held = nullptr;
+  if (node != nullptr) node->Release();
+}
 
 }  // namespace
 
@@ -23,18 +32,13 @@ CQRNMainEngine::CQRNMainEngine(framework::GameClock& clock) : m_clock(clock) {
 CQRNMainEngine::~CQRNMainEngine() {
   m_collision.Drop();
   m_rules.Drop();
-  m_keyFramer.Drop();
+  ReleaseHeld(m_keyFramer);
   m_network.Drop();
-  if (m_soundEngine != nullptr) {
-    CSoundEngine* sound = m_soundEngine;
-    m_soundEngine = nullptr;
-    sound->Release();
-  }
+  ReleaseHeld(m_soundEngine);
   ReleaseSession();
   m_championship.Drop();
 }
 
-CNod* CQRNMainEngine::MakeKeyFramer() { return nullptr; }
 CNod* CQRNMainEngine::MakeRulesManager() { return nullptr; }
 CNod* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
 
@@ -53,7 +57,9 @@ int CQRNMainEngine::Init() {
     AttachEngine(kSoundEngineKey, m_soundEngine, 1);
     SetCurrentEngine(kSoundEngineKey, m_soundEngine);
   }
-  if (m_keyFramer.HoldNew(MakeKeyFramer()) && !m_keyFramer.link->Init()) return kFailed;
+  m_keyFramer = new CQRNKeyFramer();
+  m_keyFramer->AddRef();
+  if (!m_keyFramer->Init()) return kFailed;
   if (m_rules.HoldNew(MakeRulesManager()) && !m_rules.link->CreateRules()) return kFailed;
   if (m_collision.HoldNew(MakeCollisionManager()) && !m_collision.link->Clear()) return kFailed;
   return 0;
@@ -64,14 +70,14 @@ int CQRNMainEngine::Start() {
   const int result = CEngineMain::Start();
   if (result != 0) return result;
   if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Start();
-  if (m_keyFramer) m_keyFramer.link->Start();
+  if (m_keyFramer != nullptr) m_keyFramer->Start();
   if (m_collision) m_collision.link->SetEnabled(true);
   return 0;
 }
 
 int CQRNMainEngine::Stop() {
   if (m_collision) m_collision.link->SetEnabled(false);
-  if (m_keyFramer) m_keyFramer.link->Stop();
+  if (m_keyFramer != nullptr) m_keyFramer->Stop();
   CEngineMain::Stop();
   if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Stop();
   return 0;
@@ -85,7 +91,7 @@ int CQRNMainEngine::Run() {
     RunBehaviours();
     session->Tick();
     if (m_championship && session->IsResultReady()) m_championship.link->RecordRace(session);
-    if (m_keyFramer) m_keyFramer.link->RunFrameHook();
+    if (m_keyFramer != nullptr) m_keyFramer->Tick();
     if (m_collision) m_collision.link->UpdateCollisions();
     if (m_rules) m_rules.link->UpdateRules();
   }

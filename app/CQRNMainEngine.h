@@ -12,6 +12,7 @@
 #include "framework/CNodList.h"
 #include "framework/GameClock.h"
 
+class CQRNKeyFramer;
 class CSoundEngine;
 
 // A subsystem node the engine holds one reference on, with the link it is reached through.
@@ -34,10 +35,10 @@ struct HeldSubsystem {
 };
 
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
-// sub-engines come from the object factory (the game engine's CreateObject); the key-framer, the
-// rules manager and the collision manager from their makers, which give null while those
-// subsystems are absent, and every call to an absent one is skipped. The virtual race hooks have
-// trivial bodies here; the game engine overrides them.
+// sub-engines come from the object factory (the game engine's CreateObject); the key-framer is
+// constructed directly; the rules manager and the collision manager come from their makers, which
+// give null while those subsystems are absent, and every call to an absent one is skipped. The
+// virtual race hooks have trivial bodies here; the game engine overrides them.
 class CQRNMainEngine : public CEngineMain {
  public:
   // Engine key under which the sound engine is the current sub-engine (engine messages of the
@@ -57,7 +58,8 @@ class CQRNMainEngine : public CEngineMain {
   const CNodClassRecord* GetClassRecord() const override;
 
   // The containers, the network and sound engines (through CreateObject), the key-framer, the
-  // rules and the collision manager. 0, or -1 when one of the last three exists but fails.
+  // rules and the collision manager. 0, or -1 when the key-framer's Init fails or one of the
+  // last two exists but fails.
   int Init() override;
   // Resets the clock, starts the sub-engines, the network engine and the key-framer, and enables
   // the collision manager. 0, or the first sub-engine's failure.
@@ -103,7 +105,6 @@ class CQRNMainEngine : public CEngineMain {
  protected:
   // Makers of the managers the engine creates itself: a new node (count 0) implementing the
   // manager's link, or null while that subsystem is absent (as now).
-  virtual CNod* MakeKeyFramer();
   virtual CNod* MakeRulesManager();
   virtual CNod* MakeCollisionManager();
 
@@ -125,7 +126,8 @@ class CQRNMainEngine : public CEngineMain {
  private:
   HeldSubsystem<NetworkEngineLink> m_network;
   CSoundEngine* m_soundEngine = nullptr;
-  HeldSubsystem<KeyFramerLink> m_keyFramer;
+  // One reference, from Init to destruction.
+  CQRNKeyFramer* m_keyFramer = nullptr;
   HeldSubsystem<RulesManagerLink> m_rules;
   HeldSubsystem<CollisionManagerLink> m_collision;
 };

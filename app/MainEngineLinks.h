@@ -1,6 +1,6 @@
 // MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
-// key-framer, racing rules, collision, race session, championship, render manager and device,
-// overlays, boats). Each subsystem's class implements its link beside its engine base; the main
+// racing rules, collision, race session, championship, render manager and device, overlays,
+// boats). Each subsystem's class implements its link beside its engine base; the main
 // engine reaches the object through the link and skips every call while the object is absent.
 #pragma once
 
@@ -39,17 +39,6 @@ class NetworkEngineLink {
   virtual int RegisterNetObject(CNod* object, std::uint8_t flags, int id) = 0;
   // False when the packet is not a well-formed engine message (short, wrong kind).
   virtual bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) = 0;
-};
-
-// The key-framer (CQRNKeyFramer).
-class KeyFramerLink {
- public:
-  virtual ~KeyFramerLink() = default;
-  virtual bool Init() = 0;
-  virtual int Start() = 0;
-  virtual int Stop() = 0;
-  // The per-frame hook of an unpaused frame.
-  virtual void RunFrameHook() = 0;
 };
 
 // The racing-rules manager (CISAFRuleManager).

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <set>
+#include <string_view>
 
 #include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
@@ -55,28 +56,37 @@ class FactoryFixture : public ::testing::Test {
   std::vector<std::string> boxes;
 };
 
+// Each built class by its id and its alias: the class itself, holding one reference when
+// retained and none when the caller takes its own.
 TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
-  int built = 0;
+  std::set<std::string_view> built;
   for (const FactoryRow& row : CQRNEngine::FactoryTable()) {
     if (row.kind == FactoryKind::kDeviceTexture) continue;  // needs a device: below
     for (std::uint32_t id : IdsOf(row)) {
       SCOPED_TRACE(std::string(row.name));
-      CNod* object = reinterpret_cast<CNod*>(1);
-      const int result = engine->CreateObject(id, &object, 1);
-      if (row.create == nullptr) {
-        EXPECT_EQ(result, CQRNEngine::kUnknownClass);
-        EXPECT_EQ(object, nullptr);
-        continue;
+      for (int retain : {1, 0}) {
+        CNod* object = reinterpret_cast<CNod*>(1);
+        const int result = engine->CreateObject(id, &object, retain);
+        if (row.create == nullptr) {
+          EXPECT_EQ(result, CQRNEngine::kUnknownClass);
+          EXPECT_EQ(object, nullptr);
+          continue;
+        }
+        built.insert(row.name);
+        ASSERT_EQ(result, 0);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassId(), row.classId);
+        EXPECT_EQ(std::string_view(object->GetClassRecord()->name), row.name);
+        EXPECT_EQ(object->GetRefCount(), retain);
+        if (retain == 0) object->AddRef();
+        object->Release();
       }
-      ++built;
-      ASSERT_EQ(result, 0);
-      ASSERT_NE(object, nullptr);
-      EXPECT_EQ(object->GetClassId(), row.classId);
-      EXPECT_EQ(object->GetRefCount(), 1);
-      object->Release();
     }
   }
-  EXPECT_GE(built, 1);
+  for (std::string_view name :
+       {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath"}) {
+    EXPECT_EQ(built.count(name), 1u) << name;
+  }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
 }
 

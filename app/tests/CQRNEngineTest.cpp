@@ -1,15 +1,25 @@
-// The game engine's life cycle (Init, Start, Stop) and its frame, against recording doubles.
+// The game engine's life cycle (Init, Start, Stop) with its key-framer, and its frame against
+// recording doubles, with a collision sound played through the sound library.
 #include "app/CQRNEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
 #include "app/tests/EngineTestDoubles.h"
+#include "motion/CQRNKeyFramer.h"
+#include "platform/fs/Fs.h"
+#include "platform/tests/TestSupport.h"
+#include "sound/CGenericSound.h"
+#include "sound/CSoundObj.h"
+#include "sound/tests/WaveFiles.h"
 
 namespace engine_test {
 namespace {
+
+namespace stdfs = std::filesystem;
 
 long CountOf(const Log& log, const std::string& entry) {
   return std::count(log.begin(), log.end(), entry);
@@ -17,7 +27,7 @@ long CountOf(const Log& log, const std::string& entry) {
 
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
-  EXPECT_EQ(log, (Log{"network.Init", "keyframer.Init", "rules.CreateRules", "collision.Clear",
+  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear",
                       "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
   EXPECT_EQ(engine->network->guid, CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
@@ -37,7 +47,7 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   log.clear();
   engine->SetRendererKind(4);
   ASSERT_EQ(engine->Start(), 0);
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "keyframer.Start", "collision.Enable",
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable",
                       "render.CreateScene", "device.Make", "texture traine.tga", "texture fnt8.bmp",
                       "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
                       "radar.Build", "console.Build", "context.Build", "menu.Build"}));
@@ -57,8 +67,8 @@ TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   MakeEngine(true);
   log.clear();
   EXPECT_EQ(engine->Stop(), 0);
-  const Log stopping(log.end() - 4, log.end());
-  EXPECT_EQ(stopping, (Log{"collision.Disable", "keyframer.Stop", "sound.Stop", "network.Stop"}));
+  const Log stopping(log.end() - 3, log.end());
+  EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
   for (const char* step : {"render.ReleaseSceneRoot", "session.deleted", "registries.Clear",
                            "device.deleted"}) {
@@ -167,6 +177,33 @@ TEST_F(EngineFixture, RendererKindAndProgress) {
   EXPECT_FLOAT_EQ(engine->GetProgressTarget(), 0.9f);
 }
 
+// The key-framer is the engine's own: made by Init, started and stopped with the engine, kept
+// through its frames, and gone with the engine.
+TEST_F(EngineFixture, KeyFramerLivesFromInitToDestruction) {
+  ASSERT_EQ(CQRNKeyFramer::Instance(), nullptr);
+  MakeEngine(false);
+  CQRNKeyFramer* keyFramer = CQRNKeyFramer::Instance();
+  ASSERT_NE(keyFramer, nullptr);
+  EXPECT_EQ(keyFramer->GetRefCount(), 1);
+  EXPECT_EQ(CQRNKeyFramer::NodeManager(), keyFramer->GetOwnNodeManager());
+  EXPECT_NE(CQRNKeyFramer::NodeManager(), nullptr);
+  EXPECT_FALSE(keyFramer->IsRunning());
+
+  engine->SetRendererKind(4);
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_TRUE(keyFramer->IsRunning());
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(engine->Run(), 0);
+  EXPECT_EQ(CQRNKeyFramer::Instance(), keyFramer);
+  EXPECT_TRUE(keyFramer->IsRunning());
+
+  ASSERT_EQ(engine->Stop(), 0);
+  EXPECT_FALSE(keyFramer->IsRunning());
+  EXPECT_EQ(CQRNKeyFramer::Instance(), keyFramer) << "stopping keeps it for the next start";
+  ReleaseEngine();
+  EXPECT_EQ(CQRNKeyFramer::Instance(), nullptr);
+  EXPECT_EQ(CQRNKeyFramer::NodeManager(), nullptr);
+}
+
 // A started engine in a networked, lobby-launched fleet race whose race is over, with one
 // behaviour owner and collision records.
 class FrameFixture : public EngineFixture {
@@ -215,7 +252,7 @@ class FrameFixture : public EngineFixture {
 TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
   EXPECT_EQ(engine->Run(), 0);
   EXPECT_EQ(log, (Log{"banner", "music MUSIC_GENERIQUE", "behaviour.Process", "session.Tick", "championship.RecordRace",
-                      "keyframer.Hook", "collision.Update", "rules.Update", "sound.Run",
+                      "collision.Update", "rules.Update", "sound.Run",
                       "sound.Run", "network.Run", "radar.Update", "console.Update",
                       "context.Update", "menu.Update", "play Collision", "play Collision",
                       "play Collision", "Render", "network.SetMaxPlayers 2", "session.Send 0 14",
@@ -311,6 +348,35 @@ TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
   log.clear();
   engine->Run();
   EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1) << "without a \"flyby\" camera the step repeats";
+}
+
+// A frame's collision sound reaches the game sound of that name: the archive manager finds its
+// WAVE in the base and the engine's sound engine plays it.
+TEST_F(FrameFixture, CollisionPlaysTheGameSoundThroughTheSoundEngine) {
+  ASSERT_TRUE(engine->GetSoundEngine()->IsInitialised());
+  const stdfs::path previous = stdfs::current_path();
+  platform::test::TempFolder temp;
+  const stdfs::path base = temp.Path() / "base";
+  for (const char* folder : {"composite", "atom", "data/sound"}) {
+    stdfs::create_directories(base / folder);
+  }
+  const auto wave = soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(2000));
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(base / "data/sound/Collision.wav", wave));
+  ASSERT_EQ(TheArchiveMgr()->OpenBaseFolder(base.string(), false), 0u);
+
+  auto* sound = new CGenericSound();
+  sound->AddRef();
+  ASSERT_EQ(sound->Init("Collision", nullptr), 0);
+  ASSERT_NE(sound->GetSoundObject(), nullptr);
+  ASSERT_EQ(sound->GetSoundObject()->Load(), 0);
+  EXPECT_EQ(sound->GetSoundObject()->IsPlaying(), 0);
+  engine->playGameSounds = true;
+  engine->Run();
+  EXPECT_EQ(CountOf(log, "play Collision"), 3);
+  EXPECT_EQ(sound->GetSoundObject()->IsPlaying(), 1);
+
+  sound->Release();
+  stdfs::current_path(previous);
 }
 
 }  // namespace

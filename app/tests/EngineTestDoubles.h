@@ -1,5 +1,5 @@
 // Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
-// engine (network, key-framer, rules, collisions, session, device, overlays), a recording sound
+// engine (network, rules, collisions, session, device, overlays), a recording sound
 // engine, and a game engine whose makers hand them out.
 #pragma once
 
@@ -107,20 +107,6 @@ class FakeSoundEngine : public CSoundEngine {
   }
 
  private:
-  Log& m_log;
-};
-
-class FakeKeyFramer : public CNod, public KeyFramerLink {
- public:
-  explicit FakeKeyFramer(Log& log) : m_log(log) {}
-  bool Init() override { return Note("keyframer.Init"), initResult; }
-  int Start() override { return Note("keyframer.Start"), 0; }
-  int Stop() override { return Note("keyframer.Stop"), 0; }
-  void RunFrameHook() override { Note("keyframer.Hook"); }
-  bool initResult = true;
-
- private:
-  void Note(const char* call) { m_log.push_back(call); }
   Log& m_log;
 };
 
@@ -323,10 +309,11 @@ class TestEngine : public CQRNEngine {
   bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
+  // Whether sounds also reach the game sounds of the sound library.
+  bool playGameSounds = false;
   std::vector<std::string> boxes;
 
  protected:
-  CNod* MakeKeyFramer() override { return new FakeKeyFramer(m_log); }
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
@@ -351,8 +338,9 @@ class TestEngine : public CQRNEngine {
   void PlayMusic(std::string_view name) override { m_log.push_back("music " + std::string(name)); }
   void PlayIntroMovie() override { m_log.push_back("movie"); }
   void PostStartBanner() override { m_log.push_back("banner"); }
-  void PlaySoundByName(std::string_view name, bool, bool) override {
+  void PlaySoundByName(std::string_view name, bool loop, bool force) override {
     m_log.push_back("play " + std::string(name));
+    if (playGameSounds) CQRNEngine::PlaySoundByName(name, loop, force);
   }
   void EaseAllSheets() override { m_log.push_back("boats.EaseSheets"); }
   void ClearSceneRegistries() override { m_log.push_back("registries.Clear"); }
