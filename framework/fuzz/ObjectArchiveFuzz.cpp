@@ -1,5 +1,6 @@
-// Fuzz target of the object archive reader: any bytes read as one object reference must give a
-// result code, never a crash, an overrun or a leak.
+// Fuzz target of the object archive reader: any bytes read as one object reference, whose nodes
+// may be plain nodes, lists, arrays, containers, container elements, paths and commands, must give
+// a result code, never a crash, an overrun or a leak.
 #include <cstddef>
 #include <cstdint>
 

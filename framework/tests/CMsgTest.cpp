@@ -62,7 +62,7 @@ constexpr std::uint32_t kSeaHeight = EMSG_SEA_HEIGHT;  // group 0x20000
 constexpr std::uint32_t kSeaGet = EMSG_SEA_GET_VALUE;  // group 0x20000
 constexpr int kBroadcast = -1;
 
-struct ReceiverSpec {
+struct ReceiverSetup {
   int result;
   std::vector<std::uint32_t> ids;  // subscribed on top of the four scene ids
   bool detached;
@@ -70,7 +70,7 @@ struct ReceiverSpec {
 
 struct SendRow {
   const char* name;
-  std::vector<ReceiverSpec> receivers;
+  std::vector<ReceiverSetup> receivers;
   int target;  // index into receivers, or kBroadcast
   std::uint32_t id;
   bool disableGroup;
@@ -99,10 +99,10 @@ TEST_F(CMsgTest, SendsAndBroadcastsGiveTheirResults) {
   for (const SendRow& row : rows) {
     ResetGroups();
     std::vector<std::unique_ptr<Receiver>> receivers;
-    for (const ReceiverSpec& spec : row.receivers) {
-      receivers.push_back(std::make_unique<Receiver>(spec.result));
-      for (std::uint32_t id : spec.ids) receivers.back()->Subscribe(id);
-      if (spec.detached) receivers.back()->HandleMessage(EMSG_DETACH, 0, 0);
+    for (const ReceiverSetup& setup : row.receivers) {
+      receivers.push_back(std::make_unique<Receiver>(setup.result));
+      for (std::uint32_t id : setup.ids) receivers.back()->Subscribe(id);
+      if (setup.detached) receivers.back()->HandleMessage(EMSG_DETACH, 0, 0);
       receivers.back()->got.clear();
     }
     FindMessageGroup(MessageGroupOf(kSeaHeight))->SetEnabled(!row.disableGroup);
