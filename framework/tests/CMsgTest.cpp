@@ -234,7 +234,6 @@ TEST_F(CMsgTest, AReceiverOutlivingItsGroupsForgetsItsIdsWhenDestroyed) {
   receiver->Subscribe(kSeaHeight);
   ClearMessageGroups();
   receiver.reset();  // must return although its ids' groups are gone
-  SUCCEED();
 }
 
 TEST_F(CMsgTest, AReceiverDestroyedWhileSubscribedIsNeverCalledAgain) {

@@ -97,6 +97,7 @@ class GroupFixture : public ::testing::TestWithParam<GroupKind> {
   CNodGroup* m_group = nullptr;
 };
 
+// The insertions come first: the table relies on that order.
 enum class Op { AddTail, AddHead, Add, InsertBefore, InsertAfter, SetAt, RemoveHead, RemoveTail,
                 RemoveAt, Remove, RemoveAll };
 
@@ -151,7 +152,9 @@ TEST_P(GroupFixture, OperationTableGivesMembersCountsAndReferences) {
       case Op::RemoveAll: result = m_group->RemoveAll(); break;
     }
     EXPECT_EQ(result, framework::kOk);
-    if (out != kNoPosition) {
+    // Every insertion succeeds here, so each must hand back where its member went.
+    if (step.op <= Op::InsertAfter) {
+      ASSERT_NE(out, kNoPosition);
       EXPECT_EQ(m_group->GetAt(out), M(step.member));
     }
     ExpectHeld(step.after);

@@ -126,6 +126,9 @@ TEST(CNodTest, NotifyChildrenReachesEveryChildInOrder) {
   parent.AddChild(&b);
   EXPECT_EQ(parent.NotifyChildren(CNod::kNotifyAttached, &parent, 7), 0);
   EXPECT_EQ(log.notifyCodes, (std::vector<int>{CNod::kNotifyAttached, CNod::kNotifyAttached}));
+  EXPECT_EQ(log.notified, (std::vector<const CNod*>{&a, &b})) << "head to tail";
+  EXPECT_EQ(log.notifySenders, (std::vector<const CNod*>{&parent, &parent}));
+  EXPECT_EQ(log.notifyArguments, (std::vector<std::intptr_t>{7, 7}));
   parent.RemoveChild(&a);
   parent.RemoveChild(&b);
 }

@@ -26,6 +26,7 @@ using platform::test::TempFolder;
 namespace stdfs = std::filesystem;
 
 constexpr char kChildBaseVariable[] = "QUARNEL_OBJGDB_CHILD_BASE";
+constexpr char kChildRanMarker[] = "child-ran";  // left in the base by a child that ran
 
 std::vector<uint8_t> Bytes(const stdfs::path& path) {
   return platform::fs::ReadWholeFile(path).value_or(std::vector<uint8_t>{});
@@ -218,6 +219,8 @@ TEST_F(CObjGDBTest, LoadedByIdInAFreshProcess) {
   const auto pid = platform::os::LaunchProcess(request, &error);
   ASSERT_TRUE(pid.has_value()) << error;
   EXPECT_EQ(platform::os::WaitForProcess(*pid), 0);
+  // A child whose filter matched nothing would exit 0 as well.
+  EXPECT_TRUE(stdfs::exists(Base() / kChildRanMarker)) << "the child never ran its load";
 }
 
 // Run only as the child of LoadedByIdInAFreshProcess.
@@ -231,6 +234,7 @@ TEST(CObjGDBChildRun, LoadsTheBuoySavedByTheParent) {
   EXPECT_EQ(loaded.LoadById(0x1a), 0u);
   EXPECT_EQ(loaded.GetName(), "buoy");
   EXPECT_EQ(loaded.GetId(), 0x1a);
+  std::ofstream(stdfs::path(base) / kChildRanMarker);
 }
 
 TEST_F(CObjGDBTest, AFlippedChunkTagGivesWrongTag) {

@@ -18,7 +18,7 @@ void ExpectVect(const CVect3& actual, const CVect3& expected) {
 TEST(CVect3Test, DefaultsAreZero) {
   ExpectVect(CVect3(), CVect3(0, 0, 0));
   const framework::CVect4 v4;
-  EXPECT_EQ(v4.x + v4.y + v4.z + v4.w, 0.0f);
+  for (const float element : {v4.x, v4.y, v4.z, v4.w}) EXPECT_EQ(element, 0.0f);
   EXPECT_EQ(framework::CVect2().SquaredLength(), 0.0f);
   EXPECT_FLOAT_EQ(framework::CVect2(3, -4).SquaredLength(), 25.0f);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -164,8 +166,12 @@ TEST(GameClockProcessTest, TheGameClockReadsMillisecondsSinceInitClock) {
   clock.Reset();
   const int64_t after = framework::GetTimeMs();
   EXPECT_GE(before, 0);
+  EXPECT_LT(before, 60000) << "counted from InitClock, not from the clock's own origin";
   EXPECT_LE(before, clock.RaceStartTime);
   EXPECT_LE(clock.RaceStartTime, after);
+  // A sleep lasts at least what was asked, so the reading moves at least that much.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(framework::GetTimeMs() - after, 20);
 }
 
 }  // namespace

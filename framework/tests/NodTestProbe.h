@@ -9,6 +9,10 @@
 struct NodProbeLog {
   std::vector<const CNod*> removedFrom;  // parents that told OnRemovedFromParent
   std::vector<int> notifyCodes;
+  // The probe, sender and argument of each Notify, in call order.
+  std::vector<const CNod*> notified;
+  std::vector<const CNod*> notifySenders;
+  std::vector<std::intptr_t> notifyArguments;
   int destroyed = 0;
 };
 
@@ -29,6 +33,9 @@ class NodProbe : public CNod {
   int Notify(int code, CNod* sender, std::intptr_t argument) override {
     if (m_log) {
       m_log->notifyCodes.push_back(code);
+      m_log->notified.push_back(this);
+      m_log->notifySenders.push_back(sender);
+      m_log->notifyArguments.push_back(argument);
     }
     return 0;
   }

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,14 @@ size_t Onset(const std::vector<int16_t>& stereo, int channel) {
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Polls `done` for up to ten seconds: the mixer runs on its own thread, which a loaded machine
+// may hold up far longer than any fixed wait.
+template <typename Done>
+bool WaitUntil(Done done) {
+  for (int i = 0; i < 1000 && !done(); ++i) Wait(10);
+  return done();
+}
+
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
   auto bytes = buffer.Lock();
@@ -104,7 +113,9 @@ std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
   buffer.reset();
   device.reset();
   const auto heard = ReadOutput();
-  return {Rms(heard, 0, 0, heard.size() / 2), Rms(heard, 1, 0, heard.size() / 2)};
+  // From where the sound began, so a late start under load does not dilute the loudness.
+  const size_t start = std::min(Onset(heard, 0), Onset(heard, 1));
+  return {Rms(heard, 0, start, heard.size() / 2), Rms(heard, 1, start, heard.size() / 2)};
 }
 
 TEST_F(AudioDeviceTest, PlacedSoundIsLouderOnItsSideAndFollowsTheListenersTurn) {
@@ -131,7 +142,12 @@ TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
     ASSERT_TRUE(buffer);
     buffer->Play(looping);
     Wait(300);
-    EXPECT_EQ(buffer->IsPlaying(), looping);
+    if (looping) {
+      EXPECT_TRUE(buffer->IsPlaying());
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return !buffer->IsPlaying(); })) << "a one-shot sound ends by itself";
+      Wait(150);  // silence after the end, for the file
+    }
     const auto heard = Finish(buffer);
     const size_t end = heard.size() / 2;
     const size_t start = Onset(heard, 0);
@@ -150,7 +166,7 @@ TEST_F(AudioDeviceTest, StopSilencesAndKeepsTheCursor) {
   auto buffer = Tone(BufferKind::Plain, 500);
   ASSERT_TRUE(buffer);
   buffer->Play(true);
-  Wait(100);
+  ASSERT_TRUE(WaitUntil([&] { return buffer->GetCurrentPosition() > 0; })) << "the cursor never moved";
   buffer->Stop();
   EXPECT_FALSE(buffer->IsPlaying());
   const uint32_t cursor = buffer->GetCurrentPosition();

@@ -13,13 +13,16 @@ TEST(RandomTest, FirstValuesOfSeedOneMatchTheRuntimeFormula) {
   EXPECT_EQ(stream.Next(), 26500);
 }
 
-TEST(RandomTest, GlobalStreamRestartsOnReseed) {
-  platform::SeedRandom(1234);
-  const int a = platform::NextRandom();
-  const int b = platform::NextRandom();
-  platform::SeedRandom(1234);
-  EXPECT_EQ(platform::NextRandom(), a);
-  EXPECT_EQ(platform::NextRandom(), b);
+TEST(RandomTest, GlobalStreamFollowsTheFormulaFromEachSeed) {
+  // Reseeding restarts the sequence: the second seed's values must not carry on from the first.
+  for (const uint32_t seed : {1u, 1234u, 1u}) {
+    platform::SeedRandom(seed);
+    platform::RandomStream expected(seed);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(platform::NextRandom(), expected.Next()) << "seed " << seed;
+  }
+  platform::SeedRandom(1);
+  EXPECT_EQ(platform::NextRandom(), 41);
+  EXPECT_EQ(platform::NextRandom(), 18467);
 }
 
 TEST(RandomTest, ValuesStayWithinRange) {
