@@ -64,10 +64,9 @@ TEST_F(CorvaneMathTest, AngleNormalisationAndWrapAt2880) {
   const int big = std::numeric_limits<int>::max();
   const int small = std::numeric_limits<int>::min();
   EXPECT_EQ(CCorvaneMath::WrapAngle(big), static_cast<int>((static_cast<int64_t>(big)) % 2880));
-  EXPECT_GE(CCorvaneMath::WrapAngle(small), 0);
-  EXPECT_LT(CCorvaneMath::WrapAngle(small), 2880);
-  EXPECT_GE(CCorvaneMath::NormalizeAngle(small), -1440);
-  EXPECT_LE(CCorvaneMath::NormalizeAngle(small), 1439);
+  // INT_MIN = -745654 turns - 128 units.
+  EXPECT_EQ(CCorvaneMath::WrapAngle(small), 2880 - 128);
+  EXPECT_EQ(CCorvaneMath::NormalizeAngle(small), -128);
 }
 
 TEST_F(CorvaneMathTest, WrapAngleFRoundsTiesToEvenAndRejectsNonFinite) {

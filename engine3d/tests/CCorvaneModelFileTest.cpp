@@ -187,16 +187,30 @@ TEST_F(CCorvaneModelFileTest, EveryVersionLoadsBackEqual) {
   }
 }
 
-TEST_F(CCorvaneModelFileTest, SavingTwiceGivesTheSameBytes) {
+// Every version, the packed one included, is stable under its own rounding: a file read and
+// written again at its version gives the same bytes. A 0xFF02 load replaces the records' detail
+// factors by ones computed from the row counts, so only its second generation repeats.
+TEST_F(CCorvaneModelFileTest, ReadAndSavedAgainGivesTheSameBytes) {
+  const auto resaved = [this](const std::vector<uint8_t>& file, uint16_t version) {
+    std::vector<uint8_t> again;
+    EXPECT_EQ(ReadInto(file), 0);
+    EXPECT_EQ(File::Write(*loaded, version, again), 0);
+    return again;
+  };
+  const auto firstDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::min(a.size(), b.size());
+    return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+  };
   for (uint16_t version : kVersions) {
-    EXPECT_EQ(Written(version), Written(version)) << version;
+    SCOPED_TRACE(version);
+    const std::vector<uint8_t> file = Written(version);
+    const std::vector<uint8_t> again = resaved(file, version);
+    const std::vector<uint8_t> third = resaved(again, version);
+    EXPECT_EQ(firstDifference(third, again), again.size()) << "second generation differs at this byte";
+    if (version != File::kVersionPlain) {
+      EXPECT_EQ(firstDifference(again, file), file.size()) << "first generation differs at this byte";
+    }
   }
-  // The packed version is stable under its own quantisation: read and written again, the same.
-  const std::vector<uint8_t> packed = Written(File::kVersionPacked);
-  ASSERT_EQ(ReadInto(packed), 0);
-  std::vector<uint8_t> again;
-  ASSERT_EQ(File::Write(*loaded, File::kVersionPacked, again), 0);
-  EXPECT_EQ(again, packed);
 }
 
 TEST_F(CCorvaneModelFileTest, HeaderAndCompression) {
@@ -329,7 +343,7 @@ TEST_F(CCorvaneModelFileTest, HierarchyErrors) {
 }
 
 // Every prefix of a valid file fails, with its own header and with a header that agrees with the
-// cut length; every single byte flip either reads or fails, never crashes or leaks.
+// cut length; every single byte flip either reads or fails with one of the reader's codes.
 TEST_F(CCorvaneModelFileTest, TruncatedAndCorruptedFilesFail) {
   for (uint16_t version : kVersions) {
     SCOPED_TRACE(version);
@@ -346,7 +360,10 @@ TEST_F(CCorvaneModelFileTest, TruncatedAndCorruptedFilesFail) {
     for (size_t i = 0; i < file.size(); ++i) {
       std::vector<uint8_t> flipped = file;
       flipped[i] ^= 0xFF;
-      ReadInto(flipped);
+      const int result = ReadInto(flipped);
+      EXPECT_TRUE(result == 0 || result == File::kBadFile || result == File::kHierarchyError ||
+                  result == CCorvaneModel::kBadAttachment)
+          << "byte " << i << " gave " << result;
     }
   }
 }

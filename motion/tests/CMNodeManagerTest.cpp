@@ -191,9 +191,14 @@ TEST_F(TimeTest, DeleteNodeLeavesItsReadersWithTheirLastValueAndTimeKeepsFlowing
 TEST_F(TimeTest, DisconnectNodeDropsEveryLink) {
   CMNode* ramp = Ramp(1);
   CMNode* reader = manager.CreateNode(typeid(CMNodeTimeStart), "reader");
+  CMNode* upstream = Ramp(2);
   ramp->ConnectTo(reader, 1);
+  upstream->ConnectTo(ramp, 1);
   manager.DisconnectNode(ramp);
   EXPECT_EQ(reader->GetInput(1)->GetSource(), nullptr);
+  EXPECT_EQ(ramp->GetOutputPort()->GetTargetCount(), 0u);
+  EXPECT_EQ(ramp->GetInput(1)->GetSource(), nullptr);
+  EXPECT_EQ(upstream->GetOutputPort()->GetTargetCount(), 0u);
   manager.DisconnectNode(nullptr);
 }
 

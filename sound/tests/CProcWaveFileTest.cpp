@@ -145,7 +145,11 @@ TEST_F(CProcWaveFileTest, GamePathsAreFoundWithoutRegardToCase) {
   m_folder.Write("Data/Sound/Bell.WAV", MakeWave(Pcm(1, 8), soundtest::Ramp(10)));
   CProcWaveFile reader;
   reader.SetPath((m_folder.Path() / "data\\sound\\bell.wav").string());
-  EXPECT_EQ(reader.SetFormats(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(reader.SetFormats(nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(reader.GetOutParam(), 10);
+  ASSERT_EQ(reader.Process(), 1);
+  ASSERT_NE(reader.PeekOutput(), nullptr);
+  EXPECT_EQ(reader.PeekOutput()->GetCount(), 10);
 }
 
 TEST_F(CProcWaveFileTest, UnreadableFilesFailTheStep) {

@@ -229,6 +229,7 @@ TEST_F(CSoundTest, CorruptChunksGiveTheirCodes) {
     const char* what;
     std::vector<std::uint8_t> bytes;
     std::uint32_t code;
+    std::int32_t coneOutsideVolume = 0;  // once read: a value that is not a number is not applied
   };
   const std::vector<Case> cases = {
       {"another section than SND", otherSection.Bytes(), kErrWrongTag},
@@ -237,15 +238,14 @@ TEST_F(CSoundTest, CorruptChunksGiveTheirCodes) {
        kErrChunkRead},
       {"file name without its NUL", unterminated.Bytes(), kErrChunkRead},
       {"cone volume not a number", PlacedChunks(nan), 0},
-      {"cone volume beyond any int", PlacedChunks(-huge), 0},
+      {"cone volume beyond any int", PlacedChunks(-huge), 0, platform::audio::kMinVolume},
   };
   for (const Case& c : cases) {
     auto placed = Make<C3DSound>();
     EXPECT_EQ(ReadChunksInto(*placed, c.bytes), c.code) << c.what;
     if (c.code == 0) {
       m_engine->Run();
-      const std::int32_t volume = Buffer3D(*placed)->GetConeOutsideVolume();
-      EXPECT_TRUE(volume == 0 || volume == platform::audio::kMinVolume) << c.what;
+      EXPECT_EQ(Buffer3D(*placed)->GetConeOutsideVolume(), c.coneOutsideVolume) << c.what;
     }
   }
 }
