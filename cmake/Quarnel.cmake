@@ -17,7 +17,8 @@ endfunction()
 
 # quarnel_fuzz_target(<name> SOURCE <file> LIBS ... CORPUS <dir>)
 # The source defines LLVMFuzzerTestOneInput. With GCC it is linked to a replay driver and run by
-# CTest over every file of the corpus; with QUARNEL_FUZZERS and clang it becomes a libFuzzer binary.
+# CTest over every file of the corpus; with QUARNEL_FUZZERS and clang it becomes a libFuzzer binary,
+# part of the `fuzzers` target, whose CTest run replays the same corpus through libFuzzer.
 function(quarnel_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   if(NOT QUARNEL_TESTS)
@@ -27,6 +28,8 @@ function(quarnel_fuzz_target name)
     add_executable(fuzz_${name} ${ARG_SOURCE})
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers fuzz_${name})
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=0 ${ARG_CORPUS})
   else()
     add_executable(fuzz_${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${ARG_CORPUS})

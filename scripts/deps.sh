@@ -7,7 +7,7 @@ QUARNEL_BUILD_PACKAGES=(
   libopenal-dev libsndfile1-dev
 )
 QUARNEL_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
 )
 
 quarnel_install_packages() {
