@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "framework/CMainCatalog.h"
+#include "tools/basegen/ModelContent.h"
+#include "tools/basegen/SoundContent.h"
 
 namespace {
 
@@ -44,13 +46,14 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   for (std::string_view folder : kWritableFolders) {
     if (!MakeFolder(game / folder, error)) return false;
   }
+  if (!basegen::WriteModels(base, error)) return false;
   // Nothing is catalogued yet: the name index is written empty, in the game's own format.
   const framework::CMainCatalog catalog((base / "main.cat").string());
   if (catalog.Save() != 0) {
     *error = "cannot write " + catalog.GetPath();
     return false;
   }
-  return true;
+  return basegen::WriteSoundContent(game, error);
 }
 
 }  // namespace
