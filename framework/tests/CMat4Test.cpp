@@ -179,7 +179,7 @@ TEST(CMat4Test, AxisRotationNormalisesTheAxisAndTurnsRightHanded) {
       {{3, 0, 0}, kPi / 2, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {{1, 0, 0}, kPi, {1, 0, 0}, {0, 1, 1}, {0, -1, -1}},
       {{1, 1, 1}, 2 * kPi / 3, {0.57735026f, 0.57735026f, 0.57735026f}, {1, 0, 0}, {0, 1, 0}},
-      {{0, 0, 0}, kPi / 2, {0, 0, 0}, {2, 3, 4}, {0, 0, 0}},  // zero axis: left as it is
+      {{0, 0, 0}, kPi / 2, {0, 0, 0}, {2, 3, 4}, {0, 0, 0}},  // zero axis: kept; the matrix is cos(angle) I
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.axis.x << "," << c.axis.y << "," << c.axis.z);
@@ -187,9 +187,7 @@ TEST(CMat4Test, AxisRotationNormalisesTheAxisAndTurnsRightHanded) {
     CMat4 m;
     EXPECT_EQ(MatAxisRotation4(&m, &axis, c.angle), &m);
     ExpectNear(axis, c.normalisedAxis);
-    if (c.normalisedAxis.LengthSquared() > 0.0f) {
-      ExpectNear(ApplyPoint(m, c.point), c.turned);
-    }
+    ExpectNear(ApplyPoint(m, c.point), c.turned);
     EXPECT_EQ(m[3][3], 1.0f);
     EXPECT_EQ(m[0][3], 0.0f);
   }

@@ -228,10 +228,10 @@ TEST(CNodArchiveTest, ContainerElementRefusesANodeThatIsNotAGroup) {
   std::copy(lengthBytes.begin(), lengthBytes.end(), forged.begin() + 2);
   CNod* loaded = nullptr;
   EXPECT_EQ(Load(forged, &loaded), framework::kErrNullOrNoMemory);
-  if (loaded) {
-    EXPECT_EQ(static_cast<CNodContainerElt*>(loaded)->GetGroup(), nullptr);
-    loaded->Release();
-  }
+  // The element itself still comes back, without the forged group.
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(static_cast<CNodContainerElt*>(loaded)->GetGroup(), nullptr);
+  loaded->Release();
 }
 
 }  // namespace
