@@ -15,6 +15,21 @@ function(quarnel_tests folder)
     ENVIRONMENT "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# quarnel_display_test(<name> FOLDER <folder> FILTER <gtest filter> [ENVIRONMENT ...]): the part
+# of a folder's test executable that needs a real X display, run on a private virtual one. The
+# default off-screen video backend is switched off for it.
+find_program(QUARNEL_XVFB Xvfb)
+function(quarnel_display_test name)
+  cmake_parse_arguments(ARG "" "FOLDER;FILTER" "ENVIRONMENT" ${ARGN})
+  if(NOT QUARNEL_TESTS OR NOT QUARNEL_XVFB)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/RunOnVirtualDisplay.sh
+    $<TARGET_FILE:${ARG_FOLDER}_tests> --gtest_filter=${ARG_FILTER})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77
+    ENVIRONMENT "QUARNEL_VIDEO=;${ARG_ENVIRONMENT}")
+endfunction()
+
 # quarnel_fuzz_target(<name> SOURCE <file> LIBS ... CORPUS <dir>)
 # The source defines LLVMFuzzerTestOneInput. With GCC it is linked to a replay driver and run by
 # CTest over every file of the corpus; with QUARNEL_FUZZERS and clang it becomes a libFuzzer binary,
