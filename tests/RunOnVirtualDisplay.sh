@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program on a private virtual X display (Xvfb) for the tests that need a real window
 # system. Xvfb picks a free display itself (-displayfd), so two runs never race for one and no X
-# authority file is needed. SIGPIPE is ignored so a lost server connection ends the program with
+# authority file is needed; -noreset keeps the server from resetting between two tests' windows,
+# when the last client has gone and the next one is connecting. SIGPIPE is ignored so a lost server connection ends the program with
 # the X library's message instead of silently. On failure the exit status and the server's log
 # are printed; when the server itself died under the test, the test is reported skipped (77):
 # it could not judge the program.
@@ -23,7 +24,7 @@ clean_up() {
 trap clean_up EXIT
 
 mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/server.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" 2>"$work/server.log" &
 server_pid=$!
 display=
 read -r -t 30 display <"$work/display"
@@ -34,7 +35,7 @@ if [ -z "$display" ]; then
 fi
 
 trap '' PIPE
-DISPLAY=":$display" "$@"
+env -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$@"
 status=$?
 trap - PIPE
 if [ "$status" -eq 0 ]; then
