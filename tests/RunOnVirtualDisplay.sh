@@ -2,10 +2,10 @@
 # Runs a test program on a private virtual X display (Xvfb) for the tests that need a real window
 # system. Xvfb picks a free display itself (-displayfd), so two runs never race for one and no X
 # authority file is needed; -noreset keeps the server from resetting between two tests' windows,
-# when the last client has gone and the next one is connecting. SIGPIPE is ignored so a lost server connection ends the program with
-# the X library's message instead of silently. On failure the exit status and the server's log
-# are printed; when the server itself died under the test, the test is reported skipped (77):
-# it could not judge the program.
+# when the last client has gone and the next one is connecting. SIGPIPE stays ignored, so a lost
+# server connection ends the program with the X library's message instead of silently. On failure
+# the exit status and the server's log are printed; when the server itself died under the test,
+# the test is reported skipped (77): it could not judge the program.
 set -u
 if [ $# -eq 0 ]; then
   echo "usage: $0 program [arguments...]" >&2
@@ -37,7 +37,6 @@ fi
 trap '' PIPE
 env -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$@"
 status=$?
-trap - PIPE
 if [ "$status" -eq 0 ]; then
   exit 0
 fi
