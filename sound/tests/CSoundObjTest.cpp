@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "sound/CSoundObj3D.h"
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
+#include "sound/detail/RiffWave.h"
 #include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
 
@@ -261,15 +263,29 @@ TEST_F(SoundNetTest, OpenMessagePayloadIsPaddedToEvenLength) {
   EXPECT_TRUE(m_link.sent[0].payload.empty());
 }
 
+// Relative names resolve in the working folder, the base folder while the game runs.
+struct WorkIn {
+  explicit WorkIn(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkIn() { std::filesystem::current_path(previous); }
+  std::filesystem::path previous;
+};
+
+// Bytes this process has read so far, all its threads together.
+uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no read count in /proc/self/io";
+  return 0;
+}
+
 TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
-  // Relative names resolve in the working folder, the base folder while the game runs.
-  struct WorkIn {
-    explicit WorkIn(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
-      std::filesystem::current_path(folder);
-    }
-    ~WorkIn() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-  } workIn(m_folder.Path());
+  WorkIn workIn(m_folder.Path());
   for (const std::string name : {"../../etc/passwd", "/etc/passwd", "a\\..\\..\\b.wav", "C:\\x.wav", ""}) {
     CSoundObjSound sound;
     CNetPacket packet = OpenPacket(name);
@@ -293,6 +309,26 @@ TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
   EXPECT_EQ(stranger->IsPlaying(), 1);
   stranger->Unload();
   stranger->Release();
+}
+
+// A peer names a file far too large to be a sound: every client refuses it by its size, without
+// reading it first.
+TEST_F(SoundNetTest, PeersCannotMakeClientsReadAFileTooLargeForASound) {
+  WorkIn workIn(m_folder.Path());
+  const auto huge = m_folder.Write("huge.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(10)));
+  std::filesystem::resize_file(huge, sound::detail::kMaxWaveFileBytes + 1);  // sparse: no disk used
+  auto* sound = new CSoundObjSound();
+  sound->AddRef();
+  CNetPacket packet = OpenPacket("huge.wav");
+  const uint64_t before = BytesReadSoFar();
+  sound->OnNetMessage(7, &packet);
+  const uint64_t read = BytesReadSoFar() - before;
+  EXPECT_EQ(sound->IsBuilt(), 1);
+  EXPECT_EQ(sound->IsLoaded(), 0);
+  constexpr uint64_t kFarLessThanTheFile = 1 << 20;
+  EXPECT_LT(read, kFarLessThanTheFile);
+  sound->Unload();
+  sound->Release();
 }
 
 }  // namespace
