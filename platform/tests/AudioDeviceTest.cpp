@@ -272,6 +272,31 @@ TEST_F(AudioDeviceTest, BuffersThatCannotBeMadeAreRefused) {
   EXPECT_TRUE(m_device->CreateBuffer({2, kRate, 16}, 4, BufferKind::Plain));
 }
 
+// Each buffer holds a voice of the mixer: the device asks for as many as it is told, and once
+// live buffers hold them all it refuses the next buffer and says so once.
+TEST_F(AudioDeviceTest, VoicesAreAskedForAndBuffersPastThemRefused) {
+  m_device.reset();
+  constexpr uint32_t kAsked = 300;  // more than the mixer's default
+  constexpr size_t kFarMore = 1000;
+  m_device = AudioDevice::Open(kRate, kAsked);
+  std::vector<std::unique_ptr<AudioBuffer>> made;
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<AudioBuffer> buffer;
+  while (made.size() < kFarMore && (buffer = m_device->CreateBuffer(kMono16, 100, BufferKind::Plain))) {
+    made.push_back(std::move(buffer));
+  }
+  const bool refusedAgain = m_device->CreateBuffer(kMono16, 100, BufferKind::Positioned) == nullptr;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(made.size(), kAsked);
+  EXPECT_LT(made.size(), kFarMore) << "no voice limit was met";
+  EXPECT_TRUE(refusedAgain);
+  EXPECT_EQ(said, "[audio] every voice of the mixer is taken: a sound is refused\n");
+  // A freed buffer gives its voice back.
+  made.pop_back();
+  EXPECT_TRUE(m_device->CreateBuffer(kMono16, 100, BufferKind::Plain));
+  made.clear();
+}
+
 // Runs in a fresh process, since OpenAL Soft chooses its backend once per process.
 TEST(AudioDeviceSilentTest, NullOutputRunsSilentAndSaysSoOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -165,6 +165,30 @@ TEST_F(SoundEngineTest, ListHoldsAtMost2048Sounds) {
   for (CSoundObjSound* sound : listed) ASSERT_EQ(sound->Release(), 0);
 }
 
+// The device gives far fewer voices by default than the list holds: every listed sound, plain or
+// placed, must still have its own buffer and play.
+TEST_F(SoundEngineTest, EverySoundOfAFullListLoadsAndPlays) {
+  for (int i = 0; i < CSoundEngine::kMaxSounds; ++i) {
+    CSoundObj* sound = i % 2 == 0 ? static_cast<CSoundObj*>(new CSoundObjSound()) : new CSoundObj3D();
+    sound->AddRef();
+    m_held.emplace_back(sound, [](CSoundObj* s) { s->Release(); });
+    ASSERT_EQ(sound->Open(m_short.string(), CSoundObj::kModePlain), 0) << "sound " << i;
+    ASSERT_EQ(sound->Load(), 0) << "sound " << i;
+  }
+  for (size_t i = 0; i < m_held.size(); ++i) {
+    CSoundObj* sound = m_held[i].get();
+    ASSERT_EQ(sound->Play(false, true), 0) << "sound " << i;
+    ASSERT_EQ(sound->IsPlaying(), 1) << "sound " << i;
+    sound->Stop();
+  }
+  CSoundObjSound oneMore;
+  ASSERT_EQ(oneMore.Open(m_short.string(), CSoundObj::kModePlain), 0);
+  EXPECT_EQ(oneMore.Load(), CSoundEngine::kListFull);
+  // Their buffers go before the engine's device.
+  m_engine->ReleaseAllSounds();
+  m_held.clear();
+}
+
 TEST_F(SoundEngineTest, CreateObjectKnowsTheTwoSoundKinds) {
   CNod* object = reinterpret_cast<CNod*>(1);
   EXPECT_EQ(m_engine->CreateObject(0x80000001, &object, 1), 8192);
