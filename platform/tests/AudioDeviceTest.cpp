@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "platform/tests/AudioTestBackend.h"
@@ -54,15 +52,10 @@ size_t Onset(const std::vector<int16_t>& stereo, int channel) {
   return stereo.size() / 2;
 }
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Polls `done` for up to ten seconds: the mixer runs on its own thread, which a loaded machine
-// may hold up far longer than any fixed wait.
-template <typename Done>
-bool WaitUntil(Done done) {
-  for (int i = 0; i < 1000 && !done(); ++i) Wait(10);
-  return done();
-}
+// The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
+// wait: tests wait for what it has done, with a generous deadline.
+using testing::WaitForMixedOutput;
+using test_support::WaitUntil;
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
@@ -109,7 +102,7 @@ std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
   buffer->SetPosition(position, Apply::Deferred);
   device->CommitDeferredSettings();
   buffer->Play(true);
-  Wait(200);
+  EXPECT_TRUE(WaitForMixedOutput(0.2));
   buffer.reset();
   device.reset();
   const auto heard = ReadOutput();
@@ -141,12 +134,12 @@ TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
     auto buffer = Tone(BufferKind::Plain, kToneMs);
     ASSERT_TRUE(buffer);
     buffer->Play(looping);
-    Wait(300);
+    ASSERT_TRUE(WaitForMixedOutput(0.3));
     if (looping) {
       EXPECT_TRUE(buffer->IsPlaying());
     } else {
       EXPECT_TRUE(WaitUntil([&] { return !buffer->IsPlaying(); })) << "a one-shot sound ends by itself";
-      Wait(150);  // silence after the end, for the file
+      ASSERT_TRUE(WaitForMixedOutput(0.15));  // silence after the end, for the file
     }
     const auto heard = Finish(buffer);
     const size_t end = heard.size() / 2;
@@ -171,7 +164,7 @@ TEST_F(AudioDeviceTest, StopSilencesAndKeepsTheCursor) {
   EXPECT_FALSE(buffer->IsPlaying());
   const uint32_t cursor = buffer->GetCurrentPosition();
   EXPECT_GT(cursor, 0u);
-  Wait(250);
+  ASSERT_TRUE(WaitForMixedOutput(0.25));
   EXPECT_EQ(buffer->GetCurrentPosition(), cursor);
   const auto heard = Finish(buffer);
   const size_t end = heard.size() / 2;

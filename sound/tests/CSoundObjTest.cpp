@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 #include "framework/NetObjectLink.h"
 #include "sound/CProcDSound.h"
@@ -19,6 +17,7 @@
 #include "sound/detail/RiffWave.h"
 #include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
+#include "tests/support/WaitUntil.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.
 class CNetPacket {
@@ -122,10 +121,10 @@ TEST_F(SoundEngineTest, FinishedOneShotsLeaveAtTheNextRunKeptSoundsStay) {
   EXPECT_EQ(m_engine->Run(), 0);
   EXPECT_EQ(m_engine->GetSoundCount(), 2);  // still playing
   // The mixer plays in real time, later on a loaded machine: wait for both to finish.
-  for (int waited = 0; waited < 5000 && (kept->IsPlaying() != 0 || m_engine->GetSoundCount() > 1); waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(test_support::WaitUntil([&] {
     EXPECT_EQ(m_engine->Run(), 0);
-  }
+    return kept->IsPlaying() == 0 && m_engine->GetSoundCount() == 1;
+  }));
   EXPECT_EQ(m_engine->GetSoundCount(), 1);
   EXPECT_EQ(m_engine->GetSounds().GetHead(), kept);
   EXPECT_EQ(m_engine->Run(), 0);
