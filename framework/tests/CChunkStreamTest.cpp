@@ -420,8 +420,8 @@ TEST_F(ChunkFileTest, APipeIsRefusedWithoutWaitingForItsOtherEnd) {
   for (const Case& c : cases) {
     CFileChunkStream s;
     uint32_t result = 0;
-    EXPECT_TRUE(test_support::ReturnsWithoutTheOtherEnd(fifo, [&] { result = c.open(s, PathOf("pipe.bin")); }))
-        << c.what << " waited";
+    const auto open = [&] { result = c.open(s, PathOf("pipe.bin")); };
+    EXPECT_TRUE(test_support::ReturnsWithoutTheOtherEnd(fifo, open)) << c.what << " waited";
     EXPECT_EQ(result, kErrOpenFailed) << c.what;
     EXPECT_TRUE(s.IsFailed()) << c.what;
   }

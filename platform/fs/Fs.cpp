@@ -181,7 +181,8 @@ int OpenRegularFile(const stdfs::path& path, uint64_t* length) {
 }
 
 int CreateRegularFile(const stdfs::path& path) {
-  return KeepIfRegular(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenWithoutWaiting, 0666), nullptr);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenWithoutWaiting, 0666);
+  return KeepIfRegular(fd, nullptr);
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path, uint64_t maxBytes) {

@@ -141,7 +141,8 @@ void SdlInputSource::SetRelativeMouse(bool on) {
     static bool reported = false;
     if (!reported) {
       reported = true;
-      std::fprintf(stderr, "[input] no relative mouse mode (%s): mouse movement stops at the window's edge\n", SDL_GetError());
+      std::fprintf(stderr, "[input] no relative mouse mode (%s): mouse movement stops at the window's edge\n",
+                   SDL_GetError());
     }
     return;
   }
