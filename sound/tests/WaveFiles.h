@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,9 +111,13 @@ class TempFolder {
   std::filesystem::path m_path;
 };
 
-// Files committed beside the tests.
+// Files committed beside the tests. The source folder comes from the test environment: a compiler
+// cache may make __FILE__ relative to a build folder the tests do not run in.
 inline std::filesystem::path TestData(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+  const char* source = std::getenv("QUARNEL_SOURCE_DIR");
+  const std::filesystem::path folder = source != nullptr ? std::filesystem::path(source) / "sound/tests"
+                                                         : std::filesystem::path(__FILE__).parent_path();
+  return folder / "data" / name;
 }
 
 }  // namespace soundtest
