@@ -84,7 +84,8 @@ class CRenderOpenGL final : public CRenderVirtual {
   // One quad of DrawQuad2D / DrawSprite; `depth` null for 2-D vertices.
   void EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red,
                 std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
-  // Sends the vertices [first, end) of a primitive, after `lead` (or none), as one batch.
+  // Copies `lead` (when not null) and then `vertices` into the batch and sends them between one
+  // Begin(mode) and End; at most kBatchSize in all.
   void EmitBatch(unsigned mode, const ScreenVertex* lead, std::span<const ScreenVertex* const> vertices);
   void EmitVertex(const ScreenVertex& v);
   // One GL_LINES segment of two vertices.
