@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "framework/CMainCatalog.h"
+#include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -47,6 +48,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     if (!MakeFolder(game / folder, error)) return false;
   }
   if (!basegen::WriteModels(base, error)) return false;
+  if (!basegen::WriteHudTextures(base, error)) return false;
   // Nothing is catalogued yet: the name index is written empty, in the game's own format.
   const framework::CMainCatalog catalog((base / "main.cat").string());
   if (catalog.Save() != 0) {
