@@ -2,6 +2,8 @@
 // world poses, draw) with its progressive build.
 #include "engine3d/corvane/CCorvaneModel.h"
 
+#include <unordered_map>
+
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
 
@@ -85,16 +87,29 @@ CCorvaneObject* CCorvaneModel::CreateChild(int parentId, int id) {
 }
 
 void CCorvaneModel::LinkFollowers() {
+  std::unordered_map<int, CCorvaneObject*> byId;  // the first object of each id, as FindRef finds
   for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     r->object->follower = nullptr;
+    byId.emplace(r->object->id, r->object);
   }
+  const auto resolve = [&byId](const CCorvaneObject& object) -> CCorvaneObject* {
+    if (!(object.flags & CCorvaneObject::kFollows)) return nullptr;
+    if (object.followedId == 0) return object.parent;
+    const auto found = byId.find(object.followedId - 1);
+    return found != byId.end() ? found->second : nullptr;
+  };
   for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     CCorvaneObject* object = r->object;
-    CCorvaneObject* target = nullptr;
-    if (object->flags & CCorvaneObject::kFollows) {
-      target = object->followedId == 0 ? object->parent : FindRef(object->followedId - 1);
+    CCorvaneObject* target = resolve(*object);
+    if (target == object) target = nullptr;
+    // A target has one follower: the first object in model order that names it keeps it, and a
+    // later one stops following, as Follow would have made it.
+    if (target && target->follower) {
+      object->flags &= ~CCorvaneObject::kFollows;
+      target = nullptr;
     }
-    object->followed = target != object ? target : nullptr;
+    object->followed = target;
+    if (target) target->follower = object;
   }
   for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     r->object->RefreshLinks();

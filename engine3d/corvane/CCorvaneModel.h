@@ -72,8 +72,9 @@ class CCorvaneModel : public CCorvaneNode {
   // A new object under the object parentId with this id; null when the parent is missing or the id
   // is in use.
   CCorvaneObject* CreateChild(int parentId, int id);
-  // Resolves every following object's followed id, then refreshes every object's link flags and
-  // end marks.
+  // Resolves every following object's followed id (0: its parent), then refreshes every object's
+  // link flags and end marks. A target keeps one follower: of several objects naming it, the
+  // first in model order follows it and the others stop following (their flag 0x2 is cleared).
   void LinkFollowers();
   // The object table in reference order with every object's parent index; 0x50001 when a parent
   // is not one of the model's objects.
