@@ -124,7 +124,10 @@ CMNode* CMNodeManager::CreateNode(const std::type_info& type, const char* name) 
 }
 
 void CMNodeManager::DeleteNode(CMNode* node) {
-  if (node != nullptr && m_nodes.RemoveLast(node)) node->Release();
+  if (node == nullptr || !m_nodes.RemoveLast(node)) return;
+  // The time no longer writes into a node that is gone.
+  for (int i = 1; i <= node->GetInputCount(); ++i) m_timeSource->RemoveTargetPort(node->GetInput(i));
+  node->Release();
 }
 
 void CMNodeManager::RegisterNode(CMNode* node, const std::type_info& type) {
@@ -143,6 +146,8 @@ void CMNodeManager::SetTime(float time) {
 }
 
 float CMNodeManager::GetTime() const { return m_time->Get(); }
+
+uint32_t CMNodeManager::GetBoundInputCount() const { return m_timeSource->GetTargetCount(); }
 
 void CMNodeManager::DisconnectNode(CMNode* node) {
   if (node == nullptr) return;

@@ -26,7 +26,8 @@ class CMNodeManager : public CMNodeCtrl {
   // plain CMNode, which then also carries the caller's reference). Null for an unknown type or
   // when memory ran out; nothing is registered then.
   CMNode* CreateNode(const std::type_info& type, const char* name) override;
-  // Releases the manager's reference on `node`; nothing when the manager does not hold it.
+  // Unbinds the node's inputs from the global time and releases the manager's reference on
+  // `node`; nothing when the manager does not hold it.
   virtual void DeleteNode(CMNode* node);
   // Takes a reference on `node` and appends it; nothing for null.
   virtual void RegisterNode(CMNode* node, const std::type_info& type);
@@ -40,6 +41,8 @@ class CMNodeManager : public CMNodeCtrl {
   void DisconnectNode(CMNode* node);
 
   uint32_t GetNodeCount() const { return m_nodes.GetCount(); }
+  // Inputs that SetTime writes into.
+  uint32_t GetBoundInputCount() const;
   // 1-based, in creation order; null for 0 or a number above the count.
   CMNode* GetNode(uint32_t number) const { return m_nodes.Get(number); }
 
