@@ -92,9 +92,13 @@ const KindRecord kKinds[] = {
     {typeid(CMNodeTimeStart), Named<CMNodeTimeStart>},
 };
 
+// The serial of the last manager made.
+uint64_t g_lastSerial = 0;
+
 }  // namespace
 
-CMNodeManager::CMNodeManager() : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)) {
+CMNodeManager::CMNodeManager()
+    : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)), m_serial(++g_lastSerial) {
   m_time->AddRef();
   m_timeSource->SetValue(m_time);
 }

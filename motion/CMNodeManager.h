@@ -40,6 +40,9 @@ class CMNodeManager : public CMNodeCtrl {
   // Drops every link of `node`, output first.
   void DisconnectNode(CMNode* node);
 
+  // Told apart from every other manager of the run, present or past (never reused, unlike an
+  // address), so a graph made in one manager can see that the current manager is another.
+  uint64_t GetSerial() const { return m_serial; }
   uint32_t GetNodeCount() const { return m_nodes.GetCount(); }
   // Inputs that SetTime writes into.
   uint32_t GetBoundInputCount() const;
@@ -50,4 +53,5 @@ class CMNodeManager : public CMNodeCtrl {
   CMADataNode* m_timeSource;
   CMNFloat* m_time;
   CLinkList<CMNode> m_nodes;
+  uint64_t m_serial;
 };
