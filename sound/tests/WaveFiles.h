@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,9 +111,14 @@ class TempFolder {
   std::filesystem::path m_path;
 };
 
-// Files committed beside the tests.
+// Files committed beside the tests. CTest names the source folder: __FILE__ may be relative to
+// the build folder (a compiler cache with a base folder rewrites it), not to where tests run.
 inline std::filesystem::path TestData(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+  const char* source = std::getenv("QUARNEL_SOURCE_DIR");
+  const std::filesystem::path here = source != nullptr
+                                         ? std::filesystem::path(source) / "sound" / "tests"
+                                         : std::filesystem::path(__FILE__).parent_path();
+  return here / "data" / name;
 }
 
 }  // namespace soundtest
