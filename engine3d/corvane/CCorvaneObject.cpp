@@ -44,7 +44,8 @@ CCorvaneObject::~CCorvaneObject() {
 }
 
 void CCorvaneObject::DropLinks() {
-  // The neighbours re-plan without this object's rows.
+  const bool linked = followed || follower;
+  // The neighbours re-plan without this object's rows, and this object without theirs.
   if (followed && followed->follower == this) {
     followed->follower = nullptr;
     followed->RefreshLinks();
@@ -58,6 +59,7 @@ void CCorvaneObject::DropLinks() {
   }
   followed = nullptr;
   follower = nullptr;
+  if (linked) PlanTessellation();
 }
 
 void CCorvaneObject::SetDefaults() {

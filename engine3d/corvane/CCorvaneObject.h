@@ -146,7 +146,8 @@ class CCorvaneObject : public CCorvaneNode {
   void Follow(CCorvaneObject* target);
   void Unfollow();
   // Leaves both follow links (the one it follows and the one following it), telling each
-  // neighbour, so nothing keeps pointing at this object.
+  // neighbour, and re-plans the spans on both sides: nothing keeps pointing at this object or at
+  // its rows, nor it at theirs.
   void DropLinks();
 
   // --- per frame ----------------------------------------------------------------------------

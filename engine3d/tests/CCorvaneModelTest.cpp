@@ -372,6 +372,12 @@ TEST_F(CCorvaneModelTest, AttachingAnObjectDropsItsFormerLinksOnBothSides) {
   ASSERT_EQ(builder.AttachObject(nullptr, leader, 0, 1, 0), 0);
   EXPECT_EQ(leader->follower, nullptr);
   EXPECT_EQ(trailer->followed, nullptr);
+  // Neither side's spans reach into the other's rows any more.
+  for (const CCorvaneObject* o : {leader, trailer.get()}) {
+    for (const CorvaneObjectSpan& span : o->spanTable) {
+      for (const CCorvaneRow* row : {span.a, span.b, span.c}) EXPECT_EQ(row->Owner(), &o->rows);
+    }
+  }
   model.reset();  // the leader goes first; the trailer must not reach it afterwards
   trailer.reset();
 }
