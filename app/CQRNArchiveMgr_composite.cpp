@@ -215,7 +215,8 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& 
 }
 
 // FindResource(name, kind); a name found nowhere is skipped with success. The file found goes to
-// folder + "/" + its data path; a Corvane ".mdt" takes its ".mdx" companion along.
+// folder + "/" + its data path. A Corvane ".mdx" is a raw model file and goes alone; a ".mdt" is
+// a model object's own file and takes the ".mdx" it loads its model from along.
 std::uint32_t CQRNArchiveMgr::ExportDataFile(std::string name, const std::string& folder, int kind) {
   std::string relative;
   std::string extension;

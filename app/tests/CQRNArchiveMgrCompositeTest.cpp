@@ -240,13 +240,15 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportCopiesAFileHeldInAFolderArchive) {
   EXPECT_EQ(ReadText(target / "Data/sound/horn.wav"), "pak");
 }
 
-TEST_F(CQRNArchiveMgrCompositeTest, ExportFailsOnAMissingFolderOrCompanion) {
+TEST_F(CQRNArchiveMgrCompositeTest, ExportFailsOnAMissingFolderOrAModelObjectWithoutItsModel) {
   SceneData(base);
   const stdfs::path target = MakeBase("Target");
   stdfs::remove_all(target / "Data/sound");
   Open();
   EXPECT_EQ(manager->ExportComposite(&root, target.string()), framework::kErrChunkRead);
   stdfs::create_directories(target / "Data/sound");
+  // A model object's file ".mdt" without the raw model file ".mdx" it goes with is broken data.
+  // (Generated bases hold raw models only: tools/tests shows one export and import cleanly.)
   stdfs::remove(base / "data/corvane/hull.mdx");
   stdfs::remove(target / "Data/corvane/hull.mdt");
   stdfs::remove(target / "Data/corvane/hull.mdx");
