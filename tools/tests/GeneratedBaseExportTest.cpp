@@ -100,10 +100,6 @@ class Scene : public ArchiveEngineLink {
     name = static_cast<GameObject*>(object)->sound;
     return !name.empty();
   }
-  CNodList* GetTextureList() override { return nullptr; }
-  bool CreateTextureFromName(CNod*, const std::string&) override { return false; }
-  std::string GetTextureDataPath(CNod*) override { return {}; }
-  bool TextureHasMembers(CNod*) override { return false; }
 
   std::vector<std::string> loads;
 
