@@ -74,6 +74,7 @@ class CNodGroup : public CNod {
   void CopyFrom(const CNod& other) override;
   // Version byte, CNod's payload, flags word and reference-counting flag (u16 each), u32 member
   // count, one object reference per member. Null members are not stored (the count matches).
+  // A group read with members holds references on them whatever flag was stored.
   int Serialize(CStockTool& archive) override;
 
   int GetParam(CNodStack* path, ParamValueRef* out) override;
@@ -98,7 +99,7 @@ class CNodGroup : public CNod {
 
  private:
   int StoreMembers(CStockTool& archive);
-  // Appends every non-null member read (retained according to the flag just read).
+  // Appends every non-null member read, retained (counting is switched on when there are any).
   int LoadMembers(CStockTool& archive);
 
   std::uint16_t m_flags = 1;
