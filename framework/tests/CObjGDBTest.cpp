@@ -343,6 +343,41 @@ TEST_F(CObjGDBTest, IndexLookupErrors) {
   EXPECT_EQ(id, 0);
 }
 
+// Titles in main.cat are outside input (an imported base brings its own): one that would take
+// the path out of the category folder opens nothing, even where a file waits at its end.
+TEST_F(CObjGDBTest, IndexedTitlesThatWouldLeaveTheFolderOpenNothing) {
+  const stdfs::path saved = SaveBuoy();
+  const stdfs::path game = Base() / "game";
+  for (const stdfs::path& folder : {Base() / "outside", game / "outside", game}) {
+    stdfs::create_directories(folder);
+    stdfs::copy_file(saved, folder / "evil.qrn");
+  }
+  stdfs::current_path(game);
+  struct TitleCase {
+    std::string title;
+    std::uint32_t expected;
+  };
+  const TitleCase cases[] = {
+      {"evil", 0u},
+      {"../outside/evil", kErrOpenFailed},
+      {"..\\outside\\evil", kErrOpenFailed},
+      {"outside/evil", kErrOpenFailed},
+      {"C:evil", kErrOpenFailed},
+      {"..", kErrOpenFailed},
+      {std::string("evil\0x", 6), kErrOpenFailed},
+      {std::string(260, 'e'), kErrOpenFailed},
+  };
+  std::int32_t id = 0x100;
+  for (const TitleCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    SetMainCatalogName(static_cast<std::uint32_t>(++id), c.title);
+    CObjGDB byId;
+    EXPECT_EQ(byId.LoadById(id), c.expected);
+    CObjGDB byName;
+    EXPECT_EQ(byName.Load(c.title), c.expected);
+  }
+}
+
 TEST_F(CObjGDBTest, RegisterInIndexRecordsTheTitleWithoutWritingTheIndexFile) {
   CObjGDB buoy;
   buoy.SetName("c:\\data\\buoy.qrn");
