@@ -300,6 +300,11 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   }
   CNod* object = nullptr;
   const int result = Create(message.idWord, &object, 1, false);
-  if (object != nullptr) network->RegisterNetObject(object, 0, static_cast<int>(message.netId));
+  if (object != nullptr &&
+      network->RegisterNetObject(object, 0, static_cast<int>(message.netId)) ==
+          static_cast<int>(CNod::kNoNetId)) {
+    // The id's slot is taken: nothing else holds the object, which would only leak.
+    object->Release();
+  }
   return result;
 }

@@ -58,8 +58,9 @@ class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
     Note("network.SendLobbyResult " + std::to_string(kind));
   }
   int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
-    registered.push_back(object);
     Note("network.Register " + std::to_string(id));
+    if (takenIds.count(id) != 0) return static_cast<int>(CNod::kNoNetId);
+    registered.push_back(object);
     return id;
   }
   // The test packets are three little words: type, id word, network id.
@@ -77,6 +78,8 @@ class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
   int players = 1;
   int maxPlayers = 8;
   std::vector<CNod*> registered;
+  // Ids whose slot is taken: registering under one is refused.
+  std::set<int> takenIds;
 
  private:
   int Note(const std::string& call) {
