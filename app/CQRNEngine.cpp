@@ -100,6 +100,7 @@ CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
+  CSound::ClearRegistry();
 }
 
 int CQRNEngine::Init() {
@@ -108,6 +109,7 @@ int CQRNEngine::Init() {
   m_archive = MakeArchiveManager();
   if (m_archive == nullptr) return 0;
   m_archive->AddRef();
+  m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   SetUpInput();
   if (NetworkEngineLink* network = GetNetworkEngine()) {

@@ -128,8 +128,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
-  // The message box of the interactive program (the application installs it); without one the
-  // factory's unknown-class report is a log line only.
+  // The message box of the interactive program (the application installs it before Init, which
+  // hands it to the archive manager); without one the factory's unknown-class report and a
+  // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
     m_messageBox = std::move(show);
   }

@@ -313,6 +313,23 @@ TEST_F(EngineFixture, TheBehaviourWalkSurvivesOwnersLeavingJoiningAndDyingOnTheW
   }
 }
 
+// The real registry clearing (the doubles' engine only logs it): every registry of the scene,
+// the game sounds' among them, is emptied when the scene goes.
+TEST(CQRNEngineSceneTest, ReleasingTheSceneEmptiesTheObjectAndSoundRegistries) {
+  CObjGDB persistent;
+  persistent.SetId(0x31);
+  ASSERT_TRUE(CObjGDB::Register(&persistent));
+  CGenericSound sound;
+  ASSERT_TRUE(sound.Register());
+  ASSERT_EQ(CSound::GetCount(), 1);
+  auto* engine = new CQRNEngine();
+  engine->AddRef();
+  EXPECT_FALSE(engine->SetRendererKind(0)) << "kind 0 releases the scene";
+  EXPECT_EQ(CSound::GetCount(), 0);
+  EXPECT_EQ(CObjGDB::FindById(0x31), nullptr);
+  engine->Release();
+}
+
 // A started engine in a networked, lobby-launched fleet race whose race is over, with one
 // behaviour owner and collision records.
 class FrameFixture : public EngineFixture {

@@ -312,6 +312,8 @@ class TestEngine : public CQRNEngine {
   bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
+  // The real archive manager instead of the logging one.
+  bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
   std::vector<std::string> boxes;
@@ -319,7 +321,9 @@ class TestEngine : public CQRNEngine {
  protected:
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  CQRNArchiveMgr* MakeArchiveManager() override {
+    return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
+  }
   std::unique_ptr<platform::InputSource> MakeInputSource() override {
     return makeInputSource ? makeInputSource() : nullptr;
   }
