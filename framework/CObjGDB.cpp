@@ -329,6 +329,22 @@ bool CObjGDB::WriteObjectRef(CObjGDB* other) {
   return m_stream->WriteU32(static_cast<std::uint32_t>(id));
 }
 
+bool CObjGDB::WriteVect3(framework::CVect3 v) {
+  if (m_stream == nullptr) {
+    return false;
+  }
+  m_stream->WriteVect3(v);
+  return !m_stream->IsFailed();
+}
+
+bool CObjGDB::WriteVect4(framework::CVect4 v) {
+  if (m_stream == nullptr) {
+    return false;
+  }
+  m_stream->WriteVect4(v);
+  return !m_stream->IsFailed();
+}
+
 CObjectRegistry<CObjGDB>& CObjGDB::Registry() {
   // Never destroyed: objects that outlive the end of main (statics of other files) still
   // unregister in their destructors.

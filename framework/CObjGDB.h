@@ -11,6 +11,8 @@
 
 #include "framework/CNod.h"
 #include "framework/CObjectRegistry.h"
+#include "framework/CVect3.h"
+#include "framework/CVect4.h"
 
 namespace framework {
 class CChunkStream;
@@ -113,6 +115,10 @@ class CObjGDB : public CNod {
   // Writes the id of other (drawn first when it has none), or 0 for null, as a u32 to this
   // object's stream. True when the 4 bytes were written.
   bool WriteObjectRef(CObjGDB* other);
+  // Three (four) little-endian 32-bit floats in component order to this object's stream. True
+  // when the stream reports no error afterwards; false without a stream.
+  [[nodiscard]] bool WriteVect3(framework::CVect3 v);
+  [[nodiscard]] bool WriteVect4(framework::CVect4 v);
 
   // The registry of persistent objects: Load, LoadById and Save register, the destructor
   // unregisters, the race unload clears it.

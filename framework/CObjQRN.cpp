@@ -390,7 +390,7 @@ std::uint32_t CObjQRN::WriteChunk() {
       result = framework::detail::WriteSection(stream, kScaleTag, kScaleVersion, [&] {
         CVect3 scale;
         GetScale(&scale);
-        return stream.WriteVect3(scale) ? 0u : framework::kErrChunkWrite;
+        return WriteVect3(scale) ? 0u : framework::kErrChunkWrite;
       });
     }
     return result;

@@ -506,13 +506,49 @@ TEST_F(CNodArrayTest, PositionsAreIndicesEndingAtNone) {
   pos = 5;
   EXPECT_EQ(m_array.GetNext(pos), nullptr);
   EXPECT_EQ(pos, kNoPosition);
-  NodPosition out = 0;
-  m_array.InsertBefore(&m_members[2], 7, &out);
-  EXPECT_EQ(out, kNoPosition);
-  EXPECT_EQ(m_array.GetCount(), 2);
-  m_array.InsertAfter(&m_members[2], 1, &out);
-  EXPECT_EQ(out, 2);
-  EXPECT_EQ(m_array.GetAt(out), &m_members[2]);
+}
+
+// Insertion around the array [a, b] of member c: where it lands ('0' for a null slot), the out
+// position, and refusals that leave c unretained.
+struct ArrayInsertCase {
+  bool after;
+  NodPosition pos;
+  int result;
+  NodPosition out;
+  const char* layout;
+};
+
+TEST_F(CNodArrayTest, InsertionFollowsTheIndexOrIsRefusedNeverLost) {
+  const ArrayInsertCase cases[] = {
+      {true, kNoPosition, framework::kOk, 0, "cab"},
+      {true, 0, framework::kOk, 1, "acb"},
+      {true, 1, framework::kOk, 2, "abc"},
+      {true, 5, framework::kOk, 2, "abc"},
+      {true, -2, framework::kErrBadIndex, kNoPosition, "ab"},
+      {false, 0, framework::kOk, 0, "cab"},
+      {false, 2, framework::kOk, 2, "abc"},
+      {false, 4, framework::kOk, 4, "ab00c"},
+      {false, kNoPosition, framework::kErrBadIndex, kNoPosition, "ab"},
+      {false, -5, framework::kErrBadIndex, kNoPosition, "ab"},
+  };
+  for (const ArrayInsertCase& c : cases) {
+    SCOPED_TRACE(std::string(c.after ? "InsertAfter " : "InsertBefore ") + std::to_string(c.pos));
+    m_array.RemoveAll();
+    m_array.Add(&m_members[0]);
+    m_array.Add(&m_members[1]);
+    NodPosition out = 99;
+    const int result = c.after ? m_array.InsertAfter(&m_members[2], c.pos, &out)
+                               : m_array.InsertBefore(&m_members[2], c.pos, &out);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(out, c.out);
+    std::string layout;
+    for (int i = 0; i < m_array.GetCount(); ++i) {
+      const CNod* member = m_array.GetAtIndex(i);
+      layout += member == nullptr ? '0' : static_cast<char>('a' + (member - m_members));
+    }
+    EXPECT_EQ(layout, c.layout);
+    EXPECT_EQ(m_members[2].GetRefCount(), result == framework::kOk ? 2 : 1);
+  }
 }
 
 }  // namespace

@@ -467,6 +467,39 @@ TEST(CObjGDBEmbedded, ChunksWrittenIntoAnOwnersStreamReadBack) {
   EXPECT_TRUE(out.GetData().empty());
 }
 
+// An object whose own chunk is one vector of each size, written through its base's helpers.
+class VectorObject : public CObjGDB {
+ public:
+  std::uint32_t WriteChunk() override {
+    wrote3 = WriteVect3(CVect3(1.0f, -2.0f, 0.5f));
+    wrote4 = WriteVect4(CVect4(0.0f, 0.0f, 0.0f, 2.0f));
+    return wrote3 && wrote4 ? 0u : kErrChunkWrite;
+  }
+  bool wrote3 = false;
+  bool wrote4 = false;
+};
+
+TEST(CObjGDBVectors, VectorsAreFloatsInComponentOrderAndReportTheStreamsFailure) {
+  VectorObject object;
+  CMemChunkStream out;
+  out.OpenWrite();
+  EXPECT_EQ(object.WriteChunkTo(&out), 0u);
+  const std::vector<uint8_t> expected = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0xc0,
+                                         0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x40};
+  EXPECT_EQ(out.GetData(), expected);
+
+  CMemChunkStream failed;
+  failed.OpenWrite();
+  failed.Fail(kErrShortWrite);
+  EXPECT_EQ(object.WriteChunkTo(&failed), kErrChunkWrite);
+  EXPECT_FALSE(object.wrote3);
+  EXPECT_FALSE(object.wrote4);
+  EXPECT_FALSE(object.WriteVect3(CVect3())) << "no stream outside a load or save";
+  EXPECT_FALSE(object.WriteVect4(CVect4()));
+}
+
 TEST_F(CObjGDBTest, ObjectReferencesAreIdsDrawnWhenMissing) {
   CObjGDB owner;
   CObjGDB known;
