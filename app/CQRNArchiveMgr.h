@@ -49,7 +49,9 @@ class CQRNArchiveMgr : public CObjGDB,
   void SetEngineLink(ArchiveEngineLink* link) { m_link = link; }
   // The message box of the interactive program (the engine passes its own on); without one a
   // missing base is a log line only.
-  void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
+  void SetMessageBox(std::function<void(const std::string&)> show) {
+    m_messageBox = std::move(show);
+  }
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
   // the scene ("SCEN") load itself under the manager's name; another tag loads nothing (0).

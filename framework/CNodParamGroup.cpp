@@ -137,7 +137,8 @@ int CNodParamGroup::DeleteParamElement(CNodStack* path) {
   if (m_template) {
     return m_template->DeleteParamElement(path);
   }
-  return path->IsUsedUp() ? GetGroup()->Remove(step.element) : step.element->DeleteParamElement(path);
+  return path->IsUsedUp() ? GetGroup()->Remove(step.element)
+                           : step.element->DeleteParamElement(path);
 }
 
 int CNodParamGroup::GetParamCount() { return GetGroup() ? GetGroup()->GetCount() : 0; }

@@ -213,7 +213,9 @@ class OwnerWalkScene {
  public:
   class TracingBhv : public CBhv {
    public:
-    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) { SetAnyHost(true); }
+    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) {
+      SetAnyHost(true);
+    }
     int Process() override {
       m_trace += m_owner;
       if (action) {
@@ -290,7 +292,9 @@ const OwnerWalkCase kOwnerWalkCases[] = {
      "AC", 2},
     {"a step takes its own owner out",
      [](OwnerWalkScene& s) {
-       s.OnFirstStep('B', [](OwnerWalkScene& t) { t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0); });
+       s.OnFirstStep('B', [](OwnerWalkScene& t) {
+         t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0);
+       });
      },
      "ABC", 2},
     {"a step deletes its own owner",

@@ -335,7 +335,9 @@ class WalkScene {
   WalkScene& operator=(const WalkScene&) = delete;
 
   void Add(char name) { list->AddTail(new NamedNod(name)); }
-  void InsertBefore(char name, char at) { list->InsertBefore(new NamedNod(name), list->Find(Find(at))); }
+  void InsertBefore(char name, char at) {
+    list->InsertBefore(new NamedNod(name), list->Find(Find(at)));
+  }
   void Remove(char name) { list->Remove(Find(name)); }
   void Destroy() {
     CNodList* gone = list;
@@ -396,8 +398,8 @@ const WalkCase kWalkCases[] = {
        s.Add('f');
      },
      "abcdef", "abcdf"},
-    {"the visit inserts a member before itself", 'c', [](WalkScene& s) { s.InsertBefore('f', 'c'); },
-     "abcde", "abfcde"},
+    {"the visit inserts a member before itself", 'c',
+     [](WalkScene& s) { s.InsertBefore('f', 'c'); }, "abcde", "abfcde"},
     {"the visit empties the list", 'b', [](WalkScene& s) { s.list->RemoveAll(); }, "ab", ""},
     {"the visit empties the list and adds a member", 'b',
      [](WalkScene& s) {
