@@ -111,6 +111,7 @@ void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
   CTexRAM::ClearRegistry();
+  CSound::ClearRegistry();
 }
 
 int CQRNEngine::Init() {
@@ -119,6 +120,7 @@ int CQRNEngine::Init() {
   m_archive = MakeArchiveManager();
   if (m_archive == nullptr) return 0;
   m_archive->AddRef();
+  m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   SetUpInput();
   if (NetworkEngineLink* network = GetNetworkEngine()) {
@@ -320,6 +322,11 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   }
   CNod* object = nullptr;
   const int result = Create(message.idWord, &object, 1, false);
-  if (object != nullptr) network->RegisterNetObject(object, 0, static_cast<int>(message.netId));
+  if (object != nullptr &&
+      network->RegisterNetObject(object, 0, static_cast<int>(message.netId)) ==
+          static_cast<int>(CNod::kNoNetId)) {
+    // The id's slot is taken: nothing else holds the object, which would only leak.
+    object->Release();
+  }
   return result;
 }

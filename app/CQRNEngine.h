@@ -96,8 +96,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
-  // the creation of a networked object under the peer's network id. Malformed messages, classes
-  // that are not networked and keys without an engine are ignored (0).
+  // the creation of a networked object under the peer's network id; an object the network table
+  // refuses (its id's slot is taken) is released again. Malformed messages, classes that are not
+  // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
 
   // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
@@ -130,8 +131,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
-  // The message box of the interactive program (the application installs it); without one the
-  // factory's unknown-class report is a log line only.
+  // The message box of the interactive program (the application installs it before Init, which
+  // hands it to the archive manager); without one the factory's unknown-class report and a
+  // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
     m_messageBox = std::move(show);
   }

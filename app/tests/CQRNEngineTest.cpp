@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <tuple>
 
 #include "app/tests/EngineTestDoubles.h"
+#include "framework/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
@@ -241,6 +244,133 @@ TEST_F(EngineFixture, KeyFramerLivesFromInitToDestruction) {
   ReleaseEngine();
   EXPECT_EQ(CQRNKeyFramer::Instance(), nullptr);
   EXPECT_EQ(CQRNKeyFramer::NodeManager(), nullptr);
+}
+
+// Behaviour owners A, B and C (held by the scene alone), each running one behaviour that writes
+// its owner's letter on every step; an owner's first step may run an action.
+class OwnerWalkScene {
+ public:
+  class TracingBhv : public CBhv {
+   public:
+    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) {
+      SetAnyHost(true);
+    }
+    int Process() override {
+      m_trace += m_owner;
+      if (action) {
+        // The action may delete this behaviour's owner, and with it this behaviour.
+        const std::function<void()> once = std::move(action);
+        action = nullptr;
+        once();
+      }
+      return 1;
+    }
+    std::function<void()> action;
+
+   private:
+    std::string& m_trace;
+    char m_owner;
+  };
+
+  OwnerWalkScene() {
+    for (char name : std::string("ABC")) MakeOwner(name);
+  }
+  ~OwnerWalkScene() {
+    for (const auto& [name, owner] : owners) {
+      if (owner != nullptr) owner->Release();
+    }
+  }
+  OwnerWalkScene(const OwnerWalkScene&) = delete;
+  OwnerWalkScene& operator=(const OwnerWalkScene&) = delete;
+
+  void MakeOwner(char name) {
+    auto* owner = new CObjBhv();
+    owner->AddRef();
+    owner->SetId(0x700 + name);
+    auto* b = new TracingBhv(trace, name);
+    b->AddRef();
+    owner->AddBehaviour(b);
+    owner->ActivateBehaviour(b);
+    owners[name] = owner;
+    steps[name] = b;
+  }
+  void DeleteOwner(char name) {
+    CObjBhv* owner = owners[name];
+    owners[name] = nullptr;
+    owner->Release();
+  }
+  void OnFirstStep(char name, const std::function<void(OwnerWalkScene&)>& act) {
+    steps[name]->action = [this, act] { act(*this); };
+  }
+
+  std::map<char, CObjBhv*> owners;
+  std::map<char, TracingBhv*> steps;
+  std::string trace;
+};
+
+struct OwnerWalkCase {
+  const char* name;
+  std::function<void(OwnerWalkScene&)> arm;
+  const char* stepped;
+  int ownersLeft;
+};
+
+const OwnerWalkCase kOwnerWalkCases[] = {
+    {"a sender's stored leave message takes the next owner out",
+     [](OwnerWalkScene& s) {
+       auto* sender = new CBhvSenderMsg();
+       sender->AddRef();
+       sender->SetMessageId(EMSG_GROUP_LEAVE);
+       sender->AddReceiver(s.owners['B']);
+       ASSERT_TRUE(s.owners['A']->AddBehaviour(sender));
+       s.owners['A']->ActivateBehaviour(sender);
+     },
+     "AC", 2},
+    {"a step deletes the next owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
+     "AC", 2},
+    {"a step takes its own owner out",
+     [](OwnerWalkScene& s) {
+       s.OnFirstStep('B', [](OwnerWalkScene& t) {
+         t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0);
+       });
+     },
+     "ABC", 2},
+    {"a step deletes its own owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
+     "ABC", 2},
+    {"a step brings in a new owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); },
+     "ABCD", 4},
+};
+
+TEST_F(EngineFixture, TheBehaviourWalkSurvivesOwnersLeavingJoiningAndDyingOnTheWay) {
+  MakeEngine(false);
+  for (const OwnerWalkCase& c : kOwnerWalkCases) {
+    SCOPED_TRACE(c.name);
+    OwnerWalkScene scene;
+    c.arm(scene);
+    EXPECT_EQ(engine->RunBehaviours(), 0);
+    EXPECT_EQ(scene.trace, c.stepped);
+    EXPECT_EQ(CObjBhv::BehaviourOwners().GetCount(), c.ownersLeft);
+  }
+}
+
+// The real registry clearing (the doubles' engine only logs it): every registry of the scene,
+// the game sounds' among them, is emptied when the scene goes.
+TEST(CQRNEngineSceneTest, ReleasingTheSceneEmptiesTheObjectAndSoundRegistries) {
+  CObjGDB persistent;
+  persistent.SetId(0x31);
+  ASSERT_TRUE(CObjGDB::Register(&persistent));
+  CGenericSound sound;
+  ASSERT_TRUE(sound.Register());
+  ASSERT_EQ(CSound::GetCount(), 1);
+  auto* engine = new CQRNEngine();
+  engine->AddRef();
+  EXPECT_FALSE(engine->SetRendererKind(0)) << "kind 0 releases the scene";
+  EXPECT_EQ(CSound::GetCount(), 0);
+  EXPECT_EQ(CObjGDB::FindById(0x31), nullptr);
+  engine->Release();
 }
 
 // A started engine in a networked, lobby-launched fleet race whose race is over, with one

@@ -60,8 +60,9 @@ class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
     Note("network.SendLobbyResult " + std::to_string(kind));
   }
   int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
-    registered.push_back(object);
     Note("network.Register " + std::to_string(id));
+    if (takenIds.count(id) != 0) return static_cast<int>(CNod::kNoNetId);
+    registered.push_back(object);
     return id;
   }
   // The test packets are three little words: type, id word, network id.
@@ -79,6 +80,8 @@ class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
   int players = 1;
   int maxPlayers = 8;
   std::vector<CNod*> registered;
+  // Ids whose slot is taken: registering under one is refused.
+  std::set<int> takenIds;
 
  private:
   int Note(const std::string& call) {
@@ -327,6 +330,8 @@ class TestEngine : public CQRNEngine {
   bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
+  // The real archive manager instead of the logging one.
+  bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
   std::vector<std::string> boxes;
@@ -334,7 +339,9 @@ class TestEngine : public CQRNEngine {
  protected:
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  CQRNArchiveMgr* MakeArchiveManager() override {
+    return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
+  }
   std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window*) override {
     m_log.push_back("device.Make");
     return std::make_unique<FakeDevice>(m_log, deviceKind);
