@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end start-up of the game: the generated game folder, the refusal without a display and
-# without "OpenCfg.txt", the off-screen run that ends on the window's close request with its
-# profiling log, and the single-instance lock held by another process and freed by kill -9.
+# End-to-end start-up of the game: the generated game folder with its "OpenCfg.txt", the refusal
+# without a display and without "OpenCfg.txt", the off-screen run that ends on the window's close
+# request with its profiling log, and the single-instance lock held by another process and freed
+# by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -41,6 +42,10 @@ for folder in base/atom/ship base/atom/Animation base/atom/Bouee base/data/xfile
   [ -d "$game/$folder" ] || fail "missing folder $folder"
 done
 [ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
+[ "$(od -An -c "$game/OpenCfg.txt" | tr -d ' \n')" = 'FullScreen=0\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\n' ] ||
+  fail "the generated OpenCfg.txt is not windowed 800 x 600 x 16"
+# The generated configuration starts the game without asking; the start without one comes next.
+rm "$game/OpenCfg.txt"
 
 echo "- no display and no OpenCfg.txt: refusal"
 run_game -u DISPLAY -u QUARNEL_VIDEO

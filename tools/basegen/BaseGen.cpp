@@ -1,6 +1,6 @@
 // quarnel-basegen: writes the game folder the program runs from: the base tree ("base/" with its
 // name index "main.cat", the object-file category folders, the data folders by kind and the
-// composite folder) and the writable folders beside it.
+// composite folder), the writable folders beside it and the display configuration "OpenCfg.txt".
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "framework/CMainCatalog.h"
+#include "framework/io/ScreenRecord.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -26,6 +27,11 @@ constexpr std::array<std::string_view, 16> kBaseFolders{
 
 // Folders the game writes into, beside the base: saves, screenshots, the profiling log, menus.
 constexpr std::array<std::string_view, 4> kWritableFolders{"Save", "Photos", "PRF", "Menu"};
+
+// The display configuration the game starts with, so that it opens without asking: windowed
+// 800 x 600 at 16 bits per pixel.
+constexpr std::string_view kDisplayConfigFile = "OpenCfg.txt";
+constexpr framework::ScreenRecord kStartScreen{0, 800, 600, 16};
 
 bool MakeFolder(const stdfs::path& folder, std::string* error) {
   std::error_code ec;
@@ -46,6 +52,11 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   for (std::string_view folder : kWritableFolders) {
     if (!MakeFolder(game / folder, error)) return false;
   }
+  std::string reason;
+  if (!framework::WriteScreenRecord(game / kDisplayConfigFile, kStartScreen, &reason)) {
+    *error = "cannot write " + (game / kDisplayConfigFile).string() + ": " + reason;
+    return false;
+  }
   if (!basegen::WriteModels(base, error)) return false;
   // Nothing is catalogued yet: the name index is written empty, in the game's own format.
   const framework::CMainCatalog catalog((base / "main.cat").string());
@@ -62,8 +73,9 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: quarnel-basegen GAME_FOLDER\n"
-                 "  writes the game folder (base/ with main.cat and its data folders, and the\n"
-                 "  writable Save/, Photos/, PRF/ and Menu/ folders); quarnel runs from it.\n");
+                 "  writes the game folder (base/ with main.cat and its data folders, the\n"
+                 "  writable Save/, Photos/, PRF/ and Menu/ folders and OpenCfg.txt); quarnel\n"
+                 "  runs from it.\n");
     return 2;
   }
   std::string error;

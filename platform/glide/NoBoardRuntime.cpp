@@ -1,0 +1,23 @@
+// NoBoardRuntime: the board count of a machine without a Glide runtime, and the system runtime.
+// Process-wide state: the one system runtime, made on first use.
+#include "platform/glide/NoBoardRuntime.h"
+
+#include <cstdio>
+
+namespace platform::glide {
+
+std::optional<int32_t> NoBoardRuntime::BoardCount() {
+  static const bool said = [] {
+    std::fprintf(stderr, "[glide] no Glide runtime on this system: no 3dfx board\n");
+    return true;
+  }();
+  static_cast<void>(said);
+  return 0;
+}
+
+GlideRuntime& SystemRuntime() {
+  static NoBoardRuntime runtime;
+  return runtime;
+}
+
+}  // namespace platform::glide
