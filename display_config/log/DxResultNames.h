@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/com/Result.h"
+
 namespace display_config {
 
 // Every named failure, in table order. The first four share the values of generic COM codes;
@@ -66,17 +68,17 @@ inline constexpr std::string_view kDxGenericName = "DDERR_GENERIC";
 // "DDERR_OUTOFMEMORY" kErrOutOfMemory (0x8007000E) and "DDERR_INVALIDPARAMS" kErrInvalidArgument
 // (0x80070057). The others are our own codes in the display facility 0x8876xxxx, numbered in
 // table order so that "DDERR_WASSTILLDRAWING" is 0x8876021C.
-inline constexpr std::array<uint32_t, 4> kDxAliasCodes{0x80004001, 0x800401F0, 0x8007000E, 0x80070057};
+inline constexpr std::array<platform::com::Result, 4> kDxAliasCodes{
+    platform::com::kErrNotImplemented, platform::com::kErrNotInitialized, platform::com::kErrOutOfMemory,
+    platform::com::kErrInvalidArgument};
 inline constexpr uint32_t kDxFacility = 0x88760000;
 inline constexpr size_t kDxWasStillDrawingIndex = 61;
 inline constexpr uint32_t kDxWasStillDrawingCode = 0x21C;
 
 constexpr int32_t DxResultCodeAt(size_t index) {
-  const uint32_t bits = index < kDxAliasCodes.size()
-                            ? kDxAliasCodes[index]
-                            : kDxFacility + kDxWasStillDrawingCode + static_cast<uint32_t>(index) -
-                                  static_cast<uint32_t>(kDxWasStillDrawingIndex);
-  return static_cast<int32_t>(bits);
+  if (index < kDxAliasCodes.size()) return kDxAliasCodes[index];
+  return platform::com::ResultOf(kDxFacility + kDxWasStillDrawingCode + static_cast<uint32_t>(index) -
+                                 static_cast<uint32_t>(kDxWasStillDrawingIndex));
 }
 
 // The code of a name of the table; a name that is not in it does not compile.

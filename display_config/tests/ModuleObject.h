@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/com/ClassFactory.h"
 #include "platform/com/InprocServer.h"
-#include "platform/com/Unknown.h"
 
 namespace display_config::test {
 

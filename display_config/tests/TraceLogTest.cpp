@@ -39,13 +39,14 @@ class TraceLogTest : public ::testing::Test {
 };
 
 TEST_F(TraceLogTest, AFailureWritesThreeLinesWithOneSequenceNumber) {
-  EXPECT_EQ(m_log.LogDxResult(DxResultCode("DDERR_WASSTILLDRAWING"), kMyD3d, 123), static_cast<int32_t>(0x8876021C));
+  constexpr int32_t kWasStillDrawing = static_cast<int32_t>(0x8876021C);
+  EXPECT_EQ(m_log.LogDxResult(kWasStillDrawing, kMyD3d, 123), kWasStillDrawing);
   EXPECT_EQ(Read("MyD3d.LOG"), "[ 123]    1: DDERR_WASSTILLDRAWING\r\n");
   EXPECT_EQ(Read("TRACE.LOG"), "[Tessaly\\MyD3d.cpp :          123]    1: DDERR_WASSTILLDRAWING\r\n");
   EXPECT_EQ(Read("ERRORS.LOG"), "[Tessaly\\MyD3d.cpp :          123]    1: DDERR_WASSTILLDRAWING\r\n");
   EXPECT_EQ(m_log.SequenceNumber(), 2);
   EXPECT_EQ(m_log.ErrorCount(), 1);
-  EXPECT_EQ(m_log.LastFailureCode(), static_cast<int32_t>(0x8876021C));
+  EXPECT_EQ(m_log.LastFailureCode(), kWasStillDrawing);
   EXPECT_EQ(m_log.LastErrorText(), "DDERR_WASSTILLDRAWING");
 
   m_log.LogDxResult(DxResultCode("DDERR_SURFACELOST"), kMyD3d, 7);

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/com/Unknown.h"
+#include "platform/com/ClassFactory.h"
 
 namespace platform::com {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
+#include "platform/com/ClassFactory.h"
 #include "platform/com/InprocServer.h"
-#include "platform/com/Unknown.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace platform::com {

@@ -10,7 +10,6 @@ namespace platform::com {
 using Result = int32_t;
 
 constexpr Result ResultOf(uint32_t bits) { return static_cast<Result>(bits); }
-constexpr bool Succeeded(Result result) { return result >= 0; }
 
 inline constexpr Result kOk = 0;     // done, or the answer is yes
 inline constexpr Result kFalse = 1;  // done without effect, or the answer is no

@@ -1,5 +1,4 @@
-// Unknown: the base interface of every COM object (interface lookup and reference counting) and
-// the class-factory interface through which modules create their objects.
+// Unknown: the base interface of every COM object: interface lookup and reference counting.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +24,6 @@ class Unknown {
 
  protected:
   ~Unknown() = default;
-};
-
-// The class object of a module: it creates the module's objects.
-class ClassFactory : public Unknown {
- public:
-  static constexpr Guid kIid = GuidOf("{00000001-0000-0000-C000-000000000046}");
-
-  // Creates a new object and puts its `iid` interface in `*object` with one reference. `outer`
-  // is an aggregating object; our classes refuse aggregation with kErrNoAggregation (0x80040110).
-  virtual Result CreateInstance(Unknown* outer, const Guid& iid, void** object) = 0;
-  // Keeps the module loaded while locked (calls nest).
-  virtual Result LockServer(bool lock) = 0;
-
- protected:
-  ~ClassFactory() = default;
 };
 
 }  // namespace platform::com
