@@ -75,7 +75,7 @@ CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQR
 
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
   if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
-  return std::make_unique<platform::SdlInputSource>();
+  return std::make_unique<platform::SdlInputSource>(m_mainWindow);
 }
 
 CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }

@@ -31,6 +31,7 @@ using animation_test::SpyFrame;
 using framework::CVect3;
 
 constexpr char kChildBaseVariable[] = "QUARNEL_PATH_CHILD_BASE";
+constexpr char kChildRanMarker[] = "child-ran";  // left in the base by a child that played the path
 
 // The value of interpolation key `index` of one channel of path.
 CVect3 KeyValue(const CQRNPath* path, int channel, int index) {
@@ -397,6 +398,8 @@ TEST_F(CQRNPathFileTest, APathLoadedInAFreshProcessPlaysTheSameValues) {
   const auto pid = platform::os::LaunchProcess(request, &error);
   ASSERT_TRUE(pid.has_value()) << error;
   EXPECT_EQ(platform::os::WaitForProcess(*pid), 0);
+  // A child whose filter matched nothing would exit 0 as well.
+  EXPECT_TRUE(std::filesystem::exists(Base() / kChildRanMarker)) << "the child never played the path";
 }
 
 // Run only as the child of APathLoadedInAFreshProcessPlaysTheSameValues: the base folder named
@@ -437,6 +440,7 @@ TEST_F(CQRNPathChildRun, PlaysThePathSavedByTheParent) {
   }
   ASSERT_EQ(expected.size(), std::size(kSampleTimes) * 3);
   ExpectSameSamples(LoadAndPlay(pathId, keyIds), expected);
+  std::ofstream(std::filesystem::path(m_base) / kChildRanMarker);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
-// so audio tests need no sound card. Shared by the platform and sound tests.
+// so audio tests need no sound card, and a wait for the mixer to have written some of it. Shared by
+// the platform and sound tests.
 #pragma once
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include <unistd.h>
+
+#include "tests/support/WaitUntil.h"
 
 namespace platform::audio::testing {
 
@@ -40,6 +43,22 @@ inline std::filesystem::path UseWaveBackend() {
     return file;
   }();
   return output;
+}
+
+// Waits until the wave backend has written `seconds` more of output than when called, however
+// slowly the machine mixes; false when the generous deadline passes first. The file only grows,
+// and what the writer still buffers is not counted, so at least that much has been mixed.
+inline bool WaitForMixedOutput(double seconds) {
+  constexpr int kBytesPerSecond = kWaveBackendRate * 2 * 2;  // stereo 16-bit
+  const std::filesystem::path file = UseWaveBackend();
+  std::error_code error;
+  uintmax_t start = std::filesystem::file_size(file, error);
+  if (error) start = 0;
+  const auto wanted = start + static_cast<uintmax_t>(seconds * kBytesPerSecond);
+  return test_support::WaitUntil([&] {
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    return !error && size >= wanted;
+  });
 }
 
 }  // namespace platform::audio::testing

@@ -1,0 +1,61 @@
+// NodRef: one reference held, moved without a count change, dropped exactly once.
+#include "framework/nod/NodRef.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "framework/tests/NodTestProbe.h"
+
+namespace {
+
+TEST(NodRefTest, AdoptingAFreshNodeTakesItsFirstReferenceAndResetDeletesIt) {
+  NodProbeLog log;
+  NodRef<NodProbe> held = NodRef<NodProbe>::Adopt(new NodProbe(&log));
+  EXPECT_EQ(held->GetRefCount(), 1);
+  held.Reset();
+  EXPECT_FALSE(held);
+  EXPECT_EQ(log.destroyed, 1);
+}
+
+TEST(NodRefTest, RetainingASharedNodeLeavesItToItsOtherHolder) {
+  NodProbeLog log;
+  auto* node = new NodProbe(&log);
+  node->AddRef();
+  {
+    NodRef<NodProbe> held = NodRef<NodProbe>::Retain(node);
+    EXPECT_EQ(node->GetRefCount(), 2);
+  }
+  EXPECT_EQ(node->GetRefCount(), 1);
+  EXPECT_EQ(log.destroyed, 0);
+  node->Release();
+  EXPECT_EQ(log.destroyed, 1);
+}
+
+TEST(NodRefTest, MovingPassesTheReferenceWithoutTouchingTheCount) {
+  NodProbeLog log;
+  NodRef<NodProbe> first = NodRef<NodProbe>::Adopt(new NodProbe(&log));
+  NodProbe* node = first.Get();
+  NodRef<NodProbe> second = std::move(first);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(second.Get(), node);
+  EXPECT_EQ(node->GetRefCount(), 1);
+
+  NodRef<NodProbe> third = NodRef<NodProbe>::Adopt(new NodProbe(&log));
+  third = std::move(second);
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_EQ(third.Get(), node);
+  third = std::move(third);
+  EXPECT_EQ(third.Get(), node);
+  EXPECT_EQ(node->GetRefCount(), 1);
+}
+
+TEST(NodRefTest, NullGivesAnEmptyHolder) {
+  NodRef<NodProbe> adopted = NodRef<NodProbe>::Adopt(nullptr);
+  NodRef<NodProbe> retained = NodRef<NodProbe>::Retain(nullptr);
+  EXPECT_FALSE(adopted);
+  EXPECT_FALSE(retained);
+  adopted.Reset();
+}
+
+}  // namespace
