@@ -2,8 +2,9 @@
 // unloading through DllCanUnloadNow.
 #include "platform/com/InprocLoader.h"
 
-#include <cstdio>
 #include <dlfcn.h>
+
+#include "platform/log/Log.h"
 
 namespace platform::com {
 
@@ -88,7 +89,7 @@ void* InprocLoader::Load(const stdfs::path& path, Result* result) {
   // A path with a '/' is opened as it stands: dlopen searches only for bare names.
   void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    std::fprintf(stderr, "[com] cannot load %s: %s\n", path.c_str(), ::dlerror());
+    platform::Log("com", "cannot load %s: %s", path.c_str(), ::dlerror());
     *result = kErrModuleNotFound;
     return nullptr;
   }

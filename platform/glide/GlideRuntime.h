@@ -102,7 +102,7 @@ class GlideRuntime {
 };
 
 // The runtime of this system. No Glide runtime or 3dfx board exists on it, so this runtime reports
-// no board (and says so once on stderr); every other call does nothing, and no window opens.
+// no board (and says so once in the log); every other call does nothing, and no window opens.
 GlideRuntime& SystemRuntime();
 
 }  // namespace platform::glide

@@ -2,16 +2,12 @@
 // Process-wide state: the one system runtime, made on first use.
 #include "platform/glide/NoBoardRuntime.h"
 
-#include <cstdio>
+#include "platform/log/Log.h"
 
 namespace platform::glide {
 
 std::optional<int32_t> NoBoardRuntime::BoardCount() {
-  static const bool said = [] {
-    std::fprintf(stderr, "[glide] no Glide runtime on this system: no 3dfx board\n");
-    return true;
-  }();
-  static_cast<void>(said);
+  platform::LogOnce("glide", "no Glide runtime on this system: no 3dfx board");
   return 0;
 }
 

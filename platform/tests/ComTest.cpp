@@ -6,6 +6,7 @@
 #include "platform/com/InprocLoader.h"
 #include "platform/com/ModuleLock.h"
 #include "platform/com/ObjectBase.h"
+#include "platform/log/Log.h"
 #include "platform/tests/TestSupport.h"
 
 namespace {
@@ -122,9 +123,12 @@ TEST_F(InprocLoaderTest, ALibraryIsNeverSearchedForByARelativeName) {
 
 TEST_F(InprocLoaderTest, AMissingLibraryIsReported) {
   RegisterLibrary((m_temp / "missing.so").string());
-  testing::internal::CaptureStderr();
+  std::string logged;
+  const platform::LogSink previous =
+      platform::SetLogSink([&](std::string_view tag, std::string_view text) { logged += std::string(tag) + ": " + std::string(text); });
   EXPECT_EQ(Create(), kErrModuleNotFound);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot load"), std::string::npos);
+  platform::SetLogSink(previous);
+  EXPECT_EQ(logged.find("com: cannot load " + (m_temp / "missing.so").string()), 0u) << logged;
   EXPECT_EQ(m_loader.UnregisterServer(m_temp / "missing.so"), kErrModuleNotFound);
 }
 
