@@ -15,9 +15,9 @@ namespace display_config {
 // guarded: a module calls it from its one calling thread.
 class TraceLog {
  public:
-  static constexpr size_t kFolderLimit = 255;     // characters kept of the folder path
-  static constexpr size_t kMessageLimit = 1023;   // characters of a formatted message
-  static constexpr size_t kLastTextLimit = 511;   // characters kept of the last error text
+  static constexpr size_t kFolderLimit = 255;  // characters kept of the folder path
+  static constexpr size_t kMessageLimit = 1023;  // characters of a formatted message
+  static constexpr size_t kLastTextLimit = 511;  // characters kept of the last error text
 
   // Disables logging, stores `folder` (a '\'-separated path, relative to the working folder at
   // each write), deletes the files of the folder whose names end in ".LOG" without regard to case

@@ -9,15 +9,17 @@
 
 namespace display_config {
 
+// The names as Lumora's: display name "OpenGLCfg Class", ProgID "Pellwyn.OpenGLCfg.1",
+// version-independent ProgID "Pellwyn.OpenGLCfg", type-library name "LUMORALib".
 struct ModuleEntry {
   platform::com::Guid clsid;
-  std::string_view displayName;               // the class's name in the registry ("OpenGLCfg Class")
-  std::string_view progId;                    // "Pellwyn.OpenGLCfg.1"
-  std::string_view versionIndependentProgId;  // "Pellwyn.OpenGLCfg"
+  std::string_view displayName;
+  std::string_view progId;
+  std::string_view versionIndependentProgId;
   platform::com::Guid libid;
-  std::string_view typeLibraryName;           // "LUMORALib"
-  platform::com::InprocClassFactory::Creator createObject;  // refuses nothing: aggregation is
-                                                            // refused by the factory
+  std::string_view typeLibraryName;
+  // Makes a new object; the class factory has refused aggregation before it is called.
+  platform::com::InprocClassFactory::Creator createObject;
 };
 
 // The module's entry, defined once in each module.

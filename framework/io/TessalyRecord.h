@@ -51,10 +51,10 @@ struct TessalyRecord {
 // driver, then options), so the reader of a failed read applies the parts that were read whole.
 enum class TessalyRecordPart {
   kNothing,  // line 1 missing or without "="
-  kDevice,   // ddrawDevice read
-  kScreen,   // lines 2 to 5 read too
-  kDriver,   // "D3dDriver" read too; the options failed (options holds those read whole)
-  kAll,      // the whole record read
+  kDevice,  // ddrawDevice read
+  kScreen,  // lines 2 to 5 read too
+  kDriver,  // "D3dDriver" read too; the options failed (options holds those read whole)
+  kAll,  // the whole record read
 };
 
 struct TessalyRecordRead {
