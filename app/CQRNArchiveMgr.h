@@ -101,8 +101,8 @@ class CQRNArchiveMgr : public CObjGDB,
   // The texture of that name: with searchLoaded, the first texture of the global list whose
   // recorded data path, without folder and extension, equals the name (any case); otherwise, or
   // when none does, a new texture appended to the list. The name's variant digit is applied first
-  // (see SetVariantIndex). Null for an empty name, when loading fails, without an engine link or
-  // while no factory is installed.
+  // (see SetVariantIndex). Null for an empty name, when loading fails, or while no factory is
+  // installed (the factory's "CTexture" is the render device's texture kind).
   // LoadTexture takes no reference for the caller; AcquireTexture gives the caller one on a
   // texture it creates (a texture found in the list comes without one).
   CNod* LoadTexture(std::string_view name, bool searchLoaded);

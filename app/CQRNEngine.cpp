@@ -8,11 +8,16 @@
 
 #include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
+#include "engine3d/render/CRenderOpenGL.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "framework/CGroupMsg.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjGDB.h"
 #include "framework/CObjQRN.h"
+#include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/log/Log.h"
 #include "platform/window/SdlWindow.h"
 #include "sound/CSound.h"
 
@@ -22,7 +27,6 @@ namespace {
 
 constexpr int kStartFailed = -1;
 constexpr int kRendererOpenGL = 3;
-constexpr int kDeviceGlide = 1;
 constexpr int kRoleClient = 2;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
@@ -73,6 +77,10 @@ CQRNEngine::~CQRNEngine() {
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
 
+std::unique_ptr<CRenderVirtual> CQRNEngine::MakeRenderDevice(platform::Window* window) {
+  return std::make_unique<CRenderOpenGL>(window, m_screenConfig);
+}
+
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
   if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
   return std::make_unique<platform::SdlInputSource>(m_mainWindow);
@@ -92,7 +100,9 @@ void CQRNEngine::SetCurrentCamera(CNod*) {}
 void CQRNEngine::EaseAllSheets() {}
 
 CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
-  CNod* texture = m_archive != nullptr ? m_archive->AcquireTexture(name, true) : nullptr;
+  // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
+  // creates, which ReleaseHudTextures never gives back.
+  CNod* texture = m_archive != nullptr ? m_archive->LoadTexture(name, true) : nullptr;
   if (texture != nullptr) texture->AddRef();
   return texture;
 }
@@ -100,6 +110,7 @@ CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
+  CTexRAM::ClearRegistry();
 }
 
 int CQRNEngine::Init() {
@@ -155,10 +166,13 @@ int CQRNEngine::Start() {
 
 bool CQRNEngine::StartRenderDevice() {
   m_device.reset();
-  if (!m_makeRenderDevice) return true;
-  if (m_rendererKind == kRendererOpenGL) m_device = m_makeRenderDevice(m_mainWindow);
-  if (m_device == nullptr || m_device->GetDeviceKind() == 0) return false;
-  if (m_device->GetDeviceKind() == kDeviceGlide && !m_device->CreateSolidTexture()) return false;
+  if (m_rendererKind == kRendererOpenGL) m_device = MakeRenderDevice(m_mainWindow);
+  if (m_device == nullptr || m_device->GetDeviceKind() != CRenderVirtual::kKindOpenGL) {
+    // A game without a device would run without a picture: say so instead.
+    platform::Log("engine", "%s", std::string(kNoDeviceMessage).c_str());
+    if (m_messageBox) m_messageBox(std::string(kNoDeviceMessage));
+    return false;
+  }
   return LoadHudTextures();
 }
 
@@ -220,6 +234,8 @@ void CQRNEngine::ReleaseScene() {
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
   m_overlays.RemoveAll();
+  // The textures that only the list still holds go while the device's context exists.
+  ReleaseUnheldTextures();
   m_device.reset();
 }
 
@@ -270,7 +286,11 @@ std::string CQRNEngine::GetStartFolder() const {
 }
 
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
-  return m_device != nullptr && m_device->SaveScreenshot(path);
+  std::vector<std::uint8_t> file;
+  if (m_device == nullptr || m_device->SaveScreenshot(CRenderVirtual::kScreenshotTga, file, nullptr) != 0) {
+    return false;
+  }
+  return platform::fs::WriteFileAtomic(path, std::span<const std::uint8_t>(file));
 }
 
 void CQRNEngine::SetProgress(float value, float limit) {

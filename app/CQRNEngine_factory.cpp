@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine3d/textures/CTexture.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/ResultCodes.h"
 #include "motion/CQRNKey.h"
@@ -99,7 +100,11 @@ int CQRNEngine::CreateObject(std::uint32_t classId, CNod** out, int retain) {
 }
 
 int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
-  return m_engine.Create(classId, out, 1, false);
+  const int result = m_engine.Create(classId, out, 1, false);
+  // Loaders always get one reference, also for the rows that give none of their own (device
+  // textures, bone graphics).
+  if (result == 0 && *out != nullptr && (*out)->GetRefCount() == 0) (*out)->AddRef();
+  return result;
 }
 
 int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,

@@ -12,6 +12,10 @@
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
+#include "platform/window/Window.h"
+#include "engine3d/textures/GlobalTextureList.h"
+#include "framework/CNodList.h"
+#include "tests/support/ImageFiles.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "sound/tests/WaveFiles.h"
@@ -108,14 +112,14 @@ TEST_F(EngineFixture, StartFailuresReleaseTheScene) {
   }
 }
 
-// The engine as the game builds it today: only the archive manager (over no base folder) and the
-// sound engine (without audio) are doubles; no other subsystem's maker is installed.
+// The engine as the game builds it today: the real archive manager over a base holding the HUD
+// textures, the real OpenGL device on an off-screen window; only the sound engine (without audio)
+// is a double, and no other subsystem's maker is installed.
 class BareEngine : public CQRNEngine {
  public:
   BareEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
 
  protected:
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
     return CQRNEngine::MakeInstance(row);
@@ -125,20 +129,55 @@ class BareEngine : public CQRNEngine {
   Log& m_log;
 };
 
-TEST_F(EngineFixture, StartSkipsEverySubsystemThatIsNotBuilt) {
+TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
+  platform::test::TempFolder folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path textures = folder.Path() / "base/data/texture";
+  std::filesystem::create_directories(textures);
+  for (const char* tga : {"traine.tga", "TYPO_QL_Blanc.tga"}) {
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(textures / tga, std::span<const std::uint8_t>(test_images::TinyTga())));
+  }
+  for (const char* bmp : {"fnt8.bmp", "LensFlare.bmp"}) {
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(textures / bmp, std::span<const std::uint8_t>(test_images::TinyBmp())));
+  }
+  std::filesystem::current_path(folder.Path());
+  std::string error;
+  auto window = platform::Window::Open("bare engine", 640, 480, &error);
+  ASSERT_NE(window, nullptr) << error;
   auto* bare = new BareEngine(log, clock);
   bare->AddRef();
+  bare->SetMainWindow(window.get());
   bare->Init();
   bare->SetRendererKind(4);
   EXPECT_EQ(bare->Start(), 0);
   EXPECT_NE(bare->IsRunning(), 0);
+  ASSERT_NE(bare->GetRenderDevice(), nullptr);
+  EXPECT_EQ(bare->GetRenderDevice()->GetDeviceKind(), CRenderVirtual::kKindOpenGL);
+  EXPECT_EQ(window->ClientSize(), (platform::WindowSize{800, 600}));
+  EXPECT_NE(bare->GetWakeTexture(), nullptr);
+  EXPECT_EQ(GlobalTextureList().GetCount(), 5) << "fnt8.bmp, named with its extension, twice";
   EXPECT_EQ(bare->GetSession(), nullptr);
   EXPECT_EQ(bare->GetNetworkEngine(), nullptr);
   EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
-  EXPECT_FALSE(bare->SaveScreenshot("shot.tga"));
+  EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
+  EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(bare->Run(), 0);
   EXPECT_EQ(bare->Stop(), 0);
+  EXPECT_EQ(GlobalTextureList().GetCount(), 0) << "the scene's release lets the textures go";
+  EXPECT_EQ(bare->GetRenderDevice(), nullptr);
   bare->Release();
+  std::filesystem::current_path(previous);
+}
+
+TEST_F(EngineFixture, WithoutADisplayStartFailsAndSaysWhy) {
+  MakeEngine(false);
+  engine->deviceKind = 0;
+  std::vector<std::string> boxes;
+  engine->SetMessageBox([&](const std::string& text) { boxes.push_back(text); });
+  engine->SetRendererKind(4);
+  EXPECT_EQ(engine->Start(), -1);
+  EXPECT_EQ(boxes, std::vector<std::string>{std::string(CQRNEngine::kNoDeviceMessage)});
+  EXPECT_EQ(CountOf(log, "texture fnt8.bmp"), 0);
 }
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
