@@ -12,7 +12,7 @@ namespace framework {
 GameScreenConfig ParseGameScreenConfig(std::string_view bytes) {
   GameScreenConfig config;
   ConfigLineReader reader(bytes);
-  if (!reader.NextLine()) return config;
+  if (!reader.NextValue()) return config;
   for (int32_t GameScreenConfig::*field :
        std::array{&GameScreenConfig::width, &GameScreenConfig::height, &GameScreenConfig::colorDepth}) {
     const std::optional<int32_t> value = reader.NextValue();

@@ -17,9 +17,9 @@ struct GameScreenConfig {
   bool operator==(const GameScreenConfig&) const = default;
 };
 
-// The record's first line is read and ignored; then width, height and colour depth are taken from
-// the next lines in turn, by position (names unchecked), each only when its line has "="; reading
-// stops at the first line without one.
+// Reads up to four lines by position (names unchecked): the first line's value is read and
+// ignored (the game always runs in a window), then width, height and colour depth in turn.
+// Reading stops at the first line that is missing or has no "="; values read before it are kept.
 GameScreenConfig ParseGameScreenConfig(std::string_view bytes);
 // ParseGameScreenConfig of the file; the defaults when it cannot be opened.
 GameScreenConfig ReadGameScreenConfig(const std::filesystem::path& path);

@@ -68,7 +68,8 @@ TEST(GameScreenConfigTest, TheGameTakesSizeAndDepthByPositionWithItsDefaultsForT
       {"full record", "FullScreen=1\r\nWidth=1024\r\nHeight=768\r\nColorDepth=32\r\n", {1024, 768, 32}},
       {"three lines keep depth 16", kThreeLines, {1024, 768, 16}},
       {"third line named Width", "FullScreen=0\nWidth=640\nWidth=480\nColorDepth=16\n", {640, 480, 16}},
-      {"first line without '=' is still skipped", "junk\nWidth=640\nHeight=480\n", {640, 480, 16}},
+      {"first line without '='", "junk\nWidth=640\nHeight=480\n", {800, 600, 16}},
+      {"full-screen value ignored", "FullScreen=junk\nWidth=640\nHeight=480\n", {640, 480, 16}},
       {"stops at a line without '='", "FullScreen=0\nWidth=640\nHeight 480\nColorDepth=8\n", {640, 600, 16}},
       {"empty", "", {800, 600, 16}},
   };
