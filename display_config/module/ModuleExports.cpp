@@ -4,14 +4,14 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <type_traits>
 
 #include "display_config/module/ClassScript.h"
 #include "platform/com/InprocServer.h"
 #include "platform/com/ModuleLock.h"
 #include "platform/com/ObjectBase.h"
 
-using platform::com::Guid;
-using platform::com::Result;
+using namespace platform::com;
 namespace registry = platform::registry;
 
 #define DISPLAY_CONFIG_EXPORT extern "C" __attribute__((visibility("default")))
@@ -21,9 +21,13 @@ DISPLAY_CONFIG_EXPORT Result DllCanUnloadNow();
 DISPLAY_CONFIG_EXPORT Result DllRegisterServer();
 DISPLAY_CONFIG_EXPORT Result DllUnregisterServer();
 
-namespace {
+// The loader calls them through these types.
+static_assert(std::is_same_v<decltype(&DllGetClassObject), GetClassObjectEntry>);
+static_assert(std::is_same_v<decltype(&DllCanUnloadNow), CanUnloadNowEntry>);
+static_assert(std::is_same_v<decltype(&DllRegisterServer), RegisterServerEntry>);
+static_assert(std::is_same_v<decltype(&DllUnregisterServer), RegisterServerEntry>);
 
-using namespace platform::com;
+namespace {
 
 InprocClassFactory& CachedFactory() {
   static InprocClassFactory factory(display_config::TheModuleEntry().createObject);
