@@ -14,6 +14,7 @@
 #include "app/LobbyGameLinks.h"
 #include "framework/CProfileCounter.h"
 #include "framework/GameClock.h"
+#include "framework/io/GameScreenConfig.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogDisplay.h"
@@ -135,7 +136,10 @@ std::uint8_t CQRNApp::CheckConfiguration() {
   m_screenConfig = ScreenConfig{};
   if (std::FILE* file = std::fopen(std::string(kConfigFile).c_str(), "r")) {
     std::fclose(file);
-    // SEAM(screen-config): read OpenCfg.txt (by its full path in m_startFolder) into m_screenConfig
+    const framework::GameScreenConfig read = framework::ReadGameScreenConfig(m_startFolder / kConfigFile);
+    m_screenConfig.width = read.width;
+    m_screenConfig.height = read.height;
+    m_screenConfig.colorDepth = read.colorDepth;
     return kConfigReady;
   }
   CResolutionDialog dialog(m_language, std::string(kConfigFile));

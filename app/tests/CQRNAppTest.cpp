@@ -198,11 +198,31 @@ TEST_F(CQRNAppTest, LanguageChoosesTheDialogAndTheRefusalText) {
 }
 
 TEST_F(CQRNAppTest, PresentConfigurationIsTakenWithoutTheDialog) {
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), std::string_view("Width=640\n")));
-  TestApp app(m_log);
-  EXPECT_EQ(app.CheckConfiguration(), CQRNApp::kConfigReady);
-  EXPECT_TRUE(app.dialogsRun.empty());
-  EXPECT_TRUE(app.boxes.empty());
+  struct Case {
+    std::string_view text;
+    int width;
+    int height;
+    int colorDepth;
+  };
+  // The first line is passed over (the game runs in a window); the others count by position.
+  const Case cases[] = {
+      {"Width=640\n", 800, 600, 16},
+      {"FullScreen=1\r\nWidth=1024\r\nHeight=768\r\nColorDepth=32\r\n", 1024, 768, 32},
+      {"FullScreen=0\nWidth=640\nWidth=480\n", 640, 480, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), c.text));
+    TestApp app(m_log);
+    EXPECT_EQ(app.CheckConfiguration(), CQRNApp::kConfigReady);
+    EXPECT_TRUE(app.dialogsRun.empty());
+    EXPECT_TRUE(app.boxes.empty());
+    const ScreenConfig& screen = app.GetScreenConfig();
+    EXPECT_EQ(screen.fullScreen, 0);
+    EXPECT_EQ(screen.width, c.width);
+    EXPECT_EQ(screen.height, c.height);
+    EXPECT_EQ(screen.colorDepth, c.colorDepth);
+  }
 }
 
 TEST_F(CQRNAppTest, OffscreenRunWritesTheDefaultConfiguration) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end start-up of the game: the generated game folder with its HUD textures, the refusal
-# without a display and without "OpenCfg.txt", the off-screen run that starts with its render
-# device and ends on the window's close request with its profiling log, and the single-instance
-# lock held by another process and freed by kill -9.
+# End-to-end start-up of the game: the generated game folder with its HUD textures and its
+# "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the off-screen run that
+# starts with its render device and ends on the window's close request with its profiling log, and
+# the single-instance lock held by another process and freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -45,6 +45,10 @@ done
 for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.bmp traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
 done
+[ "$(od -An -c "$game/OpenCfg.txt" | tr -d ' \n')" = 'FullScreen=0\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\n' ] ||
+  fail "the generated OpenCfg.txt is not windowed 800 x 600 x 16"
+# The generated configuration starts the game without asking; the start without one comes next.
+rm "$game/OpenCfg.txt"
 
 echo "- no display and no OpenCfg.txt: refusal"
 run_game -u DISPLAY -u QUARNEL_VIDEO

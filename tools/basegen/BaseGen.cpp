@@ -9,8 +9,9 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: quarnel-basegen GAME_FOLDER\n"
-                 "  writes the game folder (base/ with main.cat and its data folders, and the\n"
-                 "  writable Save/, Photos/, PRF/ and Menu/ folders); quarnel runs from it.\n");
+                 "  writes the game folder (base/ with main.cat and its data folders, the\n"
+                 "  writable Save/, Photos/, PRF/ and Menu/ folders and OpenCfg.txt); quarnel\n"
+                 "  runs from it.\n");
     return 2;
   }
   std::string error;

@@ -1,4 +1,5 @@
-// GameFolder: writes the default base tree and the writable folders of the game folder.
+// GameFolder: writes the default base tree, the writable folders and the display configuration
+// of the game folder.
 #include "tools/basegen/GameFolder.h"
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <system_error>
 
 #include "framework/CMainCatalog.h"
+#include "framework/io/ScreenRecord.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SoundContent.h"
@@ -26,6 +28,11 @@ constexpr std::array<std::string_view, 16> kBaseFolders{
 // Folders the game writes into, beside the base: saves, screenshots, the profiling log, menus.
 constexpr std::array<std::string_view, 4> kWritableFolders{"Save", "Photos", "PRF", "Menu"};
 
+// The display configuration the game starts with, so that it opens without asking: windowed
+// 800 x 600 at 16 bits per pixel.
+constexpr std::string_view kDisplayConfigFile = "OpenCfg.txt";
+constexpr framework::ScreenRecord kStartScreen{0, 800, 600, 16};
+
 bool MakeFolder(const stdfs::path& folder, std::string* error) {
   std::error_code ec;
   stdfs::create_directories(folder, ec);
@@ -45,6 +52,11 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   }
   for (std::string_view folder : kWritableFolders) {
     if (!MakeFolder(game / folder, error)) return false;
+  }
+  std::string reason;
+  if (!framework::WriteScreenRecord(game / kDisplayConfigFile, kStartScreen, &reason)) {
+    *error = "cannot write " + (game / kDisplayConfigFile).string() + ": " + reason;
+    return false;
   }
   if (!WriteModels(base, error)) return false;
   if (!WriteHudTextures(base, error)) return false;

@@ -1,6 +1,7 @@
 // GameFolder: the whole game folder the generator writes: the default base tree ("base/" with its
 // name index "main.cat", the object-file category folders, the data folders by kind, the
-// composite folder, the models and the sounds) and the writable folders beside it.
+// composite folder, the models and the sounds), the writable folders beside it and the display
+// configuration "OpenCfg.txt" (windowed 800 x 600 x 16).
 #pragma once
 
 #include <filesystem>
