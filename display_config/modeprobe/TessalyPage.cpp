@@ -29,30 +29,26 @@ TessalyPage::TessalyPage(const platform::ui::PageTemplate& page, platform::com::
     : PropertyPage(page), m_cfg(std::move(cfg)), m_desktop(desktop), m_display(display),
       m_options(Controls()[kIdOptionList]) {}
 
-void TessalyPage::FillDeviceList() {
-  platform::ui::ControlState& list = Controls()[kIdDeviceList];
+void TessalyPage::FillIndexList(int id, int16_t count, int16_t current,
+                                Result (IDirect3DCfgKRO::*name)(int16_t, const char**)) {
+  platform::ui::ControlState& list = Controls()[id];
   list.items.clear();
-  const int16_t count = AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetNumDDrawDevices);
-  const int16_t current = AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetCurrDDrawDevice);
   list.selection = -1;
   for (int16_t i = 0; i < count; ++i) {
-    const char* name = AnswerOf(Cfg(), &IDirect3DCfgKRO::lpszGetDDrawDeviceName, i);
+    const char* text = AnswerOf(Cfg(), name, i);
     if (i == current) list.selection = static_cast<int>(list.items.size());
-    list.items.push_back({name != nullptr ? name : "", i});
+    list.items.push_back({text != nullptr ? text : "", i});
   }
 }
 
+void TessalyPage::FillDeviceList() {
+  FillIndexList(kIdDeviceList, AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetNumDDrawDevices),
+                AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetCurrDDrawDevice), &IDirect3DCfgKRO::lpszGetDDrawDeviceName);
+}
+
 void TessalyPage::FillDriverList() {
-  platform::ui::ControlState& list = Controls()[kIdDriverList];
-  list.items.clear();
-  const int16_t count = AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetNumD3dDrivers);
-  const int16_t current = AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetCurrD3dDriver);
-  list.selection = -1;
-  for (int16_t i = 0; i < count; ++i) {
-    const char* name = AnswerOf(Cfg(), &IDirect3DCfgKRO::lpszGetD3dDriverName, i);
-    if (i == current) list.selection = static_cast<int>(list.items.size());
-    list.items.push_back({name != nullptr ? name : "", i});
-  }
+  FillIndexList(kIdDriverList, AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetNumD3dDrivers),
+                AnswerOf(Cfg(), &IDirect3DCfgKRO::bGetCurrD3dDriver), &IDirect3DCfgKRO::lpszGetD3dDriverName);
 }
 
 bool TessalyPage::Listed(uint32_t number) const {

@@ -49,6 +49,10 @@ class TessalyPage : public platform::ui::PropertyPage {
   virtual void AfterDriverChange() {}
 
  private:
+  using Result = platform::com::Result;
+
+  // List `id`: the texts `name` gives for indexes 0 to count - 1, with `current` selected.
+  void FillIndexList(int id, int16_t count, int16_t current, Result (IDirect3DCfgKRO::*name)(int16_t, const char**));
   // 8 bits without true-colour rendering listed, deeper without palettized rendering listed.
   bool DepthAllowed(int64_t bitsPerPixel) const;
   bool ModeAllowed(uint32_t bitsPerPixel, uint32_t renderDepths) const;

@@ -24,14 +24,6 @@ static_assert(DxResultCode("DDERR_INVALIDPARAMS") == platform::display::kErrInva
 static_assert(DxResultCode("DDERR_UNSUPPORTED") == platform::display::kErrUnsupported);
 static_assert(DxResultCode("DDERR_OUTOFMEMORY") == platform::display::kErrOutOfMemory);
 
-namespace {
-
-DDrawMode ModeOf(const platform::display::DisplayMode& mode) {
-  return {mode.width, mode.height, mode.bitsPerPixel, mode.pitch, mode.redMask, mode.greenMask, mode.blueMask};
-}
-
-}  // namespace
-
 CMyDDraw::CMyDDraw(platform::display::DisplaySystem& system, WindowHandle window, bool fullScreen, uint32_t width,
                    uint32_t height)
     : m_system(system), m_window(window), m_fullScreen(fullScreen) {
@@ -54,13 +46,11 @@ void CMyDDraw::ListDevices() { m_devices = m_system.Devices(); }
 
 void CMyDDraw::ListModes() {
   m_system.SetWaitCursor();
-  std::vector<platform::display::DisplayMode> modes;
+  std::vector<DDrawMode> modes;
   if (Check(m_device->EnumerateModes(&modes))) {
-    m_modes.clear();
-    for (const platform::display::DisplayMode& mode : modes) {
-      if (m_modes.size() == kModeLimit) break;
-      m_modes.push_back(ModeOf(mode));
-    }
+    // Modes past the table's end are not listed.
+    if (modes.size() > kModeLimit) modes.resize(kModeLimit);
+    m_modes = std::move(modes);
   }
   m_system.RestoreCursor();
 }

@@ -82,9 +82,11 @@ class ChooseModeprobeTest : public display_config::test::ModuleFixture {
     std::map<std::string, std::string> texts;
     for (size_t i = 0; i < m_services->created.size(); ++i) {
       const std::string name = std::string(folder) + "/" + std::to_string(i) + ".txt";
-      if (auto d3d = Created<IDirect3DCfgKRO>(i)) EXPECT_EQ(d3d->hrSaveConfigToFile(name.c_str()), kOk);
-      if (auto glide = Created<IGlideCfgKRO>(i)) EXPECT_EQ(glide->hrSaveConfigToFile(name.c_str()), kOk);
-      if (auto openGL = Created<IOpenGLCfg>(i)) EXPECT_EQ(openGL->hrSaveConfigToFile(name.c_str()), kOk);
+      Result saved = kFalse;
+      if (auto d3d = Created<IDirect3DCfgKRO>(i)) saved = d3d->hrSaveConfigToFile(name.c_str());
+      if (auto glide = Created<IGlideCfgKRO>(i)) saved = glide->hrSaveConfigToFile(name.c_str());
+      if (auto openGL = Created<IOpenGLCfg>(i)) saved = openGL->hrSaveConfigToFile(name.c_str());
+      EXPECT_EQ(saved, kOk) << name;
       texts[std::to_string(i)] = ReadText(Work() / name);
     }
     return texts;

@@ -26,6 +26,23 @@ using platform::ui::ControlState;
 constexpr DesktopMode kDesktop32{1024, 768, 32};
 constexpr DesktopMode kDesktop16{1024, 768, 16};
 
+// A created OpenGL or Glide module of this process.
+ComRef<IOpenGLCfg> NewLumora() {
+  void* object = nullptr;
+  EXPECT_EQ(OpenGLCfg::Create(IOpenGLCfg::kIid, &object), kOk);
+  auto module = ComRef<IOpenGLCfg>::Adopt(object);
+  EXPECT_EQ(module->hrCreateOpenGLObject(), kOk);
+  return module;
+}
+
+ComRef<IGlideCfgKRO> NewVoxine() {
+  void* object = nullptr;
+  EXPECT_EQ(Voxine::Create(IGlideCfgKRO::kIid, &object), kOk);
+  auto module = ComRef<IGlideCfgKRO>::Adopt(object);
+  EXPECT_EQ(module->hrCreateGlideObject(), kOk);
+  return module;
+}
+
 std::vector<std::string> Texts(const ControlState& list) {
   std::vector<std::string> texts;
   for (const platform::ui::ListItem& item : list.items) texts.push_back(item.text);
@@ -245,10 +262,7 @@ TEST(ScreenPagesTest, MovingTheGlideSliderToPosition3Sets400x300Windowed) {
 
 TEST(ScreenPagesTest, OnA32BitDesktopTheOpenGLPageForcesFullScreenWithBothRadiosDisabled) {
   RecordingTestDisplay tests;
-  void* object = nullptr;
-  ASSERT_EQ(OpenGLCfg::Create(IOpenGLCfg::kIid, &object), kOk);
-  const auto module = ComRef<IOpenGLCfg>::Adopt(object);
-  ASSERT_EQ(module->hrCreateOpenGLObject(), kOk);
+  const ComRef<IOpenGLCfg> module = NewLumora();
   CDiagOpenGLKRO page(module, kDesktop32, tests);
   page.OnInitDialog();
   int32_t windowed = -1;
@@ -278,11 +292,7 @@ TEST(ScreenPagesTest, OnA32BitDesktopTheOpenGLPageForcesFullScreenWithBothRadios
 
 TEST(ScreenPagesTest, TheGlideTestWithoutABoardFails) {
   RecordingTestDisplay tests;
-  void* object = nullptr;
-  ASSERT_EQ(Voxine::Create(IGlideCfgKRO::kIid, &object), kOk);
-  const auto module = ComRef<IGlideCfgKRO>::Adopt(object);
-  ASSERT_EQ(module->hrCreateGlideObject(), kOk);
-  CDiagGlideKRO page(module, kDesktop16, tests);
+  CDiagGlideKRO page(NewVoxine(), kDesktop16, tests);
   page.OnInitDialog();
   EXPECT_FALSE(page.Controls()[kIdWindowed].enabled) << "the Glide module never draws in a window";
   page.Click(kIdTest);
@@ -294,10 +304,7 @@ TEST(ChooserSheetTest, TheModesPageSwitchesThePagesTheSheetShows) {
   GlideCfgDouble* glide = new GlideCfgDouble;
   ChooserModules modules;
   modules.glide = ComRef<IGlideCfgKRO>(glide);
-  void* object = nullptr;
-  ASSERT_EQ(OpenGLCfg::Create(IOpenGLCfg::kIid, &object), kOk);
-  modules.openGL = ComRef<IOpenGLCfg>::Adopt(object);
-  ASSERT_EQ(modules.openGL->hrCreateOpenGLObject(), kOk);
+  modules.openGL = NewLumora();
   CDiagModeprobeKRO sheet(kInterfaceGlide, modules, "Configuration", kDesktop32, tests);
   EXPECT_EQ(sheet.Available(), kInterfaceGlide | kInterfaceOpenGL);
   auto titles = [&] {

@@ -24,7 +24,8 @@ struct DeviceInfo {
 };
 
 // One full-screen display mode: size in pixels, bits per pixel, bytes per row and the bits of
-// red, green and blue in a pixel (0 for a palettized mode).
+// red, green and blue in a pixel (0 for a palettized mode). Seven 32-bit fields in this order:
+// the display configuration modules hand it out by address as a record of fixed layout.
 struct DisplayMode {
   uint32_t width = 0;
   uint32_t height = 0;

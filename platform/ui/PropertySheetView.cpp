@@ -329,13 +329,7 @@ Fl_Widget* PropertySheetView::ShownWidget(int id) const {
 
 void PropertySheetView::Show() { detail::ShowAndWait(*m_window); }
 
-DialogResult PropertySheetView::RunModal() {
-  if (!m_window->shown() && !m_result) Show();
-  while (!m_result) {
-    if (Fl::wait() < 0) End(DialogResult::Cancel);
-  }
-  return *m_result;
-}
+DialogResult PropertySheetView::RunModal() { return detail::RunModal(*m_window, m_result); }
 
 void PropertySheetView::SelectPage(size_t index) {
   if (index >= m_pages.size()) return;
@@ -378,12 +372,7 @@ void PropertySheetView::PressOk() {
 
 void PropertySheetView::PressCancel() { End(DialogResult::Cancel); }
 
-void PropertySheetView::End(DialogResult result) {
-  if (m_result) return;
-  m_result = result;
-  m_window->hide();
-  Fl::flush();
-}
+void PropertySheetView::End(DialogResult result) { detail::EndModal(*m_window, m_result, result); }
 
 std::vector<std::string> PropertySheetView::PageTitles() const {
   std::vector<std::string> titles;

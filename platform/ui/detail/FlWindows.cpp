@@ -36,4 +36,19 @@ FrameImage CaptureWindow(Fl_Window& window) {
   return image;
 }
 
+DialogResult RunModal(Fl_Window& window, std::optional<DialogResult>& result) {
+  if (!window.shown() && !result) ShowAndWait(window);
+  while (!result) {
+    if (Fl::wait() < 0) EndModal(window, result, DialogResult::Cancel);
+  }
+  return *result;
+}
+
+void EndModal(Fl_Window& window, std::optional<DialogResult>& result, DialogResult ended) {
+  if (result) return;
+  result = ended;
+  window.hide();
+  Fl::flush();
+}
+
 }  // namespace platform::ui::detail
