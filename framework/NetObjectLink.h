@@ -28,6 +28,9 @@ class NetObjectLink {
   virtual bool ReadObjectMessage(const CNetPacket* packet, NetObjectMessage* out) = 0;
   // True when the player may change the object's state: its owner, or the session host.
   virtual bool MayUpdate(std::uint32_t player, const CNod* object) = 0;
+  // Told by a node with a network id that is being destroyed, so nothing reaches it afterwards
+  // (the object's own parts are already gone). The default keeps no table.
+  virtual void ForgetNetObject(const CNod* object) {}
 };
 
 void InstallNetObjectLink(NetObjectLink* link);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/os/ProcessList.h"
+#include "platform/os/UserName.h"
 #include "platform/tests/TestSupport.h"
 
 namespace {
@@ -71,6 +72,11 @@ TEST(ProcessTest, TheChildStartsInTheWorkingFolderAskedFor) {
   EXPECT_EQ(moved.exitCode, 0);
   EXPECT_EQ(moved.output, std::filesystem::canonical(folder.Path()).string() + "\n");
   EXPECT_FALSE(LaunchProcess({"pwd", {}, {}, (folder / "missing").string()})) << "a missing folder fails the start";
+}
+
+TEST(ProcessTest, TheUserNameIsTheLoginNameOfThisProcess) {
+  const Outcome whoami = RunCapturingOutput({"id", {"-un"}, {}, {}});
+  EXPECT_EQ(platform::os::UserName() + "\n", whoami.output);
 }
 
 TEST(ProcessTest, ExitCodesAndFailures) {
