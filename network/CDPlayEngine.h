@@ -174,7 +174,7 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   const std::string& GetSessionName() const { return m_sessionName; }
   void SetSessionName(const std::string& name) { m_sessionName = name; }
   // Stores n; a host of a session it opened itself also writes it into the session.
-  void SetMaxPlayers(int n);
+  virtual void SetMaxPlayers(int n);
   int GetMaxPlayers() const { return m_maxPlayers; }
   // The selected session's maximum players and user words; kErrNoSessions (all zero) without one.
   int GetSelectedSessionInfo(std::uint32_t* maxPlayers, std::array<std::uint32_t, 4>* user) const;

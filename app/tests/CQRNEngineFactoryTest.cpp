@@ -75,8 +75,10 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
         built.insert(row.name);
         ASSERT_EQ(result, 0);
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->GetClassId(), row.classId);
-        EXPECT_EQ(std::string_view(object->GetClassRecord()->name), row.name);
+        // The game's network engine has no class record of its own: it reports its base's.
+        const bool reportsBase = row.kind == FactoryKind::kNetworkEngine;
+        EXPECT_EQ(object->GetClassId(), reportsBase ? framework::ClassIdOf("CDPlayEngine") : row.classId);
+        EXPECT_EQ(std::string_view(object->GetClassRecord()->name), reportsBase ? "CDPlayEngine" : row.name);
         EXPECT_EQ(object->GetRefCount(), retain);
         if (retain == 0) object->AddRef();
         object->Release();
@@ -84,7 +86,7 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
     }
   }
   for (std::string_view name :
-       {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath"}) {
+       {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath", "CDPlayQRNEngine"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
@@ -152,29 +154,38 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   engine->SetMessageBox([&boxes](const std::string& text) { boxes.push_back(text); });
   struct Case {
     const char* name;
-    std::array<std::uint32_t, 3> packet;
-    const char* expectedCall;  // "" for nothing
+    std::array<std::uint32_t, 3> message;  // number, class id word, network id
+    const char* expectedCall;              // "" for nothing
   };
   const std::uint32_t boat = framework::ClassIdOf("CBateau");
   for (const Case& c :
-       {Case{"networked boat", {4, boat, 5}, "network.Register 5"},
+       {Case{"networked boat", {4, boat, 5}, ""},
         Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, ""},
         Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, ""},
         Case{"unknown class", {4, 0x80002004, 8}, ""},
         Case{"other message type", {5, boat, 9}, ""},
         Case{"engine key without an engine", {4, 0x01234000, 10}, ""},
-        Case{"malformed", {FakeNetwork::kMalformed, boat, 11}, ""},
         Case{"sound library id", {4, 0xd000f, 12}, "sound.OnNetMessage"}}) {
     SCOPED_TRACE(c.name);
     log.clear();
-    auto* packet = reinterpret_cast<CNetPacket*>(const_cast<std::uint32_t*>(c.packet.data()));
-    engine->OnNetMessage(2, packet);
+    auto packet = CNetPacket::Make(CNetPacket::kEngineHeaderSize);
+    packet->SetType(c.message[0]);
+    for (std::size_t i = 0; i < 8; ++i) packet->Payload()[i] = static_cast<std::uint8_t>(c.message[1 + i / 4] >> (8 * (i % 4)));
+    engine->OnNetMessage(2, packet.get());
     EXPECT_EQ(log, std::string(c.expectedCall).empty() ? Log{} : Log{c.expectedCall});
   }
+  log.clear();
+  auto tooShort = CNetPacket::Make(CNetPacket::kObjectHeaderSize);
+  tooShort->SetType(4);
+  engine->OnNetMessage(2, tooShort.get());
+  EXPECT_TRUE(log.empty()) << "a packet too short for its class and network id";
   EXPECT_TRUE(boxes.empty()) << "the network path never raises a box";
-  ASSERT_EQ(engine->network->registered.size(), 1u);
-  EXPECT_EQ(engine->network->registered[0]->GetRefCount(), 1);
-  engine->network->registered[0]->Release();
+  CNod* created = engine->network->GetNetObject(5);
+  ASSERT_NE(created, nullptr) << "the boat is registered under the peer's network id";
+  for (std::uint32_t id : {6u, 7u, 8u, 9u, 10u, 12u}) EXPECT_EQ(engine->network->GetNetObject(id), nullptr);
+  EXPECT_EQ(created->GetRefCount(), 1);
+  created->Release();
+  EXPECT_EQ(engine->network->GetNetObject(5), nullptr) << "gone with the object";
 }
 
 }  // namespace

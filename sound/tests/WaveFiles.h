@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,8 +111,13 @@ class TempFolder {
   std::filesystem::path m_path;
 };
 
-// Files committed beside the tests.
+// Files committed beside the tests, found from the source folder the test runner names
+// (QUARNEL_SOURCE_DIR): the compiler may record this header's path relative to the build folder,
+// which the runner does not start the tests in.
 inline std::filesystem::path TestData(const std::string& name) {
+  if (const char* source = std::getenv("QUARNEL_SOURCE_DIR")) {
+    return std::filesystem::path(source) / "sound" / "tests" / "data" / name;
+  }
   return std::filesystem::path(__FILE__).parent_path() / "data" / name;
 }
 
