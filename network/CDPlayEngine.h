@@ -211,19 +211,22 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   // The networked-object table. RegisterNetObject: kNoNetId asks for the object's own id or the
   // next free one; the id used, or kNoNetId when the id is taken by another object, above 1023
   // or none is free (the table unchanged). The object's network word becomes id | flags << 24.
-  std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id);
+  std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) override;
   // The object under id, or null.
-  CNod* GetNetObject(std::uint32_t id) const;
+  CNod* GetNetObject(std::uint32_t id) const override;
   // Empties the table: the next automatic id is 0.
   void ResetNetObjects();
   static std::uint32_t GetObjectNetId(const CNod& object);
   // Every registered object without kFlagNotAnnounced is told kEventJoined for the player.
   void AnnounceObjectsTo(std::uint32_t player);
 
-  // framework::NetObjectLink: object messages for game objects.
+  // framework::NetObjectLink: object and engine messages for game objects and engines.
   int SendObjectMessage(const CNod* object, std::uint32_t to, std::uint32_t type,
                         std::span<const std::uint8_t> payload) override;
   bool ReadObjectMessage(const CNetPacket* packet, framework::NetObjectMessage* out) override;
+  int SendEngineMessage(const CNod* object, std::uint32_t to, std::uint32_t number,
+                        std::span<const std::uint8_t> payload) override;
+  bool ReadEngineMessage(const CNetPacket* packet, framework::NetEngineMessage* out) override;
   // A recorded player of the session may update a registered object.
   bool MayUpdate(std::uint32_t player, const CNod* object) override;
   void ForgetNetObject(const CNod* object) override;

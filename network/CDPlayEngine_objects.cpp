@@ -88,6 +88,21 @@ bool CDPlayEngine::ReadObjectMessage(const CNetPacket* packet, framework::NetObj
   return true;
 }
 
+int CDPlayEngine::SendEngineMessage(const CNod* object, std::uint32_t to, std::uint32_t number,
+                                    std::span<const std::uint8_t> payload) {
+  if (object == nullptr) return kErrFail;
+  std::unique_ptr<CNetPacket> packet = NewEngineMessage(*object, payload.size(), static_cast<std::uint16_t>(number));
+  std::copy(payload.begin(), payload.end(), packet->Payload().begin() + 8);
+  return Send(to, std::move(packet));
+}
+
+bool CDPlayEngine::ReadEngineMessage(const CNetPacket* packet, framework::NetEngineMessage* out) {
+  const std::optional<CNetPacket::EngineMessage> message = packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
+  if (!message) return false;
+  *out = {message->number, message->classId, message->netId};
+  return true;
+}
+
 bool CDPlayEngine::MayUpdate(std::uint32_t player, const CNod* object) {
   return object != nullptr && FindPlayer(player) != nullptr && GetNetObject(GetObjectNetId(*object)) == object;
 }

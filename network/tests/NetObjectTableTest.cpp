@@ -98,6 +98,13 @@ TEST_F(NetObjectTableTest, ObjectMessagesAreReadPastTheirNetworkId) {
   EXPECT_EQ(engineMessage->GetSize(), 28u);
   EXPECT_EQ(engineMessage->PayloadWord(0), object->GetClassId());
   EXPECT_EQ(engineMessage->PayloadWord(4), 9u);
+  engineMessage->SetType(5);
+  framework::NetEngineMessage decoded;
+  ASSERT_TRUE(engine.ReadEngineMessage(engineMessage.get(), &decoded));
+  EXPECT_EQ(decoded.number, 5u);
+  EXPECT_EQ(decoded.classId, object->GetClassId());
+  EXPECT_EQ(decoded.netId, 9u);
+  EXPECT_FALSE(engine.ReadEngineMessage(packet.get(), &decoded)) << "an object message is too short";
 }
 
 }  // namespace
