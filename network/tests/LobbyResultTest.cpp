@@ -1,13 +1,13 @@
 // The lobby results a lobby-launched game sends, as its launcher receives them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "network/CDPlayQRNEngine.h"
 #include "platform/dplay/LobbyLauncher.h"
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/dplay/ServiceProviders.h"
+#include "tests/support/LobbyMessages.h"
 
 namespace {
 
@@ -40,14 +40,10 @@ TEST(LobbyResultTest, TheThreeKindsReachTheLauncherAsFiveHundredSixteenBytes) {
   ASSERT_EQ(launcher.RunApplication(kPeer, settings, &app), platform::dplay::Result::kOk);
 
   std::vector<LobbyMessage> messages;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline &&
-         (messages.empty() || messages.back().kind != LobbyMessage::Kind::kAppTerminated)) {
-    if (auto message = launcher.ReceiveMessage(app)) {
-      messages.push_back(std::move(*message));
-    } else {
-      launcher.Wait(100);
-    }
+  while (messages.empty() || messages.back().kind != LobbyMessage::Kind::kAppTerminated) {
+    std::optional<LobbyMessage> message = test_support::NextLobbyMessage(launcher, app);
+    if (!message) break;
+    messages.push_back(std::move(*message));
   }
   std::filesystem::remove_all(folder);
   ASSERT_EQ(messages.size(), 5u);

@@ -1,7 +1,5 @@
 // The race-server road against a stub race server on 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include "platform/bytes/ByteWriter.h"
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/net/UdpSocket.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
@@ -26,29 +25,15 @@ constexpr int kWaitMs = 10000;
 // A race server: a stream listener and a datagram socket on one loopback port.
 class StubRaceServer {
  public:
-  StubRaceServer() {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_listener, 2);
-    socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-    m_datagrams = platform::net::UdpSocket::Open(m_port);
-  }
+  StubRaceServer() : m_datagrams(platform::net::UdpSocket::Open(m_listener.Port())) {}
   ~StubRaceServer() {
     if (m_link >= 0) ::close(m_link);
-    ::close(m_listener);
   }
-  std::uint16_t Port() const { return m_port; }
+  std::uint16_t Port() const { return m_listener.Port(); }
   bool HasDatagramSocket() const { return m_datagrams.has_value(); }
 
   bool Accept() {
-    pollfd entry{m_listener, POLLIN, 0};
-    if (::poll(&entry, 1, kWaitMs) <= 0) return false;
-    m_link = ::accept(m_listener, nullptr, nullptr);
+    m_link = m_listener.Accept(kWaitMs);
     return m_link >= 0;
   }
   // Ends the link with a reset, as a server that refuses the player does.
@@ -92,9 +77,8 @@ class StubRaceServer {
   }
 
  private:
-  int m_listener = -1;
+  test_support::LoopbackListener m_listener;
   int m_link = -1;
-  std::uint16_t m_port = 0;
   std::optional<platform::net::UdpSocket> m_datagrams;
 };
 

@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform::net {
 
@@ -56,27 +55,10 @@ std::optional<StreamSocket> StreamSocket::Connect(const Endpoint& to, int timeou
   return socket;
 }
 
-StreamSocket::StreamSocket(StreamSocket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_fd = std::exchange(other.m_fd, -1);
-  }
-  return *this;
-}
-
-StreamSocket::~StreamSocket() { Close(); }
-
-void StreamSocket::Close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
-}
-
 std::size_t StreamSocket::Send(std::span<const std::uint8_t> data) {
   std::size_t sent = 0;
-  while (m_fd >= 0 && sent < data.size()) {
-    const ssize_t n = ::send(m_fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+  while (m_fd.IsOpen() && sent < data.size()) {
+    const ssize_t n = ::send(m_fd.Get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     sent += static_cast<std::size_t>(n);
@@ -85,11 +67,11 @@ std::size_t StreamSocket::Send(std::span<const std::uint8_t> data) {
 }
 
 StreamSocket::ReadResult StreamSocket::Receive(std::span<std::uint8_t> buffer) {
-  if (m_fd < 0) return {ReadStatus::kFailed, 0};
+  if (!m_fd.IsOpen()) return {ReadStatus::kFailed, 0};
   if (buffer.empty()) return {ReadStatus::kWouldBlock, 0};
   ssize_t n;
   do {
-    n = ::recv(m_fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    n = ::recv(m_fd.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
   } while (n < 0 && errno == EINTR);
   if (n > 0) return {ReadStatus::kData, static_cast<std::size_t>(n)};
   if (n == 0) return {ReadStatus::kClosed, 0};
@@ -98,13 +80,13 @@ StreamSocket::ReadResult StreamSocket::Receive(std::span<std::uint8_t> buffer) {
 }
 
 bool StreamSocket::WaitReadable(int timeoutMs) const {
-  return m_fd >= 0 && PollOne(m_fd, POLLIN, timeoutMs) != 0;
+  return m_fd.IsOpen() && PollOne(m_fd.Get(), POLLIN, timeoutMs) != 0;
 }
 
 bool StreamSocket::WasReset() {
-  if (m_fd < 0) return false;
+  if (!m_fd.IsOpen()) return false;
   std::uint8_t byte = 0;
-  const ssize_t n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  const ssize_t n = ::recv(m_fd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   return n < 0 && errno == ECONNRESET;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/net/Endpoint.h"
+#include "platform/os/FileDescriptor.h"
 
 namespace platform::net {
 
@@ -31,11 +32,6 @@ class StreamSocket {
   static std::optional<StreamSocket> Connect(const Endpoint& to, int timeoutMs,
                                              std::string* error = nullptr);
 
-  StreamSocket(StreamSocket&& other) noexcept;
-  StreamSocket& operator=(StreamSocket&& other) noexcept;
-  StreamSocket(const StreamSocket&) = delete;
-  StreamSocket& operator=(const StreamSocket&) = delete;
-  ~StreamSocket();
 
   // Sends all bytes: the count sent, which is below data.size() only when the link failed.
   std::size_t Send(std::span<const std::uint8_t> data);
@@ -45,11 +41,11 @@ class StreamSocket {
   bool WaitReadable(int timeoutMs) const;
   // True when the peer has reset the connection; waiting data is left in place.
   bool WasReset();
-  void Close();
+  void Close() { m_fd.Close(); }
 
  private:
   explicit StreamSocket(int fd) : m_fd(fd) {}
-  int m_fd = -1;
+  os::FileDescriptor m_fd;
 };
 
 }  // namespace platform::net

@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform::net {
 
@@ -44,44 +43,27 @@ std::optional<UdpSocket> UdpSocket::Open(std::uint16_t port, bool broadcast, std
   return socket;
 }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_fd = std::exchange(other.m_fd, -1);
-  }
-  return *this;
-}
-
-UdpSocket::~UdpSocket() { Close(); }
-
-void UdpSocket::Close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
-}
-
 Endpoint UdpSocket::LocalEndpoint() const {
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+  if (!m_fd.IsOpen() || ::getsockname(m_fd.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
   return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
 }
 
 int UdpSocket::SendTo(const Endpoint& to, std::span<const std::uint8_t> data) {
-  if (m_fd < 0) return -1;
+  if (!m_fd.IsOpen()) return -1;
   const sockaddr_in address = ToSockaddr(to);
-  const ssize_t sent = ::sendto(m_fd, data.data(), data.size(), MSG_NOSIGNAL,
+  const ssize_t sent = ::sendto(m_fd.Get(), data.data(), data.size(), MSG_NOSIGNAL,
                                 reinterpret_cast<const sockaddr*>(&address), sizeof address);
   return sent < 0 ? -1 : static_cast<int>(sent);
 }
 
 std::optional<UdpSocket::Datagram> UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
-  if (m_fd < 0) return std::nullopt;
+  if (!m_fd.IsOpen()) return std::nullopt;
   sockaddr_in source{};
   socklen_t length = sizeof source;
   // MSG_TRUNC makes the call report the datagram's real length even when it was cut.
-  const ssize_t size = ::recvfrom(m_fd, buffer.data(), buffer.size(), MSG_TRUNC | MSG_DONTWAIT,
+  const ssize_t size = ::recvfrom(m_fd.Get(), buffer.data(), buffer.size(), MSG_TRUNC | MSG_DONTWAIT,
                                   reinterpret_cast<sockaddr*>(&source), &length);
   if (size < 0) return std::nullopt;
   Datagram datagram;
@@ -92,8 +74,8 @@ std::optional<UdpSocket::Datagram> UdpSocket::ReceiveFrom(std::span<std::uint8_t
 }
 
 bool UdpSocket::WaitReadable(int timeoutMs) const {
-  if (m_fd < 0) return false;
-  pollfd entry{m_fd, POLLIN, 0};
+  if (!m_fd.IsOpen()) return false;
+  pollfd entry{m_fd.Get(), POLLIN, 0};
   int rc;
   do {
     rc = ::poll(&entry, 1, timeoutMs);

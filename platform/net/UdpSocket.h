@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/net/Endpoint.h"
+#include "platform/os/FileDescriptor.h"
 
 namespace platform::net {
 
@@ -29,11 +30,6 @@ class UdpSocket {
   static std::optional<UdpSocket> Open(std::uint16_t port, bool broadcast = false,
                                        std::string* error = nullptr);
 
-  UdpSocket(UdpSocket&& other) noexcept;
-  UdpSocket& operator=(UdpSocket&& other) noexcept;
-  UdpSocket(const UdpSocket&) = delete;
-  UdpSocket& operator=(const UdpSocket&) = delete;
-  ~UdpSocket();
 
   // The bound address and port (the address is 0: every local one).
   Endpoint LocalEndpoint() const;
@@ -43,11 +39,11 @@ class UdpSocket {
   std::optional<Datagram> ReceiveFrom(std::span<std::uint8_t> buffer);
   // Waits at most timeoutMs for a datagram; true when one waits.
   bool WaitReadable(int timeoutMs) const;
-  void Close();
+  void Close() { m_fd.Close(); }
 
  private:
   explicit UdpSocket(int fd) : m_fd(fd) {}
-  int m_fd = -1;
+  os::FileDescriptor m_fd;
 };
 
 }  // namespace platform::net

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "platform/dplay/ApplicationRegistry.h"
@@ -10,6 +9,7 @@
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/tests/TestSupport.h"
+#include "tests/support/LobbyMessages.h"
 
 namespace {
 
@@ -30,15 +30,7 @@ class LobbyTest : public ::testing::Test {
     ASSERT_TRUE(registry.Register({"Lobby Child", kChild, program.filename().string(),
                                    program.parent_path().string(), commandLine, directory}));
   }
-  // The launcher's next message from the program, waiting for it on the launcher.
-  std::optional<LobbyMessage> Next(std::uint32_t appId) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (auto message = launcher.ReceiveMessage(appId)) return message;
-      launcher.Wait(100);
-    }
-    return std::nullopt;
-  }
+  std::optional<LobbyMessage> Next(std::uint32_t appId) { return test_support::NextLobbyMessage(launcher, appId); }
   static ConnectionSettings Settings() {
     ConnectionSettings settings;
     settings.flags = ConnectionSettings::kCreateSession;

@@ -1,6 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 
 #include "platform/net/StreamSocket.h"
 #include "platform/net/UdpSocket.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
@@ -63,27 +62,11 @@ TEST(UdpSocketTest, ATakenPortIsRefused) {
   EXPECT_NE(error.find(std::to_string(first->LocalEndpoint().port)), std::string::npos);
 }
 
-// A listening stream socket on a free loopback port.
-class Listener {
+// A listener on a free loopback port, as a stream endpoint.
+class Listener : public test_support::LoopbackListener {
  public:
-  Listener() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(kLoopbackAddress);
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_fd, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-  }
-  ~Listener() { ::close(m_fd); }
-  Endpoint Where() const { return {kLoopbackAddress, m_port}; }
-  int Accept() { return ::accept(m_fd, nullptr, nullptr); }
-
- private:
-  int m_fd = -1;
-  std::uint16_t m_port = 0;
+  Endpoint Where() const { return {kLoopbackAddress, Port()}; }
+  int Accept() { return LoopbackListener::Accept(kWaitMs); }
 };
 
 TEST(StreamSocketTest, BytesBothWaysThenTheEnd) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "platform/bytes/ByteWriter.h"
@@ -14,6 +13,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/SharedMemory.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/LobbyMessages.h"
 
 namespace {
 
@@ -95,14 +95,7 @@ class LobbyLaunchTest : public ::testing::Test {
     return app;
   }
   // The game's next lobby message, while the launcher serves both games.
-  std::optional<LobbyMessage> Next(std::uint32_t app) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (auto message = m_launcher.ReceiveMessage(app)) return message;
-      m_launcher.Wait(100);
-    }
-    return std::nullopt;
-  }
+  std::optional<LobbyMessage> Next(std::uint32_t app) { return test_support::NextLobbyMessage(m_launcher, app, 120); }
   static void ExpectGameStarted(const std::optional<LobbyMessage>& message) {
     ASSERT_TRUE(message);
     ASSERT_EQ(message->kind, LobbyMessage::Kind::kStandard);

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "platform/log/Log.h"
 
@@ -72,44 +71,27 @@ std::optional<LobbyChannel> LobbyChannel::Connect(const std::string& path) {
   return channel;
 }
 
-LobbyChannel::LobbyChannel(LobbyChannel&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-LobbyChannel& LobbyChannel::operator=(LobbyChannel&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_fd = std::exchange(other.m_fd, -1);
-  }
-  return *this;
-}
-
-LobbyChannel::~LobbyChannel() { Close(); }
-
-void LobbyChannel::Close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
-}
-
 bool LobbyChannel::Send(RecordKind kind, std::span<const std::uint8_t> payload) {
-  if (m_fd < 0 || payload.size() + 1 > kMaxRecord) return false;
+  if (!m_fd.IsOpen() || payload.size() + 1 > kMaxRecord) return false;
   std::vector<std::uint8_t> record;
   record.reserve(payload.size() + 1);
   record.push_back(static_cast<std::uint8_t>(kind));
   record.insert(record.end(), payload.begin(), payload.end());
   ssize_t sent;
   do {
-    sent = ::send(m_fd, record.data(), record.size(), MSG_NOSIGNAL);
+    sent = ::send(m_fd.Get(), record.data(), record.size(), MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
   return sent == static_cast<ssize_t>(record.size());
 }
 
 LobbyChannel::ReadStatus LobbyChannel::Receive(Record* out, int timeoutMs) {
-  if (m_fd < 0) return ReadStatus::kClosed;
-  pollfd entry{m_fd, POLLIN, 0};
+  if (!m_fd.IsOpen()) return ReadStatus::kClosed;
+  pollfd entry{m_fd.Get(), POLLIN, 0};
   if (::poll(&entry, 1, timeoutMs) <= 0) return ReadStatus::kNothing;
   std::vector<std::uint8_t> buffer(kMaxRecord);
   ssize_t size;
   do {
-    size = ::recv(m_fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    size = ::recv(m_fd.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
   } while (size < 0 && errno == EINTR);
   if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadStatus::kNothing;
   const bool wellFormed = size >= 1 && static_cast<std::size_t>(size) <= buffer.size() &&

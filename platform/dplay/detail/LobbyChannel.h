@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/FileDescriptor.h"
+
 namespace platform::dplay::detail {
 
 enum class RecordKind : std::uint8_t {
@@ -35,22 +37,17 @@ class LobbyChannel {
   // Connects to a launcher's socket, if its owner is this user.
   static std::optional<LobbyChannel> Connect(const std::string& path);
 
-  LobbyChannel(LobbyChannel&& other) noexcept;
-  LobbyChannel& operator=(LobbyChannel&& other) noexcept;
-  LobbyChannel(const LobbyChannel&) = delete;
-  LobbyChannel& operator=(const LobbyChannel&) = delete;
-  ~LobbyChannel();
 
   [[nodiscard]] bool Send(RecordKind kind, std::span<const std::uint8_t> payload);
   // One record, waiting at most timeoutMs (0: only what is there). kClosed once the other side
   // is gone; a malformed record closes the channel too.
   ReadStatus Receive(Record* out, int timeoutMs = 0);
-  int Fd() const { return m_fd; }
-  void Close();
+  int Fd() const { return m_fd.Get(); }
+  void Close() { m_fd.Close(); }
 
  private:
   explicit LobbyChannel(int fd) : m_fd(fd) {}
-  int m_fd = -1;
+  os::FileDescriptor m_fd;
 };
 
 }  // namespace platform::dplay::detail
