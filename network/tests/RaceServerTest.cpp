@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "framework/CEngineMain.h"
 #include "network/CDPlayQRNEngine.h"
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/bytes/ByteWriter.h"
@@ -236,6 +237,21 @@ TEST_F(RaceServerTest, TheHostIsLearntFromItsHelloAndReplacedWhenItLeaves) {
   EXPECT_EQ(object->events, (std::vector<std::pair<std::uint32_t, int>>{{1111, CDPlayEngine::kEventLeft}}));
   EXPECT_EQ(engine.GetHostPlayer(), engine.GetLocalPlayer()) << "the lowest remaining id hosts";
   EXPECT_EQ(engine.GetSessionRole(), SessionRole::kHost);
+}
+
+TEST_F(RaceServerTest, SessionFullFromTheHostEndsTheSessionInsideTheMainEnginesFrame) {
+  auto main = NodRef<CEngineMain>::Adopt(new CEngineMain());
+  main->Init();
+  ASSERT_EQ(Open(), 0);
+  server.Read(34);
+  Bytes hello{0x57, 0x04, 0, 0, 'H', 'o', 's', 't', 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0};
+  server.Write(PacketBytes(4321, 1111, 0x00000001, hello));
+  server.Write(PacketBytes(4321, 1111, 0x00000005, {}));
+  // The engine runs as the main engine's command, which ending the session takes away.
+  ASSERT_TRUE(RunUntil([&] { main->Run(); }, [this] { return engine.GetSessionRole() == SessionRole::kNone; }));
+  EXPECT_FALSE(engine.IsStarted());
+  main->Run();
+  EXPECT_TRUE(server.LinkClosed());
 }
 
 TEST_F(RaceServerTest, PacketsOverFiveHundredThirteenBytesAreNotFramed) {
