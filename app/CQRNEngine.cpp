@@ -284,12 +284,12 @@ bool CQRNEngine::IsRaceStarted() {
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
-  // SEAM(simulation): the boat registry's boats and their owners' player ids
+  // SEAM(simulation): CBateau::GetBoat (each boat's owner player id)
   return {};
 }
 
 std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
-  // SEAM(race): the race session's player boat, its result line and its rank
+  // SEAM(race): CClassementSite::FindBoat, CISAFRuleManager::GetBoatAtRank (the player boat's line and rank)
   return std::nullopt;
 }
 

@@ -309,6 +309,8 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   void OnPlayerLeft(std::uint32_t from);
   void OnChat(const CNetPacket& packet, std::uint32_t from);
   void SendHostHello(std::uint32_t to);
+  // The host's answer to a newcomer's player info: its hello, and every player's address to all.
+  void WelcomePlayer(std::uint32_t newcomer);
   // Sockets (CDPlayEngine_sockets.cpp).
   bool OpenSideChannel();
   int CheckServerLink();

@@ -167,8 +167,10 @@ void CDPlayEngine::OnPlayerInfo(const CNetPacket& packet, std::uint32_t from, Ro
   record->lobbyId = static_cast<std::int32_t>(info->lobbyId);
   record->name = info->name;
   record->version = info->version;
-  if (m_role != SessionRole::kHost) return;
-  const std::uint32_t newcomer = record->playerId;
+  if (m_role == SessionRole::kHost) WelcomePlayer(record->playerId);
+}
+
+void CDPlayEngine::WelcomePlayer(std::uint32_t newcomer) {
   SendHostHello(newcomer);
   for (const NodRef<CNodDPPlayer>& player : m_players) {
     if (player.Get() == m_hostPlayer.Get()) continue;

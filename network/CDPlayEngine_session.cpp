@@ -1,7 +1,6 @@
 // CDPlayEngine: transports, the lobby connection, finding and opening sessions, the links that
 // end every opening, and closing.
 #include <strings.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>

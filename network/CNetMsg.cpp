@@ -115,26 +115,32 @@ CNetMsg CNetMsg::Parse(std::string_view text) {
   return message;
 }
 
-bool CNetMsg::ParseEntry(std::string_view text, std::size_t* pos) {
+std::optional<std::size_t> CNetMsg::ReadLength(std::string_view text, std::size_t* pos) {
   if (text.size() - *pos < kLengthDigits) {
     m_lastError = kErrEndOfMessage;
-    return false;
+    return std::nullopt;
   }
   std::size_t length = 0;
   for (std::size_t i = 0; i < kLengthDigits; ++i) {
     const int digit = HexValue(text[*pos + i]);
     if (digit < 0) {
       m_lastError = kErrBadLength;
-      return false;
+      return std::nullopt;
     }
     length = length * 16 + static_cast<std::size_t>(digit);
   }
   *pos += kLengthDigits;
   if (length > text.size() - *pos) {
     m_lastError = kErrEntryPastEnd;
-    return false;
+    return std::nullopt;
   }
-  const std::string_view entry = text.substr(*pos, length);
+  return length;
+}
+
+bool CNetMsg::ParseEntry(std::string_view text, std::size_t* pos) {
+  const std::optional<std::size_t> length = ReadLength(text, pos);
+  if (!length) return false;
+  const std::string_view entry = text.substr(*pos, *length);
   if (entry.empty() || entry.back() != kEntryEnd) {
     m_lastError = kErrBadEntryEnd;
     return false;
@@ -144,7 +150,7 @@ bool CNetMsg::ParseEntry(std::string_view text, std::size_t* pos) {
     m_lastError = kErrNoSeparator;
     return false;
   }
-  *pos += length;
+  *pos += *length;
   const std::string_view name = entry.substr(0, equals);
   const std::string_view value = entry.substr(equals + 1, entry.size() - equals - 2);
   if (!Fits(name, value)) return true;

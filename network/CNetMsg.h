@@ -65,6 +65,9 @@ class CNetMsg {
   // The text's length once the pair is added (its value replacing any earlier one).
   std::size_t LengthWith(std::string_view name, std::string_view value) const;
   bool Fits(std::string_view name, std::string_view value) const;
+  // The length digits of the entry at *pos (moved past them); nullopt with the error when they
+  // are missing, malformed or claim more than the text holds.
+  std::optional<std::size_t> ReadLength(std::string_view text, std::size_t* pos);
   // Reads one entry at `pos` into the message; false (with the error) when malformed.
   bool ParseEntry(std::string_view text, std::size_t* pos);
 

@@ -85,6 +85,8 @@ class SessionCore {
   // A raw datagram on the host's port: answers probes; true when it was one.
   bool OnDatagramLocked(std::span<const std::uint8_t> bytes, const ENetAddress& source);
   void OnClientMessageLocked(ENetPeer* peer, const wire::Message& message);
+  void OnJoinLocked(ENetPeer* peer, const Guid& instance);
+  void OnPlayerRequestLocked(ENetPeer* peer, const wire::Message& request);
   void OnClientGoneLocked(ENetPeer* peer);
   void BroadcastLocked(const wire::Message& message, ENetPeer* except);
   std::uint32_t CurrentPlayersLocked() const;

@@ -108,46 +108,13 @@ bool SessionCore::OnDatagramLocked(std::span<const std::uint8_t> bytes, const EN
 }
 
 void SessionCore::OnClientMessageLocked(ENetPeer* peer, const wire::Message& message) {
-  const bool joined = Contains(m_joined, peer);
   const PlayerRecord* owned = FindLocked(message.from);
   const bool ownsFrom = owned != nullptr && owned->owner == peer;
   switch (message.kind) {
-    case wire::Kind::kJoin: {
-      wire::Message answer;
-      answer.kind = wire::Kind::kJoinRefused;
-      if (message.instance != m_session.instance) {
-        answer.refusal = wire::Refusal::kUnknownSession;
-      } else if (CurrentPlayersLocked() >= m_session.maxPlayers) {
-        answer.refusal = wire::Refusal::kFull;
-      } else {
-        answer.kind = wire::Kind::kJoinAccepted;
-        answer.session = m_session;
-        for (const PlayerRecord& record : m_players) answer.players.push_back(record.info);
-        if (!joined) m_joined.push_back(peer);
-      }
-      SendLocked(peer, answer);
+    case wire::Kind::kJoin: OnJoinLocked(peer, message.instance); break;
+    case wire::Kind::kCreatePlayer:
+      if (Contains(m_joined, peer)) OnPlayerRequestLocked(peer, message);
       break;
-    }
-    case wire::Kind::kCreatePlayer: {
-      if (!joined) break;
-      wire::Message answer;
-      answer.kind = wire::Kind::kPlayerCreated;
-      answer.tag = message.tag;
-      if (CurrentPlayersLocked() >= m_session.maxPlayers) {
-        answer.refusal = wire::Refusal::kFull;
-        SendLocked(peer, answer);
-        break;
-      }
-      // A client never makes the server player; its address is the one its channel comes from.
-      PlayerInfo info = message.player;
-      info.flags &= ~kPlayerFlagServer;
-      info.id = NextPlayerIdLocked(info.flags);
-      info.address = ntohl(peer->address.host);
-      answer.player = info;
-      SendLocked(peer, answer);
-      AddPlayerLocked(info, peer, false);
-      break;
-    }
     case wire::Kind::kDestroyPlayer:
       if (ownsFrom) RemovePlayerLocked(message.from);
       break;
@@ -160,6 +127,41 @@ void SessionCore::OnClientMessageLocked(ENetPeer* peer, const wire::Message& mes
       LogOnce("dplay", "a client sent a message only a host may send: dropped");
       break;
   }
+}
+
+void SessionCore::OnJoinLocked(ENetPeer* peer, const Guid& instance) {
+  wire::Message answer;
+  answer.kind = wire::Kind::kJoinRefused;
+  if (instance != m_session.instance) {
+    answer.refusal = wire::Refusal::kUnknownSession;
+  } else if (CurrentPlayersLocked() >= m_session.maxPlayers) {
+    answer.refusal = wire::Refusal::kFull;
+  } else {
+    answer.kind = wire::Kind::kJoinAccepted;
+    answer.session = m_session;
+    for (const PlayerRecord& record : m_players) answer.players.push_back(record.info);
+    if (!Contains(m_joined, peer)) m_joined.push_back(peer);
+  }
+  SendLocked(peer, answer);
+}
+
+void SessionCore::OnPlayerRequestLocked(ENetPeer* peer, const wire::Message& request) {
+  wire::Message answer;
+  answer.kind = wire::Kind::kPlayerCreated;
+  answer.tag = request.tag;
+  if (CurrentPlayersLocked() >= m_session.maxPlayers) {
+    answer.refusal = wire::Refusal::kFull;
+    SendLocked(peer, answer);
+    return;
+  }
+  // A client never makes the server player; its address is the one its channel comes from.
+  PlayerInfo info = request.player;
+  info.flags &= ~kPlayerFlagServer;
+  info.id = NextPlayerIdLocked(info.flags);
+  info.address = ntohl(peer->address.host);
+  answer.player = info;
+  SendLocked(peer, answer);
+  AddPlayerLocked(info, peer, false);
 }
 
 void SessionCore::OnClientGoneLocked(ENetPeer* peer) {
