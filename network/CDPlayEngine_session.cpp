@@ -98,6 +98,7 @@ int CDPlayEngine::ResetSession() {
 
 int CDPlayEngine::Close() {
   m_role = SessionRole::kNone;
+  m_raceServerRoad = false;
   if (m_runCommand) {
     if (CEngineMain* main = CEngineMain::GetMainEngine()) main->RemoveCommand(kRunCommandKey, m_runCommand.Get());
     m_runCommand.Reset();

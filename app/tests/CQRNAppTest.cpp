@@ -271,7 +271,8 @@ TEST_F(CQRNAppTest, LobbyStartStopsAtItsFirstFailure) {
   const std::vector<Case> cases = {
       // Settings that cannot be read are never used: no session, no engine start.
       {1, 0, {}, "lobby.ReadInfos"},
-      {0, 1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
+      // A race server that refuses the player fails the session with -1.
+      {0, -1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLobbyCall);

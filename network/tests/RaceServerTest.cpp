@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 #include "framework/CEngineMain.h"
@@ -36,6 +37,10 @@ class StubRaceServer {
   bool Accept() {
     m_link = m_listener.Accept(kWaitMs);
     return m_link >= 0;
+  }
+  void Close() {
+    ::close(m_link);
+    m_link = -1;
   }
   // Ends the link with a reset, as a server that refuses the player does.
   void Reset() {
@@ -185,9 +190,18 @@ TEST_F(RaceServerTest, APacketSplitOverTwoWritesIsDispatchedOnce) {
   EXPECT_EQ(object->received[0].payload, Bytes{7});
 }
 
-TEST_F(RaceServerTest, ASizeThatCannotBeReadClosesTheLinkWithOneEvent) {
-  for (std::uint32_t size : {0u, 9000u}) {
-    SCOPED_TRACE(size);
+TEST_F(RaceServerTest, ABrokenStreamOrAClosedLinkEndsTheLinkWithOneEvent) {
+  struct Case {
+    const char* name;
+    std::function<void(StubRaceServer&)> act;
+  };
+  const Case cases[] = {
+      {"size 0", [](StubRaceServer& s) { s.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, 0)); }},
+      {"size 9000", [](StubRaceServer& s) { s.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, 9000)); }},
+      {"closed by the server", [](StubRaceServer& s) { s.Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     LobbiedEngine fresh{clock};
     StubRaceServer stub;
     fresh.ApplyLobbyLauncherBlock(ClientBlock(stub.Port()));
@@ -196,13 +210,13 @@ TEST_F(RaceServerTest, ASizeThatCannotBeReadClosesTheLinkWithOneEvent) {
     fresh.RegisterNetObject(told.Get(), CDPlayEngine::kFlagTellPlayers, 0);
     ASSERT_EQ(fresh.OpenSession(0, 0, 0, 0, 0), 0);
     ASSERT_TRUE(stub.Accept());
-    stub.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, size));
+    c.act(stub);
     ASSERT_TRUE(RunUntil([&] { fresh.Run(); }, [&] { return !told->events.empty(); }));
     for (int i = 0; i < 5; ++i) fresh.Run();
     EXPECT_EQ(told->events, (std::vector<std::pair<std::uint32_t, int>>{{1, CDPlayEngine::kEventLinkLost}}));
     EXPECT_EQ(fresh.GetLocalPlayer(), nullptr) << "the local record goes with the link";
-    EXPECT_TRUE(stub.LinkClosed());
     EXPECT_TRUE(told->received.empty());
+    if (std::string_view(c.name) != "closed by the server") EXPECT_TRUE(stub.LinkClosed());
   }
 }
 

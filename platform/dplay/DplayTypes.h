@@ -1,5 +1,5 @@
-// The values of the session layer (our stand-in for a DirectPlay-style peer session): player
-// ids, results, and the descriptions of sessions, players and received messages.
+// DplayTypes: the values of the session layer (our stand-in for a DirectPlay-style peer session):
+// player ids, results, and the descriptions of sessions, players and received messages.
 #pragma once
 
 #include <array>
