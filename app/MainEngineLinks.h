@@ -1,7 +1,7 @@
 // MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
-// racing rules, collision, race session, championship, render manager and device, overlays,
-// boats). Each subsystem's class implements its link beside its engine base; the main
-// engine reaches the object through the link and skips every call while the object is absent.
+// racing rules, collision, race session, championship, render device, overlays, boats). Each
+// subsystem's class implements its link beside its engine base; the main engine reaches the object
+// through the link and skips every call while the object is absent.
 #pragma once
 
 #include <cstdint>
@@ -101,16 +101,6 @@ class ChampionshipLink {
   virtual void RecordRace(RaceSessionLink* session) = 0;
 };
 
-// The render manager (CGMRender, made by the object factory) and its scene root.
-class RenderManagerLink {
- public:
-  virtual ~RenderManagerLink() = default;
-  // Creates the scene root.
-  virtual void CreateScene(int a, int b, int c, int d) = 0;
-  virtual bool HasSceneRoot() = 0;
-  virtual void ReleaseSceneRoot() = 0;
-};
-
 // The render device (CRenderOpenGL). Owned by the main engine.
 class RenderDeviceLink {
  public:
@@ -125,6 +115,10 @@ class RenderDeviceLink {
   virtual void UploadAllTextures() = 0;
   // Writes the frame last drawn as an uncompressed 24-bit TGA file at path; false when it cannot.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // SEAM(render-device): GetWidth, GetHeight — the drawing size in pixels, which the cameras'
+  // viewports follow.
+  virtual int GetWidth() = 0;
+  virtual int GetHeight() = 0;
 };
 
 // A 2-D overlay (CGestionVue: radar, console, race messages, menus) on the 800 x 600 screen.

@@ -1,6 +1,7 @@
 // Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
-// engine, and a game engine whose makers hand them out.
+// engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
+// are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -191,17 +192,6 @@ class FakeChampionship : public CNod, public ChampionshipLink {
   Log& m_log;
 };
 
-class FakeRenderManager : public CNod, public RenderManagerLink {
- public:
-  explicit FakeRenderManager(Log& log) : m_log(log) {}
-  void CreateScene(int, int, int, int) override { m_log.push_back("render.CreateScene"); }
-  bool HasSceneRoot() override { return true; }
-  void ReleaseSceneRoot() override { m_log.push_back("render.ReleaseSceneRoot"); }
-
- private:
-  Log& m_log;
-};
-
 class FakeDevice : public RenderDeviceLink {
  public:
   FakeDevice(Log& log, int deviceKind) : m_log(log), kind(deviceKind) {}
@@ -215,12 +205,16 @@ class FakeDevice : public RenderDeviceLink {
     m_log.push_back("device.Screenshot " + path);
     return true;
   }
+  int GetWidth() override { return width; }
+  int GetHeight() override { return height; }
 
  private:
   Log& m_log;
 
  public:
   int kind;
+  int width = 1024;
+  int height = 768;
 };
 
 // An overlay; the name tells them apart in the log.
@@ -303,10 +297,8 @@ class TestEngine : public CQRNEngine {
   std::set<std::string> missingTextures;
   // The session the race maker gives (it may also answer the commands).
   std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
-  // The input the engine reads (none when unset) and whether a current camera exists.
+  // The input the engine reads (none when unset).
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
-  bool hasCamera = false;
-  bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
   // Whether sounds also reach the game sounds of the sound library.
@@ -349,7 +341,6 @@ class TestEngine : public CQRNEngine {
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
-    if (row.classId == framework::ClassIdOf("CRender")) return new FakeRenderManager(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);
   }

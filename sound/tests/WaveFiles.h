@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +113,11 @@ class TempFolder {
 
 // Files committed beside the tests.
 inline std::filesystem::path TestData(const std::string& name) {
+  // CTest runs the tests from their build folder, from which the compiler's relative __FILE__
+  // does not lead back to the sources: it names the source tree.
+  if (const char* source = std::getenv("QUARNEL_SOURCE_DIR")) {
+    return std::filesystem::path(source) / "sound" / "tests" / "data" / name;
+  }
   return std::filesystem::path(__FILE__).parent_path() / "data" / name;
 }
 

@@ -1,0 +1,40 @@
+// SceneChunks: the chunk steps the frame, camera and light files share: a class section read to its
+// end, sub-chunk bodies of floats bounded by their chunk, and their writing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/CChunkStream.h"
+
+namespace scene {
+
+// Reads the header and version of a class section; another tag gives 0x10010013 (kErrWrongTag).
+// Each nested chunk is handed to readChild positioned after its header (version unread), until
+// one returns an error, which comes back; the chunks after it are passed over. 0x10010012
+// (kErrChunkRead) when the stream fails. Whatever the result, a stream that has not failed is left
+// at the section's end, so what follows it (a sibling frame's chunks) still reads.
+std::uint32_t ReadSection(framework::CChunkStream& stream, const char* tag,
+                          const std::function<std::uint32_t(framework::ChunkHeader&)>& readChild);
+
+// The most floats one read takes (a frame's direction and up).
+inline constexpr int kMaxFloatsRead = 6;
+
+// Reads n (at most kMaxFloatsRead) little-endian floats into out. False, with out untouched, when
+// the stream fails or the values do not all lie inside the chunk.
+[[nodiscard]] bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
+                              float* out, int n);
+// ReadFloats after the sub-chunk's u16 version.
+[[nodiscard]] bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk,
+                                 float* out, int n);
+
+// True when `bytes` more bytes lie between the stream's position and the chunk's end.
+bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
+                 std::uint32_t bytes);
+
+// Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or 0x10010011 (kErrChunkWrite) when the
+// stream fails.
+[[nodiscard]] std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
+                                            const float* values, int n);
+
+}  // namespace scene
