@@ -115,8 +115,7 @@ class RenderDeviceLink {
   virtual void UploadAllTextures() = 0;
   // Writes the frame last drawn as an uncompressed 24-bit TGA file at path; false when it cannot.
   virtual bool SaveScreenshot(const std::string& path) = 0;
-  // SEAM(render-device): GetWidth, GetHeight — the drawing size in pixels, which the cameras'
-  // viewports follow.
+  // The drawing size in pixels, which the cameras' viewports follow.
   virtual int GetWidth() = 0;
   virtual int GetHeight() = 0;
 };

@@ -140,13 +140,20 @@ void CCamera::MoveBy(const CVect3& v) {
   SetPosition(position.x, position.y, position.z, framework::kWorldFrame);
 }
 
-void CCamera::MoveUp(float d) {
-  if (d == 0.0f || Frame() == nullptr) {
+void CCamera::MoveAlong(float d, CVect3 (*along)(const CVect3& direction, const CVect3& up)) {
+  if (Frame() == nullptr) {
     return;
   }
+  CVect3 direction;
   CVect3 up;
-  GetUpVector(&up, framework::kParentFrame);
-  MoveBy(d * up);
+  GetAxes(&direction, &up, framework::kParentFrame);
+  MoveBy(d * along(direction, up));
+}
+
+void CCamera::MoveUp(float d) {
+  if (d != 0.0f) {
+    MoveAlong(d, [](const CVect3&, const CVect3& up) { return up; });
+  }
 }
 
 void CCamera::Raise(float d) {
@@ -156,33 +163,19 @@ void CCamera::Raise(float d) {
 }
 
 void CCamera::MoveForward(float d) {
-  if (d == 0.0f || Frame() == nullptr) {
-    return;
+  if (d != 0.0f) {
+    MoveAlong(d, [](const CVect3& direction, const CVect3&) { return direction; });
   }
-  CVect3 direction;
-  CVect3 up;
-  GetAxes(&direction, &up, framework::kParentFrame);
-  MoveBy(d * direction);
 }
 
 void CCamera::Strafe(float d) {
-  if (Frame() == nullptr) {
-    return;
-  }
-  CVect3 direction;
-  CVect3 up;
-  GetAxes(&direction, &up, framework::kParentFrame);
-  MoveBy(d * CrossProduct(up, direction));
+  MoveAlong(d, [](const CVect3& direction, const CVect3& up) { return CrossProduct(up, direction); });
 }
 
 void CCamera::StrafeLevel(float d) {
-  if (Frame() == nullptr) {
-    return;
-  }
-  CVect3 direction;
-  CVect3 up;
-  GetAxes(&direction, &up, framework::kParentFrame);
-  MoveBy(d * CVect3(direction.z, 0.0f, -direction.x));
+  MoveAlong(d, [](const CVect3& direction, const CVect3&) {
+    return CVect3(direction.z, 0.0f, -direction.x);
+  });
 }
 
 void CCamera::Translate(const CVect3& v) {

@@ -111,9 +111,12 @@ class CCamera : public CObjQRN {
   CRepere* Frame() const;
 
  private:
-  std::uint32_t ReadSetting(framework::ChunkHeader& chunk);
   // Moves the world position by v.
   void MoveBy(const framework::CVect3& v);
+  // Moves the world position by d times the vector `along` makes of the axes (parent's
+  // coordinates); nothing without a frame.
+  void MoveAlong(float d, framework::CVect3 (*along)(const framework::CVect3& direction,
+                                                      const framework::CVect3& up));
 
   framework::CVect3 m_target;
   float m_fov = 0.0f;

@@ -10,8 +10,6 @@
 
 DEFINE_CLASS_RECORD(CLight, CObjQRN)
 
-using framework::ChunkHeader;
-using framework::CChunkStream;
 using framework::CVect3;
 
 namespace {
@@ -22,7 +20,6 @@ constexpr char kColourTag[] = "CLIG";
 constexpr char kRangeTag[] = "RLIG";
 constexpr char kMultiplierTag[] = "MLIG";
 constexpr char kScaleTag[] = "ALIG";
-constexpr std::uint16_t kVersion = 1;
 constexpr int kLightFolder = 2;
 
 CObjectRegistry<CLight>& Lights() {
@@ -73,18 +70,14 @@ std::uint32_t CLight::WriteChunk() {
   if (CObjBhv::WriteChunk() != 0) {
     return framework::kErrChunkWrite;
   }
-  CChunkStream& stream = *GetStream();
-  return framework::detail::WriteSection(stream, kSectionTag, kVersion, [&]() -> std::uint32_t {
-    CVect3 scale;
-    GetScale(&scale);
-    const framework::CVect4 colour = GetColour();
-    const float colourValues[4] = {colour.x, colour.y, colour.z, colour.w};
-    const float scaleValues[3] = {scale.x, scale.y, scale.z};
-    std::uint32_t result = scene::WriteFloatChunk(stream, kColourTag, colourValues, 4);
-    result = result != 0 ? result : scene::WriteFloatChunk(stream, kRangeTag, &m_range, 1);
-    result = result != 0 ? result : scene::WriteFloatChunk(stream, kMultiplierTag, &m_multiplier, 1);
-    return result != 0 ? result : scene::WriteFloatChunk(stream, kScaleTag, scaleValues, 3);
-  });
+  CVect3 scale;
+  GetScale(&scale);
+  const framework::CVect4 colour = GetColour();
+  return scene::WriteFloatSection(*GetStream(), kSectionTag,
+                                  {{kColourTag, {colour.x, colour.y, colour.z, colour.w}},
+                                   {kRangeTag, {m_range}},
+                                   {kMultiplierTag, {m_multiplier}},
+                                   {kScaleTag, {scale.x, scale.y, scale.z}}});
 }
 
 std::uint32_t CLight::ReadChunk() {
@@ -92,24 +85,13 @@ std::uint32_t CLight::ReadChunk() {
     return framework::kErrChunkRead;
   }
   OnInit(GetName().c_str(), nullptr);
-  return scene::ReadSection(*GetStream(), kSectionTag,
-                            [this](ChunkHeader& chunk) { return ReadSetting(chunk); });
-}
-
-std::uint32_t CLight::ReadSetting(ChunkHeader& chunk) {
-  CChunkStream& stream = *GetStream();
-  float v[4];
-  bool read = true;
-  if (chunk.HasTag(kColourTag) && (read = scene::ReadFloatBody(stream, chunk, v, 4))) {
-    SetColour(v[0], v[1], v[2], v[3]);
-  } else if (chunk.HasTag(kRangeTag) && (read = scene::ReadFloatBody(stream, chunk, v, 1))) {
-    SetRange(v[0] == 0.0f ? kDefaultRange : v[0]);
-  } else if (chunk.HasTag(kMultiplierTag) && (read = scene::ReadFloatBody(stream, chunk, v, 1))) {
-    SetMultiplier(v[0] <= 0.0f ? kDefaultMultiplier : v[0]);
-  } else if (chunk.HasTag(kScaleTag) && (read = scene::ReadFloatBody(stream, chunk, v, 3))) {
-    SetScale(CVect3(v[0], v[1], v[2]));
-  }
-  return read ? 0 : framework::kErrChunkRead;
+  const scene::FloatReader readers[] = {
+      {kColourTag, 4, [this](const float* v) { SetColour(v[0], v[1], v[2], v[3]); }},
+      {kRangeTag, 1, [this](const float* v) { SetRange(v[0] == 0.0f ? kDefaultRange : v[0]); }},
+      {kMultiplierTag, 1,
+       [this](const float* v) { SetMultiplier(v[0] <= 0.0f ? kDefaultMultiplier : v[0]); }},
+      {kScaleTag, 3, [this](const float* v) { SetScale(CVect3(v[0], v[1], v[2])); }}};
+  return scene::ReadFloatSection(*GetStream(), kSectionTag, readers);
 }
 
 bool CLight::Register(CLight* light) {

@@ -59,8 +59,6 @@ class CLight : public CObjQRN {
   virtual const char* RootTag() const;
 
  private:
-  std::uint32_t ReadSetting(framework::ChunkHeader& chunk);
-
   float m_range = kDefaultRange;
   float m_multiplier = kDefaultMultiplier;
   framework::CVect4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};

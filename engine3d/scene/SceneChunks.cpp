@@ -72,4 +72,35 @@ std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
   });
 }
 
+std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
+                               std::span<const FloatReader> readers) {
+  return ReadSection(stream, tag, [&](framework::ChunkHeader& chunk) -> std::uint32_t {
+    for (const FloatReader& reader : readers) {
+      if (!chunk.HasTag(reader.tag)) {
+        continue;
+      }
+      float values[kMaxFloatsRead];
+      if (!ReadFloatBody(stream, chunk, values, reader.count)) {
+        return framework::kErrChunkRead;
+      }
+      reader.apply(values);
+    }
+    return 0;
+  });
+}
+
+std::uint32_t WriteFloatSection(framework::CChunkStream& stream, const char* tag,
+                                std::initializer_list<FloatChunk> chunks) {
+  return framework::detail::WriteSection(stream, tag, kSubChunkVersion, [&]() -> std::uint32_t {
+    for (const FloatChunk& chunk : chunks) {
+      const std::uint32_t result = WriteFloatChunk(stream, chunk.tag, chunk.values.data(),
+                                                   static_cast<int>(chunk.values.size()));
+      if (result != 0) {
+        return result;
+      }
+    }
+    return 0;
+  });
+}
+
 }  // namespace scene

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 #include "framework/CChunkStream.h"
 
@@ -31,6 +34,30 @@ inline constexpr int kMaxFloatsRead = 6;
 // True when `bytes` more bytes lie between the stream's position and the chunk's end.
 bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
                  std::uint32_t bytes);
+
+// One sub-chunk of a section of float settings, as read: its tag, how many floats it holds and
+// what to do with them once all are read.
+struct FloatReader {
+  const char* tag;
+  int count;
+  std::function<void(const float* values)> apply;
+};
+
+// One sub-chunk of a section of float settings, as written.
+struct FloatChunk {
+  const char* tag;
+  std::vector<float> values;
+};
+
+// ReadSection over sub-chunks of floats: each known tag is read (version, then its floats) and
+// applied; unknown tags are passed over; one cut short gives 0x10010012.
+std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
+                               std::span<const FloatReader> readers);
+
+// Writes a section (tag, version 1) of float sub-chunks in the order given. 0, or 0x10010011
+// when the stream fails.
+[[nodiscard]] std::uint32_t WriteFloatSection(framework::CChunkStream& stream, const char* tag,
+                                              std::initializer_list<FloatChunk> chunks);
 
 // Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or 0x10010011 (kErrChunkWrite) when the
 // stream fails.

@@ -10,6 +10,7 @@
 
 #include "framework/CMainCatalog.h"
 #include "tools/basegen/ModelContent.h"
+#include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SoundContent.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     *error = "cannot write " + catalog.GetPath();
     return false;
   }
-  return basegen::WriteSoundContent(game, error);
+  return basegen::WriteSoundContent(game, error) && basegen::WriteSceneContent(game, error);
 }
 
 }  // namespace
