@@ -169,7 +169,9 @@ void CCamera::MoveForward(float d) {
 }
 
 void CCamera::Strafe(float d) {
-  MoveAlong(d, [](const CVect3& direction, const CVect3& up) { return CrossProduct(up, direction); });
+  MoveAlong(d, [](const CVect3& direction, const CVect3& up) {
+    return CrossProduct(up, direction);
+  });
 }
 
 void CCamera::StrafeLevel(float d) {

@@ -47,7 +47,8 @@ class CCamera : public CObjQRN {
   // in the direction's vertical plane; the point becomes the target.
   virtual void LookAt(float x, float y, float z, framework::FrameReference reference);
   // The direction, keeping the frame's current up.
-  virtual void SetDirection(const framework::CVect3& direction, framework::FrameReference reference);
+  virtual void SetDirection(const framework::CVect3& direction,
+                            framework::FrameReference reference);
   virtual void SetAxes(const framework::CVect3& direction, const framework::CVect3& up,
                        framework::FrameReference reference);
   // Turns the world axes about the direction by (stored roll - angle); stores angle.

@@ -88,7 +88,8 @@ void CGMCamera::BuildViewProjection() {
   const CVect3 back = m_axisZ * -1.0f;
   CVect3 right = CrossProduct(m_axisY, back);
   right.Normalize(1.0f);
-  const CMat4 view(CVect4(right.x, right.y, right.z, 0.0f), CVect4(m_axisY.x, m_axisY.y, m_axisY.z, 0.0f),
+  const CMat4 view(CVect4(right.x, right.y, right.z, 0.0f),
+                   CVect4(m_axisY.x, m_axisY.y, m_axisY.z, 0.0f),
                    CVect4(back.x, back.y, back.z, 0.0f), kLastRow);
   CMat4 m;
   const CMat4 toTarget = Translation(m_target * -1.0f);

@@ -43,8 +43,8 @@ CRepere* CRepere::FromLink(framework::FrameLink* link) {
 }
 
 CRepere* CRepere::FromNode(CNod* node) {
-  return node != nullptr && node->IsKindOf(ClassRecord()->classId) != 0 ? static_cast<CRepere*>(node)
-                                                                         : nullptr;
+  const bool isFrame = node != nullptr && node->IsKindOf(ClassRecord()->classId) != 0;
+  return isFrame ? static_cast<CRepere*>(node) : nullptr;
 }
 
 int CRepere::Init(const char* name, CRepere* parent) {
@@ -216,8 +216,8 @@ void CRepere::SetActive(bool active) {
     m_attached->SetActive(active);
   } else {
     ForEachGraphic([&](CNod* node, framework::GraphicLink* graphic) {
-      const bool graphicActive =
-          node->IsKindOf(CObjBhv::ClassRecord()->classId) != 0 && static_cast<CObjBhv*>(node)->IsActive();
+      const bool graphicActive = node->IsKindOf(CObjBhv::ClassRecord()->classId) != 0 &&
+                                 static_cast<CObjBhv*>(node)->IsActive();
       if (graphicActive == active) {
         return;
       }
