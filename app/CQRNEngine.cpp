@@ -8,13 +8,18 @@
 
 #include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
+#include "engine3d/render/CRenderOpenGL.h"
 #include "engine3d/scene/CLight.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "framework/CGroupMsg.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjGDB.h"
 #include "framework/CObjQRN.h"
+#include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/log/Log.h"
 #include "platform/window/SdlWindow.h"
 #include "sound/CSound.h"
 
@@ -24,7 +29,6 @@ namespace {
 
 constexpr int kStartFailed = -1;
 constexpr int kRendererOpenGL = 3;
-constexpr int kDeviceGlide = 1;
 constexpr int kRoleClient = 2;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
@@ -75,9 +79,13 @@ CQRNEngine::~CQRNEngine() {
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
 
+std::unique_ptr<CRenderVirtual> CQRNEngine::MakeRenderDevice(platform::Window* window) {
+  return std::make_unique<CRenderOpenGL>(window, m_screenConfig);
+}
+
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
   if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
-  return std::make_unique<platform::SdlInputSource>();
+  return std::make_unique<platform::SdlInputSource>(m_mainWindow);
 }
 
 CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
@@ -93,7 +101,9 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
 void CQRNEngine::EaseAllSheets() {}
 
 CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
-  CNod* texture = m_archive != nullptr ? m_archive->AcquireTexture(name, true) : nullptr;
+  // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
+  // creates, which ReleaseHudTextures never gives back.
+  CNod* texture = m_archive != nullptr ? m_archive->LoadTexture(name, true) : nullptr;
   if (texture != nullptr) texture->AddRef();
   return texture;
 }
@@ -103,6 +113,8 @@ void CQRNEngine::ClearSceneRegistries() {
   CObjQRN::ClearRegistry();
   ClearCameraRegistry();
   CLight::ClearRegistry();
+  CTexRAM::ClearRegistry();
+  CSound::ClearRegistry();
 }
 
 int CQRNEngine::Init() {
@@ -111,6 +123,7 @@ int CQRNEngine::Init() {
   m_archive = MakeArchiveManager();
   if (m_archive == nullptr) return 0;
   m_archive->AddRef();
+  m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   SetUpInput();
   if (NetworkEngineLink* network = GetNetworkEngine()) {
@@ -163,10 +176,13 @@ void CQRNEngine::StartRenderManager() {
 
 bool CQRNEngine::StartRenderDevice() {
   m_device.reset();
-  if (!m_makeRenderDevice) return true;
-  if (m_rendererKind == kRendererOpenGL) m_device = m_makeRenderDevice(m_mainWindow);
-  if (m_device == nullptr || m_device->GetDeviceKind() == 0) return false;
-  if (m_device->GetDeviceKind() == kDeviceGlide && !m_device->CreateSolidTexture()) return false;
+  if (m_rendererKind == kRendererOpenGL) m_device = MakeRenderDevice(m_mainWindow);
+  if (m_device == nullptr || m_device->GetDeviceKind() != CRenderVirtual::kKindOpenGL) {
+    // A game without a device would run without a picture: say so instead.
+    platform::Log("engine", "%s", std::string(kNoDeviceMessage).c_str());
+    if (m_messageBox) m_messageBox(std::string(kNoDeviceMessage));
+    return false;
+  }
   return LoadHudTextures();
 }
 
@@ -228,6 +244,8 @@ void CQRNEngine::ReleaseScene() {
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
   m_overlays.RemoveAll();
+  // The textures that only the list still holds go while the device's context exists.
+  ReleaseUnheldTextures();
   m_device.reset();
 }
 
@@ -278,7 +296,11 @@ std::string CQRNEngine::GetStartFolder() const {
 }
 
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
-  return m_device != nullptr && m_device->SaveScreenshot(path);
+  std::vector<std::uint8_t> file;
+  if (m_device == nullptr || m_device->SaveScreenshot(CRenderVirtual::kScreenshotTga, file, nullptr) != 0) {
+    return false;
+  }
+  return platform::fs::WriteFileAtomic(path, std::span<const std::uint8_t>(file));
 }
 
 void CQRNEngine::SetProgress(float value, float limit) {
@@ -308,6 +330,11 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   }
   CNod* object = nullptr;
   const int result = Create(message.idWord, &object, 1, false);
-  if (object != nullptr) network->RegisterNetObject(object, 0, static_cast<int>(message.netId));
+  if (object != nullptr &&
+      network->RegisterNetObject(object, 0, static_cast<int>(message.netId)) ==
+          static_cast<int>(CNod::kNoNetId)) {
+    // The id's slot is taken: nothing else holds the object, which would only leak.
+    object->Release();
+  }
   return result;
 }

@@ -16,6 +16,7 @@
 #include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
 #include "app/CommandManagerLinks.h"
+#include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CVect3.h"
@@ -61,6 +62,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
   static constexpr std::string_view kUnknownClassMessage =
       "ERROR: A new feature not yet supported. Contact developers";
+  static constexpr std::string_view kNoDeviceMessage =
+      "No OpenGL display could be opened: the game cannot be shown.";
   // Factory result for an id outside the table or a class whose code does not exist yet.
   static constexpr int kUnknownClass = 8192;
 
@@ -79,9 +82,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // it has no devices), the command manager with the default bindings, and the lobby check with
   // the intro movie. Always 0.
   int Init() override;
-  // 0 when already running or ready; -1 when the render subsystem or the race session exists but
-  // gives no device, a HUD texture or no session (the scene is then released; nothing is shown).
-  // The steps of a subsystem whose maker is not installed are skipped.
+  // 0 when already running or ready; -1 when no OpenGL device can be made (said in the log and the
+  // message box), a HUD texture is missing, or the race session exists but gives no session (the
+  // scene is then released; nothing is shown). The steps of a subsystem whose maker is not
+  // installed are skipped.
   int Start() override;
   // One game frame; always 0.
   int Run() override;
@@ -94,8 +98,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
-  // the creation of a networked object under the peer's network id. Malformed messages, classes
-  // that are not networked and keys without an engine are ignored (0).
+  // the creation of a networked object under the peer's network id; an object the network table
+  // refuses (its id's slot is taken) is released again. Malformed messages, classes that are not
+  // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
 
   // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
@@ -122,20 +127,20 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // once and the target becomes limit (value when limit is below it).
   void SetProgress(float value, float limit) override;
 
-  // Makers of the subsystems Start builds on, installed by those subsystems once they exist (not
-  // yet): the render device for the main window (null when it cannot be made) and a new race
-  // session (count 0; null when it cannot be made). While the render device's maker is not
-  // installed, Start makes no device and loads no HUD texture (textures are device objects).
-  using RenderDeviceMaker = std::function<std::unique_ptr<RenderDeviceLink>(platform::Window*)>;
+  // The maker of the race session Start builds on, installed by that subsystem once it exists
+  // (not yet): a new race session (count 0; null when it cannot be made).
   using RaceSessionMaker = std::function<CNod*()>;
-  void InstallRenderDeviceMaker(RenderDeviceMaker maker) { m_makeRenderDevice = std::move(maker); }
   void InstallRaceSessionMaker(RaceSessionMaker maker) { m_makeRaceSession = std::move(maker); }
+
+  // The display values the render device is made with at Start (the application's).
+  void SetScreenConfig(const ScreenConfig& config) { m_screenConfig = config; }
 
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
-  // The message box of the interactive program (the application installs it); without one the
-  // factory's unknown-class report is a log line only.
+  // The message box of the interactive program (the application installs it before Init, which
+  // hands it to the archive manager); without one the factory's unknown-class report and a
+  // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
     m_messageBox = std::move(show);
   }
@@ -171,13 +176,17 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
   // The archive manager's start folder ("" without one).
   std::string GetStartFolder() const override;
-  // Through the render device; false without one.
+  // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
+  // without a device or when the picture or the file cannot be made.
   bool SaveScreenshot(const std::string& path) override;
 
  protected:
   // Makers and calls of the subsystems built above this one: each gives nothing or does
   // nothing while its subsystem is absent.
   virtual CQRNArchiveMgr* MakeArchiveManager();
+  // The OpenGL device for the main window with the screen configuration; it reports kind 0 when
+  // it cannot draw.
+  virtual std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window* window);
   // The keyboard and mouse of the main window: SDL's when it is an SDL window, else none (the
   // off-screen window has no input).
   virtual std::unique_ptr<platform::InputSource> MakeInputSource();
@@ -241,7 +250,6 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
   CQRNArchiveMgr* m_archive = nullptr;
-  RenderDeviceMaker m_makeRenderDevice;
   RaceSessionMaker m_makeRaceSession;
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
@@ -249,6 +257,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;
+  ScreenConfig m_screenConfig;
   // small font, second small font, large font, lens flare, wake texture
   std::array<CNod*, 5> m_hudTextures{};
   std::uint8_t m_firstFrame = 1;

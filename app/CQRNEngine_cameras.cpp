@@ -28,9 +28,8 @@ void CQRNEngine::SetCurrentCamera(CNod* camera) {
 
 bool CQRNEngine::SetViewportsFromDevice(float x, float y) {
   if (m_device == nullptr) return false;
-  // SEAM(render-device): GetWidth, GetHeight — the device's drawing size in pixels.
   ::SetCameraViewports(x, y, static_cast<float>(m_device->GetWidth()) - kViewportMargin,
-                     static_cast<float>(m_device->GetHeight()) - kViewportMargin);
+                       static_cast<float>(m_device->GetHeight()) - kViewportMargin);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CPick.h"
 #include "engine3d/scene/CSpotLight.h"
+#include "engine3d/textures/CTexture.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/ResultCodes.h"
 #include "motion/CQRNKey.h"
@@ -111,7 +112,11 @@ int CQRNEngine::CreateObject(std::uint32_t classId, CNod** out, int retain) {
 }
 
 int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
-  return m_engine.Create(classId, out, 1, false);
+  const int result = m_engine.Create(classId, out, 1, false);
+  // Loaders always get one reference, also for the rows that give none of their own (device
+  // textures, bone graphics).
+  if (result == 0 && *out != nullptr && (*out)->GetRefCount() == 0) (*out)->AddRef();
+  return result;
 }
 
 int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,

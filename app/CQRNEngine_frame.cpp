@@ -63,9 +63,11 @@ void CQRNEngine::StartFlyby() {
 }
 
 void CQRNEngine::UpdateOverlays() {
-  for (NodPosition pos = m_overlays.GetHeadPosition(); pos != kNoPosition;) {
-    dynamic_cast<OverlayLink*>(m_overlays.GetNext(pos))->Update();
-  }
+  // An overlay runs menu code, which may end the scene and so empty this list mid-walk.
+  m_overlays.ForEach([](CNod* overlay) {
+    dynamic_cast<OverlayLink*>(overlay)->Update();
+    return 0;
+  });
 }
 
 void CQRNEngine::PlayCollisionSounds() {

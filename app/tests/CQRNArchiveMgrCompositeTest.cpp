@@ -61,7 +61,7 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
                              "data/sound/horn.wav", "data/texture/sail.tga",
                              "data/texture/spare.tga", "data/texture/Flag.BMP",
                              "data/texture/unused.tga"}) {
-      WriteFile(where / file, std::string("bytes of ") + file);
+      WriteFile(where / file, DataBytes(file, std::string("bytes of ") + file));
     }
   }
 
@@ -82,15 +82,18 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
     ASSERT_NE(manager->LoadTexture("sail", true), nullptr);
     ASSERT_NE(manager->LoadTexture("spare", true), nullptr);
     ASSERT_NE(manager->LoadTexture("flag", true), nullptr);
-    CNodList* list = link.GetTextureList();
-    static_cast<FakeTexture*>(list->GetAtIndex(0))->members = 1;
-    static_cast<FakeTexture*>(list->GetAtIndex(2))->members = 2;
+    CNodList& list = GlobalTextureList();
+    static_cast<CTexRAM*>(list.GetAtIndex(0))->AddMember(&user);
+    static_cast<CTexRAM*>(list.GetAtIndex(2))->AddMember(&user);
+    static_cast<CTexRAM*>(list.GetAtIndex(2))->AddMember(root);
   }
 
   const std::vector<std::string> kExported{
       "data/3ds/deck.3ds",     "data/corvane/hull.mdt", "data/corvane/hull.mdx",
       "data/sound/horn.wav",   "data/texture/Flag.BMP", "data/texture/sail.tga"};
 
+  // A graphics part using textures.
+  CNod user;
   FakeGraphic hull;
   FakeGraphic deck;
   CGMRepere* root = nullptr;
@@ -212,7 +215,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportCopiesExactlyTheReferencedFiles) {
   std::vector<std::string> expected;
   for (const std::string& file : kExported) {
     expected.push_back(file.substr(0, 5) == "data/" ? "Data/" + file.substr(5) : file);
-    EXPECT_EQ(ReadText(target / expected.back()), "bytes of " + file) << file;
+    EXPECT_EQ(ReadText(target / expected.back()), DataBytes(file, "bytes of " + file)) << file;
   }
   expected.push_back("main.cat");
   std::sort(expected.begin(), expected.end());
@@ -226,7 +229,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportReplacesNothingAndFreesNoTexture) {
   WriteFile(target / "Data/texture/sail.tga", "their sail");
   Open();
   LoadSceneTextures();
-  CNodList* list = link.GetTextureList();
+  CNodList* list = &GlobalTextureList();
   CNod* spare = list->GetAtIndex(1);
   const int live = CMWBase::LiveObjectCount();
   EXPECT_EQ(manager->ExportComposite(root, target.string()), 0u);
@@ -247,13 +250,15 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportCopiesAFileHeldInAFolderArchive) {
   EXPECT_EQ(ReadText(target / "Data/sound/horn.wav"), "pak");
 }
 
-TEST_F(CQRNArchiveMgrCompositeTest, ExportFailsOnAMissingFolderOrCompanion) {
+TEST_F(CQRNArchiveMgrCompositeTest, ExportFailsOnAMissingFolderOrAModelObjectWithoutItsModel) {
   SceneData(base);
   const stdfs::path target = MakeBase("Target");
   stdfs::remove_all(target / "Data/sound");
   Open();
   EXPECT_EQ(manager->ExportComposite(root, target.string()), framework::kErrChunkRead);
   stdfs::create_directories(target / "Data/sound");
+  // A model object's file ".mdt" without the raw model file ".mdx" it goes with is broken data.
+  // (Generated bases hold raw models only: tools/tests shows one export and import cleanly.)
   stdfs::remove(base / "data/corvane/hull.mdx");
   stdfs::remove(target / "Data/corvane/hull.mdt");
   stdfs::remove(target / "Data/corvane/hull.mdx");

@@ -176,23 +176,27 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   struct Case {
     const char* name;
     std::array<std::uint32_t, 3> packet;
-    const char* expectedCall;  // "" for nothing
+    Log expected;
   };
   const std::uint32_t boat = framework::ClassIdOf("CBateau");
+  constexpr std::uint32_t kTakenId = 13;
+  engine->network->takenIds.insert(kTakenId);
   for (const Case& c :
-       {Case{"networked boat", {4, boat, 5}, "network.Register 5"},
-        Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, ""},
-        Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, ""},
-        Case{"unknown class", {4, 0x80002004, 8}, ""},
-        Case{"other message type", {5, boat, 9}, ""},
-        Case{"engine key without an engine", {4, 0x01234000, 10}, ""},
-        Case{"malformed", {FakeNetwork::kMalformed, boat, 11}, ""},
-        Case{"sound library id", {4, 0xd000f, 12}, "sound.OnNetMessage"}}) {
+       {Case{"networked boat", {4, boat, 5}, {"network.Register 5"}},
+        Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, {}},
+        Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, {}},
+        Case{"unknown class", {4, 0x80002004, 8}, {}},
+        Case{"other message type", {5, boat, 9}, {}},
+        Case{"engine key without an engine", {4, 0x01234000, 10}, {}},
+        Case{"malformed", {FakeNetwork::kMalformed, boat, 11}, {}},
+        Case{"sound library id", {4, 0xd000f, 12}, {"sound.OnNetMessage"}},
+        Case{"network id already taken", {4, boat, kTakenId},
+             {"network.Register 13", "CBateau.deleted"}}}) {
     SCOPED_TRACE(c.name);
     log.clear();
     auto* packet = reinterpret_cast<CNetPacket*>(const_cast<std::uint32_t*>(c.packet.data()));
     engine->OnNetMessage(2, packet);
-    EXPECT_EQ(log, std::string(c.expectedCall).empty() ? Log{} : Log{c.expectedCall});
+    EXPECT_EQ(log, c.expected);
   }
   EXPECT_TRUE(boxes.empty()) << "the network path never raises a box";
   ASSERT_EQ(engine->network->registered.size(), 1u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/tests/TestSupport.h"
 
 namespace engine_test {
 namespace {
@@ -181,10 +184,16 @@ TEST_F(EngineInputTest, WithoutInputThereAreNoDevicesAndNoBindings) {
 
 TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
   MakeEngine(true);
-  EXPECT_TRUE(engine->SaveScreenshot("shot.tga"));
-  EXPECT_EQ(log.back(), "device.Screenshot shot.tga");
+  platform::test::TempFolder folder;
+  const std::filesystem::path shot = folder.Path() / "shot.tga";
+  EXPECT_TRUE(engine->SaveScreenshot(shot.string()));
+  EXPECT_EQ(log.back(), "device.Screenshot 0") << "as a TGA";
+  const auto written = platform::fs::ReadWholeFile(shot);
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(std::string(written->begin(), written->end()), "TGA");
+  EXPECT_FALSE(engine->SaveScreenshot((folder.Path() / "no/folder/shot.tga").string()));
   engine->Stop();
-  EXPECT_FALSE(engine->SaveScreenshot("shot.tga")) << "no device, no screenshot";
+  EXPECT_FALSE(engine->SaveScreenshot(shot.string())) << "no device, no screenshot";
 }
 
 TEST_F(EngineInputTest, CountryFlagsToggleTheBoatNames) {

@@ -16,6 +16,8 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/render/CRenderVirtual.h"
+#include "engine3d/textures/CTexture.h"
 #include "framework/CBhv.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
@@ -59,8 +61,9 @@ class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
     Note("network.SendLobbyResult " + std::to_string(kind));
   }
   int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
-    registered.push_back(object);
     Note("network.Register " + std::to_string(id));
+    if (takenIds.count(id) != 0) return static_cast<int>(CNod::kNoNetId);
+    registered.push_back(object);
     return id;
   }
   // The test packets are three little words: type, id word, network id.
@@ -78,6 +81,8 @@ class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
   int players = 1;
   int maxPlayers = 8;
   std::vector<CNod*> registered;
+  // Ids whose slot is taken: registering under one is refused.
+  std::set<int> takenIds;
 
  private:
   int Note(const std::string& call) {
@@ -192,29 +197,50 @@ class FakeChampionship : public CNod, public ChampionshipLink {
   Log& m_log;
 };
 
-class FakeDevice : public RenderDeviceLink {
+// A render device that draws nothing and logs what the engine asks of it; its screenshots are
+// the bytes "TGA". It is 1024 x 768, not the default 800 x 600, so that what follows its size
+// shows.
+class FakeDevice : public CRenderVirtual {
  public:
-  FakeDevice(Log& log, int deviceKind) : m_log(log), kind(deviceKind) {}
-  ~FakeDevice() override { m_log.push_back("device.deleted"); }
-  int GetDeviceKind() override { return kind; }
-  bool CreateSolidTexture() override { return m_log.push_back("device.SolidTexture"), true; }
-  CNod* CreateTexture() override { return new FakeNode(m_log, "texture"); }
-  void PrepareTextureUpload() override { m_log.push_back("device.Prepare"); }
-  void UploadAllTextures() override { m_log.push_back("device.Upload"); }
-  bool SaveScreenshot(const std::string& path) override {
-    m_log.push_back("device.Screenshot " + path);
-    return true;
+  FakeDevice(Log& log, int deviceKind) : m_log(log) {
+    m_kind = static_cast<std::uint8_t>(deviceKind);
+    m_width = 1024;
+    m_height = 768;
   }
-  int GetWidth() override { return width; }
-  int GetHeight() override { return height; }
+  ~FakeDevice() override { m_log.push_back("device.deleted"); }
+  void BeginFrame() override {}
+  void Flush() override {}
+  void Finish() override {}
+  void Begin2D() override {}
+  void End2D() override {}
+  void ClearDepth() override {}
+  void Present() override {}
+  bool SetShadeMode(std::uint8_t) override { return true; }
+  bool SetBlendMode(std::uint8_t) override { return true; }
+  bool Set2DState(std::uint8_t, std::uint8_t) override { return true; }
+  void SetDepthMode(std::uint8_t, std::uint8_t) override {}
+  CTexture* CreateTexture() override { return new CTexture(); }
+  bool BindTexture(CTexRAM*) override { return true; }
+  bool UploadTexture(CTexRAM*) override { return true; }
+  bool UploadAllTextures() override { return m_log.push_back("device.Upload"), true; }
+  bool PrepareTextureUpload() override { return m_log.push_back("device.Prepare"), true; }
+  bool ReleaseAllTextures() override { return m_log.push_back("device.ReleaseAll"), true; }
+  int GetMaxTextureWidth() const override { return 256; }
+  int GetMaxTextureHeight() const override { return 256; }
+  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void RenderQuads2D(const CQuads2D&) override {}
+  std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out, const ScreenRect*) override {
+    m_log.push_back("device.Screenshot " + std::to_string(format));
+    out.insert(out.end(), {'T', 'G', 'A'});
+    return 0;
+  }
+  void DrawLineStrip(const RenderPrimitive&) override {}
+  void DrawLines(const RenderPrimitive&) override {}
+  void DrawTriangles(const RenderPrimitive&) override {}
 
  private:
   Log& m_log;
-
- public:
-  int kind;
-  int width = 1024;
-  int height = 768;
 };
 
 // An overlay; the name tells them apart in the log.
@@ -278,10 +304,6 @@ class LoggingBhv : public CBhv {
 class TestEngine : public CQRNEngine {
  public:
   TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
-    InstallRenderDeviceMaker([this](platform::Window*) {
-      m_log.push_back("device.Make");
-      return std::make_unique<FakeDevice>(m_log, deviceKind);
-    });
     InstallRaceSessionMaker([this] { return session = makeSession(m_log); });
   }
 
@@ -301,6 +323,8 @@ class TestEngine : public CQRNEngine {
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
+  // The real archive manager instead of the logging one.
+  bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
   std::vector<std::string> boxes;
@@ -308,7 +332,13 @@ class TestEngine : public CQRNEngine {
  protected:
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  CQRNArchiveMgr* MakeArchiveManager() override {
+    return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
+  }
+  std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window*) override {
+    m_log.push_back("device.Make");
+    return std::make_unique<FakeDevice>(m_log, deviceKind);
+  }
   std::unique_ptr<platform::InputSource> MakeInputSource() override {
     return makeInputSource ? makeInputSource() : nullptr;
   }

@@ -49,7 +49,7 @@ class ListenerTest : public SceneFixture {
         ->SetPosition(CVect3(3.0f, 0.0f, 0.0f), platform::audio::Apply::Deferred);
     engine->Run();  // commits the listener and the sound's place
     sound->Play(true, true);
-    EXPECT_TRUE(audio::WaitForOutput(0.2));
+    EXPECT_TRUE(audio::WaitForMixedOutput(0.2));
     sound->Release();
     engine->Release();  // closes the device, which finishes the file
     frame->Release();

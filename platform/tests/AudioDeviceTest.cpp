@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "platform/tests/AudioTestBackend.h"
@@ -25,15 +23,10 @@ using testing::Onset;
 using testing::ReadWaveOutput;
 using testing::Rms;
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Polls `done` for up to ten seconds: the mixer runs on its own thread, which a loaded machine
-// may hold up far longer than any fixed wait.
-template <typename Done>
-bool WaitUntil(Done done) {
-  for (int i = 0; i < 1000 && !done(); ++i) Wait(10);
-  return done();
-}
+// The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
+// wait: tests wait for what it has done, with a generous deadline.
+using testing::WaitForMixedOutput;
+using test_support::WaitUntil;
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
@@ -80,7 +73,7 @@ std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
   buffer->SetPosition(position, Apply::Deferred);
   device->CommitDeferredSettings();
   buffer->Play(true);
-  Wait(200);
+  EXPECT_TRUE(WaitForMixedOutput(0.2));
   buffer.reset();
   device.reset();
   const auto heard = ReadWaveOutput();
@@ -112,12 +105,12 @@ TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
     auto buffer = Tone(BufferKind::Plain, kToneMs);
     ASSERT_TRUE(buffer);
     buffer->Play(looping);
-    Wait(300);
+    ASSERT_TRUE(WaitForMixedOutput(0.3));
     if (looping) {
       EXPECT_TRUE(buffer->IsPlaying());
     } else {
       EXPECT_TRUE(WaitUntil([&] { return !buffer->IsPlaying(); })) << "a one-shot sound ends by itself";
-      Wait(150);  // silence after the end, for the file
+      ASSERT_TRUE(WaitForMixedOutput(0.15));  // silence after the end, for the file
     }
     const auto heard = Finish(buffer);
     const size_t end = heard.size() / 2;
@@ -142,7 +135,7 @@ TEST_F(AudioDeviceTest, StopSilencesAndKeepsTheCursor) {
   EXPECT_FALSE(buffer->IsPlaying());
   const uint32_t cursor = buffer->GetCurrentPosition();
   EXPECT_GT(cursor, 0u);
-  Wait(250);
+  ASSERT_TRUE(WaitForMixedOutput(0.25));
   EXPECT_EQ(buffer->GetCurrentPosition(), cursor);
   const auto heard = Finish(buffer);
   const size_t end = heard.size() / 2;
@@ -241,6 +234,31 @@ TEST_F(AudioDeviceTest, BuffersThatCannotBeMadeAreRefused) {
   EXPECT_FALSE(m_device->CreateBuffer({1, 0, 16}, 4000, BufferKind::Plain));
   EXPECT_FALSE(m_device->CreateBuffer({2, kRate, 16}, 3, BufferKind::Plain));
   EXPECT_TRUE(m_device->CreateBuffer({2, kRate, 16}, 4, BufferKind::Plain));
+}
+
+// Each buffer holds a voice of the mixer: the device asks for as many as it is told, and once
+// live buffers hold them all it refuses the next buffer and says so once.
+TEST_F(AudioDeviceTest, VoicesAreAskedForAndBuffersPastThemRefused) {
+  m_device.reset();
+  constexpr uint32_t kAsked = 300;  // more than the mixer's default
+  constexpr size_t kFarMore = 1000;
+  m_device = AudioDevice::Open(kRate, kAsked);
+  std::vector<std::unique_ptr<AudioBuffer>> made;
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<AudioBuffer> buffer;
+  while (made.size() < kFarMore && (buffer = m_device->CreateBuffer(kMono16, 100, BufferKind::Plain))) {
+    made.push_back(std::move(buffer));
+  }
+  const bool refusedAgain = m_device->CreateBuffer(kMono16, 100, BufferKind::Positioned) == nullptr;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(made.size(), kAsked);
+  EXPECT_LT(made.size(), kFarMore) << "no voice limit was met";
+  EXPECT_TRUE(refusedAgain);
+  EXPECT_EQ(said, "[audio] every voice of the mixer is taken: a sound is refused\n");
+  // A freed buffer gives its voice back.
+  made.pop_back();
+  EXPECT_TRUE(m_device->CreateBuffer(kMono16, 100, BufferKind::Plain));
+  made.clear();
 }
 
 // Runs in a fresh process, since OpenAL Soft chooses its backend once per process.

@@ -1,23 +1,23 @@
 // Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
-// so audio tests need no sound card, and measures what was written. Shared by the platform, sound
-// and scene tests.
+// so audio tests need no sound card, a wait for the mixer to have written some of it, and
+// measures of what was written. Shared by the platform, sound and scene tests.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
+
+#include "tests/support/WaitUntil.h"
 
 namespace platform::audio::testing {
 
@@ -85,22 +85,20 @@ inline size_t Onset(const std::vector<int16_t>& stereo, int channel) {
   return stereo.size() / 2;
 }
 
-// Waits until the wave backend has written `seconds` more of output, however slowly the machine
-// mixes; false when it stalls for ten seconds. The file only grows, and what is still buffered
-// is not counted, so at least that much has been mixed.
-inline bool WaitForOutput(double seconds) {
+// Waits until the wave backend has written `seconds` more of output than when called, however
+// slowly the machine mixes; false when the generous deadline passes first. The file only grows,
+// and what the writer still buffers is not counted, so at least that much has been mixed.
+inline bool WaitForMixedOutput(double seconds) {
   constexpr int kBytesPerSecond = kWaveBackendRate * 2 * 2;  // stereo 16-bit
-  const auto file = UseWaveBackend();
+  const std::filesystem::path file = UseWaveBackend();
   std::error_code error;
   uintmax_t start = std::filesystem::file_size(file, error);
   if (error) start = 0;
   const auto wanted = start + static_cast<uintmax_t>(seconds * kBytesPerSecond);
-  for (int waited = 0; waited < 10000; waited += 10) {
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error && size >= wanted) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return test_support::WaitUntil([&] {
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    return !error && size >= wanted;
+  });
 }
 
 }  // namespace platform::audio::testing

@@ -1,12 +1,10 @@
 // The plain, 3-D and player outputs on OpenAL Soft's wave backend (no sound card needed).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/tests/AudioTestBackend.h"
@@ -41,8 +39,6 @@ Block* MakeBlock(int count, int32_t (*value)(int)) {
 
 int32_t Tone(int i) { return static_cast<int32_t>(12000 * std::sin(i * 0.1)); }
 int32_t Byte(int i) { return 128 + (i % 50); }
-
-using platform::audio::testing::WaitForOutput;
 
 // Opens a device on the wave backend and hands it to the library for the test.
 class OutputTest : public ::testing::Test {
@@ -278,9 +274,9 @@ TEST_F(OutputTest, LoadedSoundLoopsAndStops) {
       chain.Start();
       ASSERT_EQ(chain.Process(), 1);
       chain.Control(CProcessor::kControlPlay, CProcessor::kPlayLooping);
-      ASSERT_TRUE(WaitForOutput(0.15));
+      ASSERT_TRUE(platform::audio::testing::WaitForMixedOutput(0.15));
       if (stop) chain.Control(CProcessor::kControlStop, 0);
-      ASSERT_TRUE(WaitForOutput(0.25));
+      ASSERT_TRUE(platform::audio::testing::WaitForMixedOutput(0.25));
       EXPECT_EQ(chain.IsPlaying(), stop ? 0 : 1);
     }
     sound::SetLibraryDevice(nullptr);

@@ -112,13 +112,13 @@ class TempFolder {
 };
 
 // Files committed beside the tests.
+// The source tree comes from CTest's environment: a cached compile may have made __FILE__
+// relative to a folder the test does not run in.
 inline std::filesystem::path TestData(const std::string& name) {
-  // CTest runs the tests from their build folder, from which the compiler's relative __FILE__
-  // does not lead back to the sources: it names the source tree.
-  if (const char* source = std::getenv("QUARNEL_SOURCE_DIR")) {
-    return std::filesystem::path(source) / "sound" / "tests" / "data" / name;
-  }
-  return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+  const char* source = std::getenv("QUARNEL_SOURCE_DIR");
+  const std::filesystem::path folder = source != nullptr ? std::filesystem::path(source) / "sound" / "tests"
+                                                         : std::filesystem::path(__FILE__).parent_path();
+  return folder / "data" / name;
 }
 
 }  // namespace soundtest
