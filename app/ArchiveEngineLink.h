@@ -1,5 +1,5 @@
 // ArchiveEngineLink: what the archive manager needs of the 3-D engine and the game sounds (the
-// render manager's scene, frame trees, graphics lists, textures, sound names).
+// render manager's scene, graphics lists, sound names). Frame trees it walks itself.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <vector>
 
 class CNod;
-class CNodList;
 class CObjGDB;
 class CObjQRN;
 
@@ -15,9 +14,9 @@ class CObjQRN;
 // from the installed object factory (framework/ApplicationLinks.h) and attached objects from the
 // frames' own interface (framework/SceneLinks.h). The main engine implements this once those
 // subsystems exist and hands it to the manager (CQRNArchiveMgr::SetEngineLink); while no link is
-// set, the manager skips these calls: scenes and textures then load nothing and exports find no
-// objects. Objects are passed as nodes; the link knows their real classes. An exception thrown
-// by LoadScene or CreateTextureFromName is caught by the manager; the others must not throw.
+// set, the manager skips these calls: scenes then load nothing and exports find no objects.
+// Objects are passed as nodes; the link knows their real classes. An exception thrown by
+// LoadScene is caught by the manager; the others must not throw.
 class ArchiveEngineLink {
  public:
   virtual ~ArchiveEngineLink() = default;
@@ -28,20 +27,8 @@ class ArchiveEngineLink {
   // The root frame of the current render manager's scene; null when there is none.
   virtual CNod* GetSceneRootFrame() = 0;
 
-  // The child frames of a frame, in order.
-  virtual std::vector<CNod*> GetChildFrames(CNod* frame) = 0;
   // The graphics objects of a game object's graphics list, in order.
   virtual std::vector<CObjGDB*> GetGraphics(CObjQRN* object) = 0;
   // True when the object is a game sound; `name` then receives its sound name.
   virtual bool GetSoundName(CObjQRN* object, std::string& name) = 0;
-
-  // The global texture list (retains its members), kept by the scene root; null without one.
-  virtual CNodList* GetTextureList() = 0;
-  // The texture finds its image by name through the archive manager, records the data path it
-  // found and loads the image. True on success.
-  virtual bool CreateTextureFromName(CNod* texture, const std::string& name) = 0;
-  // The data path a texture recorded when it was created ("data/texture/sail.tga"), or "".
-  virtual std::string GetTextureDataPath(CNod* texture) = 0;
-  // True when some object still uses the texture (its member list is not empty).
-  virtual bool TextureHasMembers(CNod* texture) = 0;
 };

@@ -37,7 +37,7 @@ class CInputDevice {
   // Sets whether the device should read; 0, or kInputNoDevice when it has no source.
   int SetAcquired(bool want);
   bool IsAcquired() const { return m_wantAcquired; }
-  void SetSuspended(bool suspended) { m_suspended = suspended; }
+  void SetSuspended(bool suspended);
   bool IsSuspended() const { return m_suspended; }
 
   // Takes a new snapshot; 0, or -1 (nothing read) unless acquired, not suspended and created.
@@ -61,6 +61,8 @@ class CInputDevice {
  protected:
   CInputDevice() = default;
   bool CanRead() const { return m_wantAcquired && !m_suspended && m_created; }
+  // Called whenever CanRead may have changed (creation, acquisition, suspension).
+  virtual void OnReadingChanged() {}
 
   platform::InputSource* m_source = nullptr;
 

@@ -30,6 +30,9 @@ class CInputKeyboard : public CInputDevice {
   // repeat poll; -1 when none. Cached until the next poll.
   int GetFirstWentDown();
   int GetFirstWentUp();
+  // The lowest code that really went up between the two snapshots, whatever the auto-repeat
+  // reports; -1 when none.
+  int GetFirstReleaseEdge() const { return FirstChange(false); }
   // The character (Windows-1252) the key's last press typed, 0 when it typed none: modifiers,
   // function and cursor keys give 0, so text fields never receive their codes as characters.
   int TranslateKey(int code) const;

@@ -178,7 +178,9 @@ bool CInputManager::CaptureTrigger(CInputCommand* command, CInputCommand** resul
       *result = nullptr;
       return true;
     }
-    const int key = m_currentKeyboard->GetFirstWentUp();
+    // A real release only: the menus' auto-repeat would report a key still held, such as the one
+    // that opened the capture, as released.
+    const int key = m_currentKeyboard->GetFirstReleaseEdge();
     if (key >= 0) trigger = std::make_unique<CKeyStateTrigger>(m_currentKeyboard, key);
   }
   if (trigger == nullptr && m_currentMouse != nullptr) {

@@ -70,8 +70,8 @@ class CInputManager : public InputManagerLink {
   // Escape released: *result := null, true (cancelled, nothing bound). A key released (the
   // lowest code), else a mouse button released (highest first): the new trigger goes to the
   // command's AddTrigger, *result := the command whose binding was swapped (or null), true.
-  // Nothing released: false. Keys are taken on release so the key that opened the capture is
-  // not taken.
+  // Nothing released: false. Keys are taken on a real release, never on the keyboard's
+  // auto-repeat, so the key that opened the capture is not taken while it is still held.
   bool CaptureTrigger(CInputCommand* command, CInputCommand** result);
 
   // Called by a device being destroyed while it is still listed.

@@ -3,10 +3,25 @@
 
 #include <cstdio>
 
+CInputMouse::~CInputMouse() {
+  if (m_holdsPointer) m_source->SetRelativeMouse(false);
+}
+
 int CInputMouse::Create(platform::InputSource* source) {
-  const int result = CInputDevice::Create(source);
-  if (result == 0) SetAxisRange(3, -1, 1);
-  return result;
+  if (source != nullptr) {
+    const platform::PointerArea area = source->WindowArea();
+    SetAxisRange(1, 0, area.width);
+    SetAxisRange(2, 0, area.height);
+    SetAxisRange(3, -1, 1);
+  }
+  return CInputDevice::Create(source);
+}
+
+void CInputMouse::OnReadingChanged() {
+  const bool hold = CanRead();
+  if (hold == m_holdsPointer || m_source == nullptr) return;
+  m_holdsPointer = hold;
+  m_source->SetRelativeMouse(hold);
 }
 
 int CInputMouse::Poll() {

@@ -14,6 +14,7 @@
 #include "app/LobbyGameLinks.h"
 #include "framework/CProfileCounter.h"
 #include "framework/GameClock.h"
+#include "framework/io/GameScreenConfig.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogDisplay.h"
@@ -50,9 +51,13 @@ int FrameLimitFromEnvironment() {
 
 void CQRNApp::FrameEngineLink::Run() { m_engine.Run(); }
 bool CQRNApp::FrameEngineLink::IsRunning() const { return m_engine.IsRunning() != 0; }
-// The engine does not hand out its render device (none is built yet): the frame sees none.
-bool CQRNApp::FrameEngineLink::HasDevice() const { return false; }
-void CQRNApp::FrameEngineLink::ReleaseAllTextures() {}
+bool CQRNApp::FrameEngineLink::HasDevice() const { return m_engine.GetRenderDevice() != nullptr; }
+bool CQRNApp::FrameEngineLink::IsDeviceWindowed() const {
+  return m_engine.GetRenderDevice() != nullptr && m_engine.GetRenderDevice()->IsWindowed();
+}
+void CQRNApp::FrameEngineLink::ReleaseAllTextures() {
+  if (CRenderVirtual* device = m_engine.GetRenderDevice()) device->ReleaseAllTextures();
+}
 void CQRNApp::FrameEngineLink::SetWindowInactive(bool inactive) { m_engine.SetWindowInactive(inactive); }
 
 CQRNApp::CQRNApp() = default;
@@ -100,6 +105,7 @@ bool CQRNApp::InitInstance() {
   m_engine->Init();
   m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
+  m_engine->SetScreenConfig(m_screenConfig);
 
   m_frameLimit = FrameLimitFromEnvironment();
   const bool started = StartGame() == 1;
@@ -123,8 +129,13 @@ void CQRNApp::ReadLanguage() {
 
 std::uint8_t CQRNApp::CheckConfiguration() {
   ReadLanguage();
+  m_screenConfig = ScreenConfig{};
   if (std::FILE* file = std::fopen(std::string(kConfigFile).c_str(), "r")) {
     std::fclose(file);
+    const framework::GameScreenConfig read = framework::ReadGameScreenConfig(m_startFolder / kConfigFile);
+    m_screenConfig.width = read.width;
+    m_screenConfig.height = read.height;
+    m_screenConfig.colorDepth = read.colorDepth;
     return kConfigReady;
   }
   CResolutionDialog dialog(m_language, std::string(kConfigFile));
@@ -135,6 +146,7 @@ std::uint8_t CQRNApp::CheckConfiguration() {
     std::fprintf(stderr, "[app] no display to show the resolution dialog on, and no %s\n",
                  std::string(kConfigFile).c_str());
   } else if (RunResolutionDialog(dialog) != platform::ui::DialogResult::Cancel) {
+    m_screenConfig = {dialog.FullScreen(), dialog.Width(), dialog.Height(), dialog.ColorDepth()};
     return kConfigReady;
   }
   ShowMessage(std::string(kTitle), dialog.RefusalText());

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/MainFrameLinks.h"
+#include "engine3d/render/ScreenConfig.h"
 #include "platform/os/FileLock.h"
 #include "platform/ui/ChoiceDialogModel.h"
 
@@ -47,8 +48,9 @@ class CQRNApp {
   // could not be started (after one frame).
   bool InitInstance();
   // Reads the language, then makes sure "OpenCfg.txt" exists in the working folder, through the
-  // resolution dialog when it is missing. kConfigReady, or 0 when the user refused (Cancel, or no
-  // display to ask on) after the language's refusal box.
+  // resolution dialog when it is missing; the screen values the device is made with come from the
+  // dialog then. kConfigReady, or 0 when the user refused (Cancel, or no display to ask on) after
+  // the language's refusal box.
   std::uint8_t CheckConfiguration();
   // Starts the engine for a normal or a lobby-launched session: 1 ready, 0 not started.
   int StartGame();
@@ -63,6 +65,8 @@ class CQRNApp {
   // The failed-start path: destroys the main window, then ExitInstance.
   int EndFailedStart();
 
+  // The display values the render device is made with.
+  const ScreenConfig& GetScreenConfig() const { return m_screenConfig; }
   // "FRANCAIS" or "ANGLAIS", as CheckConfiguration read it.
   const std::string& GetLanguage() const { return m_language; }
   CMainFrame* GetMainWnd() const { return m_mainWnd.get(); }
@@ -84,7 +88,7 @@ class CQRNApp {
     void Run() override;
     bool IsRunning() const override;
     bool HasDevice() const override;
-    bool IsDeviceWindowed() const override { return true; }
+    bool IsDeviceWindowed() const override;
     void ReleaseAllTextures() override;
     void SetWindowInactive(bool inactive) override;
 
@@ -109,6 +113,7 @@ class CQRNApp {
   std::filesystem::path m_startFolder;
   std::string m_language = "ANGLAIS";
   std::uint8_t m_configKind = 0;
+  ScreenConfig m_screenConfig;
   std::unique_ptr<CMainFrame> m_mainWnd;
   CQRNEngine* m_engine = nullptr;  // one reference held
   std::unique_ptr<FrameEngineLink> m_frameLink;

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/ArchiveEngineLink.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "app/detail/ArchivePaths.h"
 #include "framework/CChunkStream.h"
 #include "framework/CFileChunkStream.h"
@@ -168,21 +171,16 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
       return result;
     }
   }
-  CNodList* textures = m_link != nullptr ? m_link->GetTextureList() : nullptr;
-  if (textures == nullptr) {
-    return 0;
-  }
-  std::vector<CNod*> used;
-  for (NodPosition pos = textures->GetHeadPosition(); pos != kNoPosition;) {
-    CNod* texture = textures->GetNext(pos);
-    if (texture != nullptr && m_link->TextureHasMembers(texture) &&
-        texture->IsKindOf(framework::ClassIdOf("CObjGDB")) != 0) {
+  CNodList& textures = GlobalTextureList();
+  std::vector<CTexRAM*> used;
+  for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
+    auto* texture = dynamic_cast<CTexRAM*>(textures.GetNext(pos));
+    if (texture != nullptr && texture->GetFirstMember() != nullptr) {
       used.push_back(texture);
     }
   }
-  for (CNod* texture : used) {
-    const std::uint32_t result =
-        ExportDataFile(static_cast<CObjGDB*>(texture)->GetName(), target, kKindTexture);
+  for (CTexRAM* texture : used) {
+    const std::uint32_t result = ExportDataFile(texture->GetName(), target, kKindTexture);
     if (result != 0) {
       return result;
     }
@@ -190,9 +188,12 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
   return 0;
 }
 
-std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& folder) {
-  framework::FrameLink* asFrame = framework::AsFrame(frame);
-  if (CObjQRN* object = asFrame != nullptr ? asFrame->GetAttachedObject() : nullptr) {
+std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& folder) {
+  CRepere* frame = CRepere::FromNode(node);
+  if (frame == nullptr) {
+    return 0;
+  }
+  if (CObjQRN* object = frame->GetAttachedObject()) {
     std::string sound;
     if (m_link->GetSoundName(object, sound)) {
       const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
@@ -208,8 +209,9 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& 
       }
     }
   }
-  for (CNod* child : m_link->GetChildFrames(frame)) {
-    const std::uint32_t result = child != nullptr ? ExportObjectFiles(child, folder) : 0;
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr;
+       child = frame->GetNextChildFrame()) {
+    const std::uint32_t result = ExportObjectFiles(child, folder);
     if (result != 0) {
       return result;
     }
@@ -218,7 +220,8 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& 
 }
 
 // FindResource(name, kind); a name found nowhere is skipped with success. The file found goes to
-// folder + "/" + its data path; a Corvane ".mdt" takes its ".mdx" companion along.
+// folder + "/" + its data path. A Corvane ".mdx" is a raw model file and goes alone; a ".mdt" is
+// a model object's own file and takes the ".mdx" it loads its model from along.
 std::uint32_t CQRNArchiveMgr::ExportDataFile(std::string name, const std::string& folder, int kind) {
   std::string relative;
   std::string extension;

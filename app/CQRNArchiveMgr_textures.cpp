@@ -1,12 +1,11 @@
 // CQRNArchiveMgr: the texture cache (textures by name, by object id, the boat variant digit).
 #include "app/CQRNArchiveMgr.h"
 
-#include <cstdio>
-#include <exception>
 #include <string>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/detail/ArchivePaths.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "framework/CNodList.h"
 #include "framework/ClassIds.h"
 
@@ -34,36 +33,30 @@ std::string CQRNArchiveMgr::ApplyVariantDigit(std::string_view name) const {
 }
 
 CNod* CQRNArchiveMgr::GetTexture(std::string_view name, bool searchLoaded, bool forCaller) {
-  if (name.empty() || m_link == nullptr) {
+  if (name.empty()) {
     return nullptr;
   }
   const std::string wanted = ApplyVariantDigit(name);
-  CNodList* textures = m_link->GetTextureList();
-  if (textures == nullptr) {
-    return nullptr;
-  }
+  CNodList& textures = GlobalTextureList();
   if (searchLoaded) {
-    for (NodPosition pos = textures->GetHeadPosition(); pos != kNoPosition;) {
-      CNod* texture = textures->GetNext(pos);
-      if (texture != nullptr && app::detail::EqualNoCase(
-                                    LoadedTextureName(m_link->GetTextureDataPath(texture)), wanted)) {
+    for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
+      auto* texture = dynamic_cast<CTexRAM*>(textures.GetNext(pos));
+      if (texture != nullptr &&
+          app::detail::EqualNoCase(LoadedTextureName(texture->GetFilePath()), wanted)) {
         return texture;
       }
     }
   }
-  CNod* texture = CreateById(framework::ClassIdOf("CTexture"));
+  CNod* made = CreateById(framework::ClassIdOf("CTexture"));
+  auto* texture = dynamic_cast<CTexRAM*>(made);
   if (texture == nullptr) {
+    if (made != nullptr) {
+      made->Release();
+    }
     return nullptr;
   }
-  bool created = false;
-  try {
-    created = m_link->CreateTextureFromName(texture, wanted);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "[archive] texture %s: %s\n", wanted.c_str(), error.what());
-  } catch (...) {
-    std::fprintf(stderr, "[archive] texture %s could not be made\n", wanted.c_str());
-  }
-  if (!created || textures->AddTail(texture) != 0) {
+  // CreateFromName turns the file layer's exceptions into its failure.
+  if (texture->CreateFromName(wanted.c_str()) != 0 || textures.AddTail(texture) != 0) {
     texture->Release();
     return nullptr;
   }

@@ -8,11 +8,18 @@
 
 #include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
+#include "engine3d/render/CRenderOpenGL.h"
+#include "engine3d/scene/CLight.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "framework/CGroupMsg.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjGDB.h"
 #include "framework/CObjQRN.h"
+#include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/log/Log.h"
 #include "platform/window/SdlWindow.h"
 #include "sound/CSound.h"
 
@@ -22,7 +29,6 @@ namespace {
 
 constexpr int kStartFailed = -1;
 constexpr int kRendererOpenGL = 3;
-constexpr int kDeviceGlide = 1;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
 constexpr std::uint32_t kRenderManagerClassId = framework::ClassIdOf("CRender");
@@ -73,9 +79,13 @@ CQRNEngine::~CQRNEngine() {
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
 
+std::unique_ptr<CRenderVirtual> CQRNEngine::MakeRenderDevice(platform::Window* window) {
+  return std::make_unique<CRenderOpenGL>(window, m_screenConfig);
+}
+
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
   if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
-  return std::make_unique<platform::SdlInputSource>();
+  return std::make_unique<platform::SdlInputSource>(m_mainWindow);
 }
 
 CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
@@ -88,11 +98,12 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
   ::PlaySoundByName(std::string(name), loop, force);
 }
 
-void CQRNEngine::SetCurrentCamera(CNod*) {}
 void CQRNEngine::EaseAllSheets() {}
 
 CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
-  CNod* texture = m_archive != nullptr ? m_archive->AcquireTexture(name, true) : nullptr;
+  // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
+  // creates, which ReleaseHudTextures never gives back.
+  CNod* texture = m_archive != nullptr ? m_archive->LoadTexture(name, true) : nullptr;
   if (texture != nullptr) texture->AddRef();
   return texture;
 }
@@ -100,6 +111,10 @@ CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
+  ClearCameraRegistry();
+  CLight::ClearRegistry();
+  CTexRAM::ClearRegistry();
+  CSound::ClearRegistry();
 }
 
 int CQRNEngine::Init() {
@@ -108,6 +123,7 @@ int CQRNEngine::Init() {
   m_archive = MakeArchiveManager();
   if (m_archive == nullptr) return 0;
   m_archive->AddRef();
+  m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   SetUpInput();
   if (CDPlayQRNEngine* network = GetNetworkEngine()) {
@@ -134,11 +150,7 @@ void CQRNEngine::SetUpInput() {
 int CQRNEngine::Start() {
   if (IsRunning() != 0) return 0;
   CQRNMainEngine::Start();
-  CNod* renderManager = nullptr;
-  if (CreateObject(kRenderManagerClassId, &renderManager, 1) == 0 &&
-      m_renderManager.Hold(renderManager)) {
-    m_renderManager.link->CreateScene(0, 0, 0, 0);
-  }
+  StartRenderManager();
   if (!StartRenderDevice()) return FailStart();
   if (m_makeRaceSession) {
     if (!m_session) m_session.HoldNew(m_makeRaceSession());
@@ -154,12 +166,24 @@ int CQRNEngine::Start() {
   return 0;
 }
 
+void CQRNEngine::StartRenderManager() {
+  CNod* made = nullptr;
+  CreateObject(kRenderManagerClassId, &made, 1);
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  if (!held || held->IsKindOf(kRenderManagerClassId) == 0) return;
+  m_renderManager = NodRef<CRender>::TakeOver(static_cast<CRender*>(held.GiveUp()));
+  m_renderManager->CreateScene(0, 0, 0, 0);
+}
+
 bool CQRNEngine::StartRenderDevice() {
   m_device.reset();
-  if (!m_makeRenderDevice) return true;
-  if (m_rendererKind == kRendererOpenGL) m_device = m_makeRenderDevice(m_mainWindow);
-  if (m_device == nullptr || m_device->GetDeviceKind() == 0) return false;
-  if (m_device->GetDeviceKind() == kDeviceGlide && !m_device->CreateSolidTexture()) return false;
+  if (m_rendererKind == kRendererOpenGL) m_device = MakeRenderDevice(m_mainWindow);
+  if (m_device == nullptr || m_device->GetDeviceKind() != CRenderVirtual::kKindOpenGL) {
+    // A game without a device would run without a picture: say so instead.
+    platform::Log("engine", "%s", std::string(kNoDeviceMessage).c_str());
+    if (m_messageBox) m_messageBox(std::string(kNoDeviceMessage));
+    return false;
+  }
   return LoadHudTextures();
 }
 
@@ -213,14 +237,16 @@ void CQRNEngine::ReleaseHudTextures() {
 
 void CQRNEngine::ReleaseScene() {
   ReleaseHudTextures();
-  if (m_renderManager) m_renderManager.link->ReleaseSceneRoot();
-  m_renderManager.Drop();
+  // The render manager lets its scene go with it.
+  m_renderManager.Reset();
   ReleaseSession();
   ClearSceneRegistries();
   m_flybyCamera = nullptr;
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
   m_overlays.RemoveAll();
+  // The textures that only the list still holds go while the device's context exists.
+  ReleaseUnheldTextures();
   m_device.reset();
 }
 
@@ -267,7 +293,11 @@ std::string CQRNEngine::GetStartFolder() const {
 }
 
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
-  return m_device != nullptr && m_device->SaveScreenshot(path);
+  std::vector<std::uint8_t> file;
+  if (m_device == nullptr || m_device->SaveScreenshot(CRenderVirtual::kScreenshotTga, file, nullptr) != 0) {
+    return false;
+  }
+  return platform::fs::WriteFileAtomic(path, std::span<const std::uint8_t>(file));
 }
 
 void CQRNEngine::SetProgress(float value, float limit) {
@@ -311,6 +341,9 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   }
   CNod* object = nullptr;
   const int result = Create(message->classId, &object, 1, false);
-  if (object != nullptr) network->RegisterNetObject(object, 0, message->netId);
+  if (object != nullptr && network->RegisterNetObject(object, 0, message->netId) == CDPlayEngine::kNoNetId) {
+    // The id's slot is taken: nothing else holds the object, which would only leak.
+    object->Release();
+  }
   return result;
 }

@@ -18,8 +18,11 @@
 #include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
 #include "app/CommandManagerLinks.h"
+#include "engine3d/render/ScreenConfig.h"
+#include "engine3d/scene/CRender.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CVect3.h"
+#include "framework/nod/NodRef.h"
 #include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
@@ -62,6 +65,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
   static constexpr std::string_view kUnknownClassMessage =
       "ERROR: A new feature not yet supported. Contact developers";
+  static constexpr std::string_view kNoDeviceMessage =
+      "No OpenGL display could be opened: the game cannot be shown.";
   // Factory result for an id outside the table or a class whose code does not exist yet.
   static constexpr int kUnknownClass = 8192;
 
@@ -80,9 +85,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // it has no devices), the command manager with the default bindings, and the lobby check with
   // the intro movie. Always 0.
   int Init() override;
-  // 0 when already running or ready; -1 when the render subsystem or the race session exists but
-  // gives no device, a HUD texture or no session (the scene is then released; nothing is shown).
-  // The steps of a subsystem whose maker is not installed are skipped.
+  // 0 when already running or ready; -1 when no OpenGL device can be made (said in the log and the
+  // message box), a HUD texture is missing, or the race session exists but gives no session (the
+  // scene is then released; nothing is shown). The steps of a subsystem whose maker is not
+  // installed are skipped.
   int Start() override;
   // One game frame; always 0.
   int Run() override;
@@ -95,8 +101,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
-  // the creation of a networked object under the peer's network id. Malformed messages, classes
-  // that are not networked and keys without an engine are ignored (0).
+  // the creation of a networked object under the peer's network id; an object the network table
+  // refuses (its id's slot is taken) is released again. Malformed messages, classes that are not
+  // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
 
   // The race as the network engine asks about it: loaded once the loading progress is whole,
@@ -120,26 +127,31 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   bool CreateOverlays(bool showMenu);
 
   bool ReloadTextures() override;
+  // Every registered camera gets the viewport origin (0, 0) and the device's size less 0.01;
+  // the camera count, 0 (nothing changed) without a device.
+  int ResetCameraViewports() override;
+  // The same with the origin (x, y).
+  void SetCameraViewports(float x, float y);
   void SetAspectRatio(int a, int b) override;
   CNod* GetWakeTexture() override;
   // Ignored unless 0 < value < 0.99 and above the progress; then the loading screen is drawn at
   // once and the target becomes limit (value when limit is below it).
   void SetProgress(float value, float limit) override;
 
-  // Makers of the subsystems Start builds on, installed by those subsystems once they exist (not
-  // yet): the render device for the main window (null when it cannot be made) and a new race
-  // session (count 0; null when it cannot be made). While the render device's maker is not
-  // installed, Start makes no device and loads no HUD texture (textures are device objects).
-  using RenderDeviceMaker = std::function<std::unique_ptr<RenderDeviceLink>(platform::Window*)>;
+  // The maker of the race session Start builds on, installed by that subsystem once it exists
+  // (not yet): a new race session (count 0; null when it cannot be made).
   using RaceSessionMaker = std::function<CNod*()>;
-  void InstallRenderDeviceMaker(RenderDeviceMaker maker) { m_makeRenderDevice = std::move(maker); }
   void InstallRaceSessionMaker(RaceSessionMaker maker) { m_makeRaceSession = std::move(maker); }
+
+  // The display values the render device is made with at Start (the application's).
+  void SetScreenConfig(const ScreenConfig& config) { m_screenConfig = config; }
 
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
-  // The message box of the interactive program (the application installs it); without one the
-  // factory's unknown-class report is a log line only.
+  // The message box of the interactive program (the application installs it before Init, which
+  // hands it to the archive manager); without one the factory's unknown-class report and a
+  // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
     m_messageBox = std::move(show);
   }
@@ -159,30 +171,37 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
   CInputManager* GetInputManager() const { return m_inputManager.get(); }
   CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
+  // The render manager Start made, null before Start and after the scene is released.
+  CRender* GetRenderManager() const { return m_renderManager.Get(); }
 
   // The engine as the commands see it. The race, network and front end are the session, the
-  // network engine and the first overlay that implement the command links; the camera registry
-  // is not built yet (no camera, so the commands do not run).
+  // network engine and the first overlay that implement the command links; the cameras are the
+  // camera registry with its current camera index. The camera rig is the linked-camera behaviour
+  // (not built yet: none).
   bool IsApplicationActive() const override { return !IsWindowInactive(); }
   double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
   CommandRaceLink* GetRace() override;
   CDPlayEngine* GetNetwork() override { return GetNetworkEngine(); }
   CommandFrontEndLink* GetFrontEnd() override;
-  int GetCameraCount() const override { return 0; }
-  int GetCurrentCamera() const override { return 0; }
-  void SetCurrentCamera(int) override {}
-  bool HasCurrentCamera() const override { return false; }
+  int GetCameraCount() const override;
+  int GetCurrentCamera() const override;
+  void SetCurrentCamera(int index) override;
+  bool HasCurrentCamera() const override;
   CommandCameraRigLink* GetCameraRig() override { return nullptr; }
   void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
   // The archive manager's start folder ("" without one).
   std::string GetStartFolder() const override;
-  // Through the render device; false without one.
+  // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
+  // without a device or when the picture or the file cannot be made.
   bool SaveScreenshot(const std::string& path) override;
 
  protected:
   // Makers and calls of the subsystems built above this one: each gives nothing or does
   // nothing while its subsystem is absent.
   virtual CQRNArchiveMgr* MakeArchiveManager();
+  // The OpenGL device for the main window with the screen configuration; it reports kind 0 when
+  // it cannot draw.
+  virtual std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window* window);
   // The keyboard and mouse of the main window: SDL's when it is an SDL window, else none (the
   // off-screen window has no input).
   virtual std::unique_ptr<platform::InputSource> MakeInputSource();
@@ -198,6 +217,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // Plays the game sound of that name through the sound library (nothing when no sound has it);
   // force restarts one already playing.
   virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
+  // Makes the camera current when it is a registered camera.
   virtual void SetCurrentCamera(CNod* camera);
   // Every boat of the boat registry eases its sheets.
   virtual void EaseAllSheets();
@@ -232,22 +252,27 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   void ReportSessionFinished();
   // Start's failure: the scene released, -1.
   int FailStart();
+  // Start's render manager (made by the factory) and its scene.
+  void StartRenderManager();
   // Start's render device and HUD textures; false when the render subsystem fails.
   bool StartRenderDevice();
+  // The device's drawing size less 0.01 on every registered camera, at (x, y); false without a
+  // device.
+  bool SetViewportsFromDevice(float x, float y);
   // Init's input manager and command manager.
   void SetUpInput();
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
   CQRNArchiveMgr* m_archive = nullptr;
-  RenderDeviceMaker m_makeRenderDevice;
   RaceSessionMaker m_makeRaceSession;
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
-  HeldSubsystem<RenderManagerLink> m_renderManager;
+  NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;
+  ScreenConfig m_screenConfig;
   // small font, second small font, large font, lens flare, wake texture
   std::array<CNod*, 5> m_hudTextures{};
   std::uint8_t m_firstFrame = 1;

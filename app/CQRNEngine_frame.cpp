@@ -47,7 +47,7 @@ void CQRNEngine::RunFirstFrame() {
 }
 
 void CQRNEngine::StartFlyby() {
-  if (m_renderManager && m_renderManager.link->HasSceneRoot()) {
+  if (m_renderManager && m_renderManager->GetScene() != nullptr) {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
@@ -61,9 +61,11 @@ void CQRNEngine::StartFlyby() {
 }
 
 void CQRNEngine::UpdateOverlays() {
-  for (NodPosition pos = m_overlays.GetHeadPosition(); pos != kNoPosition;) {
-    dynamic_cast<OverlayLink*>(m_overlays.GetNext(pos))->Update();
-  }
+  // An overlay runs menu code, which may end the scene and so empty this list mid-walk.
+  m_overlays.ForEach([](CNod* overlay) {
+    dynamic_cast<OverlayLink*>(overlay)->Update();
+    return 0;
+  });
 }
 
 void CQRNEngine::PlayCollisionSounds() {

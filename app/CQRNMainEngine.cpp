@@ -103,10 +103,11 @@ int CQRNMainEngine::Run() {
 }
 
 int CQRNMainEngine::RunBehaviours() {
-  CNodList& owners = CObjBhv::BehaviourOwners();
-  for (NodPosition pos = owners.GetHeadPosition(); pos != kNoPosition;) {
-    static_cast<CObjBhv*>(owners.GetNext(pos))->ProcessBehaviours();
-  }
+  // Behaviours make owners leave, join or die during the walk; the list's walk survives that.
+  CObjBhv::BehaviourOwners().ForEach([](CNod* owner) {
+    static_cast<CObjBhv*>(owner)->ProcessBehaviours();
+    return 0;
+  });
   return 0;
 }
 

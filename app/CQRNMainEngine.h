@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/MainEngineLinks.h"
+#include "engine3d/render/CRenderVirtual.h"
 #include "framework/CEngineMain.h"
 #include "framework/CNodList.h"
 #include "framework/GameClock.h"
@@ -100,6 +101,8 @@ class CQRNMainEngine : public CEngineMain {
   CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
   CSoundEngine* GetSoundEngine() const { return m_soundEngine; }
   CollisionManagerLink* GetCollisionManager() const { return m_collision.link; }
+  // The render device, null before Start made one and after the scene was released.
+  CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
   float GetProgress() const { return m_progress; }
   float GetProgressTarget() const { return m_progressTarget; }
   CNodList& GetOverlays() { return m_overlays; }
@@ -118,7 +121,7 @@ class CQRNMainEngine : public CEngineMain {
 
   framework::GameClock& m_clock;
   std::uint8_t m_showBoatNames = 1;
-  std::unique_ptr<RenderDeviceLink> m_device;
+  std::unique_ptr<CRenderVirtual> m_device;
   CNodList m_overlays;
   HeldSubsystem<RaceSessionLink> m_session;
   HeldSubsystem<ChampionshipLink> m_championship;

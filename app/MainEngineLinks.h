@@ -1,6 +1,7 @@
 // MainEngineLinks: what the main engine calls on the subsystems built above it (racing rules,
-// collision, race session, championship, render manager and device, overlays, boats). Each subsystem's class implements its link beside its engine base; the main
-// engine reaches the object through the link and skips every call while the object is absent.
+// collision, race session, championship, overlays, boats). Each subsystem's class implements its
+// link beside its engine base; the main engine reaches the object through the link and skips every
+// call while the object is absent.
 #pragma once
 
 #include <cstdint>
@@ -67,32 +68,6 @@ class ChampionshipLink {
  public:
   virtual ~ChampionshipLink() = default;
   virtual void RecordRace(RaceSessionLink* session) = 0;
-};
-
-// The render manager (CGMRender, made by the object factory) and its scene root.
-class RenderManagerLink {
- public:
-  virtual ~RenderManagerLink() = default;
-  // Creates the scene root.
-  virtual void CreateScene(int a, int b, int c, int d) = 0;
-  virtual bool HasSceneRoot() = 0;
-  virtual void ReleaseSceneRoot() = 0;
-};
-
-// The render device (CRenderOpenGL). Owned by the main engine.
-class RenderDeviceLink {
- public:
-  virtual ~RenderDeviceLink() = default;
-  // 0 when the device could not be made; 1 the Glide variant.
-  virtual int GetDeviceKind() = 0;
-  // Creates the 32 x 32 white solid texture of the Glide variant; false on failure.
-  virtual bool CreateSolidTexture() = 0;
-  // A new texture of the device's kind (count 0), or null when memory ran out.
-  virtual CNod* CreateTexture() = 0;
-  virtual void PrepareTextureUpload() = 0;
-  virtual void UploadAllTextures() = 0;
-  // Writes the frame last drawn as an uncompressed 24-bit TGA file at path; false when it cannot.
-  virtual bool SaveScreenshot(const std::string& path) = 0;
 };
 
 // A 2-D overlay (CGestionVue: radar, console, race messages, menus) on the 800 x 600 screen.

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <system_error>
+
+#include <unistd.h>
 
 #include "framework/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
@@ -20,6 +21,19 @@ constexpr uint32_t kMaxPosition = std::numeric_limits<uint32_t>::max();
 // The existing file a game path names, whatever the case of its letters.
 std::optional<stdfs::path> ResolveForReading(std::string_view path) {
   return platform::fs::ResolveCaseInsensitive(platform::fs::FromGamePath(path));
+}
+
+// A buffered stream over the descriptor, which it takes over; null (the descriptor closed) when
+// none can be made.
+std::FILE* StreamOf(int fd, const char* mode) {
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (stream == nullptr) {
+    ::close(fd);
+  }
+  return stream;
 }
 
 uint32_t WindowEndFor(uint32_t start) {
@@ -74,12 +88,8 @@ uint32_t CFileChunkStream::OpenReadRange(const stdfs::path& file, bool wholeFile
   CloseFile();
   ResetWindow();
   ResetState(0, 0);
-  std::error_code ec;
-  // A folder opens as a file on Linux; the game never reads one.
-  if (file.empty() || !stdfs::is_regular_file(file, ec)) {
-    return FailWith(kErrOpenFailed);
-  }
-  m_file = std::fopen(file.c_str(), "rb");
+  // Only a regular file: a folder would open as one on Linux, and a pipe would wait for a writer.
+  m_file = StreamOf(file.empty() ? -1 : platform::fs::OpenRegularFile(file), "rb");
   if (m_file == nullptr) {
     return FailWith(kErrOpenFailed);
   }
@@ -120,12 +130,8 @@ uint32_t CFileChunkStream::OpenWrite(std::string_view path) {
   CloseFile();
   ResetWindow();
   ResetState(0, 0);
-  const stdfs::path file = ResolveWritePath(path);
-  std::error_code ec;
-  if (stdfs::is_directory(file, ec)) {
-    return FailWith(kErrOpenFailed);
-  }
-  m_file = std::fopen(file.c_str(), "wb");
+  // Only a regular file: a pipe would wait for a reader.
+  m_file = StreamOf(platform::fs::CreateRegularFile(ResolveWritePath(path)), "wb");
   if (m_file == nullptr) {
     return FailWith(kErrOpenFailed);
   }

@@ -56,7 +56,8 @@ int CSoundEngine::Init() {
   sound::SetLibraryEngine(this);
   WaveFormatFields mix;
   ParseWaveFormatName(kMixFormat, &mix);
-  auto device = platform::audio::AudioDevice::Open(mix.samplesPerSec);
+  // One voice for every sound the list can hold, loaded or playing.
+  auto device = platform::audio::AudioDevice::Open(mix.samplesPerSec, kMaxSounds);
   if (!device->IsOpen()) return 0;
   m_device = std::move(device);
   sound::SetLibraryDevice(m_device.get());

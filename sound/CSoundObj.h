@@ -43,7 +43,8 @@ class CSoundObj : public CNod {
   virtual int Open(const std::string& path, int mode);
   // Enters the object in the engine's list, configures, starts and runs the chain once: 0; 0
   // again when already loaded; 1 when not built, without an engine, or when the file or the
-  // chain fails (the object then stays listed); the engine's code when it refuses the object.
+  // chain fails, the device's refusal of a buffer included (the object then stays listed); the
+  // engine's code when it refuses the object.
   virtual int Load();
   // Leaves the engine's list and frees the output's buffer: the chain's result (1), 1 without an
   // engine, or the engine's code.

@@ -1,6 +1,6 @@
 // Test support of the archive manager: a start folder with a base tree in a temporary folder, and
-// test doubles for the engine services the manager calls (factory, scene, frames, game objects,
-// sounds and textures).
+// test doubles for the engine services the manager calls (factory, scene, frames loaded, game
+// objects, sounds); textures are real ones over small image files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/ArchivePaths.h"
+#include "engine3d/textures/CTexture.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CNodList.h"
 #include "framework/CObjQRN.h"
@@ -24,6 +26,7 @@
 #include "framework/ClassIds.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
+#include "tests/support/ImageFiles.h"
 
 namespace archive_test {
 
@@ -33,6 +36,18 @@ namespace stdfs = std::filesystem;
 inline void WriteFile(const stdfs::path& path, std::string_view text) {
   stdfs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// What a test writes for a data file: a loadable image when it is a texture's ".tga" or ".bmp"
+// (with `text` after its pixels, telling files apart), else `text` itself.
+inline std::string DataBytes(std::string_view relative, std::string_view text) {
+  std::string lower(relative);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.rfind("data/texture/", 0) != 0) return std::string(text);
+  const bool tga = lower.ends_with(".tga");
+  if (!tga && !lower.ends_with(".bmp")) return std::string(text);
+  const std::vector<std::uint8_t> image = tga ? test_images::TinyTga(text) : test_images::TinyBmp(text);
+  return std::string(image.begin(), image.end());
 }
 
 inline std::string ReadText(const stdfs::path& path) {
@@ -61,8 +76,8 @@ inline void PackIntoBase(const stdfs::path& base, const std::vector<std::string>
   framework::LoadMainCatalog((base / "main.cat").string());
 }
 
-// A frame of the composite (the behaviour tests' frame, which holds one reference on its attached
-// object) with child frames; Load records the name instead of reading a file.
+// A frame of the composite as loading sees it (the behaviour tests' frame, which holds one
+// reference on its attached object); Load records the name instead of reading a file.
 class FakeFrame : public behaviour_test::FakeFrame {
  public:
   std::uint32_t Load(std::string_view name) override {
@@ -71,7 +86,6 @@ class FakeFrame : public behaviour_test::FakeFrame {
   }
   std::string loadedName;
   std::uint32_t loadResult = 0;
-  std::vector<FakeFrame*> children;
 };
 
 // A graphics object of a game object; only its name matters here.
@@ -85,20 +99,11 @@ class FakeGameObject : public CObjQRN {
   std::string soundName;
 };
 
-// A texture: the data path recorded at creation and the number of objects using it.
-class FakeTexture : public CObjGDB {
- public:
-  std::string dataPath;
-  int members = 0;
-};
-
 // The engine services and the object factory as the main engine will provide them, recording what
-// the manager asks.
+// the manager asks. Textures are the device-less kind (CTexture).
 class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactoryLink {
  public:
-  FakeEngineLink() : m_textures(new CNodList()) { m_textures->AddRef(); }
   ~FakeEngineLink() override {
-    m_textures->Release();
     // Frames loaded from a composite keep the factory's reference; the test drops every one.
     for (FakeFrame* frame : loadedFrames) {
       while (frame->Release() > 0) {
@@ -110,7 +115,7 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     createdClasses.push_back(classId);
     CObjGDB* object = nullptr;
     if (classId == framework::ClassIdOf("CTexture")) {
-      object = new FakeTexture();
+      object = new CTexture();
     } else if (classId == framework::ClassIdOf("CRepere")) {
       auto* frame = new FakeFrame();
       frame->loadResult = frameLoadResult;
@@ -132,10 +137,6 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     return sceneLoadResult;
   }
   CNod* GetSceneRootFrame() override { return sceneRoot; }
-  std::vector<CNod*> GetChildFrames(CNod* frame) override {
-    const auto& children = static_cast<FakeFrame*>(frame)->children;
-    return {children.begin(), children.end()};
-  }
   std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
     return static_cast<FakeGameObject*>(object)->graphics;
   }
@@ -144,42 +145,14 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     name = game->soundName;
     return game->isSound;
   }
-  CNodList* GetTextureList() override { return m_textures; }
-  bool CreateTextureFromName(CNod* texture, const std::string& name) override {
-    if (throwOnCreate) {
-      throw std::runtime_error("image broken");
-    }
-    requestedTextures.push_back(name);
-    std::string title = name;
-    int kind = CQRNArchiveMgr::kKindTexture;
-    std::string path;
-    if (!TheArchiveMgr()->FindResource(title, &kind, path, nullptr)) {
-      return false;
-    }
-    auto* fake = static_cast<FakeTexture*>(texture);
-    fake->dataPath = path;
-    fake->SetName(title);
-    return true;
-  }
-  std::string GetTextureDataPath(CNod* texture) override {
-    return static_cast<FakeTexture*>(texture)->dataPath;
-  }
-  bool TextureHasMembers(CNod* texture) override {
-    return static_cast<FakeTexture*>(texture)->members > 0;
-  }
 
   std::vector<std::uint32_t> createdClasses;
   std::vector<FakeFrame*> loadedFrames;
   std::vector<std::string> sceneLoads;
-  std::vector<std::string> requestedTextures;
   std::uint32_t frameLoadResult = 0;
   std::uint32_t sceneLoadResult = 0;
   bool throwOnLoad = false;
-  bool throwOnCreate = false;
   CNod* sceneRoot = nullptr;
-
- private:
-  CNodList* m_textures;
 };
 
 // A start folder holding "base" with the usual subfolders, made the working folder; the manager
@@ -200,6 +173,8 @@ class ArchiveFixture : public ::testing::Test {
     framework::InstallObjectFactory(&link);
   }
   void TearDown() override {
+    GlobalTextureList().RemoveAll();
+    CTexRAM::ClearRegistry();
     framework::InstallObjectFactory(nullptr);
     if (manager != nullptr) {
       manager->Release();
@@ -217,7 +192,7 @@ class ArchiveFixture : public ::testing::Test {
 
   // The base's file at a relative path, written with some text.
   void Data(const std::string& relative, std::string_view text = "data") {
-    WriteFile(base / relative, text);
+    WriteFile(base / relative, DataBytes(relative, text));
   }
 
   // The base folder text the manager is expected to hold.

@@ -191,6 +191,37 @@ TEST_F(InputCommandTest, CaptureTakesReleasedKeysAndEscapeCancels) {
   EXPECT_EQ(jump->GetTrigger(0)->GetName(), "Mouse 3");
 }
 
+// While the menus are open the keyboard auto-repeats a held key as pressed and released again.
+// A capture must wait for a real release: a key held through the repeats, whether the one that
+// opened the capture or Escape, binds nothing and cancels nothing until it comes up.
+TEST_F(InputCommandTest, CaptureWaitsForARealReleaseWhileKeysRepeat) {
+  constexpr int kRepeatMs = 250;
+  constexpr int kStepMs = 10;
+  struct Case {
+    int held;
+    bool cancels;
+  };
+  for (const Case c : {Case{kReturn, false}, Case{kSpace, false}, Case{kEscape, true}}) {
+    SCOPED_TRACE(c.held);
+    CInputCommand* jump = Bound(10, kS);
+    rig.Keyboard().SetRepeatInterval(kRepeatMs);
+    CInputCommand* result = jump;
+    int ms = 0;
+    for (; ms <= 3 * kRepeatMs; ms += kStepMs) {
+      rig.source.SetTime(ms);
+      Frame({c.held});
+      ASSERT_FALSE(rig.manager->CaptureTrigger(jump, &result)) << "taken while held, at " << ms << " ms";
+    }
+    rig.source.SetTime(ms);
+    Frame({});
+    EXPECT_TRUE(rig.manager->CaptureTrigger(jump, &result));
+    EXPECT_EQ(result, nullptr);
+    ASSERT_EQ(jump->GetTriggerCount(), 1);
+    EXPECT_EQ(jump->GetTrigger(0)->GetCode(), c.cancels ? kS : c.held);
+    rig.manager->RemoveCommand(jump);
+  }
+}
+
 TEST_F(InputCommandTest, CreateInputTriggerByDeviceKind) {
   std::unique_ptr<CInputTrigger> key = CreateInputTrigger(kInputKindKeyboard, kA);
   ASSERT_NE(key, nullptr);

@@ -190,4 +190,43 @@ TEST(InputMouseTest, RelativeAxesButtonsAndNames) {
   EXPECT_EQ(mouse.GetInput(0), 0);
 }
 
+TEST(InputMouseTest, AxisRangesComeFromTheWindowsClientArea) {
+  InputRig rig;
+  struct Case {
+    int axis, min, max;
+  };
+  for (const Case c : {Case{1, 0, 640}, Case{2, 0, 480}, Case{3, -1, 1}, Case{0, -1, 1}}) {
+    int min = 7, max = 7;
+    rig.Mouse().GetAxisRange(c.axis, &min, &max);
+    EXPECT_EQ(min, c.min) << "axis " << c.axis;
+    EXPECT_EQ(max, c.max) << "axis " << c.axis;
+  }
+}
+
+// The mouse reads movement past the window's edges only through the relative pointer, which it
+// holds while it reads: not while the game window is inactive (devices suspended), nor once the
+// mouse is deactivated or gone.
+TEST(InputMouseTest, RelativePointerIsHeldExactlyWhileTheMouseReads) {
+  InputRig rig;
+  EXPECT_TRUE(rig.source.relative) << "a new mouse reads";
+  struct Step {
+    const char* what;
+    void (*apply)(CInputManager&);
+    bool relative;
+  };
+  const Step steps[] = {
+      {"window inactive", [](CInputManager& m) { m.SetSuspendedAll(true); }, false},
+      {"window active", [](CInputManager& m) { m.SetSuspendedAll(false); }, true},
+      {"mouse off", [](CInputManager& m) { m.ActivateMouse(false, 0); }, false},
+      {"inactive, mouse off", [](CInputManager& m) { m.SetSuspendedAll(true); }, false},
+      {"mouse on, still inactive", [](CInputManager& m) { m.ActivateMouse(true, 0); }, false},
+      {"active again", [](CInputManager& m) { m.SetSuspendedAll(false); }, true},
+      {"devices gone", [](CInputManager& m) { m.DestroyAllDevices(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.apply(*rig.manager);
+    EXPECT_EQ(rig.source.relative, step.relative) << step.what;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
+#include "app/tests/InputTestSupport.h"
 
 namespace {
 
@@ -130,6 +131,18 @@ TEST_F(CMainFrameTest, CursorHidesOverTheClientOnlyWhileRunningWithADevice) {
   m_engine.hasDevice = false;
   m_frame.HandleEvent({.type = WindowEventType::MouseMotion});
   EXPECT_FALSE(m_frame.GetWindow()->IsCursorHiddenOverClient());
+}
+
+// The game window's activation reaches the mouse through the input manager: the relative pointer
+// is on while the window is active and off while it is not.
+TEST_F(CMainFrameTest, RelativePointerFollowsTheWindowsActivation) {
+  input_test::InputRig rig;
+  m_frame.SetInputManager(rig.manager.get());
+  for (const bool active : {false, true, false, true}) {
+    m_frame.HandleEvent({.type = active ? WindowEventType::Activate : WindowEventType::Deactivate});
+    EXPECT_EQ(rig.source.relative, active) << (active ? "activated" : "deactivated");
+  }
+  m_frame.SetInputManager(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -107,6 +108,8 @@ class TestApp : public CQRNApp {
   // When set, the network engine reports a lobby launch; its reading of the settings and its
   // opening of the session end with these results.
   std::optional<std::pair<int, int>> lobbyResults;
+  // The engine looks for its base with the real archive manager.
+  bool realArchive = false;
 
  protected:
   CQRNEngine* MakeEngine() override {
@@ -114,6 +117,7 @@ class TestApp : public CQRNApp {
     auto* engine = lobbyResults ? new LobbyEngine(m_log, lobbyResults->first, lobbyResults->second)
                                 : new engine_test::TestEngine(m_log, framework::TheGameClock());
     engine->deviceKind = deviceKind;
+    engine->realArchive = realArchive;
     return engine;
   }
   DialogResult RunResolutionDialog(CResolutionDialog& dialog) override {
@@ -187,11 +191,31 @@ TEST_F(CQRNAppTest, LanguageChoosesTheDialogAndTheRefusalText) {
 }
 
 TEST_F(CQRNAppTest, PresentConfigurationIsTakenWithoutTheDialog) {
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), std::string_view("Width=640\n")));
-  TestApp app(m_log);
-  EXPECT_EQ(app.CheckConfiguration(), CQRNApp::kConfigReady);
-  EXPECT_TRUE(app.dialogsRun.empty());
-  EXPECT_TRUE(app.boxes.empty());
+  struct Case {
+    std::string_view text;
+    int width;
+    int height;
+    int colorDepth;
+  };
+  // The first line is passed over (the game runs in a window); the others count by position.
+  const Case cases[] = {
+      {"Width=640\n", 800, 600, 16},
+      {"FullScreen=1\r\nWidth=1024\r\nHeight=768\r\nColorDepth=32\r\n", 1024, 768, 32},
+      {"FullScreen=0\nWidth=640\nWidth=480\n", 640, 480, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), c.text));
+    TestApp app(m_log);
+    EXPECT_EQ(app.CheckConfiguration(), CQRNApp::kConfigReady);
+    EXPECT_TRUE(app.dialogsRun.empty());
+    EXPECT_TRUE(app.boxes.empty());
+    const ScreenConfig& screen = app.GetScreenConfig();
+    EXPECT_EQ(screen.fullScreen, 0);
+    EXPECT_EQ(screen.width, c.width);
+    EXPECT_EQ(screen.height, c.height);
+    EXPECT_EQ(screen.colorDepth, c.colorDepth);
+  }
 }
 
 TEST_F(CQRNAppTest, OffscreenRunWritesTheDefaultConfiguration) {
@@ -223,6 +247,33 @@ TEST_F(CQRNAppTest, RefusedConfigurationEndsTheStartBeforeAnyWindow) {
   EXPECT_EQ(app.enginesMade, 0);
   app.EndFailedStart();
   EXPECT_EQ(TheGameEngine(), nullptr);
+}
+
+// The application's boxes, written where a death test can see them.
+class BoxPrintingApp : public TestApp {
+ public:
+  using TestApp::TestApp;
+
+ protected:
+  void ShowMessage(const std::string&, const std::string& text) override {
+    std::fprintf(stderr, "box shown: %s\n", text.c_str());
+  }
+};
+
+TEST_F(CQRNAppTest, NoBaseFolderShowsItsBoxAndEndsTheProgram) {
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), std::string_view("Width=640\n")));
+  ASSERT_FALSE(stdfs::exists(Game("base")));
+  const auto start = [this] {
+    BoxPrintingApp app(m_log);
+    app.realArchive = true;
+    app.InitInstance();
+  };
+  // The window's renderer runs threads that a forked child cannot end: run the child afresh.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
+              "box shown: Je n'ai pas trouvé de base par défaut !!!");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(CQRNAppTest, RunsFramesUntilTheCloseRequestThenWritesTheLog) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tests/ArchiveTestSupport.h"
+#include "engine3d/textures/CTexRAM.h"
 #include "framework/CMWBase.h"
 
 namespace {
@@ -15,8 +16,8 @@ using namespace archive_test;
 
 class CQRNArchiveMgrTexturesTest : public ArchiveFixture {
  protected:
-  int ListedTextures() { return link.GetTextureList()->GetCount(); }
-  static std::string PathOf(CNod* texture) { return static_cast<FakeTexture*>(texture)->dataPath; }
+  int ListedTextures() { return GlobalTextureList().GetCount(); }
+  static std::string PathOf(CNod* texture) { return static_cast<CTexRAM*>(texture)->GetFilePath(); }
 };
 
 TEST_F(CQRNArchiveMgrTexturesTest, VariantDigitPatchesACopyOfTheName) {
@@ -84,18 +85,17 @@ TEST_F(CQRNArchiveMgrTexturesTest, ReferencesHandedOut) {
 }
 
 TEST_F(CQRNArchiveMgrTexturesTest, FailuresGiveNullAndDestroyTheNewTexture) {
-  Data("data/texture/broken.tga");
+  WriteFile(base / "data/texture/broken.tga", "not an image");
+  Data("data/texture/fine.tga");
   Open();
   const int live = CMWBase::LiveObjectCount();
   EXPECT_EQ(manager->LoadTexture("missing", false), nullptr);
   EXPECT_EQ(manager->AcquireTexture("", false), nullptr);
-  link.throwOnCreate = true;
   EXPECT_EQ(manager->AcquireTexture("broken", false), nullptr);
   EXPECT_EQ(CMWBase::LiveObjectCount(), live);
   EXPECT_EQ(ListedTextures(), 0);
-  manager->SetEngineLink(nullptr);
-  link.throwOnCreate = false;
-  EXPECT_EQ(manager->LoadTexture("broken", false), nullptr);
+  framework::InstallObjectFactory(nullptr);
+  EXPECT_EQ(manager->LoadTexture("fine", false), nullptr) << "no factory, no texture";
 }
 
 TEST_F(CQRNArchiveMgrTexturesTest, TextureByObjectId) {

@@ -6,12 +6,24 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 #include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "framework/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
+#include "platform/window/Window.h"
+#include "engine3d/textures/GlobalTextureList.h"
+#include "framework/CNodList.h"
+#include "tests/support/ImageFiles.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "sound/tests/WaveFiles.h"
@@ -47,10 +59,15 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   log.clear();
   engine->SetRendererKind(4);
   ASSERT_EQ(engine->Start(), 0);
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable",
-                      "render.CreateScene", "device.Make", "texture traine.tga", "texture fnt8.bmp",
-                      "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
-                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make",
+                      "texture traine.tga", "texture fnt8.bmp", "texture fnt8.bmp",
+                      "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp", "radar.Build",
+                      "console.Build", "context.Build", "menu.Build"}));
+  // The render manager, made by the factory as the engine-side one, is the current one; the scene
+  // class is not built yet, so it has no scene.
+  ASSERT_NE(engine->GetRenderManager(), nullptr);
+  EXPECT_EQ(CRender::GetCurrent(), engine->GetRenderManager());
+  EXPECT_EQ(engine->GetRenderManager()->GetScene(), nullptr);
   // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
   EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime,
                        clock.PausedTime, clock.TimeScale),
@@ -70,10 +87,11 @@ TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   const Log stopping(log.end() - 3, log.end());
   EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
-  for (const char* step : {"render.ReleaseSceneRoot", "session.deleted", "registries.Clear",
-                           "device.deleted"}) {
+  for (const char* step : {"session.deleted", "registries.Clear", "device.deleted"}) {
     EXPECT_EQ(CountOf(log, step), 1) << step;
   }
+  EXPECT_EQ(engine->GetRenderManager(), nullptr);
+  EXPECT_EQ(CRender::GetCurrent(), nullptr);
   EXPECT_EQ(engine->GetSession(), nullptr);
   EXPECT_EQ(engine->GetOverlays().GetCount(), 0);
   EXPECT_EQ(engine->IsRunning(), 0);
@@ -108,14 +126,14 @@ TEST_F(EngineFixture, StartFailuresReleaseTheScene) {
   }
 }
 
-// The engine as the game builds it today: only the archive manager (over no base folder) and the
-// sound engine (without audio) are doubles; no other subsystem's maker is installed.
+// The engine as the game builds it today: the real archive manager over a base holding the HUD
+// textures, the real OpenGL device on an off-screen window; only the sound engine (without audio)
+// is a double, and no other subsystem's maker is installed.
 class BareEngine : public CQRNEngine {
  public:
   BareEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
 
  protected:
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
     return CQRNEngine::MakeInstance(row);
@@ -125,22 +143,98 @@ class BareEngine : public CQRNEngine {
   Log& m_log;
 };
 
-TEST_F(EngineFixture, StartSkipsEverySubsystemThatIsNotBuilt) {
+TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
+  platform::test::TempFolder folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path textures = folder.Path() / "base/data/texture";
+  std::filesystem::create_directories(textures);
+  for (const char* tga : {"traine.tga", "TYPO_QL_Blanc.tga"}) {
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(textures / tga, std::span<const std::uint8_t>(test_images::TinyTga())));
+  }
+  for (const char* bmp : {"fnt8.bmp", "LensFlare.bmp"}) {
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(textures / bmp, std::span<const std::uint8_t>(test_images::TinyBmp())));
+  }
+  std::filesystem::current_path(folder.Path());
+  std::string error;
+  auto window = platform::Window::Open("bare engine", 640, 480, &error);
+  ASSERT_NE(window, nullptr) << error;
   auto* bare = new BareEngine(log, clock);
   bare->AddRef();
+  bare->SetMainWindow(window.get());
   bare->Init();
   bare->SetRendererKind(4);
   EXPECT_EQ(bare->Start(), 0);
   EXPECT_NE(bare->IsRunning(), 0);
+  ASSERT_NE(bare->GetRenderDevice(), nullptr);
+  EXPECT_EQ(bare->GetRenderDevice()->GetDeviceKind(), CRenderVirtual::kKindOpenGL);
+  EXPECT_EQ(window->ClientSize(), (platform::WindowSize{800, 600}));
+  EXPECT_NE(bare->GetWakeTexture(), nullptr);
+  EXPECT_EQ(GlobalTextureList().GetCount(), 5) << "fnt8.bmp, named with its extension, twice";
   EXPECT_EQ(bare->GetSession(), nullptr);
   ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
   EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
   EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
   EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
-  EXPECT_FALSE(bare->SaveScreenshot("shot.tga"));
+  EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
+  EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(bare->Run(), 0);
   EXPECT_EQ(bare->Stop(), 0);
+  EXPECT_EQ(GlobalTextureList().GetCount(), 0) << "the scene's release lets the textures go";
+  EXPECT_EQ(bare->GetRenderDevice(), nullptr);
   bare->Release();
+  std::filesystem::current_path(previous);
+}
+
+TEST_F(EngineFixture, WithoutADisplayStartFailsAndSaysWhy) {
+  MakeEngine(false);
+  engine->deviceKind = 0;
+  std::vector<std::string> boxes;
+  engine->SetMessageBox([&](const std::string& text) { boxes.push_back(text); });
+  engine->SetRendererKind(4);
+  EXPECT_EQ(engine->Start(), -1);
+  EXPECT_EQ(boxes, std::vector<std::string>{std::string(CQRNEngine::kNoDeviceMessage)});
+  EXPECT_EQ(CountOf(log, "texture fnt8.bmp"), 0);
+}
+
+// The bare engine, whose registries are the real ones, neither set up (which needs a base) nor
+// started (which needs a window): Stop releases the scene all the same.
+TEST_F(EngineFixture, StopEmptiesTheCameraAndLightRegistries) {
+  auto* bare = new BareEngine(log, clock);
+  bare->AddRef();
+  CGMCamera camera;
+  COmniLight light;
+  RegisterCamera(&camera);
+  CLight::Register(&light);
+  EXPECT_TRUE(bare->HasCurrentCamera());
+  EXPECT_EQ(bare->Stop(), 0);
+  EXPECT_EQ(GetCameraCount(), 0);
+  EXPECT_EQ(CLight::GetLightCount(), 0);
+  EXPECT_FALSE(bare->HasCurrentCamera());
+  bare->Release();
+}
+
+TEST_F(EngineFixture, CameraViewportsFollowTheDeviceSize) {
+  MakeEngine(false);
+  std::vector<std::unique_ptr<CGMCamera>> cameras;
+  for (int i = 0; i < 2; ++i) {
+    cameras.push_back(std::make_unique<CGMCamera>());
+    RegisterCamera(cameras.back().get());
+  }
+  EXPECT_EQ(engine->ResetCameraViewports(), 0) << "no device yet: nothing changes";
+  EXPECT_FLOAT_EQ(cameras[0]->GetViewWidth(), 799.99f);
+  engine->SetRendererKind(4);
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_EQ(engine->ResetCameraViewports(), 2);
+  for (const auto& camera : cameras) {
+    EXPECT_FLOAT_EQ(camera->GetViewX(), 0.0f);
+    EXPECT_FLOAT_EQ(camera->GetViewWidth(), 1023.99f);
+    EXPECT_FLOAT_EQ(camera->GetViewHeight(), 767.99f);
+  }
+  engine->SetCameraViewports(485.0f, 111.3f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewX(), 485.0f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewY(), 111.3f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewWidth(), 1023.99f);
+  ClearCameraRegistry();
 }
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
@@ -204,6 +298,133 @@ TEST_F(EngineFixture, KeyFramerLivesFromInitToDestruction) {
   ReleaseEngine();
   EXPECT_EQ(CQRNKeyFramer::Instance(), nullptr);
   EXPECT_EQ(CQRNKeyFramer::NodeManager(), nullptr);
+}
+
+// Behaviour owners A, B and C (held by the scene alone), each running one behaviour that writes
+// its owner's letter on every step; an owner's first step may run an action.
+class OwnerWalkScene {
+ public:
+  class TracingBhv : public CBhv {
+   public:
+    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) {
+      SetAnyHost(true);
+    }
+    int Process() override {
+      m_trace += m_owner;
+      if (action) {
+        // The action may delete this behaviour's owner, and with it this behaviour.
+        const std::function<void()> once = std::move(action);
+        action = nullptr;
+        once();
+      }
+      return 1;
+    }
+    std::function<void()> action;
+
+   private:
+    std::string& m_trace;
+    char m_owner;
+  };
+
+  OwnerWalkScene() {
+    for (char name : std::string("ABC")) MakeOwner(name);
+  }
+  ~OwnerWalkScene() {
+    for (const auto& [name, owner] : owners) {
+      if (owner != nullptr) owner->Release();
+    }
+  }
+  OwnerWalkScene(const OwnerWalkScene&) = delete;
+  OwnerWalkScene& operator=(const OwnerWalkScene&) = delete;
+
+  void MakeOwner(char name) {
+    auto* owner = new CObjBhv();
+    owner->AddRef();
+    owner->SetId(0x700 + name);
+    auto* b = new TracingBhv(trace, name);
+    b->AddRef();
+    owner->AddBehaviour(b);
+    owner->ActivateBehaviour(b);
+    owners[name] = owner;
+    steps[name] = b;
+  }
+  void DeleteOwner(char name) {
+    CObjBhv* owner = owners[name];
+    owners[name] = nullptr;
+    owner->Release();
+  }
+  void OnFirstStep(char name, const std::function<void(OwnerWalkScene&)>& act) {
+    steps[name]->action = [this, act] { act(*this); };
+  }
+
+  std::map<char, CObjBhv*> owners;
+  std::map<char, TracingBhv*> steps;
+  std::string trace;
+};
+
+struct OwnerWalkCase {
+  const char* name;
+  std::function<void(OwnerWalkScene&)> arm;
+  const char* stepped;
+  int ownersLeft;
+};
+
+const OwnerWalkCase kOwnerWalkCases[] = {
+    {"a sender's stored leave message takes the next owner out",
+     [](OwnerWalkScene& s) {
+       auto* sender = new CBhvSenderMsg();
+       sender->AddRef();
+       sender->SetMessageId(EMSG_GROUP_LEAVE);
+       sender->AddReceiver(s.owners['B']);
+       ASSERT_TRUE(s.owners['A']->AddBehaviour(sender));
+       s.owners['A']->ActivateBehaviour(sender);
+     },
+     "AC", 2},
+    {"a step deletes the next owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
+     "AC", 2},
+    {"a step takes its own owner out",
+     [](OwnerWalkScene& s) {
+       s.OnFirstStep('B', [](OwnerWalkScene& t) {
+         t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0);
+       });
+     },
+     "ABC", 2},
+    {"a step deletes its own owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
+     "ABC", 2},
+    {"a step brings in a new owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); },
+     "ABCD", 4},
+};
+
+TEST_F(EngineFixture, TheBehaviourWalkSurvivesOwnersLeavingJoiningAndDyingOnTheWay) {
+  MakeEngine(false);
+  for (const OwnerWalkCase& c : kOwnerWalkCases) {
+    SCOPED_TRACE(c.name);
+    OwnerWalkScene scene;
+    c.arm(scene);
+    EXPECT_EQ(engine->RunBehaviours(), 0);
+    EXPECT_EQ(scene.trace, c.stepped);
+    EXPECT_EQ(CObjBhv::BehaviourOwners().GetCount(), c.ownersLeft);
+  }
+}
+
+// The real registry clearing (the doubles' engine only logs it): every registry of the scene,
+// the game sounds' among them, is emptied when the scene goes.
+TEST(CQRNEngineSceneTest, ReleasingTheSceneEmptiesTheObjectAndSoundRegistries) {
+  CObjGDB persistent;
+  persistent.SetId(0x31);
+  ASSERT_TRUE(CObjGDB::Register(&persistent));
+  CGenericSound sound;
+  ASSERT_TRUE(sound.Register());
+  ASSERT_EQ(CSound::GetCount(), 1);
+  auto* engine = new CQRNEngine();
+  engine->AddRef();
+  EXPECT_FALSE(engine->SetRendererKind(0)) << "kind 0 releases the scene";
+  EXPECT_EQ(CSound::GetCount(), 0);
+  EXPECT_EQ(CObjGDB::FindById(0x31), nullptr);
+  engine->Release();
 }
 
 // A started engine in a networked, lobby-launched fleet race whose race is over, with one

@@ -1,6 +1,7 @@
 // Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
-// engine, and a game engine whose makers hand them out.
+// engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
+// are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/render/CRenderVirtual.h"
+#include "engine3d/textures/CTexture.h"
 #include "framework/CBhv.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
@@ -179,36 +182,50 @@ class FakeChampionship : public CNod, public ChampionshipLink {
   Log& m_log;
 };
 
-class FakeRenderManager : public CNod, public RenderManagerLink {
+// A render device that draws nothing and logs what the engine asks of it; its screenshots are
+// the bytes "TGA". It is 1024 x 768, not the default 800 x 600, so that what follows its size
+// shows.
+class FakeDevice : public CRenderVirtual {
  public:
-  explicit FakeRenderManager(Log& log) : m_log(log) {}
-  void CreateScene(int, int, int, int) override { m_log.push_back("render.CreateScene"); }
-  bool HasSceneRoot() override { return true; }
-  void ReleaseSceneRoot() override { m_log.push_back("render.ReleaseSceneRoot"); }
-
- private:
-  Log& m_log;
-};
-
-class FakeDevice : public RenderDeviceLink {
- public:
-  FakeDevice(Log& log, int deviceKind) : m_log(log), kind(deviceKind) {}
-  ~FakeDevice() override { m_log.push_back("device.deleted"); }
-  int GetDeviceKind() override { return kind; }
-  bool CreateSolidTexture() override { return m_log.push_back("device.SolidTexture"), true; }
-  CNod* CreateTexture() override { return new FakeNode(m_log, "texture"); }
-  void PrepareTextureUpload() override { m_log.push_back("device.Prepare"); }
-  void UploadAllTextures() override { m_log.push_back("device.Upload"); }
-  bool SaveScreenshot(const std::string& path) override {
-    m_log.push_back("device.Screenshot " + path);
-    return true;
+  FakeDevice(Log& log, int deviceKind) : m_log(log) {
+    m_kind = static_cast<std::uint8_t>(deviceKind);
+    m_width = 1024;
+    m_height = 768;
   }
+  ~FakeDevice() override { m_log.push_back("device.deleted"); }
+  void BeginFrame() override {}
+  void Flush() override {}
+  void Finish() override {}
+  void Begin2D() override {}
+  void End2D() override {}
+  void ClearDepth() override {}
+  void Present() override {}
+  bool SetShadeMode(std::uint8_t) override { return true; }
+  bool SetBlendMode(std::uint8_t) override { return true; }
+  bool Set2DState(std::uint8_t, std::uint8_t) override { return true; }
+  void SetDepthMode(std::uint8_t, std::uint8_t) override {}
+  CTexture* CreateTexture() override { return new CTexture(); }
+  bool BindTexture(CTexRAM*) override { return true; }
+  bool UploadTexture(CTexRAM*) override { return true; }
+  bool UploadAllTextures() override { return m_log.push_back("device.Upload"), true; }
+  bool PrepareTextureUpload() override { return m_log.push_back("device.Prepare"), true; }
+  bool ReleaseAllTextures() override { return m_log.push_back("device.ReleaseAll"), true; }
+  int GetMaxTextureWidth() const override { return 256; }
+  int GetMaxTextureHeight() const override { return 256; }
+  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void RenderQuads2D(const CQuads2D&) override {}
+  std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out, const ScreenRect*) override {
+    m_log.push_back("device.Screenshot " + std::to_string(format));
+    out.insert(out.end(), {'T', 'G', 'A'});
+    return 0;
+  }
+  void DrawLineStrip(const RenderPrimitive&) override {}
+  void DrawLines(const RenderPrimitive&) override {}
+  void DrawTriangles(const RenderPrimitive&) override {}
 
  private:
   Log& m_log;
-
- public:
-  int kind;
 };
 
 // An overlay; the name tells them apart in the log.
@@ -272,10 +289,6 @@ class LoggingBhv : public CBhv {
 class TestEngine : public CQRNEngine {
  public:
   TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
-    InstallRenderDeviceMaker([this](platform::Window*) {
-      m_log.push_back("device.Make");
-      return std::make_unique<FakeDevice>(m_log, deviceKind);
-    });
     InstallRaceSessionMaker([this] { return session = makeSession(m_log); });
   }
 
@@ -291,12 +304,12 @@ class TestEngine : public CQRNEngine {
   std::set<std::string> missingTextures;
   // The session the race maker gives (it may also answer the commands).
   std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
-  // The input the engine reads (none when unset) and whether a current camera exists.
+  // The input the engine reads (none when unset).
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
-  bool hasCamera = false;
-  bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
+  // The real archive manager instead of the logging one.
+  bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
   std::vector<std::string> boxes;
@@ -304,7 +317,13 @@ class TestEngine : public CQRNEngine {
  protected:
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  CQRNArchiveMgr* MakeArchiveManager() override {
+    return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
+  }
+  std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window*) override {
+    m_log.push_back("device.Make");
+    return std::make_unique<FakeDevice>(m_log, deviceKind);
+  }
   std::unique_ptr<platform::InputSource> MakeInputSource() override {
     return makeInputSource ? makeInputSource() : nullptr;
   }
@@ -337,7 +356,6 @@ class TestEngine : public CQRNEngine {
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
-    if (row.classId == framework::ClassIdOf("CRender")) return new FakeRenderManager(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);
   }

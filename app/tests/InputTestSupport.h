@@ -1,5 +1,5 @@
-// Test input: a platform source whose keys, mouse, typed characters and clock the test sets, and
-// an input manager enumerated over it.
+// Test input: a platform source whose keys, mouse, typed characters, clock and window area the test
+// sets and which records the relative pointer's state, and an input manager enumerated over it.
 #pragma once
 
 #include <memory>
@@ -43,6 +43,8 @@ class FakeInputSource : public platform::InputSource {
     return keyCode >= 0 && keyCode < platform::kKeyCodeCount ? m_typed[keyCode] : 0;
   }
   double Milliseconds() const override { return m_now; }
+  platform::PointerArea WindowArea() const override { return area; }
+  void SetRelativeMouse(bool on) override { relative = on; }
 
   // A press with the character it types (0: none, as for modifiers).
   void Press(int code, int typed = 0) {
@@ -57,6 +59,10 @@ class FakeInputSource : public platform::InputSource {
   }
   void SetButton(int button, bool down) { m_mouse.buttons[button] = down ? 0x80 : 0; }
   void SetTime(double milliseconds) { m_now = milliseconds; }
+
+  // The game window's client area as the source reports it, and the relative pointer's state.
+  platform::PointerArea area{640, 480};
+  bool relative = false;
 
  private:
   platform::KeySnapshot m_keys{};

@@ -11,6 +11,7 @@
 #include "framework/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -401,6 +402,29 @@ TEST_F(ChunkFileTest, OpenFailuresLeaveTheStreamFailed) {
 
   EXPECT_EQ(s.OpenWrite(PathOf("no-such-folder/x.bin")), kErrOpenFailed);
   EXPECT_TRUE(s.IsFailed());
+}
+
+// A pipe where a file is expected must not hold the game waiting for its other end, for reading
+// (loads) or writing (saves).
+TEST_F(ChunkFileTest, APipeIsRefusedWithoutWaitingForItsOtherEnd) {
+  const std::filesystem::path fifo = m_folder / "pipe.bin";
+  ASSERT_TRUE(test_support::MakeFifo(fifo));
+  struct Case {
+    const char* what;
+    uint32_t (*open)(CFileChunkStream&, const std::string&);
+  };
+  const Case cases[] = {
+      {"read", [](CFileChunkStream& s, const std::string& path) { return s.OpenRead(path, nullptr); }},
+      {"write", [](CFileChunkStream& s, const std::string& path) { return s.OpenWrite(path); }},
+  };
+  for (const Case& c : cases) {
+    CFileChunkStream s;
+    uint32_t result = 0;
+    const auto open = [&] { result = c.open(s, PathOf("pipe.bin")); };
+    EXPECT_TRUE(test_support::ReturnsWithoutTheOtherEnd(fifo, open)) << c.what << " waited";
+    EXPECT_EQ(result, kErrOpenFailed) << c.what;
+    EXPECT_TRUE(s.IsFailed()) << c.what;
+  }
 }
 
 TEST_F(ChunkFileTest, PathsAreMatchedWithoutRegardToCase) {

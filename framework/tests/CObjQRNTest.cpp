@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "framework/CIteratorList.h"
@@ -259,6 +260,39 @@ TEST_F(CObjQRNTest, AMissingSectionIsAWrongTag) {
       ChunkBuilder().Named("obj").Begin("SBHV", 1).End().Begin("QRNX", 1).End().Bytes();
   CObjQRN read;
   EXPECT_EQ(ReadChunksInto(read, bytes), framework::kErrWrongTag);
+}
+
+TEST_F(CObjQRNTest, AGraphicDrawnMayTakeTheNextGraphicOffItsObject) {
+  // Draws by writing its letter; the first one drawn takes `victim` off the object.
+  class RemovingGraphic : public FakeGraphic {
+   public:
+    RemovingGraphic(std::string& trace, char name) : m_trace(trace), m_name(name) {}
+    void Draw() override {
+      m_trace += m_name;
+      if (owner != nullptr) {
+        CObjQRN* from = owner;
+        owner = nullptr;
+        from->RemoveGraphic(victim);
+      }
+    }
+    CObjQRN* owner = nullptr;
+    CNod* victim = nullptr;
+
+   private:
+    std::string& m_trace;
+    char m_name;
+  };
+  std::string trace;
+  RemovingGraphic a(trace, 'a');
+  RemovingGraphic b(trace, 'b');
+  RemovingGraphic c(trace, 'c');
+  BareObject object;
+  for (RemovingGraphic* g : {&a, &b, &c}) object.AddGraphic(g);
+  a.owner = &object;
+  a.victim = &b;
+  object.Draw();
+  EXPECT_EQ(trace, "ac");
+  EXPECT_EQ(object.GetGraphicCount(), 2);
 }
 
 TEST_F(CObjQRNTest, ScaleTakesTheLargestOfTheGraphicsAndRefusesTinyValues) {

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
-#include <thread>
+
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -169,9 +170,13 @@ TEST(GameClockProcessTest, TheGameClockReadsMillisecondsSinceInitClock) {
   EXPECT_LT(before, 60000) << "counted from InitClock, not from the clock's own origin";
   EXPECT_LE(before, clock.RaceStartTime);
   EXPECT_LE(clock.RaceStartTime, after);
-  // A sleep lasts at least what was asked, so the reading moves at least that much.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_GE(framework::GetTimeMs() - after, 20);
+  // The reading follows real time in milliseconds: it moves on by 20 only once about 20 ms have
+  // passed (not 20 micro- or nanoseconds), and long before 20 seconds have.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(test_support::WaitUntil([&] { return framework::GetTimeMs() - after >= 20; }));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(19)) << "the reading truncates, so up to 1 ms is early";
+  EXPECT_LT(elapsed, std::chrono::seconds(15));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ using animation_test::SpyFrame;
 using framework::CVect3;
 
 constexpr char kChildBaseVariable[] = "QUARNEL_PATH_CHILD_BASE";
+constexpr char kChildRanMarker[] = "child-ran";  // left in the base by a child that played the path
 
 // The value of interpolation key `index` of one channel of path.
 CVect3 KeyValue(const CQRNPath* path, int channel, int index) {
@@ -248,33 +249,58 @@ TEST_F(CQRNPathTest, KeysComeFromTheFactory) {
   EXPECT_EQ(path->CreateKey(), nullptr);
 }
 
-TEST_F(CQRNPathTest, WithoutAKeyFramerAPathPlaysNothing) {
+TEST_F(CQRNPathTest, WithoutAKeyFramerAPathPlaysNothingUntilOneExists) {
   ReleaseKeyFramer();
   path = Hang<CQRNPath>(CVect3(), &pathFrame);
   HangKey(pathFrame, 0, CVect3());
+  HangKey(pathFrame, 1000, CVect3(10, 0, 0));
   EXPECT_EQ(path->GetNode(0), nullptr);
-  EXPECT_EQ(path->GetKeyList(0)->GetCount(), 1);
+  EXPECT_EQ(path->GetKeyList(0)->GetCount(), 2);
   target = Hang<CObjQRN>(CVect3(), &targetFrame);
   path->Apply(0, target, true);
   EXPECT_EQ(targetFrame->positionSets, 0);
+  keyFramer = new CQRNKeyFramer();
+  keyFramer->AddRef();
+  ASSERT_TRUE(keyFramer->Init());
+  path->Apply(500, target, true);
+  ASSERT_NE(path->GetNode(0), nullptr);
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetNodeCount(), 3u);
+  EXPECT_EQ(path->GetNode(0)->GetInterpolation(), CMNodeKF::kCubic);  // the stored kind
+  ExpectNear(targetFrame->position, CVect3(5, 0, 0));
+  DropScene();
 }
 
-TEST_F(CQRNPathTest, DeletingTheKeyFramerWhilePathsPlayLeavesNothingDangling) {
+TEST_F(CQRNPathTest, AfterTheKeyFramerIsReplacedPathsPlayInTheNewOne) {
   MakeLinearPath();
   path->Apply(250, target, false);
+  ExpectNear(targetFrame->position, CVect3(2.5f, 0, 0));
   ReleaseKeyFramer();
   EXPECT_EQ(CQRNKeyFramer::NodeManager(), nullptr);
   const int moves = targetFrame->positionSets;
   path->Apply(750, target, true);
   path->SetInterpolation(CQRNTrack::kStep);
   EXPECT_EQ(path->GetNode(0)->GetInterpolation(), CMNodeKF::kStep);
+  path->SetInterpolation(CQRNTrack::kLinear);
   EXPECT_EQ(targetFrame->positionSets, moves);
-  // The path, its keys and a key-framer made afterwards go in the usual order.
+  // A new key-framer: the path's nodes are made again in its manager, with the stored kind.
   keyFramer = new CQRNKeyFramer();
   keyFramer->AddRef();
   ASSERT_TRUE(keyFramer->Init());
   path->Apply(750, target, true);
+  ExpectNear(targetFrame->position, CVect3(7.5f, 0, 0));
+  CMNodeManager* manager = CQRNKeyFramer::NodeManager();
+  EXPECT_EQ(manager->GetNodeCount(), 3u);
+  EXPECT_EQ(manager->GetBoundInputCount(), 3u);
+  EXPECT_EQ(path->GetNode(0)->GetInterpolation(), CMNodeKF::kLinear);
+  // Init again replaces the manager once more; the path follows it there too.
+  ASSERT_TRUE(keyFramer->Init());
+  path->Apply(500, target, true);
+  ExpectNear(targetFrame->position, CVect3(5, 0, 0));
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetNodeCount(), 3u);
+  // The path, its keys and the key-framer go in the usual order, taking the nodes along.
   DropScene();
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetNodeCount(), 0u);
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetBoundInputCount(), 0u);
 }
 
 // --- Saved to object files, loaded and played back ---
@@ -397,6 +423,8 @@ TEST_F(CQRNPathFileTest, APathLoadedInAFreshProcessPlaysTheSameValues) {
   const auto pid = platform::os::LaunchProcess(request, &error);
   ASSERT_TRUE(pid.has_value()) << error;
   EXPECT_EQ(platform::os::WaitForProcess(*pid), 0);
+  // A child whose filter matched nothing would exit 0 as well.
+  EXPECT_TRUE(std::filesystem::exists(Base() / kChildRanMarker)) << "the child never played the path";
 }
 
 // Run only as the child of APathLoadedInAFreshProcessPlaysTheSameValues: the base folder named
@@ -437,6 +465,7 @@ TEST_F(CQRNPathChildRun, PlaysThePathSavedByTheParent) {
   }
   ASSERT_EQ(expected.size(), std::size(kSampleTimes) * 3);
   ExpectSameSamples(LoadAndPlay(pathId, keyIds), expected);
+  std::ofstream(std::filesystem::path(m_base) / kChildRanMarker);
 }
 
 }  // namespace

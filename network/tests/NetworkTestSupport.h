@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/CNod.h"
 #include "network/CNetPacket.h"
+#include "tests/support/WaitUntil.h"
 
 namespace network_test {
 
@@ -40,13 +40,12 @@ class RecordingObject : public CNod {
 
 // Runs `step` and checks `done` until it holds or a generous deadline passes.
 inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 20) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
-    step();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  return test_support::WaitUntil(
+      [&] {
+        step();
+        return done();
+      },
+      std::chrono::seconds(seconds));
 }
 
 // A packet's bytes: the header words, then the payload.

@@ -6,6 +6,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -32,16 +34,32 @@ ALenum AlFormat(const PcmFormat& format) {
   return AL_NONE;
 }
 
+// Tells when the mixer grants fewer voices than buffers were asked for.
+void CheckVoices(ALCdevice* device, uint32_t asked) {
+  ALCint mono = 0;
+  ALCint stereo = 0;
+  alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
+  alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
+  const int64_t granted = int64_t{mono} + stereo;
+  if (granted < asked) {
+    std::fprintf(stderr, "[audio] the mixer gives %lld voices for %u sounds: sounds past that are refused\n",
+                 static_cast<long long>(granted), asked);
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate) {
+std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate, uint32_t buffers) {
   std::unique_ptr<AudioDevice> result(new AudioDevice());
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     ReportSilentOnce("no audio output device");
     return result;
   }
-  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate), 0};
+  // Every buffer keeps its voice, so the mixer is asked for one voice per buffer.
+  const ALCint voices = static_cast<ALCint>(std::min<uint32_t>(buffers, INT32_MAX));
+  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate),
+                               buffers > 0 ? ALC_MONO_SOURCES : 0, voices, 0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     if (context != nullptr) alcDestroyContext(context);
@@ -49,6 +67,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate) {
     ReportSilentOnce("the audio device refused a mixing context");
     return result;
   }
+  if (buffers > 0) CheckVoices(device, buffers);
   result->m_device = device;
   result->m_context = context;
   const char* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
@@ -88,6 +107,10 @@ std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, 
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
+    if (!m_reportedNoVoice) {
+      m_reportedNoVoice = true;
+      std::fprintf(stderr, "[audio] every voice of the mixer is taken: a sound is refused\n");
+    }
     return nullptr;
   }
   std::unique_ptr<AudioBuffer> result(new AudioBuffer(this, format, bytes, kind, source, buffer));

@@ -19,8 +19,11 @@ namespace platform::audio {
 // All calls come from one thread.
 class AudioDevice {
  public:
-  // Opens the default output device mixing at `mixRate` Hz. Never returns null.
-  static std::unique_ptr<AudioDevice> Open(uint32_t mixRate = 22050);
+  // Opens the default output device mixing at `mixRate` Hz, with room for `buffers` buffers at
+  // once (each holds one of the mixer's voices for its whole life); 0 takes the mixer's default
+  // (OpenAL Soft: 256). When the mixer grants fewer, it says so once in the log. Never returns
+  // null.
+  static std::unique_ptr<AudioDevice> Open(uint32_t mixRate = 22050, uint32_t buffers = 0);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -32,7 +35,8 @@ class AudioDevice {
 
   // A buffer of `bytes` bytes of `format` PCM, silent, stopped at offset 0. Null when the
   // device is not open, the format is not 8/16-bit mono/stereo, `bytes` holds less than one frame,
-  // or a positioned buffer is asked for stereo data (which cannot be placed). The caller owns it.
+  // a positioned buffer is asked for stereo data (which cannot be placed), or every voice of the
+  // mixer is taken by a live buffer (said once per device in the log). The caller owns it.
   std::unique_ptr<AudioBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes, BufferKind kind);
 
   // Listener: position in metres; orientation as a front and a top vector; velocity in m/s.
@@ -56,6 +60,7 @@ class AudioDevice {
   void* m_context = nullptr;  // ALCcontext*
   bool m_silent = true;
   bool m_deferring = false;
+  bool m_reportedNoVoice = false;
 };
 
 }  // namespace platform::audio

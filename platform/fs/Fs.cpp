@@ -91,6 +91,25 @@ void SyncFolderOf(const stdfs::path& path) {
   ::close(fd);
 }
 
+// Non-blocking, so opening a pipe never waits for its other end; O_NOCTTY, so a terminal never
+// becomes ours.
+constexpr int kOpenWithoutWaiting = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Keeps a descriptor opened with kOpenWithoutWaiting when it is a regular file, with blocking
+// reads and writes again; closes it otherwise. The descriptor or -1.
+int KeepIfRegular(int fd, uint64_t* length) {
+  if (fd < 0) return -1;
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (length != nullptr) *length = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
 }  // namespace
 
 stdfs::path FromGamePath(std::string_view gamePath) {
@@ -157,25 +176,34 @@ std::vector<stdfs::path> ListFilesRecursive(const stdfs::path& folder) {
   return files;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenRegularFile(const stdfs::path& path, uint64_t* length) {
+  return KeepIfRegular(::open(path.c_str(), O_RDONLY | kOpenWithoutWaiting), length);
+}
+
+int CreateRegularFile(const stdfs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenWithoutWaiting, 0666);
+  return KeepIfRegular(fd, nullptr);
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path, uint64_t maxBytes) {
+  uint64_t length = 0;
+  const int fd = OpenRegularFile(path, &length);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const auto fail = [fd] {
     ::close(fd);
     return std::nullopt;
-  }
+  };
+  if (length > maxBytes) return fail();
   std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
+  bytes.reserve(static_cast<size_t>(length));
   uint8_t chunk[65536];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (n < 0) return fail();
     if (n == 0) break;
+    // A file that grows while it is read stays bound by the limit.
+    if (static_cast<uint64_t>(n) > maxBytes - bytes.size()) return fail();
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(fd);

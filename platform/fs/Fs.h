@@ -38,8 +38,21 @@ std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
 // not entered, so link loops cannot hang the walk.
 std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::path& folder);
 
-// Reads a whole file; nullopt when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+// Opens a regular file for reading without ever waiting: the file is opened non-blocking and its
+// type checked on the open descriptor, so a pipe, device or folder is refused at once, however it
+// got there. Returns the descriptor (close-on-exec, reads block as usual) and its length in
+// `length` when given, or -1 when nothing readable is there. The caller closes the descriptor.
+int OpenRegularFile(const std::filesystem::path& path, uint64_t* length = nullptr);
+// Creates or truncates a regular file for writing, likewise without waiting (a pipe without a
+// reader is refused at once, and so is anything else that is not a regular file). The descriptor
+// or -1; the caller closes it.
+int CreateRegularFile(const std::filesystem::path& path);
+
+// Reads a whole regular file of at most `maxBytes` bytes; nullopt when it cannot be opened or
+// read, is no regular file (see OpenRegularFile), or is larger, which is known before any byte
+// is read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  uint64_t maxBytes = UINT64_MAX);
 
 // Writes a whole file through a temporary file in the same folder, flushed and renamed over the
 // target, so a crash leaves either the old file or the new one, never half of one.

@@ -1,5 +1,6 @@
 // InputSource: what the game's input devices read from the system, one sample per poll, in the
-// game's key codes. SdlInputSource reads SDL; tests provide their own.
+// game's key codes, and the pointer's hold on the game window. SdlInputSource reads SDL; tests
+// provide their own.
 #pragma once
 
 #include <array>
@@ -27,6 +28,12 @@ struct MouseSample {
 
 using KeySnapshot = std::array<uint8_t, kKeyCodeCount>;
 
+// The game window's client area, in which the cursor moves, in pixels.
+struct PointerArea {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
 // A source of keyboard and mouse state, polled rather than fed: a read gives the state as it is
 // now, whatever the main loop did with the window's event records. One thread only.
 class InputSource {
@@ -42,6 +49,12 @@ class InputSource {
   virtual int TypedCharacter(int keyCode) const = 0;
   // Milliseconds of the clock input times are measured with (auto-repeat).
   virtual double Milliseconds() const = 0;
+  // The game window's client area as it is now; 0 x 0 when the source has no window.
+  virtual PointerArea WindowArea() const = 0;
+  // The relative pointer: while on, the cursor is kept inside the game window and mouse movement
+  // keeps coming however far the mouse goes, as raw motion past the window's edges; off gives the
+  // desktop its free cursor back. Off at first.
+  virtual void SetRelativeMouse(bool on) = 0;
 };
 
 }  // namespace platform

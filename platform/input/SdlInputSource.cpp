@@ -3,7 +3,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 namespace platform {
 namespace {
@@ -50,9 +53,14 @@ int Cp1252FromUtf8(const char* text) {
   return 0;
 }
 
-SdlInputSource::SdlInputSource() { SDL_AddEventWatch(&SdlInputSource::Watch, this); }
+SdlInputSource::SdlInputSource(const Window* window) : m_window(window) {
+  SDL_AddEventWatch(&SdlInputSource::Watch, this);
+}
 
-SdlInputSource::~SdlInputSource() { SDL_DelEventWatch(&SdlInputSource::Watch, this); }
+SdlInputSource::~SdlInputSource() {
+  SetRelativeMouse(false);
+  SDL_DelEventWatch(&SdlInputSource::Watch, this);
+}
 
 int SdlInputSource::Watch(void* self, SDL_Event* event) {
   static_cast<SdlInputSource*>(self)->Take(*event);
@@ -120,5 +128,25 @@ int SdlInputSource::TypedCharacter(int keyCode) const {
 }
 
 double SdlInputSource::Milliseconds() const { return MonotonicMilliseconds(); }
+
+PointerArea SdlInputSource::WindowArea() const {
+  if (m_window == nullptr) return {};
+  const WindowSize size = m_window->ClientSize();
+  return {size.width, size.height};
+}
+
+void SdlInputSource::SetRelativeMouse(bool on) {
+  if (on == m_relative || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      std::fprintf(stderr, "[input] no relative mouse mode (%s): mouse movement stops at the window's edge\n",
+                   SDL_GetError());
+    }
+    return;
+  }
+  m_relative = on;
+}
 
 }  // namespace platform

@@ -2,16 +2,13 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "platform/tests/AudioTestBackend.h"
@@ -22,47 +19,14 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr PcmFormat kMono16{1, kRate, 16};
 
-// Frames of a written stereo file, interleaved left/right.
-std::vector<int16_t> ReadOutput() {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(testing::UseWaveBackend().c_str(), SFM_READ, &info);
-  if (file == nullptr || info.channels != 2) {
-    ADD_FAILURE() << "cannot read the wave backend's output";
-    if (file != nullptr) sf_close(file);
-    return {};
-  }
-  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
-  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
-  sf_close(file);
-  return samples;
-}
+using testing::Onset;
+using testing::ReadWaveOutput;
+using testing::Rms;
 
-// Root mean square of one channel over frames [from, to) of a stereo recording.
-double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
-  to = std::min(to, stereo.size() / 2);
-  double sum = 0.0;
-  for (size_t i = from; i < to; ++i) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
-  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
-
-// The first frame of a stereo recording where one channel is louder than silence, or the frame
-// count when it never is.
-size_t Onset(const std::vector<int16_t>& stereo, int channel) {
-  for (size_t i = 0; i < stereo.size() / 2; ++i) {
-    if (std::abs(stereo[2 * i + channel]) > 100) return i;
-  }
-  return stereo.size() / 2;
-}
-
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Polls `done` for up to ten seconds: the mixer runs on its own thread, which a loaded machine
-// may hold up far longer than any fixed wait.
-template <typename Done>
-bool WaitUntil(Done done) {
-  for (int i = 0; i < 1000 && !done(); ++i) Wait(10);
-  return done();
-}
+// The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
+// wait: tests wait for what it has done, with a generous deadline.
+using testing::WaitForMixedOutput;
+using test_support::WaitUntil;
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
@@ -91,7 +55,7 @@ class AudioDeviceTest : public ::testing::Test {
   std::vector<int16_t> Finish(std::unique_ptr<AudioBuffer>& buffer) {
     buffer.reset();
     m_device.reset();
-    return ReadOutput();
+    return ReadWaveOutput();
   }
   std::unique_ptr<AudioDevice> m_device;
 };
@@ -109,10 +73,10 @@ std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
   buffer->SetPosition(position, Apply::Deferred);
   device->CommitDeferredSettings();
   buffer->Play(true);
-  Wait(200);
+  EXPECT_TRUE(WaitForMixedOutput(0.2));
   buffer.reset();
   device.reset();
-  const auto heard = ReadOutput();
+  const auto heard = ReadWaveOutput();
   // From where the sound began, so a late start under load does not dilute the loudness.
   const size_t start = std::min(Onset(heard, 0), Onset(heard, 1));
   return {Rms(heard, 0, start, heard.size() / 2), Rms(heard, 1, start, heard.size() / 2)};
@@ -141,12 +105,12 @@ TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
     auto buffer = Tone(BufferKind::Plain, kToneMs);
     ASSERT_TRUE(buffer);
     buffer->Play(looping);
-    Wait(300);
+    ASSERT_TRUE(WaitForMixedOutput(0.3));
     if (looping) {
       EXPECT_TRUE(buffer->IsPlaying());
     } else {
       EXPECT_TRUE(WaitUntil([&] { return !buffer->IsPlaying(); })) << "a one-shot sound ends by itself";
-      Wait(150);  // silence after the end, for the file
+      ASSERT_TRUE(WaitForMixedOutput(0.15));  // silence after the end, for the file
     }
     const auto heard = Finish(buffer);
     const size_t end = heard.size() / 2;
@@ -171,7 +135,7 @@ TEST_F(AudioDeviceTest, StopSilencesAndKeepsTheCursor) {
   EXPECT_FALSE(buffer->IsPlaying());
   const uint32_t cursor = buffer->GetCurrentPosition();
   EXPECT_GT(cursor, 0u);
-  Wait(250);
+  ASSERT_TRUE(WaitForMixedOutput(0.25));
   EXPECT_EQ(buffer->GetCurrentPosition(), cursor);
   const auto heard = Finish(buffer);
   const size_t end = heard.size() / 2;
@@ -270,6 +234,31 @@ TEST_F(AudioDeviceTest, BuffersThatCannotBeMadeAreRefused) {
   EXPECT_FALSE(m_device->CreateBuffer({1, 0, 16}, 4000, BufferKind::Plain));
   EXPECT_FALSE(m_device->CreateBuffer({2, kRate, 16}, 3, BufferKind::Plain));
   EXPECT_TRUE(m_device->CreateBuffer({2, kRate, 16}, 4, BufferKind::Plain));
+}
+
+// Each buffer holds a voice of the mixer: the device asks for as many as it is told, and once
+// live buffers hold them all it refuses the next buffer and says so once.
+TEST_F(AudioDeviceTest, VoicesAreAskedForAndBuffersPastThemRefused) {
+  m_device.reset();
+  constexpr uint32_t kAsked = 300;  // more than the mixer's default
+  constexpr size_t kFarMore = 1000;
+  m_device = AudioDevice::Open(kRate, kAsked);
+  std::vector<std::unique_ptr<AudioBuffer>> made;
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<AudioBuffer> buffer;
+  while (made.size() < kFarMore && (buffer = m_device->CreateBuffer(kMono16, 100, BufferKind::Plain))) {
+    made.push_back(std::move(buffer));
+  }
+  const bool refusedAgain = m_device->CreateBuffer(kMono16, 100, BufferKind::Positioned) == nullptr;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(made.size(), kAsked);
+  EXPECT_LT(made.size(), kFarMore) << "no voice limit was met";
+  EXPECT_TRUE(refusedAgain);
+  EXPECT_EQ(said, "[audio] every voice of the mixer is taken: a sound is refused\n");
+  // A freed buffer gives its voice back.
+  made.pop_back();
+  EXPECT_TRUE(m_device->CreateBuffer(kMono16, 100, BufferKind::Plain));
+  made.clear();
 }
 
 // Runs in a fresh process, since OpenAL Soft chooses its backend once per process.

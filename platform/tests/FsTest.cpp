@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/tests/TestSupport.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -220,6 +221,30 @@ TEST_F(FsTreeTest, ReadTextLinesReadsAFileOrFails) {
   EXPECT_EQ(*lines, (std::vector<std::string>{"FullScreen=0", "Width=640", "Height=480"}));
   EXPECT_FALSE(platform::fs::ReadTextLines(m_temp / "missing.txt"));
   EXPECT_FALSE(platform::fs::ReadWholeFile(m_temp.Path())) << "a folder is not a file";
+}
+
+TEST_F(FsTreeTest, ReadWholeFileRefusesAPipeWithoutWaitingForAWriter) {
+  const stdfs::path fifo = m_temp / "pipe.wav";
+  ASSERT_TRUE(test_support::MakeFifo(fifo));
+  std::optional<std::vector<uint8_t>> bytes{std::vector<uint8_t>{}};
+  EXPECT_TRUE(test_support::ReturnsWithoutTheOtherEnd(fifo, [&] { bytes = platform::fs::ReadWholeFile(fifo); }))
+      << "the read waited for a writer";
+  EXPECT_FALSE(bytes) << "a pipe is not a file";
+}
+
+TEST_F(FsTreeTest, ReadWholeFileRefusesFilesLargerThanItsLimitBeforeReadingThem) {
+  WriteText(m_temp / "ten.bin", "0123456789");
+  struct Case {
+    uint64_t limit;
+    bool read;
+  };
+  for (const Case c : {Case{9, false}, Case{10, true}, Case{11, true}, Case{0, false}}) {
+    const auto bytes = platform::fs::ReadWholeFile(m_temp / "ten.bin", c.limit);
+    ASSERT_EQ(bytes.has_value(), c.read) << "limit " << c.limit;
+    if (bytes) {
+      EXPECT_EQ(bytes->size(), 10u);
+    }
+  }
 }
 
 }  // namespace

@@ -17,10 +17,19 @@ TEST(GuidTest, TextAndBytesFollowTheWordLayout) {
   EXPECT_EQ(Guid::FromWords(0x8B5785C0, 0x11D2F422, 0xA00079B7, 0x9CFDA0C9), guid);
 }
 
+TEST(GuidTest, ConstantsAreMadeFromTheirTextAtCompileTime) {
+  constexpr Guid kSample = platform::GuidOf("{2D1FE310-7A28-11D1-AA9C-444553540000}");
+  static_assert(kSample.bytes[0] == 0x10 && kSample.bytes[3] == 0x2D && kSample.bytes[4] == 0x28 &&
+                kSample.bytes[5] == 0x7A && kSample.bytes[8] == 0xAA && kSample.bytes[15] == 0);
+  EXPECT_EQ(kSample.Format(), "{2D1FE310-7A28-11D1-AA9C-444553540000}");
+  EXPECT_EQ(Guid::Parse("{ef5fb2ce-729b-11d3-9848-fded18a66f43}")->Format(), "{EF5FB2CE-729B-11D3-9848-FDED18A66F43}");
+}
+
 TEST(GuidTest, MalformedTextsAreRefused) {
   for (const char* text : {"", "8B5785C0-F422-11D2-B779-00A0C9A0FD9C", "{8B5785C0-F422-11D2-B779-00A0C9A0FD9}",
                            "{8B5785C0F422-11D2-B779-00A0C9A0FD9CX}", "{8B5785C0-F422-11D2-B779-00A0C9A0FD9G}",
-                           "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}x"}) {
+                           "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}x", "{2D1FE310-7A28-11D1-AA9C-4445535400000}",
+                           "{2D1FE310x7A28-11D1-AA9C-444553540000}", "(2D1FE310-7A28-11D1-AA9C-444553540000)"}) {
     EXPECT_FALSE(Guid::Parse(text)) << text;
   }
 }

@@ -2,10 +2,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/input/KeyCodes.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/window/VideoBackend.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -177,6 +182,42 @@ TEST_F(SdlInputSourceTest, MouseMotionAccumulatesUntilRead) {
   EXPECT_EQ(sample.buttons[1], 0x80);
   Button(SDL_BUTTON_RIGHT, false);
   EXPECT_EQ(source.ReadMouse().buttons[1], 0);
+}
+
+TEST_F(SdlInputSourceTest, TheWindowAreaIsTheGameWindowsClientArea) {
+  ::setenv("QUARNEL_VIDEO", "offscreen", 1);
+  std::string error;
+  const std::unique_ptr<platform::Window> window = platform::Window::Open("Quarnel", 640, 480, &error);
+  ASSERT_NE(window, nullptr) << error;
+  const platform::SdlInputSource source(window.get());
+  EXPECT_EQ(source.WindowArea().width, 640);
+  EXPECT_EQ(source.WindowArea().height, 480);
+  window->Resize(800, 600);
+  EXPECT_EQ(source.WindowArea().width, 800);
+  EXPECT_EQ(source.WindowArea().height, 600);
+  const platform::SdlInputSource windowless;
+  EXPECT_EQ(windowless.WindowArea().width, 0);
+  EXPECT_EQ(windowless.WindowArea().height, 0);
+}
+
+// SDL's relative mouse mode on a real window (the platform_sdl_input test runs it on a virtual
+// display): on and off as asked, and off again when the source goes.
+TEST(SdlInputSourceDisplayTest, RelativeMouseModeFollowsTheSource) {
+  if (platform::SelectedVideoBackend() != platform::VideoBackend::Sdl || std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "needs an X display and QUARNEL_VIDEO unset (run on a virtual display)";
+  }
+  std::string error;
+  const std::unique_ptr<platform::Window> window = platform::Window::Open("Quarnel", 64, 48, &error);
+  ASSERT_NE(window, nullptr) << error;
+  {
+    platform::SdlInputSource source(window.get());
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    for (const bool on : {true, false, true}) {
+      source.SetRelativeMouse(on);
+      EXPECT_EQ(SDL_GetRelativeMouseMode() == SDL_TRUE, on) << SDL_GetError();
+    }
+  }
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
 }
 
 }  // namespace

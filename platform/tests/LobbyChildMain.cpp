@@ -5,26 +5,26 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "platform/dplay/LobbyClient.h"
+#include "tests/support/WaitUntil.h"
 
 int main(int argc, char** argv) {
   platform::dplay::LobbyClient lobby;
   if (lobby.Connect() != platform::dplay::Result::kOk) return 2;
   const auto settings = platform::dplay::EncodeConnectionSettings(lobby.GetConnectionSettings());
   if (!settings || lobby.SendMessage(*settings) != platform::dplay::Result::kOk) return 3;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (const auto message = lobby.ReceiveMessage()) {
-      std::string reply(message->begin(), message->end());
-      reply += "|" + std::filesystem::current_path().string();
-      for (int i = 1; i < argc; ++i) reply += std::string("|") + argv[i];
-      const std::vector<std::uint8_t> bytes(reply.begin(), reply.end());
-      return lobby.SendMessage(bytes) == platform::dplay::Result::kOk ? 0 : 4;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::optional<std::vector<std::uint8_t>> message;
+  if (!test_support::WaitUntil([&] { return (message = lobby.ReceiveMessage()).has_value(); },
+                               std::chrono::seconds(20))) {
+    return 5;
   }
-  return 5;
+  std::string reply(message->begin(), message->end());
+  reply += "|" + std::filesystem::current_path().string();
+  for (int i = 1; i < argc; ++i) reply += std::string("|") + argv[i];
+  const std::vector<std::uint8_t> bytes(reply.begin(), reply.end());
+  return lobby.SendMessage(bytes) == platform::dplay::Result::kOk ? 0 : 4;
 }

@@ -3,36 +3,24 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/dplay/SessionWire.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 using namespace platform::dplay;
 using platform::Guid;
+using test_support::WaitUntil;
 using Bytes = std::vector<std::uint8_t>;
 
 const Guid kApplication = *Guid::Parse("{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}");
 
-// Polls a condition until it holds or a generous deadline passes.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 // The next message for `to`, waiting for it.
 std::optional<ReceivedMessage> Next(Session& session, PlayerId to) {
   std::optional<ReceivedMessage> message;
-  WaitFor([&] { return (message = session.Receive(to)).has_value(); });
+  WaitUntil([&] { return (message = session.Receive(to)).has_value(); });
   return message;
 }
 
@@ -163,7 +151,7 @@ TEST_F(SessionTest, LeavingAndLosingTheHostAreSystemMessages) {
   ASSERT_TRUE(lost);
   EXPECT_EQ(lost->system, SystemMessage::kPlayerDestroyed);
   EXPECT_EQ(lost->player.id, kServerPlayer);
-  EXPECT_TRUE(WaitFor([&] { return !client.IsOpen(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !client.IsOpen(); }));
 }
 
 TEST_F(SessionTest, AFullSessionIsNotOfferedAndRefusesToJoin) {
@@ -180,7 +168,7 @@ TEST_F(SessionTest, AFullSessionIsNotOfferedAndRefusesToJoin) {
   ASSERT_EQ(Find(late).size(), 1u) << "one place left";
   const PlayerId bob = Join(client, "Bob");
   ASSERT_NE(bob, 0u);
-  EXPECT_TRUE(WaitFor([&] { return client.GetSessionDesc()->maxPlayers == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return client.GetSessionDesc()->maxPlayers == 2; }));
   EXPECT_EQ(late.Open(desc, Session::OpenMode::kJoin), Result::kSessionFull);
   EXPECT_TRUE(Find(late, 300).empty()) << "full again";
 }

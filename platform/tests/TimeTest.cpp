@@ -1,8 +1,10 @@
 #include "platform/time/Time.h"
 
+#include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
-#include <thread>
+
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -16,17 +18,20 @@ TEST(TimeTest, MonotonicClockNeverGoesBack) {
 }
 
 TEST(TimeTest, MonotonicClockCountsMilliseconds) {
-  // A sleep lasts at least what was asked, so the clock must have moved at least that much.
+  // The clock moves on by 20 only once about 20 ms have passed (not 20 micro- or nanoseconds),
+  // and long before 20 seconds have.
   const double before = platform::MonotonicMilliseconds();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  const double elapsed = platform::MonotonicMilliseconds() - before;
-  EXPECT_GE(elapsed, 20.0);
-  EXPECT_LT(elapsed, 60000.0) << "milliseconds, not micro- or nanoseconds";
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(test_support::WaitUntil([&] { return platform::MonotonicMilliseconds() - before >= 20.0; }));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(19));
+  EXPECT_LT(elapsed, std::chrono::seconds(15));
 }
 
 TEST(TimeTest, CycleCounterAdvances) {
   const uint64_t before = platform::CycleCount();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const double from = platform::MonotonicMilliseconds();
+  ASSERT_TRUE(test_support::WaitUntil([&] { return platform::MonotonicMilliseconds() - from >= 1.0; }));
   const uint64_t after = platform::CycleCount();
   EXPECT_GT(after, before);
   EXPECT_GT(after - before, 1000u) << "a millisecond is far more than a thousand cycles or nanoseconds";

@@ -31,7 +31,7 @@ OffscreenWindow::~OffscreenWindow() {
   OSMesaDestroyContext(m_context);
 }
 
-void OffscreenWindow::Move(int, int) {}
+void OffscreenWindow::Move(int x, int y) { m_position = {x, y}; }
 
 void OffscreenWindow::Resize(int width, int height) {
   m_size = {std::max(width, 1), std::max(height, 1)};

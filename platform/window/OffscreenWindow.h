@@ -13,7 +13,7 @@ struct osmesa_context;
 namespace platform {
 
 // OffscreenWindow draws into memory; nothing reaches a display and no system events arrive, so the
-// queue holds only pushed records. Moving has no effect; the show state is only recorded.
+// queue holds only pushed records. Moving and the show state are only recorded.
 // The desktop it reports is a fixed 1024 x 768.
 class OffscreenWindow final : public Window {
  public:
@@ -24,6 +24,7 @@ class OffscreenWindow final : public Window {
   ~OffscreenWindow() override;
 
   void Move(int x, int y) override;
+  WindowPosition Position() const override { return m_position; }
   void Resize(int width, int height) override;
   WindowSize ClientSize() const override { return m_size; }
   WindowSize DesktopSize() const override { return kDesktopSize; }
@@ -37,6 +38,7 @@ class OffscreenWindow final : public Window {
   void ApplyCursorHidden(bool) override {}
 
   osmesa_context* m_context;
+  WindowPosition m_position;
   WindowSize m_size;
   std::vector<unsigned char> m_pixels;
 };

@@ -89,6 +89,12 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Move(int x, int y) { SDL_SetWindowPosition(m_window, x, y); }
 
+WindowPosition SdlWindow::Position() const {
+  WindowPosition position;
+  SDL_GetWindowPosition(m_window, &position.x, &position.y);
+  return position;
+}
+
 void SdlWindow::Resize(int width, int height) {
   SDL_SetWindowSize(m_window, width < 1 ? 1 : width, height < 1 ? 1 : height);
 }

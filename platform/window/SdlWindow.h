@@ -20,6 +20,7 @@ class SdlWindow final : public Window {
   ~SdlWindow() override;
 
   void Move(int x, int y) override;
+  WindowPosition Position() const override;
   void Resize(int width, int height) override;
   WindowSize ClientSize() const override;
   WindowSize DesktopSize() const override;

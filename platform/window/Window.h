@@ -18,6 +18,12 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
+struct WindowPosition {
+  int x = 0;
+  int y = 0;
+  bool operator==(const WindowPosition&) const = default;
+};
+
 enum class ShowState { Restored, Minimised, Hidden };
 
 // Window owns one top-level window (or its off-screen stand-in) with a current-able OpenGL 1.1
@@ -41,6 +47,8 @@ class Window {
 
   // Moves the window's top-left corner to desktop pixel (x, y).
   virtual void Move(int x, int y) = 0;
+  // Where the window's top-left corner is on the desktop, in pixels.
+  virtual WindowPosition Position() const = 0;
   // Sets the client area to width x height pixels (both at least 1); the context follows.
   virtual void Resize(int width, int height) = 0;
   virtual WindowSize ClientSize() const = 0;

@@ -50,8 +50,7 @@ bool DescribesSound(const WaveFormatFields& f) {
 }  // namespace
 
 std::optional<RiffWave> ParseRiffWave(std::span<const uint8_t> file) {
-  // Offsets and sizes are 32-bit signed in the library, as in the file format's readers.
-  if (file.size() > size_t{INT32_MAX}) return std::nullopt;
+  if (file.size() > kMaxWaveFileBytes) return std::nullopt;
   if (file.size() < 12 || !HasTag(file.data(), "RIFF") || !HasTag(file.data() + 8, "WAVE")) {
     return std::nullopt;
   }

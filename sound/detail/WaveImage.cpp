@@ -1,8 +1,6 @@
 // WAVE file loading: our RIFF parser for the layout, the platform decoder for coded formats.
 #include "sound/detail/WaveImage.h"
 
-#include <filesystem>
-
 #include "platform/audio/WaveDecoder.h"
 #include "platform/fs/Fs.h"
 #include "sound/detail/RiffWave.h"
@@ -48,10 +46,10 @@ std::optional<WaveImage> ParseWaveImage(std::span<const uint8_t> file) {
 
 std::optional<WaveImage> LoadWaveImage(const std::string& path) {
   const auto found = platform::fs::ResolveCaseInsensitive(platform::fs::FromGamePath(path));
-  std::error_code error;
-  // Only a regular file: a device or a pipe could block the game or never end.
-  if (!found || !std::filesystem::is_regular_file(*found, error)) return std::nullopt;
-  const auto bytes = platform::fs::ReadWholeFile(*found);
+  if (!found) return std::nullopt;
+  // Only a regular file (a device or a pipe could block the game or never end), and none too
+  // large to be a sound, refused before its bytes are read.
+  const auto bytes = platform::fs::ReadWholeFile(*found, kMaxWaveFileBytes);
   if (!bytes) return std::nullopt;
   return ParseWaveImage(*bytes);
 }

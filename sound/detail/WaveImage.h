@@ -23,7 +23,8 @@ struct WaveImage {
 std::optional<WaveImage> ParseWaveImage(std::span<const uint8_t> file);
 
 // Reads the file at `path` (a game path: '\' separators, any case) and parses it. Nullopt when no
-// regular file is there, it cannot be read, or it is refused.
+// regular file is there, it is larger than kMaxWaveFileBytes (known before any byte is read), it
+// cannot be read, or it is refused.
 std::optional<WaveImage> LoadWaveImage(const std::string& path);
 
 }  // namespace sound::detail

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <memory>
+#include <fstream>
 #include <map>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "framework/ClassIds.h"
@@ -18,8 +17,10 @@
 #include "sound/CSoundObj3D.h"
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
+#include "sound/detail/RiffWave.h"
 #include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
+#include "tests/support/WaitUntil.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.
 class CNetPacket {
@@ -123,10 +124,10 @@ TEST_F(SoundEngineTest, FinishedOneShotsLeaveAtTheNextRunKeptSoundsStay) {
   EXPECT_EQ(m_engine->Run(), 0);
   EXPECT_EQ(m_engine->GetSoundCount(), 2);  // still playing
   // The mixer plays in real time, later on a loaded machine: wait for both to finish.
-  for (int waited = 0; waited < 5000 && (kept->IsPlaying() != 0 || m_engine->GetSoundCount() > 1); waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(test_support::WaitUntil([&] {
     EXPECT_EQ(m_engine->Run(), 0);
-  }
+    return kept->IsPlaying() == 0 && m_engine->GetSoundCount() == 1;
+  }));
   EXPECT_EQ(m_engine->GetSoundCount(), 1);
   EXPECT_EQ(m_engine->GetSounds().GetHead(), kept);
   EXPECT_EQ(m_engine->Run(), 0);
@@ -164,6 +165,30 @@ TEST_F(SoundEngineTest, ListHoldsAtMost2048Sounds) {
   EXPECT_EQ(m_engine->GetSoundCount(), 0);
   // The list let go of its references: the test's are the last.
   for (CSoundObjSound* sound : listed) ASSERT_EQ(sound->Release(), 0);
+}
+
+// The device gives far fewer voices by default than the list holds: every listed sound, plain or
+// placed, must still have its own buffer and play.
+TEST_F(SoundEngineTest, EverySoundOfAFullListLoadsAndPlays) {
+  for (int i = 0; i < CSoundEngine::kMaxSounds; ++i) {
+    CSoundObj* sound = i % 2 == 0 ? static_cast<CSoundObj*>(new CSoundObjSound()) : new CSoundObj3D();
+    sound->AddRef();
+    m_held.emplace_back(sound, [](CSoundObj* s) { s->Release(); });
+    ASSERT_EQ(sound->Open(m_short.string(), CSoundObj::kModePlain), 0) << "sound " << i;
+    ASSERT_EQ(sound->Load(), 0) << "sound " << i;
+  }
+  for (size_t i = 0; i < m_held.size(); ++i) {
+    CSoundObj* sound = m_held[i].get();
+    ASSERT_EQ(sound->Play(false, true), 0) << "sound " << i;
+    ASSERT_EQ(sound->IsPlaying(), 1) << "sound " << i;
+    sound->Stop();
+  }
+  CSoundObjSound oneMore;
+  ASSERT_EQ(oneMore.Open(m_short.string(), CSoundObj::kModePlain), 0);
+  EXPECT_EQ(oneMore.Load(), CSoundEngine::kListFull);
+  // Their buffers go before the engine's device.
+  m_engine->ReleaseAllSounds();
+  m_held.clear();
 }
 
 TEST_F(SoundEngineTest, CreateObjectKnowsTheTwoSoundKinds) {
@@ -290,15 +315,29 @@ TEST_F(SoundNetTest, OpenMessagePayloadIsPaddedToEvenLength) {
   EXPECT_TRUE(m_link.sent[0].payload.empty());
 }
 
+// Relative names resolve in the working folder, the base folder while the game runs.
+struct WorkIn {
+  explicit WorkIn(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkIn() { std::filesystem::current_path(previous); }
+  std::filesystem::path previous;
+};
+
+// Bytes this process has read so far, all its threads together.
+uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no read count in /proc/self/io";
+  return 0;
+}
+
 TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
-  // Relative names resolve in the working folder, the base folder while the game runs.
-  struct WorkIn {
-    explicit WorkIn(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
-      std::filesystem::current_path(folder);
-    }
-    ~WorkIn() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-  } workIn(m_folder.Path());
+  WorkIn workIn(m_folder.Path());
   for (const std::string name : {"../../etc/passwd", "/etc/passwd", "a\\..\\..\\b.wav", "C:\\x.wav", ""}) {
     CSoundObjSound sound;
     CNetPacket packet = OpenPacket(name);
@@ -354,6 +393,26 @@ TEST_F(SoundNetTest, TheEngineCreatesTheSoundOfACreateMessageOnceUnderItsId) {
     m_engine->OnNetMessage(0x101, &other);
   }
   EXPECT_EQ(m_link.table.size(), 1u) << "other messages and classes make nothing";
+}
+
+// A peer names a file far too large to be a sound: every client refuses it by its size, without
+// reading it first.
+TEST_F(SoundNetTest, PeersCannotMakeClientsReadAFileTooLargeForASound) {
+  WorkIn workIn(m_folder.Path());
+  const auto huge = m_folder.Write("huge.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(10)));
+  std::filesystem::resize_file(huge, sound::detail::kMaxWaveFileBytes + 1);  // sparse: no disk used
+  auto* sound = new CSoundObjSound();
+  sound->AddRef();
+  CNetPacket packet = OpenPacket("huge.wav");
+  const uint64_t before = BytesReadSoFar();
+  sound->OnNetMessage(7, &packet);
+  const uint64_t read = BytesReadSoFar() - before;
+  EXPECT_EQ(sound->IsBuilt(), 1);
+  EXPECT_EQ(sound->IsLoaded(), 0);
+  constexpr uint64_t kFarLessThanTheFile = 1 << 20;
+  EXPECT_LT(read, kFarLessThanTheFile);
+  sound->Unload();
+  sound->Release();
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 // The plain, 3-D and player outputs on OpenAL Soft's wave backend (no sound card needed).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/tests/AudioTestBackend.h"
@@ -41,24 +39,6 @@ Block* MakeBlock(int count, int32_t (*value)(int)) {
 
 int32_t Tone(int i) { return static_cast<int32_t>(12000 * std::sin(i * 0.1)); }
 int32_t Byte(int i) { return 128 + (i % 50); }
-
-// Waits until the wave backend has written `seconds` more of output, however slowly the machine
-// mixes; false when it stalls for ten seconds. The file only grows, and what is still buffered
-// is not counted, so at least that much has been mixed.
-bool WaitForOutput(double seconds) {
-  constexpr int kBytesPerSecond = platform::audio::testing::kWaveBackendRate * 2 * 2;  // stereo 16-bit
-  const auto file = platform::audio::testing::UseWaveBackend();
-  std::error_code error;
-  uintmax_t start = std::filesystem::file_size(file, error);
-  if (error) start = 0;
-  const auto wanted = start + static_cast<uintmax_t>(seconds * kBytesPerSecond);
-  for (int waited = 0; waited < 10000; waited += 10) {
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error && size >= wanted) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // Opens a device on the wave backend and hands it to the library for the test.
 class OutputTest : public ::testing::Test {
@@ -294,9 +274,9 @@ TEST_F(OutputTest, LoadedSoundLoopsAndStops) {
       chain.Start();
       ASSERT_EQ(chain.Process(), 1);
       chain.Control(CProcessor::kControlPlay, CProcessor::kPlayLooping);
-      ASSERT_TRUE(WaitForOutput(0.15));
+      ASSERT_TRUE(platform::audio::testing::WaitForMixedOutput(0.15));
       if (stop) chain.Control(CProcessor::kControlStop, 0);
-      ASSERT_TRUE(WaitForOutput(0.25));
+      ASSERT_TRUE(platform::audio::testing::WaitForMixedOutput(0.25));
       EXPECT_EQ(chain.IsPlaying(), stop ? 0 : 1);
     }
     sound::SetLibraryDevice(nullptr);

@@ -111,14 +111,14 @@ class TempFolder {
   std::filesystem::path m_path;
 };
 
-// Files committed beside the tests, found from the source folder the test runner names
-// (QUARNEL_SOURCE_DIR): the compiler may record this header's path relative to the build folder,
-// which the runner does not start the tests in.
+// Files committed beside the tests.
+// The source tree comes from CTest's environment: a cached compile may have made __FILE__
+// relative to a folder the test does not run in.
 inline std::filesystem::path TestData(const std::string& name) {
-  if (const char* source = std::getenv("QUARNEL_SOURCE_DIR")) {
-    return std::filesystem::path(source) / "sound" / "tests" / "data" / name;
-  }
-  return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+  const char* source = std::getenv("QUARNEL_SOURCE_DIR");
+  const std::filesystem::path folder = source != nullptr ? std::filesystem::path(source) / "sound" / "tests"
+                                                         : std::filesystem::path(__FILE__).parent_path();
+  return folder / "data" / name;
 }
 
 }  // namespace soundtest

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end start-up of the game: the generated game folder, the refusal without a display and
-# without "OpenCfg.txt", the off-screen run that ends on the window's close request with its
-# profiling log, and the single-instance lock held by another process and freed by kill -9.
+# End-to-end start-up of the game: the generated game folder with its HUD textures and its
+# "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the off-screen run that
+# starts with its render device and ends on the window's close request with its profiling log, and
+# the single-instance lock held by another process and freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -41,6 +42,13 @@ for folder in base/atom/ship base/atom/Animation base/atom/Bouee base/data/xfile
   [ -d "$game/$folder" ] || fail "missing folder $folder"
 done
 [ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
+for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.bmp traine.tga; do
+  [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
+done
+[ "$(od -An -c "$game/OpenCfg.txt" | tr -d ' \n')" = 'FullScreen=0\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\n' ] ||
+  fail "the generated OpenCfg.txt is not windowed 800 x 600 x 16"
+# The generated configuration starts the game without asking; the start without one comes next.
+rm "$game/OpenCfg.txt"
 
 echo "- no display and no OpenCfg.txt: refusal"
 run_game -u DISPLAY -u QUARNEL_VIDEO
@@ -56,6 +64,7 @@ run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=5
 [ "$status" -eq 0 ] || fail "quarnel ended with status $status"
 [ -f "$game/PRF/PROFILING.LOG" ] || fail "no PRF/PROFILING.LOG"
 grep -q "ended after 5 frames" "$work/stderr" || fail "the game did not run exactly 5 frames"
+! grep -q "could not be started" "$work/stderr" || fail "the game did not start (render device, HUD textures)"
 
 echo "- the instance lock held elsewhere: the start ends at once, without a window"
 bash -c 'exec 9>"$1"; flock 9; exec sleep 600' _ "$lockfile" &

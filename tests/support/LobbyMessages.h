@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/dplay/LobbyLauncher.h"
+#include "tests/support/WaitUntil.h"
 
 namespace test_support {
 
@@ -13,12 +14,15 @@ namespace test_support {
 // waits. nullopt after `seconds`.
 inline std::optional<platform::dplay::LobbyMessage> NextLobbyMessage(platform::dplay::LobbyLauncher& launcher,
                                                                      std::uint32_t app, int seconds = 60) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto message = launcher.ReceiveMessage(app)) return message;
-    launcher.Wait(100);
-  }
-  return std::nullopt;
+  std::optional<platform::dplay::LobbyMessage> message;
+  WaitUntil(
+      [&] {
+        if ((message = launcher.ReceiveMessage(app))) return true;
+        launcher.Wait(100);
+        return false;
+      },
+      std::chrono::seconds(seconds));
+  return message;
 }
 
 }  // namespace test_support

@@ -1,0 +1,128 @@
+// HUD texture content: glyph grids, glows and the wake, written through the game's BMP writer and
+// the tools' 32-bit TGA writer.
+#include "tools/basegen/HudTextureContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine3d/textures/ScreenshotWriters.h"
+#include "platform/bytes/ByteWriter.h"
+#include "platform/fs/Fs.h"
+#include "tools/basegen/GlyphGrid.h"
+
+namespace basegen {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr int kGridColumns = 8;
+constexpr int kFirstCode = 32;
+constexpr int kSmallCell = 16;
+constexpr int kLargeCell = 32;
+constexpr int kFlareSide = 128;
+constexpr int kWakeSide = 64;
+
+// Pixels rows top first, four bytes each: blue, green, red, alpha.
+using Bgra = std::vector<std::uint8_t>;
+
+// An uncompressed 32-bit TGA with alpha, rows top first (the game's writers give 24 bits only).
+std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels) {
+  std::vector<std::uint8_t> file;
+  platform::ByteWriter w(file);
+  w.U8(0);
+  w.U8(0);
+  w.U8(2);  // uncompressed true-colour
+  w.Zeros(5);
+  w.U16(0);
+  w.U16(0);
+  w.U16(static_cast<std::uint16_t>(side));
+  w.U16(static_cast<std::uint16_t>(side));
+  w.U8(32);
+  w.U8(0x28);  // rows top first, 8 alpha bits
+  w.Bytes(pixels);
+  return file;
+}
+
+std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) {
+  std::vector<std::uint8_t> file;
+  WriteScreenshotBMP(file, pixels, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), 4);
+  return file;
+}
+
+bool Write(const stdfs::path& file, const std::vector<std::uint8_t>& bytes, std::string* error) {
+  if (platform::fs::WriteFileAtomic(file, std::span<const std::uint8_t>(bytes), error)) return true;
+  *error = "cannot write " + file.string() + ": " + *error;
+  return false;
+}
+
+// The grid as white glyphs: coverage as alpha, or as grey level when `coverageAsAlpha` is off.
+Bgra GlyphPixels(const GlyphGrid& grid, bool coverageAsAlpha) {
+  Bgra pixels;
+  pixels.reserve(grid.coverage.size() * 4);
+  for (std::uint8_t c : grid.coverage) {
+    const std::uint8_t grey = coverageAsAlpha ? 255 : c;
+    pixels.insert(pixels.end(), {grey, grey, grey, c});
+  }
+  return pixels;
+}
+
+// One glow per quadrant: a soft disc, a ring, a small bright core and a wide halo, brightness
+// falling off with the distance d from the quadrant's centre (0 at the centre, 1 at its edge).
+double Glow(int quadrant, double d) {
+  switch (quadrant) {
+    case 0: return std::max(0.0, 1.0 - d);
+    case 1: return std::exp(-std::pow((d - 0.6) / 0.12, 2.0));
+    case 2: return std::exp(-d * d / 0.02);
+    default: return 0.6 * std::exp(-d * d / 0.3);
+  }
+}
+
+Bgra FlarePixels() {
+  constexpr int kHalf = kFlareSide / 2;
+  Bgra pixels;
+  for (int y = 0; y < kFlareSide; ++y) {
+    for (int x = 0; x < kFlareSide; ++x) {
+      const int quadrant = (y >= kHalf ? 2 : 0) + (x >= kHalf ? 1 : 0);
+      const double dx = (x % kHalf + 0.5 - kHalf / 2.0) / (kHalf / 2.0);
+      const double dy = (y % kHalf + 0.5 - kHalf / 2.0) / (kHalf / 2.0);
+      const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy));
+      const auto level = static_cast<std::uint8_t>(std::lround(255.0 * std::clamp(Glow(quadrant, d), 0.0, 1.0)));
+      pixels.insert(pixels.end(), {level, level, level, 255});
+    }
+  }
+  return pixels;
+}
+
+Bgra WakePixels() {
+  Bgra pixels;
+  for (int y = 0; y < kWakeSide; ++y) {
+    for (int x = 0; x < kWakeSide; ++x) {
+      const double across = std::abs(x + 0.5 - kWakeSide / 2.0) / (kWakeSide / 2.0);
+      const double ripple = 0.85 + 0.15 * std::sin(y * 0.7 + x * 0.3);
+      const auto alpha = static_cast<std::uint8_t>(std::lround(255.0 * (1.0 - across) * ripple));
+      pixels.insert(pixels.end(), {255, 255, 255, alpha});
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+bool WriteHudTextures(const stdfs::path& base, std::string* error) {
+  const stdfs::path folder = base / "data" / "texture";
+  const stdfs::path fonts(kDejaVuFolder);
+  GlyphGrid small;
+  GlyphGrid large;
+  if (!RenderGlyphGrid(fonts / "DejaVuSansMono.ttf", kGridColumns, kSmallCell, kFirstCode, small, error) ||
+      !RenderGlyphGrid(fonts / "DejaVuSans-Bold.ttf", kGridColumns, kLargeCell, kFirstCode, large, error)) {
+    return false;
+  }
+  return Write(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
+         Write(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, GlyphPixels(large, true)), error) &&
+         Write(folder / "LensFlare.bmp", Bmp24(kFlareSide, FlarePixels()), error) &&
+         Write(folder / "traine.tga", Tga32(kWakeSide, WakePixels()), error);
+}
+
+}  // namespace basegen
