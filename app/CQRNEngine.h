@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CCommandManager.h"
 #include "app/CInputManager.h"
@@ -21,6 +23,7 @@
 #include "framework/ApplicationLinks.h"
 #include "framework/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
 
@@ -54,8 +57,8 @@ struct FactoryRow {
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
 // and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
 // skipped. It owns the input manager and the command manager, and is the engine the commands act
-// through. Main thread only.
-class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
+// through and what the network engine asks about the race. Main thread only.
+class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public NetworkGameLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -103,6 +106,14 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
 
+  // The race as the network engine asks about it: loaded once the loading progress is whole,
+  // started with the race session's started flag; the boats and the result come from subsystems
+  // not built yet (none, no result).
+  bool IsRaceLoaded() override { return m_progress >= 1.0f; }
+  bool IsRaceStarted() override;
+  std::vector<std::uint32_t> GetBoatOwners() override;
+  std::optional<LobbyRaceResult> GetPlayerResult() override;
+
   // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
   bool SetRendererKind(std::uint8_t configKind);
   std::uint8_t GetRendererKind() const { return m_rendererKind; }
@@ -145,6 +156,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
     m_messageBox = std::move(show);
   }
 
+  // The network engine's set-up after its construction: Init, the application GUID and the side
+  // channel's port.
+  static void SetUpNetworkEngine(CDPlayQRNEngine& network);
+
   // The table of every class the factory makes, aliases included.
   static std::span<const FactoryRow> FactoryTable();
   // The row of a class id or alias, or null.
@@ -166,7 +181,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   bool IsApplicationActive() const override { return !IsWindowInactive(); }
   double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
   CommandRaceLink* GetRace() override;
-  CommandNetworkLink* GetNetwork() override;
+  CDPlayEngine* GetNetwork() override { return GetNetworkEngine(); }
   CommandFrontEndLink* GetFrontEnd() override;
   int GetCameraCount() const override;
   int GetCurrentCamera() const override;
