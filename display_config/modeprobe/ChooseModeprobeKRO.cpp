@@ -48,7 +48,7 @@ ChooseModeprobeKRO::ChooseModeprobeKRO(std::unique_ptr<ChooserServices> services
 }
 
 template <typename Interface>
-bool ChooseModeprobeKRO::CreateInto(const platform::com::Guid& clsid, ComRef<Interface>* slot) {
+bool ChooseModeprobeKRO::CreateInto(const platform::Guid& clsid, ComRef<Interface>* slot) {
   slot->Reset();
   void* unknown = nullptr;
   if (m_services->CreateModule(clsid, platform::com::Unknown::kIid, &unknown) != kOk) return false;
@@ -167,7 +167,7 @@ ChooseModeprobeKRO::Result ChooseModeprobeKRO::LoadPair() {
   return full & windowed;
 }
 
-ChooseModeprobeKRO::Result ChooseModeprobeKRO::Create(const platform::com::Guid& iid, void** object) {
+ChooseModeprobeKRO::Result ChooseModeprobeKRO::Create(const platform::Guid& iid, void** object) {
   return platform::com::CreateObject<ChooseModeprobeKRO>(iid, object, SystemChooserServices());
 }
 

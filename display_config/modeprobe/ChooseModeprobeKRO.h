@@ -30,12 +30,12 @@ class ChooseModeprobeKRO final : public platform::com::ObjectBase<IChooseModepro
   Result hrLoadConfigFromFile(const char* fileName) override;
 
   // The module's object creator, over the system's services.
-  static Result Create(const platform::com::Guid& iid, void** object);
+  static Result Create(const platform::Guid& iid, void** object);
 
  private:
   // Creates the object of `clsid` into `slot` (emptied first): its IUnknown, then `Interface`.
   template <typename Interface>
-  bool CreateInto(const platform::com::Guid& clsid, platform::com::ComRef<Interface>* slot);
+  bool CreateInto(const platform::Guid& clsid, platform::com::ComRef<Interface>* slot);
   // Calls `call` on every present module in slot order; the first failure code ends it.
   template <typename Call>
   Result ForEachModule(Call call);

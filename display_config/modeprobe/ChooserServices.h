@@ -6,7 +6,7 @@
 
 #include "display_config/modeprobe/CDiagModeprobeKRO.h"
 #include "display_config/modeprobe/TestDisplay.h"
-#include "platform/com/Guid.h"
+#include "platform/guid/Guid.h"
 #include "platform/com/Result.h"
 #include "platform/display/DisplayTypes.h"
 #include "platform/ui/DialogResult.h"
@@ -18,7 +18,7 @@ class ChooserServices {
   virtual ~ChooserServices() = default;
 
   // Creates an object of `clsid` and hands out its `iid` interface with one reference.
-  virtual platform::com::Result CreateModule(const platform::com::Guid& clsid, const platform::com::Guid& iid,
+  virtual platform::com::Result CreateModule(const platform::Guid& clsid, const platform::Guid& iid,
                                              void** object) = 0;
   // Shows the sheet modally until OK or Cancel.
   virtual platform::ui::DialogResult RunSheet(CDiagModeprobeKRO& sheet) = 0;

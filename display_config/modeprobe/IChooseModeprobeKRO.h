@@ -8,9 +8,9 @@
 
 namespace display_config {
 
-inline constexpr platform::com::Guid kClsidChooseModeprobeKRO =
-    platform::com::GuidOf("{2D1FE310-7A28-11D1-AA9C-444553540000}");
-inline constexpr platform::com::Guid kLibidModeprobe = platform::com::GuidOf("{2D1FE301-7A28-11D1-AA9C-444553540000}");
+inline constexpr platform::Guid kClsidChooseModeprobeKRO =
+    platform::GuidOf("{2D1FE310-7A28-11D1-AA9C-444553540000}");
+inline constexpr platform::Guid kLibidModeprobe = platform::GuidOf("{2D1FE301-7A28-11D1-AA9C-444553540000}");
 
 // The chooser creates the module objects of the interfaces asked for, passes render options and a
 // default size to them, shows the "Configuration" sheet and saves or loads the choice with the
@@ -21,7 +21,7 @@ inline constexpr platform::com::Guid kLibidModeprobe = platform::com::GuidOf("{2
 // files live too. Methods in slot order.
 class IChooseModeprobeKRO : public platform::com::Unknown {
  public:
-  static constexpr platform::com::Guid kIid = platform::com::GuidOf("{2D1FE30F-7A28-11D1-AA9C-444553540000}");
+  static constexpr platform::Guid kIid = platform::GuidOf("{2D1FE30F-7A28-11D1-AA9C-444553540000}");
   using Result = platform::com::Result;
 
   // Creates by class id the objects of `bits` (1: two Direct3D objects, 2: one, 4: Glide, 8:

@@ -246,7 +246,7 @@ Direct3DCfgKRO::Result Direct3DCfgKRO::boConfigLoaded(int32_t* loaded) {
   return Answer(loaded, [](CMyD3d& d3d) { return d3d.ConfigLoaded() ? 1 : 0; });
 }
 
-Direct3DCfgKRO::Result Direct3DCfgKRO::Create(const platform::com::Guid& iid, void** object) {
+Direct3DCfgKRO::Result Direct3DCfgKRO::Create(const platform::Guid& iid, void** object) {
   return platform::com::CreateObject<Direct3DCfgKRO>(iid, object, platform::display::SystemDisplay());
 }
 

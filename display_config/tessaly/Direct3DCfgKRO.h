@@ -82,7 +82,7 @@ class Direct3DCfgKRO final : public ConfigObject<CMyD3d, IDirect3DCfgKRO, IDirec
   Result hrWaitForVerticalBlank(int32_t count) override;
 
   // The module's object creator, over the system's display layer.
-  static Result Create(const platform::com::Guid& iid, void** object);
+  static Result Create(const platform::Guid& iid, void** object);
 
  private:
   platform::display::DisplaySystem& m_system;

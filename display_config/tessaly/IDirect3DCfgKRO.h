@@ -11,8 +11,8 @@
 
 namespace display_config {
 
-inline constexpr platform::com::Guid kClsidDirect3DCfgKRO = platform::com::GuidOf("{104949AF-63F9-11D1-AA9C-444553540000}");
-inline constexpr platform::com::Guid kLibidTessaly = platform::com::GuidOf("{F9BFB545-9583-11D1-AA9D-048307C10000}");
+inline constexpr platform::Guid kClsidDirect3DCfgKRO = platform::GuidOf("{104949AF-63F9-11D1-AA9C-444553540000}");
+inline constexpr platform::Guid kLibidTessaly = platform::GuidOf("{F9BFB545-9583-11D1-AA9D-048307C10000}");
 
 // A configuration client lists devices, modes, drivers and render options, chooses among them,
 // tests them on a window and saves them. Every method answers kOk (0), or kFalse (1) while the
@@ -23,7 +23,7 @@ inline constexpr platform::com::Guid kLibidTessaly = platform::com::GuidOf("{F9B
 // names until the device changes). Methods in slot order.
 class IDirect3DCfgKRO : public platform::com::Unknown {
  public:
-  static constexpr platform::com::Guid kIid = platform::com::GuidOf("{F9BFB552-9583-11D1-AA9D-048307C10000}");
+  static constexpr platform::Guid kIid = platform::GuidOf("{F9BFB552-9583-11D1-AA9D-048307C10000}");
   using Result = platform::com::Result;
   using WindowHandle = std::uintptr_t;
 

@@ -14,7 +14,7 @@ namespace display_config {
 // slot order.
 class IDirect3DUseKRO : public platform::com::Unknown {
  public:
-  static constexpr platform::com::Guid kIid = platform::com::GuidOf("{55DA13A0-968F-11D1-AA9D-048307C10000}");
+  static constexpr platform::Guid kIid = platform::GuidOf("{55DA13A0-968F-11D1-AA9D-048307C10000}");
   using Result = platform::com::Result;
   using WindowHandle = std::uintptr_t;
 

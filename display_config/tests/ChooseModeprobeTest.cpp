@@ -23,7 +23,7 @@ using namespace display_config;
 using display_config::test::FakeDisplaySystem;
 using display_config::test::RecordingTestDisplay;
 using platform::com::ComRef;
-using platform::com::Guid;
+using platform::Guid;
 using platform::com::kFalse;
 using platform::com::kOk;
 using platform::com::Result;

@@ -85,7 +85,7 @@ class ChooserDisplayTest : public display_config::test::ModuleFixture {
   }
 
   template <typename Interface>
-  ComRef<Interface> Create(const platform::com::Guid& clsid) {
+  ComRef<Interface> Create(const platform::Guid& clsid) {
     void* object = nullptr;
     EXPECT_EQ(m_loader.CreateInstance(clsid, nullptr, Interface::kIid, &object), kOk);
     return ComRef<Interface>::Adopt(object);
