@@ -26,9 +26,6 @@ class CDiagD3dKRO final : public TessalyPage {
   // Every option takes its check state as its selected flag.
   void OnOK() override { Options().StoreAll(); }
 
-  // The window size the page offers.
-  ScreenSize Size() const { return m_size; }
-
  private:
   void OnClicked(int id) override;
   void OnSliderMoved(int id) override;

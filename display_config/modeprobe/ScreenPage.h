@@ -19,8 +19,6 @@ template <typename Cfg>
 class ScreenPage : public platform::ui::PropertyPage {
  public:
   void OnInitDialog() override;
-  // The size the page offers.
-  ScreenSize Size() const { return m_size; }
 
  protected:
   // `fullScreenOffered` false leaves "Full screen" disabled and unchecked after opening. `display`

@@ -38,7 +38,6 @@ CMyDDraw::CMyDDraw(platform::display::DisplaySystem& system, WindowHandle window
 CMyDDraw::~CMyDDraw() = default;
 
 bool CMyDDraw::Record(Result result, std::string_view unit, const Where& where) {
-  m_lastResult = result;
   return TheTraceLog().LogDxResult(result, unit, static_cast<int>(where.line())) == platform::com::kOk;
 }
 

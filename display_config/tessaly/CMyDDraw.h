@@ -22,8 +22,8 @@ using DDrawDevice = platform::display::DeviceInfo;
 // CMyDDraw keeps the device table, a table of at most 120 modes of the current device (later ones
 // are dropped), the current device and mode (255 for none), full screen or windowed with the
 // window size, and the surfaces of the last activation. Device, mode and screen kind change only
-// while no surfaces exist. Every display-layer call's result becomes the last result and is logged
-// under this unit's name ("MyDDraw") when it fails; a failed call ends the operation with false and
+// while no surfaces exist. A display-layer call that fails is logged under this unit's name
+// ("MyDDraw"), which keeps its name as the log's last error; it ends the operation with false and
 // leaves the object usable. Sizes are in pixels, depths in bits per pixel. CMyD3d adds 3-D; this
 // class is never used alone. One thread.
 class CMyDDraw {
@@ -98,7 +98,6 @@ class CMyDDraw {
   uint32_t DrawingWidth() const;
   uint32_t DrawingHeight() const;
   uint32_t DrawingDepth() const;
-  Result LastResult() const { return m_lastResult; }
 
   // The display-layer objects, owned by the unit; null while they do not exist.
   platform::display::DisplayDevice* DisplayDevice() const { return m_device.get(); }
@@ -110,8 +109,7 @@ class CMyDDraw {
   // The unit's name in the log: its lines go to "MyDDraw.LOG".
   static constexpr std::string_view kUnit = "Tessaly\\MyDDraw.cpp";
 
-  // Keeps `result` as the last result and logs a failure under `unit` with the line of `where`;
-  // true on kOk. The helpers below log their calls under the `unit` and line of their caller.
+  // Logs a failure under `unit` with the line of `where`; true on kOk. The helpers below log their calls under the `unit` and line of their caller.
   bool Record(Result result, std::string_view unit, const Where& where);
   bool Check(Result result, const Where& where = Where::current()) { return Record(result, kUnit, where); }
   platform::display::DisplaySystem& System() const { return m_system; }
@@ -146,7 +144,6 @@ class CMyDDraw {
   uint8_t m_currentDevice = kNone;
   std::vector<DDrawMode> m_modes;
   uint8_t m_currentMode = kNone;
-  Result m_lastResult = platform::com::kOk;
   bool m_fullScreen;
   uint32_t m_windowWidth = 0;
   uint32_t m_windowHeight = 0;

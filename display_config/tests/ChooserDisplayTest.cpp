@@ -9,6 +9,7 @@
 
 #include "display_config/modeprobe/CDiagModeprobeKRO.h"
 #include "display_config/modeprobe/ChooserTemplates.h"
+#include "display_config/modeprobe/SystemTestDisplay.h"
 #include "display_config/tessaly/Direct3DCfgKRO.h"
 #include "display_config/tests/ModuleFixture.h"
 #include "display_config/tests/RecordingTestDisplay.h"
@@ -161,6 +162,21 @@ TEST_F(ChooserDisplayTest, ARequiredOptionTheDriverLacksIsDrawnOnRed) {
   EXPECT_FALSE(sheet.Direct3DPage()->Controls()[kIdOptionList].checkItems[3].checked);
   view.PressOk();
   EXPECT_EQ(view.Result(), platform::ui::DialogResult::Ok);
+}
+
+TEST_F(ChooserDisplayTest, TheSystemsTestWindowIsAPlainWindowTheDisplayLayerKnowsUntilItGoes) {
+  SystemTestDisplay display;
+  display.SetWaitCursor();
+  const platform::display::WindowHandle window = display.CreateTestWindow(200, 150);
+  ASSERT_NE(window, platform::display::kNoWindow);
+  int32_t width = 0;
+  int32_t height = 0;
+  EXPECT_EQ(platform::display::SystemDisplay().ClientSize(window, &width, &height), kOk);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 150);
+  display.RestoreCursor();
+  display.DestroyTestWindow();
+  EXPECT_EQ(platform::display::SystemDisplay().ClientSize(window, &width, &height), platform::display::kErrNoWindow);
 }
 
 }  // namespace
