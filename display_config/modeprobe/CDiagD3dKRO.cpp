@@ -24,7 +24,8 @@ CDiagD3dKRO::CDiagD3dKRO(platform::com::ComRef<IDirect3DCfgKRO> cfg, const platf
 void CDiagD3dKRO::OnInitDialog() {
   const ScreenSize screen{Desktop().width, Desktop().height};
   const int widest = FitTo4By3(screen.width).width;
-  m_size = {AnswerOf(Cfg(), &IDirect3DCfgKRO::dwGetDrawingWidth), AnswerOf(Cfg(), &IDirect3DCfgKRO::dwGetDrawingHeight)};
+  m_size = {AnswerOf(Cfg(), &IDirect3DCfgKRO::dwGetDrawingWidth),
+            AnswerOf(Cfg(), &IDirect3DCfgKRO::dwGetDrawingHeight)};
   if (m_size.width < kSmallestWidth || m_size.width > widest) m_size = screen;
   m_size = FitTo4By3(m_size.width, m_size.height);
   ShowSize();
@@ -56,8 +57,8 @@ void CDiagD3dKRO::SetRenderRadios() {
     return;
   }
   for (const platform::ui::ControlTemplate& control : Template().controls) {
-    if (control.id == platform::ui::kNoControlId || control.id == kIdDeviceList || control.id == kIdOptionList) continue;
-    Controls()[control.id].enabled = false;
+    const int id = control.id;
+    if (id != platform::ui::kNoControlId && id != kIdDeviceList && id != kIdOptionList) Controls()[id].enabled = false;
   }
   software.checked = false;
   accelerated.checked = false;

@@ -39,7 +39,8 @@ class TessalyPage : public platform::ui::PropertyPage {
   bool DesktopDepthFits() const;
   // Whether the module accelerates the current driver in the desktop's mode.
   bool CurrentModeAccelerated() const;
-  // The modes at depths the current driver renders in and the listed options allow, as "%d x %d <depth name>" or, `compact`, "%dx%d %d"; the current one selected.
+  // The modes at depths the current driver renders in and the listed options allow, as
+  // "%d x %d <depth name>" or, `compact`, "%dx%d %d"; the current one selected.
   void FillModeList(int id, bool compact);
 
   // The device list, driver list and mode lists pass the choice to the module, the option list

@@ -162,7 +162,8 @@ bool CMyDDraw::ReadConfig(const framework::TessalyRecordRead& read) {
   if (record.ddrawDevice < 0 || record.ddrawDevice >= DeviceCount()) return false;
   if (!SetDevice(static_cast<uint8_t>(record.ddrawDevice))) return false;
   if (read.reached < TessalyRecordPart::kScreen) return false;
-  if (record.fullScreen == 0) return SetWindowed(static_cast<uint32_t>(record.width), static_cast<uint32_t>(record.height));
+  if (record.fullScreen == 0)
+    return SetWindowed(static_cast<uint32_t>(record.width), static_cast<uint32_t>(record.height));
   FindMode(static_cast<uint32_t>(record.width), static_cast<uint32_t>(record.height),
            static_cast<uint32_t>(record.colorDepth));
   return SetFullScreen();

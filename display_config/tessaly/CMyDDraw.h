@@ -109,7 +109,8 @@ class CMyDDraw {
   // The unit's name in the log: its lines go to "MyDDraw.LOG".
   static constexpr std::string_view kUnit = "Tessaly\\MyDDraw.cpp";
 
-  // Logs a failure under `unit` with the line of `where`; true on kOk. The helpers below log their calls under the `unit` and line of their caller.
+  // Logs a failure under `unit` with the line of `where`; true on kOk. The helpers below log their
+  // calls under the `unit` and line of their caller.
   bool Record(Result result, std::string_view unit, const Where& where);
   bool Check(Result result, const Where& where = Where::current()) { return Record(result, kUnit, where); }
   platform::display::DisplaySystem& System() const { return m_system; }

@@ -53,11 +53,13 @@ Direct3DCfgKRO::Result Direct3DCfgKRO::dwGetNbRenderOptions(int32_t* count) {
 }
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::lproGetPtrROptionByIndex(int32_t index, RenderOption** option) {
-  return Answer(option, [&](CMyD3d& d3d) { return index < 0 ? nullptr : d3d.OptionByIndex(static_cast<uint32_t>(index)); });
+  return Answer(option,
+                [&](CMyD3d& d3d) { return index < 0 ? nullptr : d3d.OptionByIndex(static_cast<uint32_t>(index)); });
 }
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::lproGetPtrROptionByNumber(int32_t number, RenderOption** option) {
-  return Answer(option, [&](CMyD3d& d3d) { return number < 0 ? nullptr : d3d.OptionByNumber(static_cast<uint32_t>(number)); });
+  return Answer(option,
+                [&](CMyD3d& d3d) { return number < 0 ? nullptr : d3d.OptionByNumber(static_cast<uint32_t>(number)); });
 }
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::hrSaveConfigToMem() {
@@ -73,7 +75,9 @@ Direct3DCfgKRO::Result Direct3DCfgKRO::hrRestoreConfigFromMem() {
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::hrAddROption(int32_t number, int32_t required, int32_t selected) {
   return Act([&](CMyD3d& d3d) {
-    if (number >= 0) d3d.AddOption(static_cast<uint32_t>(number), static_cast<uint8_t>(required), static_cast<uint8_t>(selected));
+    // The flags' low bytes are kept.
+    if (number >= 0)
+      d3d.AddOption(static_cast<uint32_t>(number), static_cast<uint8_t>(required), static_cast<uint8_t>(selected));
     return true;
   });
 }

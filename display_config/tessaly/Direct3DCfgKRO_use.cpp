@@ -55,11 +55,13 @@ Direct3DCfgKRO::Result Direct3DCfgKRO::lpd3dv3GetD3dViewport(void** viewport) {
 }
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::boGetRenderOptionState(int32_t number, int32_t* selected) {
-  return Answer(selected, [&](CMyD3d& d3d) { return number >= 0 && d3d.OptionSelected(static_cast<uint32_t>(number)) ? 1 : 0; });
+  return Answer(selected,
+                [&](CMyD3d& d3d) { return number >= 0 && d3d.OptionSelected(static_cast<uint32_t>(number)) ? 1 : 0; });
 }
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::boRenderOptionSupported(int32_t number, int32_t* supported) {
-  return Answer(supported, [&](CMyD3d& d3d) { return number >= 0 && d3d.OptionSupported(static_cast<uint32_t>(number)) ? 1 : 0; });
+  return Answer(supported,
+                [&](CMyD3d& d3d) { return number >= 0 && d3d.OptionSupported(static_cast<uint32_t>(number)) ? 1 : 0; });
 }
 
 Direct3DCfgKRO::Result Direct3DCfgKRO::hrWaitForVerticalBlank(int32_t count) {

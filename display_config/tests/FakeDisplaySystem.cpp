@@ -89,7 +89,8 @@ class FakeRenderer final : public pd::Renderer3D {
 
 class FakeDevice final : public pd::DisplayDevice {
  public:
-  FakeDevice(FakeDisplaySystem& system, FakeDisplaySystem::Device device) : m_system(system), m_device(std::move(device)) {}
+  FakeDevice(FakeDisplaySystem& system, FakeDisplaySystem::Device device)
+      : m_system(system), m_device(std::move(device)) {}
 
   pd::Result EnumerateModes(std::vector<pd::DisplayMode>* modes) override {
     *modes = m_device.modes;

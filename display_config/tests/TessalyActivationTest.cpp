@@ -77,7 +77,8 @@ TEST_F(TessalyActivationTest, ARefusedExclusiveModeFailsActivationWithItsNameInT
   EXPECT_EQ(Lines(unit), 1);
   EXPECT_EQ(Lines(trace), 1);
   EXPECT_EQ(Lines(errors), 1);
-  for (const std::string& text : {unit, trace, errors}) EXPECT_NE(text.find("   1: DDERR_NOEXCLUSIVEMODE"), std::string::npos) << text;
+  for (const std::string& text : {unit, trace, errors})
+    EXPECT_NE(text.find("   1: DDERR_NOEXCLUSIVEMODE"), std::string::npos) << text;
   EXPECT_EQ(m_display.record.surfaces.size(), 0u);
   EXPECT_EQ(Cfg().hrDeactivate(), kFalse);
   ASSERT_EQ(Cfg().hrActivate(), kOk) << "the object stays usable";

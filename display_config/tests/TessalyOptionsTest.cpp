@@ -12,7 +12,8 @@ using platform::com::kOk;
 
 class TessalyOptionsTest : public display_config::test::TessalyFixture {};
 
-constexpr char kHeader[] = "DDrawDevice=0\r\nFullScreen=1\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\nD3dDriver=1\r\n";
+constexpr char kHeader[] =
+    "DDrawDevice=0\r\nFullScreen=1\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\nD3dDriver=1\r\n";
 
 TEST_F(TessalyOptionsTest, TwelveOptionsAreListedAtMostAndNumbersAbove11AreIgnored) {
   for (int32_t number = 0; number < 13; ++number) ASSERT_EQ(Cfg().hrAddROption(number % 12, 0, 1), kOk);

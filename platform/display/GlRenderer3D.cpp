@@ -72,7 +72,8 @@ Result GlRenderer3D::EnumerateDrivers(std::vector<DriverInfo>* drivers) {
   return kOk;
 }
 
-Result GlRenderer3D::CreateRenderDevice(const DeviceId& driver, Surface& target, std::unique_ptr<RenderDevice>* device) {
+Result GlRenderer3D::CreateRenderDevice(const DeviceId& driver, Surface& target,
+                                        std::unique_ptr<RenderDevice>* device) {
   if (device == nullptr) return kErrInvalidParams;
   if (driver != kDriverId) return kErrInvalidDeviceId;
   const auto* surface = dynamic_cast<GlSurface*>(&target);

@@ -172,7 +172,9 @@ void SyncPage(PropertySheetView::PageView& view) {
         static_cast<Fl_Button&>(widget).value(state.checked ? 1 : 0);
         SetLabel(widget, state.text);
         break;
-      case ControlKind::kDropDownList: SyncChoice(static_cast<Fl_Choice&>(widget), view.menus[control.id], state); break;
+      case ControlKind::kDropDownList:
+        SyncChoice(static_cast<Fl_Choice&>(widget), view.menus[control.id], state);
+        break;
       case ControlKind::kListBox: SyncBrowser(static_cast<Fl_Hold_Browser&>(widget), state); break;
       case ControlKind::kCheckList:
         static_cast<detail::CheckListWidget&>(widget).SetItems(state.checkItems, state.selection, state.topIndex);
@@ -208,7 +210,8 @@ PropertySheetView::PropertySheetView(PropertySheet& sheet) : m_sheet(sheet) {
   m_tabs->callback([](Fl_Widget*, void* view) { static_cast<PropertySheetView*>(view)->Refresh(); }, this);
   m_tabs->end();
   const int cancelX = width - margin - buttonWidth;
-  auto* ok = new Fl_Return_Button(cancelX - PixelsX(kButtonGapUnits) - buttonWidth, buttonsY, buttonWidth, buttonHeight, "OK");
+  const int okX = cancelX - PixelsX(kButtonGapUnits) - buttonWidth;
+  auto* ok = new Fl_Return_Button(okX, buttonsY, buttonWidth, buttonHeight, "OK");
   ok->labelsize(kDialogFontSize);
   ok->callback([](Fl_Widget*, void* view) { static_cast<PropertySheetView*>(view)->PressOk(); }, this);
   auto* cancel = new Fl_Button(cancelX, buttonsY, buttonWidth, buttonHeight, "Cancel");
@@ -252,7 +255,8 @@ void PropertySheetView::SyncTabs() {
   m_pages = std::move(next);
   Fl_Widget* shown = m_tabs->value();
   for (size_t i = 0; i < m_pages.size(); ++i) m_tabs->insert(*m_pages[i]->group, static_cast<int>(i));
-  if (!m_pages.empty()) m_tabs->value(shown != nullptr && m_tabs->find(shown) < m_tabs->children() ? shown : m_pages[0]->group);
+  const bool stillShown = shown != nullptr && m_tabs->find(shown) < m_tabs->children();
+  if (!m_pages.empty()) m_tabs->value(stillShown ? shown : m_pages[0]->group);
   m_tabs->redraw();
 }
 
