@@ -224,7 +224,12 @@ PropertySheetView::PropertySheetView(PropertySheet& sheet) : m_sheet(sheet) {
   Refresh();
 }
 
-PropertySheetView::~PropertySheetView() = default;
+PropertySheetView::~PropertySheetView() {
+  // Every widget goes now, those of taken-out pages too (the toolkit would delete them at its next
+  // wait): their code may live in a library that is unloaded once the view is gone.
+  Fl::do_widget_deletion();
+  m_window.reset();
+}
 
 void PropertySheetView::SyncTabs() {
   std::vector<std::unique_ptr<PageView>> next;
