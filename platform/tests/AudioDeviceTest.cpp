@@ -2,7 +2,6 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/tests/AudioTestBackend.h"
+#include "tests/support/AudioTestBackend.h"
 
 namespace platform::audio {
 namespace {
@@ -22,16 +21,8 @@ constexpr PcmFormat kMono16{1, kRate, 16};
 
 // Frames of a written stereo file, interleaved left/right.
 std::vector<int16_t> ReadOutput() {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(testing::UseWaveBackend().c_str(), SFM_READ, &info);
-  if (file == nullptr || info.channels != 2) {
-    ADD_FAILURE() << "cannot read the wave backend's output";
-    if (file != nullptr) sf_close(file);
-    return {};
-  }
-  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
-  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
-  sf_close(file);
+  std::vector<int16_t> samples = testing::ReadWaveOutput();
+  if (samples.empty()) ADD_FAILURE() << "cannot read the wave backend's output";
   return samples;
 }
 

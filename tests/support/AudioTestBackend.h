@@ -1,12 +1,20 @@
 // Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
-// so audio tests need no sound card, and a wait for the mixer to have written some of it. Shared by
-// the platform and sound tests.
+// so audio tests need no sound card, a wait for the mixer to have written some of it, and the
+// reading of that file with a measure of one tone in it. Shared by the audio, sound, music and
+// engine tests.
 #pragma once
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -59,6 +67,38 @@ inline bool WaitForMixedOutput(double seconds) {
     const uintmax_t size = std::filesystem::file_size(file, error);
     return !error && size >= wanted;
   });
+}
+
+// What the wave backend wrote, as interleaved left/right 16-bit samples; empty when the file
+// cannot be read (a device is still open on it, or none was opened).
+inline std::vector<int16_t> ReadWaveOutput() {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(UseWaveBackend().c_str(), SFM_READ, &info);
+  if (file == nullptr) return {};
+  std::vector<int16_t> samples;
+  if (info.channels == 2) {
+    samples.resize(static_cast<size_t>(info.frames) * 2);
+    samples.resize(static_cast<size_t>(std::max<sf_count_t>(sf_readf_short(file, samples.data(), info.frames), 0)) * 2);
+  }
+  sf_close(file);
+  return samples;
+}
+
+// Amplitude (in sample units) of the `hz` tone in the left channel over frames [from, to) of a
+// stereo recording at the backend's rate: a Goertzel filter, so other tones barely count.
+inline double ToneAmplitude(const std::vector<int16_t>& stereo, double hz, size_t from, size_t to) {
+  to = std::min(to, stereo.size() / 2);
+  if (to <= from) return 0.0;
+  const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kWaveBackendRate);
+  double previous = 0.0;
+  double earlier = 0.0;
+  for (size_t i = from; i < to; ++i) {
+    const double current = stereo[2 * i] + coefficient * previous - earlier;
+    earlier = previous;
+    previous = current;
+  }
+  const double power = previous * previous + earlier * earlier - coefficient * previous * earlier;
+  return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(to - from);
 }
 
 }  // namespace platform::audio::testing
