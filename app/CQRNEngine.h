@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
 #include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
@@ -146,6 +147,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   float GetAspect() const { return m_aspect; }
   const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
   CInputManager* GetInputManager() const { return m_inputManager.get(); }
+  // The music disc, open from Init on when the start folder has a music folder with tracks.
+  CCdAudio& GetCdAudio() { return m_cdAudio; }
   CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
 
   // The engine as the commands see it. The race, network and front end are the session, the
@@ -181,8 +184,15 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   virtual CNod* MakeOverlay(OverlayKind kind);
   // A texture through the archive manager, with a reference for the engine; null when missing.
   virtual CNod* AcquireHudTexture(std::string_view name);
+  // Stops the music, then plays the race track of the name (see detail/MusicTracks.h) when it has
+  // one, up to the next track of the disc.
   virtual void PlayMusic(std::string_view name);
+  // The same with the fly-by track of a composite path.
+  virtual void PlayFlybyMusic(std::string_view compositePath);
   virtual void StopMusic();
+  // "Presentation.avi" of the start folder in the main window, before the first frame; returns
+  // when it ends, is skipped with the space key or the window is asked to close (the request then
+  // waits for the main loop). No window, or no playable file: nothing happens.
   virtual void PlayIntroMovie();
   // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
   // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
@@ -228,6 +238,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   bool StartRenderDevice();
   // Init's input manager and command manager.
   void SetUpInput();
+  // Stops the music and plays `track` (0: none) up to the next one.
+  void PlayMusicTrack(int track);
+  // The sound engine's audio device, or null.
+  platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
@@ -249,6 +263,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   std::uint8_t m_rendererKind = 0;
   // The camera object "flyby" while a flyby plays (not retained: the scene holds it).
   CNod* m_flybyCamera = nullptr;
+  // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
+  CCdAudio m_cdAudio;
 };
 
 // The game engine, or null before it exists and after it is gone.

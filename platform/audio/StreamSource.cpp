@@ -64,8 +64,11 @@ bool StreamSource::Queue(std::span<const uint8_t> pcm) {
 }
 
 void StreamSource::ReclaimIfStopped() {
-  // A source that ran dry would play its old blocks again from the first: take them back first.
-  if (SourceInt(m_source, AL_SOURCE_STATE) == AL_STOPPED) FreeBlocks();
+  // A stopped source counts every queued block as played, and would play its old blocks again
+  // from the first: take them all back and return it to its initial state, where new blocks wait.
+  if (SourceInt(m_source, AL_SOURCE_STATE) != AL_STOPPED) return;
+  FreeBlocks();
+  alSourceRewind(m_source);
 }
 
 int StreamSource::QueuedCount() const { return static_cast<int>(m_buffers.size() - m_free.size()); }
@@ -78,9 +81,8 @@ void StreamSource::Play() {
 
 void StreamSource::Stop() {
   m_running = false;
-  // A stopped source counts every queued buffer as played, so all come back.
   alSourceStop(m_source);
-  FreeBlocks();
+  ReclaimIfStopped();
 }
 
 bool StreamSource::IsBusy() {

@@ -109,6 +109,21 @@ TEST_F(StreamSourceTest, StopSilencesAtOnceAndGivesEveryBlockBack) {
   EXPECT_LT(testing::ToneAmplitude(heard, 440, end - kRate / 5, end), 50.0) << "still heard after Stop";
 }
 
+TEST_F(StreamSourceTest, StoppedStreamPlaysWhatIsQueuedAfterTheStop) {
+  ASSERT_TRUE(m_stream->Queue(ToneBytes(440, 1000)));
+  m_stream->Play();
+  ASSERT_TRUE(testing::WaitForMixedOutput(0.1));
+  m_stream->Stop();
+  ASSERT_TRUE(m_stream->Queue(ToneBytes(880, 200)));
+  EXPECT_FALSE(m_stream->IsBusy()) << "a stopped stream played before Play";
+  m_stream->Play();
+  EXPECT_TRUE(m_stream->IsBusy());
+  ASSERT_TRUE(WaitDrained());
+  const auto heard = Finish();
+  EXPECT_NEAR(WindowsWithTone(heard, 880), 10, 2);
+  EXPECT_LT(WindowsWithTone(heard, 440), 25) << "the stopped block played on";
+}
+
 TEST_F(StreamSourceTest, GainScalesWhatIsHeard) {
   // Each gain plays its own tone, so the two are told apart in the recording.
   const auto play = [&](float gain, double hz) {
