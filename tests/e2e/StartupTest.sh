@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end start-up of the game: the generated game folder with its HUD textures, the refusal
+# End-to-end start-up of the game: the generated game folder with its HUD textures, music tracks
+# and intro movie, the refusal
 # without a display and without "OpenCfg.txt", the off-screen run that starts with its render
 # device and ends on the window's close request with its profiling log, and the single-instance
 # lock held by another process and freed by kill -9.
@@ -44,6 +45,9 @@ done
 [ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
 for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.bmp traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
+done
+for media in Music/Track02.ogg Music/Track05.wav Music/Track06.wav Music/Track12.wav Presentation.avi; do
+  [ -s "$game/$media" ] || fail "missing $media"
 done
 
 echo "- no display and no OpenCfg.txt: refusal"

@@ -1,6 +1,6 @@
 // quarnel-basegen: writes the game folder the program runs from: the base tree ("base/" with its
 // name index "main.cat", the object-file category folders, the data folders by kind and the
-// composite folder) and the writable folders beside it.
+// composite folder), the writable folders beside it, the music tracks and the intro movie.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "framework/CMainCatalog.h"
 #include "tools/basegen/HudTextureContent.h"
+#include "tools/basegen/MediaContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -55,7 +56,8 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     *error = "cannot write " + catalog.GetPath();
     return false;
   }
-  return basegen::WriteSoundContent(game, error);
+  return basegen::WriteSoundContent(game, error) && basegen::WriteMusic(game, error) &&
+         basegen::WriteIntroMovie(game, error);
 }
 
 }  // namespace
@@ -64,8 +66,9 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: quarnel-basegen GAME_FOLDER\n"
-                 "  writes the game folder (base/ with main.cat and its data folders, and the\n"
-                 "  writable Save/, Photos/, PRF/ and Menu/ folders); quarnel runs from it.\n");
+                 "  writes the game folder (base/ with main.cat and its data folders, the\n"
+                 "  writable Save/, Photos/, PRF/ and Menu/ folders, Music/ and\n"
+                 "  Presentation.avi); quarnel runs from it.\n");
     return 2;
   }
   std::string error;
