@@ -77,7 +77,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   const CNodClassRecord* GetClassRecord() const override;
 
   // The main engine's Init, then the message groups, the archive manager with its default base,
-  // the input manager over the main window's input (SetMainWindow first; without an SDL window
+  // the music disc of the start folder's "Music" on the sound engine's device, the input manager over the main window's input (SetMainWindow first; without an SDL window
   // it has no devices), the command manager with the default bindings, and the lobby check with
   // the intro movie. Always 0.
   int Init() override;

@@ -27,8 +27,8 @@ class IniFile {
 
   // The value of `key` in `section`, or nullopt when either is missing.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-  // Replaces the value of an existing key, or adds the key after the last key line of its section,
-  // or adds the section at the end. False (and nothing changes) when a name is empty or holds
+  // Replaces the line of an existing key, or adds the key after the last key line of its section,
+  // or adds the section at the end; the value is stored trimmed of blanks, as it reads back. False (and nothing changes) when a name is empty or holds
   // a line end, or a section name holds ']', or a key holds '=' or starts with '[' or ';', or the
   // value holds a line end: those could not be read back as written.
   [[nodiscard]] bool Set(std::string_view section, std::string_view key, std::string_view value);

@@ -95,19 +95,18 @@ class MusicPlayerTest : public ::testing::Test {
 TEST_F(MusicPlayerTest, RequestsStopAtTheStartOfTheirEndTrackOrPlayToTheLast) {
   WriteDisc(11);
   struct Case {
-    int track;
-    int count;  // as the game asks: the end track is track + count when that is on the disc
+    int from;
+    int to;  // 0: on to the last track
     std::set<int> heard;
   };
-  for (const Case& c : {Case{11, 1, {11}}, Case{6, 1, {6}}, Case{10, 5, {10, 11}}, Case{9, 2, {9, 10}}}) {
-    SCOPED_TRACE("Play(" + std::to_string(c.track) + ", " + std::to_string(c.count) + ")");
+  for (const Case& c : {Case{11, 0, {11}}, Case{6, 7, {6}}, Case{10, 0, {10, 11}}, Case{9, 11, {9, 10}}}) {
+    SCOPED_TRACE("Play(" + std::to_string(c.from) + ", " + std::to_string(c.to) + ")");
     if (!m_device) m_device = audio::AudioDevice::Open(kRate);
     {
       MusicPlayer player(m_device.get(), m_folder / "Music");
       ASSERT_EQ(player.Disc().TrackCount(), 11);
-      const int end = c.track + c.count <= player.Disc().TrackCount() ? c.track + c.count : 0;
-      ASSERT_TRUE(player.Play(c.track, end));
-      EXPECT_EQ(player.CurrentTrack(), c.track);
+      ASSERT_TRUE(player.Play(c.from, c.to));
+      EXPECT_EQ(player.CurrentTrack(), c.from);
       ASSERT_TRUE(PlayOut(player));
     }
     EXPECT_EQ(TracksHeard(Finish(), 11), c.heard);

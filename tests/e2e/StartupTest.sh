@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end start-up of the game: the generated game folder with its HUD textures, music tracks
-# and intro movie, the refusal
-# without a display and without "OpenCfg.txt", the off-screen run that starts with its render
-# device and ends on the window's close request with its profiling log, and the single-instance
-# lock held by another process and freed by kill -9.
+# and intro movie, the refusal without a display and without "OpenCfg.txt", the off-screen run
+# that starts with its render device and ends on the window's close request with its profiling
+# log, and the single-instance lock held by another process and freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
