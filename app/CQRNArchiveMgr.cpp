@@ -124,8 +124,9 @@ void CQRNArchiveMgr::OpenDefaultBase() {
     ec.clear();
     stdfs::current_path(m_baseFolder, ec);
     if (ec) {
-      // Nothing of the game can load without a base; the window layer will show this as a box.
+      // Nothing of the game can load without a base.
       std::fprintf(stderr, "[archive] %s\n", kNoBaseMessage);
+      if (m_messageBox) m_messageBox(kNoBaseMessage);
       std::exit(-1);
     }
   }

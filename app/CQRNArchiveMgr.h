@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -46,6 +47,11 @@ class CQRNArchiveMgr : public CObjGDB,
 
   // The services of the engines above (not owned; null to skip them).
   void SetEngineLink(ArchiveEngineLink* link) { m_link = link; }
+  // The message box of the interactive program (the engine passes its own on); without one a
+  // missing base is a log line only.
+  void SetMessageBox(std::function<void(const std::string&)> show) {
+    m_messageBox = std::move(show);
+  }
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
   // the scene ("SCEN") load itself under the manager's name; another tag loads nothing (0).
@@ -55,8 +61,8 @@ class CQRNArchiveMgr : public CObjGDB,
   // Makes start folder + "/base/" (its name matched without case) the base and working folder,
   // reads its main.cat (a missing one is written empty; one that exists but cannot be read is
   // reported and kept, and never rewritten during the run) and the runtime catalogue start
-  // folder + "/Runtime.cat". Without a base folder it reports "Je n'ai pas trouvé de base par
-  // défaut !!!" and ends the process with -1.
+  // folder + "/Runtime.cat". Without a base folder it logs "Je n'ai pas trouvé de base par
+  // défaut !!!", shows it in the message box when one is installed, and ends the process with -1.
   virtual void OpenDefaultBase();
   // Loads a composite scene file; see CQRNArchiveMgr_composite.cpp. 0 or an error code.
   virtual std::uint32_t LoadComposite(std::string_view path, bool noImport);
@@ -92,7 +98,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // in the base, on disk or in a folder archive; otherwise false and out empty.
   bool GetAtomFolder(int category, std::string& out) override;
   // "composite/" when the base holds that folder; otherwise false and out empty.
-  bool GetCompositeFolder(std::string& out);
+  bool GetCompositeFolder(std::string& out) override;
   // A new empty graphics object for the data file `name` finds: a Corvane, 3DS or X-file graphics
   // object by the file's extension, holding one reference for the caller. Null when nothing is
   // found, for sounds and textures, and while no factory is installed.
@@ -155,6 +161,7 @@ class CQRNArchiveMgr : public CObjGDB,
   std::int32_t m_variantIndex = 0;
   std::string m_baseFolder;
   ArchiveEngineLink* m_link = nullptr;
+  std::function<void(const std::string&)> m_messageBox;
 };
 
 // The archive manager, or null before the engine made one or after it went.

@@ -11,6 +11,8 @@
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/MusicTracks.h"
 #include "engine3d/render/CRenderOpenGL.h"
+#include "engine3d/scene/CLight.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/CGroupMsg.h"
@@ -31,7 +33,6 @@ namespace {
 
 constexpr int kStartFailed = -1;
 constexpr int kRendererOpenGL = 3;
-constexpr int kRoleClient = 2;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
 constexpr std::uint32_t kRenderManagerClassId = framework::ClassIdOf("CRender");
@@ -69,6 +70,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
 }
 
 CQRNEngine::~CQRNEngine() {
+  if (CDPlayQRNEngine* network = GetNetworkEngine()) network->SetGameLink(nullptr);
   m_flybyCamera = nullptr;
   StopMusic();
   ReleaseScene();
@@ -128,7 +130,6 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
   ::PlaySoundByName(std::string(name), loop, force);
 }
 
-void CQRNEngine::SetCurrentCamera(CNod*) {}
 void CQRNEngine::EaseAllSheets() {}
 
 CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
@@ -142,7 +143,10 @@ CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
+  ClearCameraRegistry();
+  CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
+  CSound::ClearRegistry();
 }
 
 int CQRNEngine::Init() {
@@ -151,11 +155,12 @@ int CQRNEngine::Init() {
   m_archive = MakeArchiveManager();
   if (m_archive == nullptr) return 0;
   m_archive->AddRef();
+  m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   m_cdAudio.Open(GetAudioDevice(), std::filesystem::path(GetStartFolder()) / kMusicFolder);
   SetUpInput();
-  // SEAM(network): IsLobbied before PlayIntroMovie
-  if (NetworkEngineLink* network = GetNetworkEngine()) {
+  if (CDPlayQRNEngine* network = GetNetworkEngine()) {
+    network->SetGameLink(this);
     network->GetLobbyConnection();
     if (!network->IsLobbied()) PlayIntroMovie();
   }
@@ -178,11 +183,7 @@ void CQRNEngine::SetUpInput() {
 int CQRNEngine::Start() {
   if (IsRunning() != 0) return 0;
   CQRNMainEngine::Start();
-  CNod* renderManager = nullptr;
-  if (CreateObject(kRenderManagerClassId, &renderManager, 1) == 0 &&
-      m_renderManager.Hold(renderManager)) {
-    m_renderManager.link->CreateScene(0, 0, 0, 0);
-  }
+  StartRenderManager();
   if (!StartRenderDevice()) return FailStart();
   if (m_makeRaceSession) {
     if (!m_session) m_session.HoldNew(m_makeRaceSession());
@@ -191,11 +192,20 @@ int CQRNEngine::Start() {
       m_session.link->SetCompositePath(std::string(kDefaultComposite));
     }
   }
-  NetworkEngineLink* network = GetNetworkEngine();
+  const CDPlayQRNEngine* network = GetNetworkEngine();
   const bool showMenu =
-      network == nullptr || (network->GetSessionRole() != kRoleClient && !network->IsLobbied());
+      network == nullptr || (network->GetSessionRole() != SessionRole::kClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
+}
+
+void CQRNEngine::StartRenderManager() {
+  CNod* made = nullptr;
+  CreateObject(kRenderManagerClassId, &made, 1);
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  if (!held || held->IsKindOf(kRenderManagerClassId) == 0) return;
+  m_renderManager = NodRef<CRender>::TakeOver(static_cast<CRender*>(held.GiveUp()));
+  m_renderManager->CreateScene(0, 0, 0, 0);
 }
 
 bool CQRNEngine::StartRenderDevice() {
@@ -260,8 +270,8 @@ void CQRNEngine::ReleaseHudTextures() {
 
 void CQRNEngine::ReleaseScene() {
   ReleaseHudTextures();
-  if (m_renderManager) m_renderManager.link->ReleaseSceneRoot();
-  m_renderManager.Drop();
+  // The render manager lets its scene go with it.
+  m_renderManager.Reset();
   ReleaseSession();
   ClearSceneRegistries();
   m_flybyCamera = nullptr;
@@ -309,10 +319,6 @@ CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot]; }
 
 CommandRaceLink* CQRNEngine::GetRace() { return dynamic_cast<CommandRaceLink*>(GetSession()); }
 
-CommandNetworkLink* CQRNEngine::GetNetwork() {
-  return dynamic_cast<CommandNetworkLink*>(GetNetworkEngine());
-}
-
 CommandFrontEndLink* CQRNEngine::GetFrontEnd() { return FindOverlay<CommandFrontEndLink>(); }
 
 std::string CQRNEngine::GetStartFolder() const {
@@ -335,25 +341,42 @@ void CQRNEngine::SetProgress(float value, float limit) {
   m_progressTarget = limit < value ? value : limit;
 }
 
+bool CQRNEngine::IsRaceStarted() {
+  RaceSessionLink* session = GetSession();
+  return session != nullptr && session->IsRaceStarted();
+}
+
+std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
+  // SEAM(simulation): CBateau::GetBoat (each boat's owner player id)
+  return {};
+}
+
+std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
+  // SEAM(race): CClassementSite::FindBoat, CISAFRuleManager::GetBoatAtRank (the player boat's line and rank)
+  return std::nullopt;
+}
+
 int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
-  NetworkEngineLink* network = GetNetworkEngine();
-  NetworkEngineLink::EngineMessage message;
-  if (network == nullptr || packet == nullptr || !network->ReadEngineMessage(packet, &message)) {
-    return 0;
-  }
-  if (const std::uint32_t key = message.idWord & kEngineKeyMask; key != 0) {
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  const std::optional<CNetPacket::EngineMessage> message =
+      packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
+  if (network == nullptr || !message) return 0;
+  if (const std::uint32_t key = message->classId & kEngineKeyMask; key != 0) {
     CNodContainerEngine* engine = GetCurrentEngine(key);
     return engine != nullptr ? engine->OnNetMessage(fromPlayer, packet) : 0;
   }
-  if (message.type != kCreateObjectMessage) return 0;
-  const FactoryRow* row = FindFactoryRow(message.idWord);
+  if (message->number != kCreateObjectMessage) return 0;
+  const FactoryRow* row = FindFactoryRow(message->classId);
   if (row == nullptr || !row->networked) {
     std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n",
-                 fromPlayer, message.idWord);
+                 fromPlayer, message->classId);
     return 0;
   }
   CNod* object = nullptr;
-  const int result = Create(message.idWord, &object, 1, false);
-  if (object != nullptr) network->RegisterNetObject(object, 0, static_cast<int>(message.netId));
+  const int result = Create(message->classId, &object, 1, false);
+  if (object != nullptr && network->RegisterNetObject(object, 0, message->netId) == CDPlayEngine::kNoNetId) {
+    // The id's slot is taken: nothing else holds the object, which would only leak.
+    object->Release();
+  }
   return result;
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
@@ -18,8 +20,11 @@
 #include "app/CQRNMainEngine.h"
 #include "app/CommandManagerLinks.h"
 #include "engine3d/render/ScreenConfig.h"
+#include "engine3d/scene/CRender.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CVect3.h"
+#include "framework/nod/NodRef.h"
+#include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
 
@@ -53,8 +58,8 @@ struct FactoryRow {
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
 // and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
 // skipped. It owns the input manager and the command manager, and is the engine the commands act
-// through. Main thread only.
-class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
+// through and what the network engine asks about the race. Main thread only.
+class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public NetworkGameLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -77,9 +82,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   const CNodClassRecord* GetClassRecord() const override;
 
   // The main engine's Init, then the message groups, the archive manager with its default base,
-  // the music disc of the start folder's "Music" on the sound engine's device, the input manager over the main window's input (SetMainWindow first; without an SDL window
-  // it has no devices), the command manager with the default bindings, and the lobby check with
-  // the intro movie. Always 0.
+  // the music disc of the start folder's "Music" on the sound engine's device, the input manager
+  // over the main window's input (SetMainWindow first; without an SDL window it has no devices),
+  // the command manager with the default bindings, and the lobby check: the intro movie plays
+  // unless a lobby launcher started the game. Always 0.
   int Init() override;
   // 0 when already running or ready; -1 when no OpenGL device can be made (said in the log and the
   // message box), a HUD texture is missing, or the race session exists but gives no session (the
@@ -97,9 +103,18 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
-  // the creation of a networked object under the peer's network id. Malformed messages, classes
-  // that are not networked and keys without an engine are ignored (0).
+  // the creation of a networked object under the peer's network id; an object the network table
+  // refuses (its id's slot is taken) is released again. Malformed messages, classes that are not
+  // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
+
+  // The race as the network engine asks about it: loaded once the loading progress is whole,
+  // started with the race session's started flag; the boats and the result come from subsystems
+  // not built yet (none, no result).
+  bool IsRaceLoaded() override { return m_progress >= 1.0f; }
+  bool IsRaceStarted() override;
+  std::vector<std::uint32_t> GetBoatOwners() override;
+  std::optional<LobbyRaceResult> GetPlayerResult() override;
 
   // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
   bool SetRendererKind(std::uint8_t configKind);
@@ -114,6 +129,11 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   bool CreateOverlays(bool showMenu);
 
   bool ReloadTextures() override;
+  // Every registered camera gets the viewport origin (0, 0) and the device's size less 0.01;
+  // the camera count, 0 (nothing changed) without a device.
+  int ResetCameraViewports() override;
+  // The same with the origin (x, y).
+  void SetCameraViewports(float x, float y);
   void SetAspectRatio(int a, int b) override;
   CNod* GetWakeTexture() override;
   // Ignored unless 0 < value < 0.99 and above the progress; then the loading screen is drawn at
@@ -131,11 +151,16 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
-  // The message box of the interactive program (the application installs it); without one the
-  // factory's unknown-class report is a log line only.
+  // The message box of the interactive program (the application installs it before Init, which
+  // hands it to the archive manager); without one the factory's unknown-class report and a
+  // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
     m_messageBox = std::move(show);
   }
+
+  // The network engine's set-up after its construction: Init, the application GUID and the side
+  // channel's port.
+  static void SetUpNetworkEngine(CDPlayQRNEngine& network);
 
   // The table of every class the factory makes, aliases included.
   static std::span<const FactoryRow> FactoryTable();
@@ -150,19 +175,22 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The music disc, open from Init on when the start folder has a music folder with tracks.
   CCdAudio& GetCdAudio() { return m_cdAudio; }
   CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
+  // The render manager Start made, null before Start and after the scene is released.
+  CRender* GetRenderManager() const { return m_renderManager.Get(); }
 
   // The engine as the commands see it. The race, network and front end are the session, the
-  // network engine and the first overlay that implement the command links; the camera registry
-  // is not built yet (no camera, so the commands do not run).
+  // network engine and the first overlay that implement the command links; the cameras are the
+  // camera registry with its current camera index. The camera rig is the linked-camera behaviour
+  // (not built yet: none).
   bool IsApplicationActive() const override { return !IsWindowInactive(); }
   double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
   CommandRaceLink* GetRace() override;
-  CommandNetworkLink* GetNetwork() override;
+  CDPlayEngine* GetNetwork() override { return GetNetworkEngine(); }
   CommandFrontEndLink* GetFrontEnd() override;
-  int GetCameraCount() const override { return 0; }
-  int GetCurrentCamera() const override { return 0; }
-  void SetCurrentCamera(int) override {}
-  bool HasCurrentCamera() const override { return false; }
+  int GetCameraCount() const override;
+  int GetCurrentCamera() const override;
+  void SetCurrentCamera(int index) override;
+  bool HasCurrentCamera() const override;
   CommandCameraRigLink* GetCameraRig() override { return nullptr; }
   void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
   // The archive manager's start folder ("" without one).
@@ -200,6 +228,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // Plays the game sound of that name through the sound library (nothing when no sound has it);
   // force restarts one already playing.
   virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
+  // Makes the camera current when it is a registered camera.
   virtual void SetCurrentCamera(CNod* camera);
   // Every boat of the boat registry eases its sheets.
   virtual void EaseAllSheets();
@@ -234,8 +263,13 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   void ReportSessionFinished();
   // Start's failure: the scene released, -1.
   int FailStart();
+  // Start's render manager (made by the factory) and its scene.
+  void StartRenderManager();
   // Start's render device and HUD textures; false when the render subsystem fails.
   bool StartRenderDevice();
+  // The device's drawing size less 0.01 on every registered camera, at (x, y); false without a
+  // device.
+  bool SetViewportsFromDevice(float x, float y);
   // Init's input manager and command manager.
   void SetUpInput();
   // Stops the music and plays `track` (0: none) up to the next one.
@@ -250,7 +284,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
-  HeldSubsystem<RenderManagerLink> m_renderManager;
+  NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;
   ScreenConfig m_screenConfig;

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kRoleNone = -1;
-constexpr int kRoleHost = 1;
 constexpr int kFleetRace = 1;
 constexpr int kRaceStartCommand = 14;
 constexpr int kLobbySessionFinished = 3;
@@ -44,13 +42,13 @@ int CQRNEngine::Run() {
 void CQRNEngine::RunFirstFrame() {
   if (m_firstFrame == 0) return;
   m_firstFrame = 0;
-  NetworkEngineLink* network = GetNetworkEngine();
-  if (network != nullptr && network->GetSessionRole() != kRoleNone) PostStartBanner();
+  const CDPlayQRNEngine* network = GetNetworkEngine();
+  if (network != nullptr && network->GetSessionRole() != SessionRole::kNone) PostStartBanner();
   PlayMusic("MUSIC_GENERIQUE");
 }
 
 void CQRNEngine::StartFlyby() {
-  if (m_renderManager && m_renderManager.link->HasSceneRoot()) {
+  if (m_renderManager && m_renderManager->GetScene() != nullptr) {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
@@ -64,9 +62,11 @@ void CQRNEngine::StartFlyby() {
 }
 
 void CQRNEngine::UpdateOverlays() {
-  for (NodPosition pos = m_overlays.GetHeadPosition(); pos != kNoPosition;) {
-    dynamic_cast<OverlayLink*>(m_overlays.GetNext(pos))->Update();
-  }
+  // An overlay runs menu code, which may end the scene and so empty this list mid-walk.
+  m_overlays.ForEach([](CNod* overlay) {
+    dynamic_cast<OverlayLink*>(overlay)->Update();
+    return 0;
+  });
 }
 
 void CQRNEngine::PlayCollisionSounds() {
@@ -87,9 +87,9 @@ void CQRNEngine::PlayCollisionSounds() {
 
 void CQRNEngine::AutoStartFleetRace() {
   RaceSessionLink* session = GetSession();
-  NetworkEngineLink* network = GetNetworkEngine();
+  CDPlayQRNEngine* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
-      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != kRoleHost) {
+      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
     return;
   }
   const int players = network->GetPlayerCount();
@@ -102,7 +102,7 @@ void CQRNEngine::AutoStartFleetRace() {
 
 void CQRNEngine::ReportSessionFinished() {
   RaceSessionLink* session = GetSession();
-  NetworkEngineLink* network = GetNetworkEngine();
+  CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
       !session->IsRaceOver() || !network->IsLobbied()) {
     return;

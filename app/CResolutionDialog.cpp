@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/fs/Fs.h"
+#include "framework/io/ScreenRecord.h"
 #include "platform/ui/ChoiceDialogView.h"
 #include "platform/ui/DialogDisplay.h"
 
@@ -52,12 +52,8 @@ std::string CResolutionDialog::RefusalText() const {
 }
 
 bool CResolutionDialog::WriteConfiguration() const {
-  // Written in text mode on the original system, hence the CRLF line ends.
-  const std::string text = "FullScreen=" + std::to_string(m_fullScreen) + "\r\nWidth=" + std::to_string(m_width) +
-                           "\r\nHeight=" + std::to_string(m_height) + "\r\nColorDepth=" +
-                           std::to_string(m_colorDepth) + "\r\n";
   std::string error;
-  if (platform::fs::WriteFileAtomic(m_configFile, text, &error)) return true;
+  if (framework::WriteScreenRecord(m_configFile, {m_fullScreen, m_width, m_height, m_colorDepth}, &error)) return true;
   std::fprintf(stderr, "[app] cannot write %s (%s); the display will use its defaults\n",
                m_configFile.string().c_str(), error.c_str());
   return false;

@@ -16,20 +16,6 @@ CNodList& RootGroupList() {
   return *groups;
 }
 
-// Registers a walk's next position with its group for the walk's duration.
-class WalkScope {
- public:
-  WalkScope(std::vector<NodPosition*>& walks, NodPosition* next) : m_walks(walks) {
-    m_walks.push_back(next);
-  }
-  ~WalkScope() { m_walks.pop_back(); }
-  WalkScope(const WalkScope&) = delete;
-  WalkScope& operator=(const WalkScope&) = delete;
-
- private:
-  std::vector<NodPosition*>& m_walks;
-};
-
 }  // namespace
 
 CGroupMsg::CGroupMsg(std::uint32_t groupId) : m_groupId(groupId) {
@@ -38,46 +24,15 @@ CGroupMsg::CGroupMsg(std::uint32_t groupId) : m_groupId(groupId) {
 
 int CGroupMsg::Broadcast(std::uint32_t id, std::intptr_t a, std::intptr_t b) {
   int result = 0;
-  NodPosition next = GetHeadPosition();
-  const WalkScope scope(m_walks, &next);
-  while (next != kNoPosition) {
-    auto* receiver = static_cast<CMsg*>(GetNext(next));
+  ForEach([&result, id, a, b](CNod* member) {
+    auto* receiver = static_cast<CMsg*>(member);
     if (receiver->IsReceiving() && receiver->IsSubscribed(id) &&
         receiver->HandleMessage(id, a, b) == 0) {
       result = 1;
     }
-  }
+    return 0;
+  });
   return result;
-}
-
-int CGroupMsg::RemoveHead() {
-  return RemoveAt(GetHeadPosition());
-}
-
-int CGroupMsg::RemoveTail() {
-  return RemoveAt(GetTailPosition());
-}
-
-int CGroupMsg::RemoveAt(NodPosition pos) {
-  if (pos != kNoPosition) {
-    for (NodPosition* next : m_walks) {
-      if (*next == pos) {
-        GetNext(*next);
-      }
-    }
-  }
-  return CNodList::RemoveAt(pos);
-}
-
-int CGroupMsg::Remove(CNod* member) {
-  return RemoveAt(Find(member));
-}
-
-int CGroupMsg::RemoveAll() {
-  for (NodPosition* next : m_walks) {
-    *next = kNoPosition;
-  }
-  return CNodList::RemoveAll();
 }
 
 CGroupMsg* FindMessageGroup(std::uint32_t groupId) {

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "framework/CNodList.h"
 
 // The receivers (CMsg) of the message ids sharing one upper 16-bit group id, in the order they
 // joined. The group never retains its receivers: each leaves by itself when it unsubscribes or is
 // destroyed. A broadcast walk survives receivers leaving the group from a handler, themselves or
-// any other, at any nesting depth; the group itself must outlive the walk.
+// any other, at any nesting depth, and ends when a handler destroys the group.
 class CGroupMsg : public CNodList {
  public:
   explicit CGroupMsg(std::uint32_t groupId = 0);
@@ -26,18 +25,9 @@ class CGroupMsg : public CNodList {
   // The walk of BroadcastMsg (see there).
   int Broadcast(std::uint32_t id, std::intptr_t a, std::intptr_t b);
 
-  // Removals move any broadcast walk waiting on the removed receiver to the next one.
-  int RemoveHead() override;
-  int RemoveTail() override;
-  int RemoveAt(NodPosition pos) override;
-  int Remove(CNod* member) override;
-  int RemoveAll() override;
-
  private:
   std::uint32_t m_groupId;
   std::int32_t m_enabled = 1;
-  // The next position of every broadcast walk in progress, innermost last.
-  std::vector<NodPosition*> m_walks;
 };
 
 // The first group of the root list with that id, or null.

@@ -102,8 +102,15 @@ int CNodArray::Add(CNod* member, NodPosition* out) {
 }
 
 int CNodArray::InsertBefore(CNod* member, NodPosition pos, NodPosition* out) {
-  if (pos < 0 || static_cast<std::size_t>(pos) > m_slots.size()) {
-    return Inserted(kNoPosition, out);
+  if (pos < 0 || pos > std::numeric_limits<int>::max()) {
+    if (out) {
+      *out = kNoPosition;
+    }
+    return framework::kErrBadIndex;
+  }
+  const auto at = static_cast<std::size_t>(pos);
+  if (at > m_slots.size()) {
+    m_slots.resize(at, nullptr);
   }
   Retain(member);
   m_slots.insert(m_slots.begin() + pos, member);
@@ -111,15 +118,11 @@ int CNodArray::InsertBefore(CNod* member, NodPosition pos, NodPosition* out) {
 }
 
 int CNodArray::InsertAfter(CNod* member, NodPosition pos, NodPosition* out) {
-  if (pos < kNoPosition) {
-    return Inserted(kNoPosition, out);
-  }
-  if (!IsIndex(pos)) {
+  if (pos >= 0 && !IsIndex(pos)) {
     return Add(member, out);
   }
-  Retain(member);
-  m_slots.insert(m_slots.begin() + pos + 1, member);
-  return Inserted(pos + 1, out);
+  // After kNoPosition is before the head; further below is refused there.
+  return InsertBefore(member, pos + 1, out);
 }
 
 int CNodArray::SetAt(CNod* member, NodPosition pos) {

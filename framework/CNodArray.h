@@ -28,9 +28,12 @@ class CNodArray : public CNodGroup {
   int AddHead(CNod* member, NodPosition* out = nullptr) override;
   int AddTail(CNod* member, NodPosition* out = nullptr) override;
   int Add(CNod* member, NodPosition* out = nullptr) override;
-  // An index outside 0..size inserts nothing and gives kNoPosition.
+  // Inserts at index pos; an index past the end first grows the array with null slots up to it.
+  // A negative index (or one beyond int) inserts nothing: kErrBadIndex (4096), out kNoPosition,
+  // and the member is not retained, so the caller still holds it.
   int InsertBefore(CNod* member, NodPosition pos, NodPosition* out = nullptr) override;
-  // After the last slot, or after kNoPosition, appends; out is always the member's real index.
+  // Inserts at pos + 1: after kNoPosition is the head, after the last slot or beyond appends (out
+  // is the member's real index). Below kNoPosition: kErrBadIndex (4096), as InsertBefore.
   int InsertAfter(CNod* member, NodPosition pos, NodPosition* out = nullptr) override;
   int SetAt(CNod* member, NodPosition pos) override;
   // Removing from an empty array, or at an index outside it, does nothing.

@@ -16,7 +16,8 @@ inline constexpr NodPosition kNoPosition = -1;
 // An ordered collection of node pointers. While reference counting is on (the default) every
 // insertion AddRefs the member and every removal Releases it, so removal may delete a member;
 // while it is off the group holds plain pointers (child lists, message groups). Out-of-range
-// positions and indices give null members and kNoPosition; insertion and removal return 0.
+// positions and indices give null members and kNoPosition; insertion and removal return 0, but
+// for an array's insertion at a negative index, which is refused (4096) rather than lost.
 // Every `out` position pointer may be null. Serialize lives in CNodGroup_archive.cpp; the
 // parameters "Count" and "Group" in CNodGroup_params.cpp, with parameter reflection.
 class CNodGroup : public CNod {
@@ -74,6 +75,7 @@ class CNodGroup : public CNod {
   void CopyFrom(const CNod& other) override;
   // Version byte, CNod's payload, flags word and reference-counting flag (u16 each), u32 member
   // count, one object reference per member. Null members are not stored (the count matches).
+  // A group read with members holds references on them whatever flag was stored.
   int Serialize(CStockTool& archive) override;
 
   int GetParam(CNodStack* path, ParamValueRef* out) override;
@@ -98,7 +100,7 @@ class CNodGroup : public CNod {
 
  private:
   int StoreMembers(CStockTool& archive);
-  // Appends every non-null member read (retained according to the flag just read).
+  // Appends every non-null member read, retained (counting is switched on when there are any).
   int LoadMembers(CStockTool& archive);
 
   std::uint16_t m_flags = 1;

@@ -44,6 +44,12 @@ int CNodGroup::StoreMembers(CStockTool& archive) {
 int CNodGroup::LoadMembers(CStockTool& archive) {
   std::uint32_t stored = 0;
   int result = SerializeU32(archive, stored);
+  // The archive is the only owner of the nodes it reads and lets them go when it ends, so a group
+  // stored without reference counting would be left listing freed nodes: one with members loads
+  // with counting on and keeps them.
+  if (result == framework::kOk && stored > 0) {
+    m_refCounted = 1;
+  }
   for (std::uint32_t i = 0; result == framework::kOk && i < stored; ++i) {
     CNod* member = nullptr;
     result = archive.ReadObject(&member);

@@ -6,9 +6,58 @@
 
 DEFINE_CLASS_RECORD(CNodList, CNodGroup)
 
+// A walk's place is the node it returned last (null: before the head). A node about to be freed
+// hands the place back to the node before it, so the walk goes on with whatever follows; emptying
+// the list puts it back before the head, and destroying the list ends it.
+class CNodList::Walk {
+ public:
+  explicit Walk(CNodList& list) : m_list(&list), m_outer(list.m_walks) { list.m_walks = this; }
+  ~Walk() {
+    if (!m_list) {
+      return;
+    }
+    for (Walk** at = &m_list->m_walks; *at; at = &(*at)->m_outer) {
+      if (*at == this) {
+        *at = m_outer;
+        break;
+      }
+    }
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  // The member after the place, which moves onto it; false at the end or once the list is gone.
+  bool Next(CNod*& member) {
+    Link* next = !m_list ? nullptr : m_at ? m_at->next : m_list->m_head;
+    if (!next) {
+      return false;
+    }
+    m_at = next;
+    member = next->member;
+    return true;
+  }
+  void StepBackFrom(const Link* link) {
+    if (m_at == link) {
+      m_at = link->prev;
+    }
+  }
+  void Restart() { m_at = nullptr; }
+  void End() { m_list = nullptr; }
+  Walk* Outer() const { return m_outer; }
+
+ private:
+  CNodList* m_list;
+  Link* m_at = nullptr;
+  Walk* m_outer;
+};
+
 CNodList::CNodList() = default;
 
 CNodList::~CNodList() {
+  for (Walk* walk = m_walks; walk; walk = walk->Outer()) {
+    walk->End();
+  }
+  m_walks = nullptr;
   RemoveAll();
 }
 
@@ -82,6 +131,9 @@ NodPosition CNodList::LinkBetween(CNod* member, Link* prev, Link* next) {
 void CNodList::Unlink(Link* link) {
   (link->prev ? link->prev->next : m_head) = link->next;
   (link->next ? link->next->prev : m_tail) = link->prev;
+  for (Walk* walk = m_walks; walk; walk = walk->Outer()) {
+    walk->StepBackFrom(link);
+  }
   --m_count;
   CNod* member = link->member;
   delete link;
@@ -182,6 +234,9 @@ int CNodList::RemoveAll() {
   m_head = nullptr;
   m_tail = nullptr;
   m_count = 0;
+  for (Walk* walk = m_walks; walk; walk = walk->Outer()) {
+    walk->Restart();
+  }
   while (link) {
     Link* next = link->next;
     CNod* member = link->member;
@@ -195,6 +250,25 @@ int CNodList::RemoveAll() {
 int CNodList::ReleaseAll() {
   for (Link* link = m_head; link; link = link->next) {
     Drop(link->member);
+  }
+  return framework::kOk;
+}
+
+int CNodList::ForEach(const Visitor& visit, int* error) {
+  if (error) {
+    *error = framework::kOk;
+  }
+  // Nothing of this list is touched after a visit but through the walk: a visit may destroy it.
+  Walk walk(*this);
+  CNod* member = nullptr;
+  while (walk.Next(member)) {
+    const int result = visit(member);
+    if (error) {
+      *error = result;
+      if (result != framework::kOk) {
+        return result;
+      }
+    }
   }
   return framework::kOk;
 }

@@ -4,9 +4,14 @@
 #include "framework/CNodGroup.h"
 
 // A CNodGroup over a doubly linked list. A position stays valid until its own member is removed,
-// whatever else is inserted or removed, which is what lets ForEach visitors remove the member
-// they are given. Positions must come from this list (or be kNoPosition). Child lists of nodes
-// and message groups are CNodLists with reference counting off.
+// whatever else is inserted or removed. Positions must come from this list (or be kNoPosition).
+// Child lists of nodes and message groups are CNodLists with reference counting off.
+//
+// ForEach here survives any change its visits make: a member removed before the walk reaches it
+// is not visited, members added after the walk's place are, and when the list itself is
+// destroyed the walk ends at once. It never touches a removed member, a freed list node or a
+// destroyed list, so walks whose visits may change the list (the frame's behaviour owners, a
+// message group's receivers, the engine's commands) go through it.
 class CNodList : public CNodGroup {
  public:
   CNodList();
@@ -37,6 +42,7 @@ class CNodList : public CNodGroup {
   int Remove(CNod* member) override;
   int RemoveAll() override;
   int ReleaseAll() override;
+  int ForEach(const Visitor& visit, int* error = nullptr) override;
 
   // Replaces the member at pos (retaining the new one and releasing the old one when the group
   // holds references); nothing for kNoPosition.
@@ -48,6 +54,8 @@ class CNodList : public CNodGroup {
     Link* prev;
     Link* next;
   };
+  // One ForEach in progress, registered with the list for its duration.
+  class Walk;
 
   static Link* ToLink(NodPosition pos);
   static NodPosition ToPosition(Link* link);
@@ -58,4 +66,6 @@ class CNodList : public CNodGroup {
 
   Link* m_head = nullptr;
   Link* m_tail = nullptr;
+  // The walks in progress, innermost first.
+  Walk* m_walks = nullptr;
 };

@@ -21,24 +21,24 @@ CNodParamGroup::CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGro
                                std::string elementName, std::uint32_t extraWord,
                                CNodParamstruct* elementTemplate)
     : CNodParamstruct(std::move(name), typeWord, extraWord),
-      m_group(group),
       m_template(elementTemplate),
       m_elementName(std::move(elementName)) {
+  Watch(group);
   SetMemberCount(group ? group->GetCount() : 0);
 }
 
-CNodGroup* CNodParamGroup::GetGroup() const { return m_group; }
+CNodGroup* CNodParamGroup::GetGroup() const { return static_cast<CNodGroup*>(Watched()); }
 
 CNodParamGroup::ElementStep CNodParamGroup::TakeElement(CNodStack* path) {
   ElementStep step;
-  if (!m_group || !path) {
+  if (!GetGroup() || !path) {
     return step;
   }
   // Every index is the group's own: element numbers start at 0.
   if (path->TakeStep(INT_MIN, &step.index) != CNodStack::Step::kOwn) {
     return step;
   }
-  step.element = m_group->GetAtIndex(step.index);
+  step.element = GetGroup()->GetAtIndex(step.index);
   if (!step.element) {
     step.state = StepState::kMissing;
     return step;
@@ -92,15 +92,16 @@ int CNodParamGroup::SetParam(CNodStack* path, void* value) {
   if (!value) {
     return framework::kOk;
   }
-  return m_group->SetAt(static_cast<CNod*>(value), m_group->Find(step.element));
+  CNodGroup* group = GetGroup();
+  return group->SetAt(static_cast<CNod*>(value), group->Find(step.element));
 }
 
 int CNodParamGroup::AddParamElement(CNodStack* path, void* value) {
-  if (!m_group || !path) {
+  if (!GetGroup() || !path) {
     return framework::kOk;
   }
   if (path->IsUsedUp()) {
-    return m_group->Add(static_cast<CNod*>(value));
+    return GetGroup()->Add(static_cast<CNod*>(value));
   }
   const ElementStep step = TakeElement(path);
   if (step.state != StepState::kFound) {
@@ -115,7 +116,7 @@ int CNodParamGroup::RemoveParamElement(CNodStack* path, void* value) {
     return Unresolved(step);
   }
   if (path->IsUsedUp()) {
-    return m_group->Remove(static_cast<CNod*>(value));
+    return GetGroup()->Remove(static_cast<CNod*>(value));
   }
   return step.subject->RemoveParamElement(path, value);
 }
@@ -136,10 +137,11 @@ int CNodParamGroup::DeleteParamElement(CNodStack* path) {
   if (m_template) {
     return m_template->DeleteParamElement(path);
   }
-  return path->IsUsedUp() ? m_group->Remove(step.element) : step.element->DeleteParamElement(path);
+  return path->IsUsedUp() ? GetGroup()->Remove(step.element)
+                           : step.element->DeleteParamElement(path);
 }
 
-int CNodParamGroup::GetParamCount() { return m_group ? m_group->GetCount() : 0; }
+int CNodParamGroup::GetParamCount() { return GetGroup() ? GetGroup()->GetCount() : 0; }
 
 CNodParam* CNodParamGroup::GetParamDesc(CNodStack* path) {
   const ElementStep step = TakeElement(path);

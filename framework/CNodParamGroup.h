@@ -7,8 +7,8 @@
 
 class CNodGroup;
 
-// Describes a group (not retained: the descriptor must not outlive it) whose elements are named
-// by the element name and their index, "elem[2]". It resolves the element step of a path and
+// Describes a group, watched (see CNodParamstruct), whose elements are named by the element name
+// and their index, "elem[2]". It resolves the element step of a path and
 // hands the remaining steps to the element, or, with an element template, to the template bound
 // to that element. Every operation does nothing (0, or null) without a group or without a step
 // to take, except AddParamElement, which appends to the group when the path is used up; an index
@@ -24,6 +24,7 @@ class CNodParamGroup : public CNodParamstruct {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
+  // The described group; null without one or once it has gone.
   CNodGroup* GetGroup() const;
 
   // The element's value: out points at the element when the element step was the last.
@@ -61,7 +62,6 @@ class CNodParamGroup : public CNodParamstruct {
   template <class Op>
   int PassOn(CNodStack* path, Op op);
 
-  CNodGroup* m_group = nullptr;
   CNodParamstruct* m_template = nullptr;
   std::string m_elementName;
 };

@@ -11,14 +11,15 @@ CNodParamclass::CNodParamclass() = default;
 
 CNodParamclass::CNodParamclass(std::string name, std::uint32_t typeWord, CNod* node,
                                std::uint32_t extraWord)
-    : CNodParamstruct(std::move(name), typeWord, extraWord), m_node(node) {
+    : CNodParamstruct(std::move(name), typeWord, extraWord) {
+  Watch(node);
   SetMemberCount(node ? node->GetParamCount() : 0);
 }
 
-CNod* CNodParamclass::GetNode() const { return m_node; }
+CNod* CNodParamclass::GetNode() const { return Watched(); }
 
-int CNodParamclass::GetParamCount() { return m_node ? m_node->GetParamCount() : 0; }
+int CNodParamclass::GetParamCount() { return Watched() ? Watched()->GetParamCount() : 0; }
 
 CNodParam* CNodParamclass::GetParamDesc(CNodStack* path) {
-  return m_node ? m_node->GetParamDesc(path) : nullptr;
+  return Watched() ? Watched()->GetParamDesc(path) : nullptr;
 }

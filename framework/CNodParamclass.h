@@ -3,9 +3,9 @@
 
 #include "framework/CNodParamstruct.h"
 
-// Describes a node (not retained: the descriptor is short-lived and must not outlive the node):
-// its parameter count and descriptors are the node's own. Group elements ("elem[n]") are
-// described this way.
+// Describes a node, watched (see CNodParamstruct): its parameter count and descriptors are the
+// node's own, and none once the node has gone. Group elements ("elem[n]") are described this
+// way.
 class CNodParamclass : public CNodParamstruct {
  public:
   CNodParamclass();
@@ -15,12 +15,10 @@ class CNodParamclass : public CNodParamstruct {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
+  // The described node; null without one or once it has gone.
   CNod* GetNode() const;
 
   // The described node's (0 and null without one).
   int GetParamCount() override;
   CNodParam* GetParamDesc(CNodStack* path) override;
-
- private:
-  CNod* m_node = nullptr;
 };

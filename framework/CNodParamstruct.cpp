@@ -1,9 +1,14 @@
-// CNodParamstruct: member count and the element-binding hook of structured descriptors.
+// CNodParamstruct: member count, the element-binding hook and the watched node of structured
+// descriptors.
 #include "framework/CNodParamstruct.h"
 
 #include "framework/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CNodParamstruct, CNodParam)
+
+CNodParamstruct::~CNodParamstruct() {
+  Watch(nullptr);
+}
 
 void CNodParamstruct::SetMemberCount(int count) {
   m_memberCount = count;
@@ -14,3 +19,21 @@ int CNodParamstruct::GetMemberCount() const {
 }
 
 void CNodParamstruct::BindElement(CNod* element) {}
+
+int CNodParamstruct::OnRemovedFromParent(CNod* parent) {
+  if (parent == m_watched) {
+    // The parent unlists us itself; it is going away.
+    m_watched = nullptr;
+  }
+  return 0;
+}
+
+void CNodParamstruct::Watch(CNod* node) {
+  if (m_watched) {
+    m_watched->RemoveChild(this);
+  }
+  m_watched = node;
+  if (m_watched) {
+    m_watched->AddChild(this);
+  }
+}

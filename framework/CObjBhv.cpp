@@ -39,13 +39,23 @@ bool IsPassedToBehaviours(std::uint32_t id) {
          id == EMSG_GROUP_JOIN;
 }
 
-// Calls visit on every behaviour of the list, the walk being past each one before it is visited.
+// Calls visit on every behaviour of the list. Behaviours run game code that may attach others,
+// clear their owner or delete it: the list's own walk survives that (see CNodList::ForEach).
 template <class Visit>
-void ForEachBehaviour(const CNodList& list, Visit visit) {
-  NodPosition pos = list.GetHeadPosition();
-  while (pos != kNoPosition) {
-    visit(static_cast<CBhv*>(list.GetNext(pos)));
-  }
+void ForEachBehaviour(CNodList& list, Visit visit) {
+  list.ForEach([&visit](CNod* member) {
+    visit(static_cast<CBhv*>(member));
+    return 0;
+  });
+}
+
+// Runs game code of an attached behaviour (its Start, Reset, Process or a message handler),
+// holding a reference on it meanwhile: that code may clear the owner, which lets the behaviour go.
+template <class Step>
+void WhileHeld(CBhv* b, Step step) {
+  b->AddRef();
+  step();
+  b->Release();
 }
 
 }  // namespace
@@ -118,14 +128,16 @@ void CObjBhv::ActivateBehaviour(CBhv* b) {
   if (b == nullptr || !HasBehaviour(b)) {
     return;
   }
-  if (m_activeBehaviours.Find(b) == kNoPosition) {
-    m_activeBehaviours.AddTail(b);
-    ActiveBehaviours().AddTail(b);
-    if (!b->StartOnce()) {
-      b->Reset();
+  WhileHeld(b, [this, b] {
+    if (m_activeBehaviours.Find(b) == kNoPosition) {
+      m_activeBehaviours.AddTail(b);
+      ActiveBehaviours().AddTail(b);
+      if (!b->StartOnce()) {
+        b->Reset();
+      }
     }
-  }
-  b->SetActiveFlags(true, false);
+    b->SetActiveFlags(true, false);
+  });
 }
 
 void CObjBhv::DeactivateBehaviour(CBhv* b) {
@@ -152,9 +164,11 @@ bool CObjBhv::HasBehaviour(const CBhv* b) const {
 }
 
 void CObjBhv::ProcessBehaviours() {
+  // Nothing of this owner is touched after a step but through the list's walk: a behaviour may
+  // delete its owner.
   ForEachBehaviour(m_behaviours, [](CBhv* b) {
     if (b->IsActive()) {
-      b->Process();
+      WhileHeld(b, [b] { b->Process(); });
     }
   });
 }
@@ -284,7 +298,7 @@ int CObjBhv::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
     JoinOwnerList();
   }
   if (IsPassedToBehaviours(id)) {
-    ForEachBehaviour(m_behaviours, [&](CBhv* b) { SendMsg(b, id, a1, a2); });
+    ForEachBehaviour(m_behaviours, [&](CBhv* b) { WhileHeld(b, [&] { SendMsg(b, id, a1, a2); }); });
   }
   CMsg::HandleMessage(id, a1, a2);
   return 0;

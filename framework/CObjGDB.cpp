@@ -11,6 +11,7 @@
 #include "framework/CNodClassRecord.h"
 #include "framework/CPakChunkStream.h"
 #include "framework/Catalogs.h"
+#include "framework/FileTitles.h"
 #include "framework/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 
@@ -25,8 +26,6 @@ constexpr char kRootTag[] = "GDBM";
 constexpr char kChunkTag[] = "OBGD";
 constexpr std::uint16_t kVersion = 1;
 constexpr char kDefaultExtension[] = ".qrn";
-// The longest text SetName takes, as the original's work buffer did.
-constexpr std::size_t kMaxNameInput = 259;
 
 // The file title of a path: without drive, folders and extension.
 std::string FileTitleOf(std::string_view text) {
@@ -219,7 +218,7 @@ const std::string& CObjGDB::GetName() const {
 }
 
 void CObjGDB::SetName(std::string_view text) {
-  m_name = FileTitleOf(text.substr(0, kMaxNameInput));
+  m_name = FileTitleOf(text.substr(0, framework::kMaxNameLength));
 }
 
 std::uint32_t CObjGDB::GetFileName(std::string& out) {
@@ -330,6 +329,22 @@ bool CObjGDB::WriteObjectRef(CObjGDB* other) {
   return m_stream->WriteU32(static_cast<std::uint32_t>(id));
 }
 
+bool CObjGDB::WriteVect3(framework::CVect3 v) {
+  if (m_stream == nullptr) {
+    return false;
+  }
+  m_stream->WriteVect3(v);
+  return !m_stream->IsFailed();
+}
+
+bool CObjGDB::WriteVect4(framework::CVect4 v) {
+  if (m_stream == nullptr) {
+    return false;
+  }
+  m_stream->WriteVect4(v);
+  return !m_stream->IsFailed();
+}
+
 CObjectRegistry<CObjGDB>& CObjGDB::Registry() {
   // Never destroyed: objects that outlive the end of main (statics of other files) still
   // unregister in their destructors.
@@ -412,6 +427,10 @@ std::uint32_t CObjGDB::GetFolderAndExtension(std::string& dir, std::string& ext)
 }
 
 std::uint32_t CObjGDB::ReadObjectFile(std::string_view title) {
+  // Titles come from catalogues and composites, which may come from another base.
+  if (!framework::IsPlainName(title)) {
+    return framework::kErrOpenFailed;
+  }
   std::string dir;
   std::string ext;
   const std::uint32_t named = GetFolderAndExtension(dir, ext);

@@ -11,6 +11,8 @@
 
 #include "framework/CNod.h"
 #include "framework/CObjectRegistry.h"
+#include "framework/CVect3.h"
+#include "framework/CVect4.h"
 
 namespace framework {
 class CChunkStream;
@@ -38,11 +40,14 @@ class CObjGDB : public CNod {
   // Reads the file dir + name + ext (name is a file title such as "buoy_0x0001a"): the loose file,
   // else its entry in a folder archive. The object then has the name stored in the file and the
   // id the index gives that title, or a new id when the index has none or another registered
-  // object already uses it; it joins the registry. Errors of each step come back unchanged; on
-  // failure the object is not registered (what the chunks read before the failure set stays).
+  // object already uses it; it joins the registry. A name that is not a plain file title (a
+  // separator, ":", "..", NUL, over 259 characters) opens nothing: 0x10010001. Errors of each step
+  // come back unchanged; on failure the object is not registered (what the chunks read before the
+  // failure set stays).
   virtual std::uint32_t Load(std::string_view name);
-  // As Load for the file the index names under id; 0x1001000E when the index has no such id.
-  // Loading an object whose id another registered object already has gives this one a new id.
+  // As Load for the file the index names under id; 0x1001000E when the index has no such id,
+  // 0x10010001 when its title is not a plain file title. Loading an object whose id another
+  // registered object already has gives this one a new id.
   virtual std::uint32_t LoadById(std::int32_t id);
   // Reads a whole data file (not a chunk file: images, model data), the loose file first, into
   // data. 0x1001000C when memory runs out, 0x10010012 on a short read, else the open's code.
@@ -110,6 +115,10 @@ class CObjGDB : public CNod {
   // Writes the id of other (drawn first when it has none), or 0 for null, as a u32 to this
   // object's stream. True when the 4 bytes were written.
   bool WriteObjectRef(CObjGDB* other);
+  // Three (four) little-endian 32-bit floats in component order to this object's stream. True
+  // when the stream reports no error afterwards; false without a stream.
+  [[nodiscard]] bool WriteVect3(framework::CVect3 v);
+  [[nodiscard]] bool WriteVect4(framework::CVect4 v);
 
   // The registry of persistent objects: Load, LoadById and Save register, the destructor
   // unregisters, the race unload clears it.

@@ -122,11 +122,11 @@ CObjQRN::~CObjQRN() {
 
 template <class Visit>
 void CObjQRN::ForEachGraphic(Visit visit) {
-  NodPosition pos = m_graphics.GetHeadPosition();
-  while (pos != kNoPosition) {
-    CNod* node = m_graphics.GetNext(pos);
+  // The graphics run engine code, which may take graphics off this list during the walk.
+  m_graphics.ForEach([&visit](CNod* node) {
     visit(node, framework::AsGraphic(node));
-  }
+    return 0;
+  });
 }
 
 int CObjQRN::Init(const char* name, framework::FrameLink* frame) {
@@ -390,7 +390,7 @@ std::uint32_t CObjQRN::WriteChunk() {
       result = framework::detail::WriteSection(stream, kScaleTag, kScaleVersion, [&] {
         CVect3 scale;
         GetScale(&scale);
-        return stream.WriteVect3(scale) ? 0u : framework::kErrChunkWrite;
+        return WriteVect3(scale) ? 0u : framework::kErrChunkWrite;
       });
     }
     return result;

@@ -1,5 +1,7 @@
-// CVect2: the two-component float vector (screen and texture coordinates).
+// CVect2: the two-component float vector (screen and texture coordinates, plane points).
 #pragma once
+
+#include <cmath>
 
 namespace framework {
 
@@ -10,6 +12,25 @@ class CVect2 {
   constexpr CVect2(float xValue, float yValue) : x(xValue), y(yValue) {}
 
   constexpr float SquaredLength() const { return x * x + y * y; }
+
+  constexpr CVect2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  // Multiplies by the one reciprocal 1/s (s = 0 gives non-finite components).
+  constexpr CVect2& operator/=(float s) { return *this *= 1.0f / s; }
+
+  // Scales the vector to `length` and returns true; a vector of length exactly 0 is left as it is
+  // and gives false. Pass 1.0 for a unit vector.
+  bool Normalize(float length) {
+    const float l = std::sqrt(x * x + y * y);
+    if (l == 0.0f) {
+      return false;
+    }
+    *this *= (1.0f / l) * length;
+    return true;
+  }
 
   float x = 0.0f;
   float y = 0.0f;

@@ -15,6 +15,17 @@ uint32_t Reload(Catalog& catalog, std::string_view path) {
   return catalog.Load();
 }
 
+// The first id from `next` on that can be handed out: 0 (the "no id" value, which the counter
+// reaches when it wraps) and ids the name index already gives a file are passed over. Both
+// catalogues are files from outside, so either may hold any value.
+uint32_t FirstFreeIdFrom(uint32_t next) {
+  const CMainCatalog& index = GetMainCatalog();
+  while (next == 0 || index.Find(next) != nullptr) {
+    ++next;
+  }
+  return next;
+}
+
 }  // namespace
 
 // Made on first use and read from the default path when that file exists; the archive manager
@@ -56,11 +67,13 @@ uint32_t NewRuntimeId() {
     // Without the entry every run would count from 1 again and hand out ids that saved objects
     // already carry, whose index entries would then be replaced.
     const CMainCatalog::Map& index = GetMainCatalog().GetEntries();
-    const uint32_t first = index.empty() ? 1 : index.rbegin()->first + 1;
+    const uint32_t first = FirstFreeIdFrom(index.empty() ? 1 : index.rbegin()->first + 1);
     runtime.Set(kRuntimeCatalogKey, CatalogEntry{kRuntimeCatalogKey, first, first});
     entry = runtime.Find(kRuntimeCatalogKey);
   }
-  return entry->second++;
+  const uint32_t id = FirstFreeIdFrom(entry->second);
+  entry->second = id + 1;
+  return id;
 }
 
 void SetMainCatalogName(uint32_t id, std::string name) {

@@ -31,7 +31,8 @@ uint32_t GetRuntimeCatalogKey(char* out);
 
 // Draws a new object id from the runtime catalogue's "Runtime" entry (its next id, which is then
 // incremented). A catalogue without that entry gets one whose range starts after the highest id
-// of the main catalogue, so ids never repeat those already saved. Does not write the file.
+// of the main catalogue. Never 0, and never an id the main catalogue already holds: those are
+// passed over, also when the counter wraps. Does not write the file.
 uint32_t NewRuntimeId();
 
 // The name index: `name` (a file title) under `id`, replacing an entry already there.

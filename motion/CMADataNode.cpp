@@ -26,6 +26,15 @@ void CMADataNode::AddTargetInput(CMNode* node, int number) {
   if (node != nullptr) AddTargetPort(node->GetInput(number));
 }
 
+uint32_t CMADataNode::RemoveTargetPort(CMNIPort* port) {
+  uint32_t removed = 0;
+  while (port != nullptr && m_targets.Remove(port)) {
+    port->Release();
+    ++removed;
+  }
+  return removed;
+}
+
 bool CMADataNode::HasTargets() const {
   return m_targets.GetCount() > 0 || m_boundOutput != nullptr;
 }

@@ -26,6 +26,8 @@ class CMADataNode : public CMAData, public CCBClass {
   void AddTargetPort(CMNIPort* port);
   // Adds input `number` (1-based) of `node` when it exists.
   void AddTargetInput(CMNode* node, int number);
+  // Drops every entry of `port` from the targets, releasing each; the number dropped.
+  uint32_t RemoveTargetPort(CMNIPort* port);
   bool HasTargets() const;
   uint32_t GetTargetCount() const { return m_targets.GetCount(); }
   CMNOPort* GetBoundOutput() const { return m_boundOutput; }

@@ -47,6 +47,10 @@ bool CMNOPort::MirrorFrom(CMNOPort* inner) {
       inner->m_mirror != nullptr) {
     return false;
   }
+  // Refused when inner already repeats this port, directly or through other mirrors.
+  for (const CMNOPort* p = inner->m_mirroredSource; p != nullptr; p = p->m_mirroredSource) {
+    if (p == this) return false;
+  }
   Hold(m_mirroredSource, inner);
   Hold(inner->m_mirror, this);
   return true;

@@ -29,7 +29,7 @@ class CMNOPort : public CMNPort {
   // ports already out of date.
   void InvalidateDownstream();
   // Links this output to repeat `inner`. False, nothing changed, when either side is already
-  // mirrored or `inner` is this port.
+  // mirrored, `inner` is this port or the link would close a loop of mirrors.
   bool MirrorFrom(CMNOPort* inner);
 
  private:

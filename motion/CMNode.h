@@ -81,7 +81,9 @@ class CMNode : public CMNBase {
   // Returns 0, or kConnectMissingEnd when a port is missing or the link is refused (the inner
   // input already takes another value, or the link would loop).
   int ForwardInput(int ownNumber, CMNode* inner, int innerNumber);
-  // Makes this node's output repeat `inner`'s output. Returns 0 or kConnectMissingEnd.
+  // Makes this node's output repeat `inner`'s output. Returns 0, or kConnectMissingEnd when a
+  // port is missing or the link is refused (this output already repeats another, inner's output
+  // is already repeated, or the link would loop).
   int MirrorOutput(CMNode* inner);
   // Stores `value` in the input and invalidates downstream; nothing for a missing input.
   void SetInputValue(int number, CMNData* value);

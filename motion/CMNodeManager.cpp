@@ -92,9 +92,13 @@ const KindRecord kKinds[] = {
     {typeid(CMNodeTimeStart), Named<CMNodeTimeStart>},
 };
 
+// The serial of the last manager made.
+uint64_t g_lastSerial = 0;
+
 }  // namespace
 
-CMNodeManager::CMNodeManager() : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)) {
+CMNodeManager::CMNodeManager()
+    : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)), m_serial(++g_lastSerial) {
   m_time->AddRef();
   m_timeSource->SetValue(m_time);
 }
@@ -124,7 +128,10 @@ CMNode* CMNodeManager::CreateNode(const std::type_info& type, const char* name) 
 }
 
 void CMNodeManager::DeleteNode(CMNode* node) {
-  if (node != nullptr && m_nodes.RemoveLast(node)) node->Release();
+  if (node == nullptr || !m_nodes.RemoveLast(node)) return;
+  // The time no longer writes into a node that is gone.
+  for (int i = 1; i <= node->GetInputCount(); ++i) m_timeSource->RemoveTargetPort(node->GetInput(i));
+  node->Release();
 }
 
 void CMNodeManager::RegisterNode(CMNode* node, const std::type_info& type) {
@@ -143,6 +150,8 @@ void CMNodeManager::SetTime(float time) {
 }
 
 float CMNodeManager::GetTime() const { return m_time->Get(); }
+
+uint32_t CMNodeManager::GetBoundInputCount() const { return m_timeSource->GetTargetCount(); }
 
 void CMNodeManager::DisconnectNode(CMNode* node) {
   if (node == nullptr) return;

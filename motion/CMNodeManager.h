@@ -26,7 +26,8 @@ class CMNodeManager : public CMNodeCtrl {
   // plain CMNode, which then also carries the caller's reference). Null for an unknown type or
   // when memory ran out; nothing is registered then.
   CMNode* CreateNode(const std::type_info& type, const char* name) override;
-  // Releases the manager's reference on `node`; nothing when the manager does not hold it.
+  // Unbinds the node's inputs from the global time and releases the manager's reference on
+  // `node`; nothing when the manager does not hold it.
   virtual void DeleteNode(CMNode* node);
   // Takes a reference on `node` and appends it; nothing for null.
   virtual void RegisterNode(CMNode* node, const std::type_info& type);
@@ -39,7 +40,12 @@ class CMNodeManager : public CMNodeCtrl {
   // Drops every link of `node`, output first.
   void DisconnectNode(CMNode* node);
 
+  // Told apart from every other manager of the run, present or past (never reused, unlike an
+  // address), so a graph made in one manager can see that the current manager is another.
+  uint64_t GetSerial() const { return m_serial; }
   uint32_t GetNodeCount() const { return m_nodes.GetCount(); }
+  // Inputs that SetTime writes into.
+  uint32_t GetBoundInputCount() const;
   // 1-based, in creation order; null for 0 or a number above the count.
   CMNode* GetNode(uint32_t number) const { return m_nodes.Get(number); }
 
@@ -47,4 +53,5 @@ class CMNodeManager : public CMNodeCtrl {
   CMADataNode* m_timeSource;
   CMNFloat* m_time;
   CLinkList<CMNode> m_nodes;
+  uint64_t m_serial;
 };

@@ -17,7 +17,8 @@ class CQRNTrack;
 // register while their frame is in the scene. The track list holds no references: a track
 // unregisters itself when it leaves the scene or is destroyed. Destroying the key-framer deletes
 // the node manager; paths keep their own references on the nodes they made, so nothing of
-// theirs dangles, but they no longer play until a new key-framer exists.
+// theirs dangles. They play nothing until a new key-framer exists, then make their nodes again in
+// its manager the next time they are applied (as after a second Init).
 class CQRNKeyFramer : public CMsg {
  public:
   // Becomes the current key-framer.

@@ -58,6 +58,9 @@ CQRNPath::CQRNPath() = default;
 
 CQRNPath::~CQRNPath() {
   CMNodeManager* manager = CQRNKeyFramer::NodeManager();
+  if (manager != nullptr && manager->GetSerial() != m_nodesSerial) {
+    manager = nullptr;  // the nodes were made in a manager that is gone or no longer current
+  }
   for (Channel& channel : m_channels) {
     channel.source.BindOutputPort(nullptr);
     if (channel.node != nullptr) {
@@ -74,7 +77,13 @@ CQRNPath::~CQRNPath() {
 
 void CQRNPath::Apply(std::uint32_t timeMs, CNod* target, bool force) {
   CMNodeManager* manager = CQRNKeyFramer::NodeManager();
-  if (target == nullptr || manager == nullptr || !HasNodes()) {
+  if (target == nullptr || manager == nullptr || m_channels[0].keys == nullptr) {
+    return;
+  }
+  if (manager->GetSerial() != m_nodesSerial) {
+    MakeNodes(*manager);
+  }
+  if (!HasNodes()) {
     return;
   }
   manager->SetTime(Seconds(timeMs));
@@ -254,26 +263,36 @@ int CQRNPath::OnInit(const char*, FrameLink*) {
   if (m_channels[0].keys != nullptr) {
     return 0;
   }
-  CMNodeManager* manager = CQRNKeyFramer::NodeManager();
-  for (int i = 0; i < kChannelCount; ++i) {
-    Channel& channel = m_channels[i];
+  for (Channel& channel : m_channels) {
     channel.keys = new CMNKeyList();
     channel.keys->AddRef();
     channel.source.SetValue(new CMNVect3());
-    if (manager == nullptr) {
-      continue;
+  }
+  if (CMNodeManager* manager = CQRNKeyFramer::NodeManager()) {
+    MakeNodes(*manager);
+  }
+  return 0;
+}
+
+void CQRNPath::MakeNodes(CMNodeManager& manager) {
+  for (int i = 0; i < kChannelCount; ++i) {
+    Channel& channel = m_channels[i];
+    // Nodes of an earlier manager: a manager still alive keeps its own reference and binding.
+    channel.source.BindOutputPort(nullptr);
+    if (channel.node != nullptr) {
+      channel.node->Release();
     }
-    channel.node = static_cast<CMNodeKFV3*>(manager->CreateNode(typeid(CMNodeKFV3), kNodeNames[i]));
+    channel.node = static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i]));
     if (channel.node == nullptr) {
       continue;
     }
     channel.node->AddRef();
     channel.node->SetInputValue(kKeysInput, channel.keys);
-    manager->BindTime(channel.node, kTimeInput);
+    manager.BindTime(channel.node, kTimeInput);
     channel.source.BindToNodeOutput(channel.node);
   }
+  m_nodesSerial = manager.GetSerial();
   SetInterpolation(GetInterpolation());
-  return 0;
 }
 
 std::uint32_t CQRNPath::ReadChunk() {

@@ -11,14 +11,17 @@
 
 class CMNKeyList;
 class CMNodeKFV3;
+class CMNodeManager;
 
 // Each key the path holds becomes one interpolation key (time in seconds, value) in each of the
 // three key lists; the nodes "PositionNode", "RotationNode" and "ScaleNode" are made in the
 // key-framer's node manager when the path is set up (OnInit) and read the manager's global time,
 // which Apply sets (milliseconds x 0.001). The path holds its own reference on its key lists and
-// nodes, so destroying the key-framer first leaves nothing dangling: the path then no longer
-// plays. Values are kept relative to the path's own frame (baseMode 0) or to the base captured
-// from the target (baseMode non-zero).
+// nodes, so destroying the key-framer first leaves nothing dangling: the path plays nothing while
+// no key-framer exists, and makes its nodes again in the current key-framer's manager the next
+// time it plays (as it makes them when it was set up before any key-framer existed). Values are
+// kept relative to the path's own frame (baseMode 0) or to the base captured from the target
+// (baseMode non-zero).
 class CQRNPath : public CQRNTrack {
  public:
   CQRNPath();
@@ -29,9 +32,10 @@ class CQRNPath : public CQRNTrack {
   const CNodClassRecord* GetClassRecord() const override;
 
   // Sets the global time, reads the three values and moves the frame of target where they
-  // changed (squared change at least 1e-5) or everywhere with force. Nothing for a null target,
-  // without a node manager or nodes, without a frame for target, or (baseMode 0) when the
-  // position changed and the path has no frame of its own.
+  // changed (squared change at least 1e-5) or everywhere with force. The nodes are made first
+  // when the current node manager is not the one they were made in. Nothing for a null target,
+  // before OnInit, without a node manager or nodes, without a frame for target, or (baseMode 0)
+  // when the position changed and the path has no frame of its own.
   void Apply(std::uint32_t timeMs, CNod* target, bool force) override;
   bool QueryA() override;
   bool QueryB() override;
@@ -60,8 +64,7 @@ class CQRNPath : public CQRNTrack {
   // before OnInit.
   virtual bool AddKeyWithValues(CQRNKey* key, const framework::CVect3* position,
                                 const framework::CVect3* angles, const framework::CVect3* scale);
-  // The first time: the three key lists, and the three nodes when a node manager exists, set to
-  // the stored interpolation. 0.
+  // The first time: the three key lists, and the three nodes when a node manager exists. 0.
   int OnInit(const char* name, framework::FrameLink* frame) override;
   // The track's chunk, then the interpolation read is given to the nodes.
   std::uint32_t ReadChunk() override;
@@ -88,6 +91,9 @@ class CQRNPath : public CQRNTrack {
   };
 
   bool HasNodes() const;
+  // The three nodes in `manager`, in place of any made before, fed with the key lists and the
+  // global time and set to the stored interpolation.
+  void MakeNodes(CMNodeManager& manager);
   // Moves the frame from the values before (previous) to the values now (m_values).
   void MoveFrame(framework::FrameLink* frame, const std::array<framework::CVect3, kChannelCount>& previous,
                  bool force);
@@ -97,4 +103,5 @@ class CQRNPath : public CQRNTrack {
       framework::CVect3(), framework::CVect3(), framework::CVect3(1.0f, 1.0f, 1.0f)};
   framework::CVect3 m_basePosition;
   framework::CVect3 m_baseAngles;
+  std::uint64_t m_nodesSerial = 0;  // serial of the manager the nodes were made in; 0 for none
 };

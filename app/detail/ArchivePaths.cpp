@@ -27,11 +27,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxNameLength && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
-}
-
 std::string ArchiveKey(std::string_view relative) {
   std::string key(relative);
   for (char& c : key) {

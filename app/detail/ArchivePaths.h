@@ -8,17 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "framework/FileTitles.h"
+
 namespace app::detail {
 
 // True for text equal to `b` when ASCII letters are compared without case.
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-// Names were held in 260-byte buffers; longer ones find nothing.
-inline constexpr std::size_t kMaxNameLength = 259;
-
-// A name a lookup may append to a data folder: 1 to 259 characters, not "." or "..", and without
-// '/', '\', ':' or NUL, so the path built from it cannot leave that folder.
-bool IsPlainName(std::string_view name);
+// A name a lookup may append to a data folder (see framework/FileTitles.h).
+using framework::IsPlainName;
 
 // A relative data path ("atom/ship") as archive keys write it: upper case, '\' separators.
 std::string ArchiveKey(std::string_view relative);

@@ -181,9 +181,10 @@ TEST_F(MediaFixture, ChosenTrackIsHeardAndStopMusicSilencesIt) {
 }
 
 TEST_F(MediaFixture, MissingMusicFolderChangesNothingElse) {
+  // What the media layer says; the subsystems not built yet have their own lines.
   std::vector<std::string> said;
   platform::SetLogSink([&](std::string_view tag, std::string_view text) {
-    said.push_back(std::string(tag) + ": " + std::string(text));
+    if (tag == "media") said.push_back(std::string(tag) + ": " + std::string(text));
   });
   MediaEngine* media = MakeMediaEngine();
   EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear", "archive.OpenDefaultBase",

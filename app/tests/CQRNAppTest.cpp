@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,6 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNApp.h"
 #include "app/CResolutionDialog.h"
-#include "app/LobbyGameLinks.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/RegistryStore.h"
@@ -56,24 +56,18 @@ class ScopedEnv {
 };
 
 // A network engine that reports a lobby launch, with scripted failures of its lobby steps.
-class LobbyNetwork : public engine_test::FakeNetwork, public LobbyNetworkLink {
+class LobbyNetwork : public engine_test::FakeNetwork {
  public:
   LobbyNetwork(engine_test::Log& log, int readResult, int openResult)
       : FakeNetwork(log), m_log(log), m_readResult(readResult), m_openResult(openResult) {
     lobbied = true;
   }
-  bool IsStarted() override { return false; }
   int Start() override { return m_log.push_back("lobby.Start"), 0; }
-  int ReadLobbyLauncherInfos(LobbyLaunchSettings* out) override {
-    m_log.push_back("lobby.ReadInfos");
-    out->playerName = "Skipper";
-    out->maxPlayers = 4;
-    return m_readResult;
+  int ReadLobbyLauncherInfos() override { return m_log.push_back("lobby.ReadInfos"), m_readResult; }
+  int OpenSession(int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {
+    return m_log.push_back("lobby.OpenSession"), m_openResult;
   }
-  void SetPlayerName(const std::string& name) override { m_log.push_back("lobby.SetPlayerName " + name); }
-  int OpenSession() override { return m_log.push_back("lobby.OpenSession"), m_openResult; }
   void KeepAlive() override { m_log.push_back("lobby.KeepAlive"); }
-  void SetChatHandler(ChatHandler) override { m_log.push_back("lobby.SetChatHandler"); }
 
  private:
   engine_test::Log& m_log;
@@ -114,6 +108,8 @@ class TestApp : public CQRNApp {
   // When set, the network engine reports a lobby launch; its reading of the settings and its
   // opening of the session end with these results.
   std::optional<std::pair<int, int>> lobbyResults;
+  // The engine looks for its base with the real archive manager.
+  bool realArchive = false;
 
  protected:
   CQRNEngine* MakeEngine() override {
@@ -121,6 +117,7 @@ class TestApp : public CQRNApp {
     auto* engine = lobbyResults ? new LobbyEngine(m_log, lobbyResults->first, lobbyResults->second)
                                 : new engine_test::TestEngine(m_log, framework::TheGameClock());
     engine->deviceKind = deviceKind;
+    engine->realArchive = realArchive;
     return engine;
   }
   DialogResult RunResolutionDialog(CResolutionDialog& dialog) override {
@@ -194,11 +191,31 @@ TEST_F(CQRNAppTest, LanguageChoosesTheDialogAndTheRefusalText) {
 }
 
 TEST_F(CQRNAppTest, PresentConfigurationIsTakenWithoutTheDialog) {
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), std::string_view("Width=640\n")));
-  TestApp app(m_log);
-  EXPECT_EQ(app.CheckConfiguration(), CQRNApp::kConfigReady);
-  EXPECT_TRUE(app.dialogsRun.empty());
-  EXPECT_TRUE(app.boxes.empty());
+  struct Case {
+    std::string_view text;
+    int width;
+    int height;
+    int colorDepth;
+  };
+  // The first line is passed over (the game runs in a window); the others count by position.
+  const Case cases[] = {
+      {"Width=640\n", 800, 600, 16},
+      {"FullScreen=1\r\nWidth=1024\r\nHeight=768\r\nColorDepth=32\r\n", 1024, 768, 32},
+      {"FullScreen=0\nWidth=640\nWidth=480\n", 640, 480, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), c.text));
+    TestApp app(m_log);
+    EXPECT_EQ(app.CheckConfiguration(), CQRNApp::kConfigReady);
+    EXPECT_TRUE(app.dialogsRun.empty());
+    EXPECT_TRUE(app.boxes.empty());
+    const ScreenConfig& screen = app.GetScreenConfig();
+    EXPECT_EQ(screen.fullScreen, 0);
+    EXPECT_EQ(screen.width, c.width);
+    EXPECT_EQ(screen.height, c.height);
+    EXPECT_EQ(screen.colorDepth, c.colorDepth);
+  }
 }
 
 TEST_F(CQRNAppTest, OffscreenRunWritesTheDefaultConfiguration) {
@@ -230,6 +247,33 @@ TEST_F(CQRNAppTest, RefusedConfigurationEndsTheStartBeforeAnyWindow) {
   EXPECT_EQ(app.enginesMade, 0);
   app.EndFailedStart();
   EXPECT_EQ(TheGameEngine(), nullptr);
+}
+
+// The application's boxes, written where a death test can see them.
+class BoxPrintingApp : public TestApp {
+ public:
+  using TestApp::TestApp;
+
+ protected:
+  void ShowMessage(const std::string&, const std::string& text) override {
+    std::fprintf(stderr, "box shown: %s\n", text.c_str());
+  }
+};
+
+TEST_F(CQRNAppTest, NoBaseFolderShowsItsBoxAndEndsTheProgram) {
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(Game("OpenCfg.txt"), std::string_view("Width=640\n")));
+  ASSERT_FALSE(stdfs::exists(Game("base")));
+  const auto start = [this] {
+    BoxPrintingApp app(m_log);
+    app.realArchive = true;
+    app.InitInstance();
+  };
+  // The window's renderer runs threads that a forked child cannot end: run the child afresh.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
+              "box shown: Je n'ai pas trouvé de base par défaut !!!");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(CQRNAppTest, RunsFramesUntilTheCloseRequestThenWritesTheLog) {
@@ -278,7 +322,8 @@ TEST_F(CQRNAppTest, LobbyStartStopsAtItsFirstFailure) {
   const std::vector<Case> cases = {
       // Settings that cannot be read are never used: no session, no engine start.
       {1, 0, {}, "lobby.ReadInfos"},
-      {0, 1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
+      // A race server that refuses the player fails the session with -1.
+      {0, -1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLobbyCall);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,19 @@ TEST_F(CQRNArchiveMgrTest, BaseFolderNameMatchesWithoutCase) {
 TEST_F(CQRNArchiveMgrTest, NoBaseEndsTheProcessWithMinusOne) {
   stdfs::remove_all(base);
   EXPECT_EXIT(Open(), ::testing::ExitedWithCode(255), "Je n'ai pas trouvé de base par défaut");
+}
+
+TEST_F(CQRNArchiveMgrTest, NoBaseShowsTheInstalledBoxBeforeEnding) {
+  stdfs::remove_all(base);
+  const auto openWithBox = [this] {
+    manager = new CQRNArchiveMgr();
+    manager->AddRef();
+    manager->SetMessageBox(
+        [](const std::string& text) { std::fprintf(stderr, "box shown: %s\n", text.c_str()); });
+    manager->OpenDefaultBase();
+  };
+  EXPECT_EXIT(openWithBox(), ::testing::ExitedWithCode(255),
+              "box shown: Je n'ai pas trouvé de base par défaut !!!");
 }
 
 struct FindCase {

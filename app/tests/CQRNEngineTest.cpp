@@ -6,9 +6,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 #include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "framework/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
@@ -33,12 +41,23 @@ TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
   EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear",
                       "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
-  EXPECT_EQ(engine->network->guid, CQRNEngine::kApplicationGuid);
+  EXPECT_EQ(engine->network->GetApplicationGuid().Format(), CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
   EXPECT_EQ(engine->GetCurrentEngine(CQRNMainEngine::kSoundEngineKey), engine->GetSoundEngine());
   EXPECT_EQ(CEngineMain::GetMainEngine(), engine);
   EXPECT_EQ(TheGameEngine(), engine);
+}
+
+TEST_F(EngineFixture, TheIntroMoviePlaysUnlessTheGameWasLobbyLaunched) {
+  for (const bool lobbied : {false, true}) {
+    SCOPED_TRACE(lobbied ? "lobby-launched" : "started by the player");
+    log.clear();
+    MakeEngine(false, [&](TestEngine& made) { made.lobbyLaunched = lobbied; });
+    EXPECT_EQ(engine->GetNetworkEngine()->IsLobbied(), lobbied);
+    EXPECT_EQ(CountOf(log, "movie"), lobbied ? 0 : 1);
+    ReleaseEngine();
+  }
 }
 
 TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
@@ -51,10 +70,15 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   log.clear();
   engine->SetRendererKind(4);
   ASSERT_EQ(engine->Start(), 0);
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable",
-                      "render.CreateScene", "device.Make", "texture traine.tga", "texture fnt8.bmp",
-                      "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
-                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make",
+                      "texture traine.tga", "texture fnt8.bmp", "texture fnt8.bmp",
+                      "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp", "radar.Build",
+                      "console.Build", "context.Build", "menu.Build"}));
+  // The render manager, made by the factory as the engine-side one, is the current one; the scene
+  // class is not built yet, so it has no scene.
+  ASSERT_NE(engine->GetRenderManager(), nullptr);
+  EXPECT_EQ(CRender::GetCurrent(), engine->GetRenderManager());
+  EXPECT_EQ(engine->GetRenderManager()->GetScene(), nullptr);
   // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
   EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime,
                        clock.PausedTime, clock.TimeScale),
@@ -74,10 +98,11 @@ TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   const Log stopping(log.end() - 3, log.end());
   EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
-  for (const char* step : {"render.ReleaseSceneRoot", "session.deleted", "registries.Clear",
-                           "device.deleted"}) {
+  for (const char* step : {"session.deleted", "registries.Clear", "device.deleted"}) {
     EXPECT_EQ(CountOf(log, step), 1) << step;
   }
+  EXPECT_EQ(engine->GetRenderManager(), nullptr);
+  EXPECT_EQ(CRender::GetCurrent(), nullptr);
   EXPECT_EQ(engine->GetSession(), nullptr);
   EXPECT_EQ(engine->GetOverlays().GetCount(), 0);
   EXPECT_EQ(engine->IsRunning(), 0);
@@ -157,7 +182,9 @@ TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
   EXPECT_NE(bare->GetWakeTexture(), nullptr);
   EXPECT_EQ(GlobalTextureList().GetCount(), 5) << "fnt8.bmp, named with its extension, twice";
   EXPECT_EQ(bare->GetSession(), nullptr);
-  EXPECT_EQ(bare->GetNetworkEngine(), nullptr);
+  ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
+  EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
+  EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
   EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
   EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
   EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
@@ -180,9 +207,50 @@ TEST_F(EngineFixture, WithoutADisplayStartFailsAndSaysWhy) {
   EXPECT_EQ(CountOf(log, "texture fnt8.bmp"), 0);
 }
 
+// The bare engine, whose registries are the real ones, neither set up (which needs a base) nor
+// started (which needs a window): Stop releases the scene all the same.
+TEST_F(EngineFixture, StopEmptiesTheCameraAndLightRegistries) {
+  auto* bare = new BareEngine(log, clock);
+  bare->AddRef();
+  CGMCamera camera;
+  COmniLight light;
+  RegisterCamera(&camera);
+  CLight::Register(&light);
+  EXPECT_TRUE(bare->HasCurrentCamera());
+  EXPECT_EQ(bare->Stop(), 0);
+  EXPECT_EQ(GetCameraCount(), 0);
+  EXPECT_EQ(CLight::GetLightCount(), 0);
+  EXPECT_FALSE(bare->HasCurrentCamera());
+  bare->Release();
+}
+
+TEST_F(EngineFixture, CameraViewportsFollowTheDeviceSize) {
+  MakeEngine(false);
+  std::vector<std::unique_ptr<CGMCamera>> cameras;
+  for (int i = 0; i < 2; ++i) {
+    cameras.push_back(std::make_unique<CGMCamera>());
+    RegisterCamera(cameras.back().get());
+  }
+  EXPECT_EQ(engine->ResetCameraViewports(), 0) << "no device yet: nothing changes";
+  EXPECT_FLOAT_EQ(cameras[0]->GetViewWidth(), 799.99f);
+  engine->SetRendererKind(4);
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_EQ(engine->ResetCameraViewports(), 2);
+  for (const auto& camera : cameras) {
+    EXPECT_FLOAT_EQ(camera->GetViewX(), 0.0f);
+    EXPECT_FLOAT_EQ(camera->GetViewWidth(), 1023.99f);
+    EXPECT_FLOAT_EQ(camera->GetViewHeight(), 767.99f);
+  }
+  engine->SetCameraViewports(485.0f, 111.3f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewX(), 485.0f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewY(), 111.3f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewWidth(), 1023.99f);
+  ClearCameraRegistry();
+}
+
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
   MakeEngine(false);
-  engine->network->role = 2;
+  engine->network->SetSession(SessionRole::kClient, 2, 8);
   engine->SetRendererKind(4);
   log.clear();
   ASSERT_EQ(engine->Start(), 0);
@@ -243,6 +311,133 @@ TEST_F(EngineFixture, KeyFramerLivesFromInitToDestruction) {
   EXPECT_EQ(CQRNKeyFramer::NodeManager(), nullptr);
 }
 
+// Behaviour owners A, B and C (held by the scene alone), each running one behaviour that writes
+// its owner's letter on every step; an owner's first step may run an action.
+class OwnerWalkScene {
+ public:
+  class TracingBhv : public CBhv {
+   public:
+    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) {
+      SetAnyHost(true);
+    }
+    int Process() override {
+      m_trace += m_owner;
+      if (action) {
+        // The action may delete this behaviour's owner, and with it this behaviour.
+        const std::function<void()> once = std::move(action);
+        action = nullptr;
+        once();
+      }
+      return 1;
+    }
+    std::function<void()> action;
+
+   private:
+    std::string& m_trace;
+    char m_owner;
+  };
+
+  OwnerWalkScene() {
+    for (char name : std::string("ABC")) MakeOwner(name);
+  }
+  ~OwnerWalkScene() {
+    for (const auto& [name, owner] : owners) {
+      if (owner != nullptr) owner->Release();
+    }
+  }
+  OwnerWalkScene(const OwnerWalkScene&) = delete;
+  OwnerWalkScene& operator=(const OwnerWalkScene&) = delete;
+
+  void MakeOwner(char name) {
+    auto* owner = new CObjBhv();
+    owner->AddRef();
+    owner->SetId(0x700 + name);
+    auto* b = new TracingBhv(trace, name);
+    b->AddRef();
+    owner->AddBehaviour(b);
+    owner->ActivateBehaviour(b);
+    owners[name] = owner;
+    steps[name] = b;
+  }
+  void DeleteOwner(char name) {
+    CObjBhv* owner = owners[name];
+    owners[name] = nullptr;
+    owner->Release();
+  }
+  void OnFirstStep(char name, const std::function<void(OwnerWalkScene&)>& act) {
+    steps[name]->action = [this, act] { act(*this); };
+  }
+
+  std::map<char, CObjBhv*> owners;
+  std::map<char, TracingBhv*> steps;
+  std::string trace;
+};
+
+struct OwnerWalkCase {
+  const char* name;
+  std::function<void(OwnerWalkScene&)> arm;
+  const char* stepped;
+  int ownersLeft;
+};
+
+const OwnerWalkCase kOwnerWalkCases[] = {
+    {"a sender's stored leave message takes the next owner out",
+     [](OwnerWalkScene& s) {
+       auto* sender = new CBhvSenderMsg();
+       sender->AddRef();
+       sender->SetMessageId(EMSG_GROUP_LEAVE);
+       sender->AddReceiver(s.owners['B']);
+       ASSERT_TRUE(s.owners['A']->AddBehaviour(sender));
+       s.owners['A']->ActivateBehaviour(sender);
+     },
+     "AC", 2},
+    {"a step deletes the next owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
+     "AC", 2},
+    {"a step takes its own owner out",
+     [](OwnerWalkScene& s) {
+       s.OnFirstStep('B', [](OwnerWalkScene& t) {
+         t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0);
+       });
+     },
+     "ABC", 2},
+    {"a step deletes its own owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
+     "ABC", 2},
+    {"a step brings in a new owner",
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); },
+     "ABCD", 4},
+};
+
+TEST_F(EngineFixture, TheBehaviourWalkSurvivesOwnersLeavingJoiningAndDyingOnTheWay) {
+  MakeEngine(false);
+  for (const OwnerWalkCase& c : kOwnerWalkCases) {
+    SCOPED_TRACE(c.name);
+    OwnerWalkScene scene;
+    c.arm(scene);
+    EXPECT_EQ(engine->RunBehaviours(), 0);
+    EXPECT_EQ(scene.trace, c.stepped);
+    EXPECT_EQ(CObjBhv::BehaviourOwners().GetCount(), c.ownersLeft);
+  }
+}
+
+// The real registry clearing (the doubles' engine only logs it): every registry of the scene,
+// the game sounds' among them, is emptied when the scene goes.
+TEST(CQRNEngineSceneTest, ReleasingTheSceneEmptiesTheObjectAndSoundRegistries) {
+  CObjGDB persistent;
+  persistent.SetId(0x31);
+  ASSERT_TRUE(CObjGDB::Register(&persistent));
+  CGenericSound sound;
+  ASSERT_TRUE(sound.Register());
+  ASSERT_EQ(CSound::GetCount(), 1);
+  auto* engine = new CQRNEngine();
+  engine->AddRef();
+  EXPECT_FALSE(engine->SetRendererKind(0)) << "kind 0 releases the scene";
+  EXPECT_EQ(CSound::GetCount(), 0);
+  EXPECT_EQ(CObjGDB::FindById(0x31), nullptr);
+  engine->Release();
+}
+
 // A started engine in a networked, lobby-launched fleet race whose race is over, with one
 // behaviour owner and collision records.
 class FrameFixture : public EngineFixture {
@@ -252,10 +447,9 @@ class FrameFixture : public EngineFixture {
     engine->SetLoadingProgress(1.0f);
     engine->AddChampionship();
     FakeNetwork& network = *engine->network;
-    network.role = 1;
-    network.players = 2;
-    network.maxPlayers = 2;
+    network.SetSession(SessionRole::kHost, 2, 2);
     network.lobbied = true;
+    network.GetLobbyConnection();
     FakeSession& session = *engine->session;
     session.raceMode = 1;
     session.raceOver = true;
@@ -319,7 +513,7 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
 }
 
 TEST_F(FrameFixture, FirstFrameOfAnUnnetworkedGameOnlyStartsTheMusic) {
-  engine->network->role = -1;
+  engine->network->SetSession(SessionRole::kNone, 2, 2);
   engine->Run();
   EXPECT_EQ(CountOf(log, "banner"), 0);
   EXPECT_EQ(log.front(), "music MUSIC_GENERIQUE");
@@ -358,9 +552,7 @@ TEST_F(FrameFixture, FleetRaceAutoStart) {
                         Case{"client", 1, 2, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
     engine->session->raceMode = c.mode;
-    engine->network->role = c.role;
-    engine->network->players = c.players;
-    engine->network->maxPlayers = c.maxPlayers;
+    engine->network->SetSession(static_cast<SessionRole>(c.role), c.players, c.maxPlayers);
     clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
     log.clear();
     engine->Run();

@@ -1,6 +1,7 @@
 // Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
-// engine, and a game engine whose makers hand them out.
+// engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
+// are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "framework/CBhv.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
+#include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 
@@ -39,46 +41,33 @@ class FakeNode : public CNod {
   std::string m_name;
 };
 
-class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
+// The game's network engine with its engine steps logged and its session scripted.
+class FakeNetwork : public CDPlayQRNEngine {
  public:
   explicit FakeNetwork(Log& log) : m_log(log) {}
   int Init() override { return Note("network.Init"); }
   int Start() override { return Note("network.Start"); }
   int Run() override { return Note("network.Run"); }
   int Stop() override { return Note("network.Stop"); }
-  void SetApplicationGuid(const std::string& g) override { guid = g; }
-  int GetLobbyConnection() override { return Note("network.GetLobbyConnection"); }
-  bool IsLobbied() override { return lobbied; }
-  int GetSessionRole() override { return role; }
-  int GetPlayerCount() override { return players; }
-  int GetMaxPlayers() override { return maxPlayers; }
+  int GetLobbyConnection() override {
+    m_lobbied = lobbied;
+    return Note("network.GetLobbyConnection");
+  }
+  int SendLobbyResult(int kind) override { return Note("network.SendLobbyResult " + std::to_string(kind)); }
   void SetMaxPlayers(int count) override {
-    maxPlayers = count;
+    CDPlayQRNEngine::SetMaxPlayers(count);
     Note("network.SetMaxPlayers " + std::to_string(count));
   }
-  void SendLobbyResult(int kind) override {
-    Note("network.SendLobbyResult " + std::to_string(kind));
-  }
-  int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
-    registered.push_back(object);
-    Note("network.Register " + std::to_string(id));
-    return id;
-  }
-  // The test packets are three little words: type, id word, network id.
-  bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) override {
-    const auto* words = reinterpret_cast<const std::uint32_t*>(packet);
-    if (words[0] == kMalformed) return false;
-    *out = {words[0], words[1], words[2]};
-    return true;
+  // A session of `players` player records with this role and maximum.
+  void SetSession(SessionRole role, int players, int maxPlayers) {
+    m_role = role;
+    while (GetPlayerCount() > players) RemovePlayer(GetPlayers().back()->playerId);
+    while (GetPlayerCount() < players) AddPlayer(static_cast<std::uint32_t>(GetPlayerCount() + 2), "player");
+    CDPlayQRNEngine::SetMaxPlayers(maxPlayers);
   }
 
-  static constexpr std::uint32_t kMalformed = 0xFFFFFFFF;
-  std::string guid;
+  // Whether GetLobbyConnection reports a lobby launch.
   bool lobbied = false;
-  int role = -1;
-  int players = 1;
-  int maxPlayers = 8;
-  std::vector<CNod*> registered;
 
  private:
   int Note(const std::string& call) {
@@ -193,22 +182,16 @@ class FakeChampionship : public CNod, public ChampionshipLink {
   Log& m_log;
 };
 
-class FakeRenderManager : public CNod, public RenderManagerLink {
- public:
-  explicit FakeRenderManager(Log& log) : m_log(log) {}
-  void CreateScene(int, int, int, int) override { m_log.push_back("render.CreateScene"); }
-  bool HasSceneRoot() override { return true; }
-  void ReleaseSceneRoot() override { m_log.push_back("render.ReleaseSceneRoot"); }
-
- private:
-  Log& m_log;
-};
-
 // A render device that draws nothing and logs what the engine asks of it; its screenshots are
-// the bytes "TGA".
+// the bytes "TGA". It is 1024 x 768, not the default 800 x 600, so that what follows its size
+// shows.
 class FakeDevice : public CRenderVirtual {
  public:
-  FakeDevice(Log& log, int deviceKind) : m_log(log) { m_kind = static_cast<std::uint8_t>(deviceKind); }
+  FakeDevice(Log& log, int deviceKind) : m_log(log) {
+    m_kind = static_cast<std::uint8_t>(deviceKind);
+    m_width = 1024;
+    m_height = 768;
+  }
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
   void BeginFrame() override {}
   void Flush() override {}
@@ -321,20 +304,24 @@ class TestEngine : public CQRNEngine {
   std::set<std::string> missingTextures;
   // The session the race maker gives (it may also answer the commands).
   std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
-  // The input the engine reads (none when unset) and whether a current camera exists.
+  // The input the engine reads (none when unset).
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
-  bool hasCamera = false;
-  bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
+  // The real archive manager instead of the logging one.
+  bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
+  // Whether the network engine the factory makes reports a lobby launch.
+  bool lobbyLaunched = false;
   std::vector<std::string> boxes;
 
  protected:
   CNod* MakeRulesManager() override { return new FakeRules(m_log); }
   CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
-  CQRNArchiveMgr* MakeArchiveManager() override { return new FakeArchive(m_log); }
+  CQRNArchiveMgr* MakeArchiveManager() override {
+    return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
+  }
   std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window*) override {
     m_log.push_back("device.Make");
     return std::make_unique<FakeDevice>(m_log, deviceKind);
@@ -369,9 +356,12 @@ class TestEngine : public CQRNEngine {
   void Render() override { m_log.push_back("Render"); }
   void RenderLoading() override { m_log.push_back("RenderLoading"); }
   CNod* MakeInstance(const FactoryRow& row) override {
-    if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
+    if (row.kind == FactoryKind::kNetworkEngine) {
+      network = new FakeNetwork(m_log);
+      network->lobbied = lobbyLaunched;
+      return network;
+    }
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
-    if (row.classId == framework::ClassIdOf("CRender")) return new FakeRenderManager(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);
   }

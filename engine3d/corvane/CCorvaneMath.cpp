@@ -12,14 +12,6 @@ namespace {
 constexpr int kFalloffCells = CCorvaneMath::kFalloffSize * CCorvaneMath::kFalloffSize;
 constexpr double kAngleLimit = 1073741824.0;  // 2^30: keeps every angle sum inside int range
 
-// Zero-initialised before any dynamic initialisation, so a CCorvaneMath built during static
-// initialisation (the engine object) finds them ready to fill.
-float gSine[CCorvaneMath::kSineTableSize];
-int32_t gArcsine[CCorvaneMath::kArcsineTableSize];
-float gFalloff[kFalloffCells];
-float gRatioPower[kFalloffCells];
-int gInstanceCount = 0;
-
 // exp(y) as the 33-term Taylor sum, evaluated from the innermost term outward. Only called for
 // |y| <= 9, where it is accurate, and at y = 32 for the "infinity" entry.
 double TaylorExp(double y) {
@@ -28,50 +20,76 @@ double TaylorExp(double y) {
   return value;
 }
 
-void BuildSineTable() {
-  for (int i = 0; i < CCorvaneMath::kTurn; ++i) {
-    gSine[i] = static_cast<float>(std::sin(i * std::numbers::pi / CCorvaneMath::kHalfTurn));
-  }
-  for (int i = CCorvaneMath::kTurn; i < CCorvaneMath::kSineTableSize; ++i) {
-    gSine[i] = gSine[i - CCorvaneMath::kTurn];
-  }
-}
+// The shared tables, built on first use: a lookup made during static initialisation of another
+// unit, before any CCorvaneMath exists, still reads built tables. Never freed.
+struct Tables {
+  float sine[CCorvaneMath::kSineTableSize];
+  int32_t arcsine[CCorvaneMath::kArcsineTableSize];
+  float falloff[kFalloffCells];
+  float ratioPower[kFalloffCells];
 
-void BuildArcsineTable() {
-  for (int i = 0; i < CCorvaneMath::kArcsineTableSize; ++i) {
-    const double units = std::asin(i / 719.0) * CCorvaneMath::kUnitsPerRadian;
-    gArcsine[i] = std::min(720, static_cast<int32_t>(units));
+  Tables() {
+    // The entries are the round-to-nearest conversions, whatever mode the caller runs in.
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    BuildSine();
+    BuildArcsine();
+    BuildFalloff();
+    std::fesetround(mode);
   }
-}
 
-// The exponent's limits apply to every column: inside the table (high rows, columns near the
-// ends) |y| reaches about 66, where the Taylor sum no longer converges. Beyond -9 the entry is the
-// plain 1 / 0 of the centre, beyond 9 the 0 / "infinity" of the edge.
-void BuildFalloffTables() {
-  const double infinity = TaylorExp(32.0);
-  for (int r = 0; r < CCorvaneMath::kFalloffSize; ++r) {
-    const double exponent = 1.0 + 0.234375 * r;
-    for (int c = 0; c < CCorvaneMath::kFalloffSize; ++c) {
-      double falloff;
-      double ratio;
-      const double y = (c == 0)                          ? -HUGE_VAL
-                       : (c == CCorvaneMath::kFalloffMax) ? HUGE_VAL
-                                                          : exponent * std::log(c / (64.0 - c));
-      if (y < -9.0) {
-        falloff = 1.0;
-        ratio = 0.0;
-      } else if (y > 9.0) {
-        falloff = 0.0;
-        ratio = infinity;
-      } else {
-        ratio = TaylorExp(y);
-        falloff = 1.0 / (1.0 + ratio);
-      }
-      gFalloff[r * CCorvaneMath::kFalloffSize + c] = static_cast<float>(falloff);
-      gRatioPower[r * CCorvaneMath::kFalloffSize + c] = static_cast<float>(ratio);
+  void BuildSine() {
+    for (int i = 0; i < CCorvaneMath::kTurn; ++i) {
+      sine[i] = static_cast<float>(std::sin(i * std::numbers::pi / CCorvaneMath::kHalfTurn));
+    }
+    for (int i = CCorvaneMath::kTurn; i < CCorvaneMath::kSineTableSize; ++i) {
+      sine[i] = sine[i - CCorvaneMath::kTurn];
     }
   }
+
+  void BuildArcsine() {
+    for (int i = 0; i < CCorvaneMath::kArcsineTableSize; ++i) {
+      const double units = std::asin(i / 719.0) * CCorvaneMath::kUnitsPerRadian;
+      arcsine[i] = std::min(720, static_cast<int32_t>(units));
+    }
+  }
+
+  // The exponent's limits apply to every column: inside the table (high rows, columns near the
+  // ends) |y| reaches about 66, where the Taylor sum no longer converges. Beyond -9 the entry is
+  // the plain 1 / 0 of the centre, beyond 9 the 0 / "infinity" of the edge.
+  void BuildFalloff() {
+    const double infinity = TaylorExp(32.0);
+    for (int r = 0; r < CCorvaneMath::kFalloffSize; ++r) {
+      const double exponent = 1.0 + 0.234375 * r;
+      for (int c = 0; c < CCorvaneMath::kFalloffSize; ++c) {
+        double f;
+        double ratio;
+        const double y = (c == 0)                          ? -HUGE_VAL
+                         : (c == CCorvaneMath::kFalloffMax) ? HUGE_VAL
+                                                            : exponent * std::log(c / (64.0 - c));
+        if (y < -9.0) {
+          f = 1.0;
+          ratio = 0.0;
+        } else if (y > 9.0) {
+          f = 0.0;
+          ratio = infinity;
+        } else {
+          ratio = TaylorExp(y);
+          f = 1.0 / (1.0 + ratio);
+        }
+        falloff[r * CCorvaneMath::kFalloffSize + c] = static_cast<float>(f);
+        ratioPower[r * CCorvaneMath::kFalloffSize + c] = static_cast<float>(ratio);
+      }
+    }
+  }
+};
+
+const Tables& TheTables() {
+  static const Tables tables;
+  return tables;
 }
+
+int gInstanceCount = 0;
 
 // Table index of a normalised angle in [-1440, 1439].
 int SineIndex(int normalised) { return normalised < 0 ? normalised + CCorvaneMath::kTurn : normalised; }
@@ -86,30 +104,26 @@ double LimitAngle(double v) { return std::clamp(v, -kAngleLimit, kAngleLimit); }
 }  // namespace
 
 CCorvaneMath::CCorvaneMath() {
-  // The tables and every rounding below assume round-to-nearest.
+  // Every rounding below assumes round-to-nearest.
   std::fesetround(FE_TONEAREST);
-  if (gInstanceCount == 0) {
-    BuildSineTable();
-    BuildArcsineTable();
-    BuildFalloffTables();
-  }
+  TheTables();
   ++gInstanceCount;
 }
 
 CCorvaneMath::~CCorvaneMath() { --gInstanceCount; }
 
-const float* CCorvaneMath::SineTable() { return gSine; }
-const int32_t* CCorvaneMath::ArcsineTable() { return gArcsine; }
-const float* CCorvaneMath::FalloffTable() { return gFalloff; }
-const float* CCorvaneMath::RatioPowerTable() { return gRatioPower; }
+const float* CCorvaneMath::SineTable() { return TheTables().sine; }
+const int32_t* CCorvaneMath::ArcsineTable() { return TheTables().arcsine; }
+const float* CCorvaneMath::FalloffTable() { return TheTables().falloff; }
+const float* CCorvaneMath::RatioPowerTable() { return TheTables().ratioPower; }
 int CCorvaneMath::InstanceCount() { return gInstanceCount; }
 
 float CCorvaneMath::Falloff(int row, int column) {
-  return gFalloff[std::clamp(row, 0, kFalloffMax) * kFalloffSize + std::clamp(column, 0, kFalloffMax)];
+  return FalloffTable()[std::clamp(row, 0, kFalloffMax) * kFalloffSize + std::clamp(column, 0, kFalloffMax)];
 }
 
 float CCorvaneMath::RatioPower(int row, int column) {
-  return gRatioPower[std::clamp(row, 0, kFalloffMax) * kFalloffSize + std::clamp(column, 0, kFalloffMax)];
+  return RatioPowerTable()[std::clamp(row, 0, kFalloffMax) * kFalloffSize + std::clamp(column, 0, kFalloffMax)];
 }
 
 int CCorvaneMath::TruncIndex(double v, int lo, int hi) {
@@ -141,8 +155,8 @@ int CCorvaneMath::WrapAngle(int angle) {
 
 int CCorvaneMath::WrapAngleF(float angle) { return WrapAngle(RoundAngle(angle)); }
 
-float CCorvaneMath::TableSin(int angle) { return gSine[SineIndex(NormalizeAngle(angle))]; }
-float CCorvaneMath::TableCos(int angle) { return gSine[CosineIndex(NormalizeAngle(angle))]; }
+float CCorvaneMath::TableSin(int angle) { return SineTable()[SineIndex(NormalizeAngle(angle))]; }
+float CCorvaneMath::TableCos(int angle) { return SineTable()[CosineIndex(NormalizeAngle(angle))]; }
 
 float CCorvaneMath::Sin(int angle) {
   lastSin = TableSin(angle);
@@ -156,8 +170,8 @@ float CCorvaneMath::Cos(int angle) {
 
 int CCorvaneMath::SinCos(int angle) {
   const int a = NormalizeAngle(angle);
-  lastSin = gSine[SineIndex(a)];
-  lastCos = gSine[CosineIndex(a)];
+  lastSin = TableSin(a);
+  lastCos = TableCos(a);
   return a;
 }
 

@@ -18,8 +18,9 @@ class CCorvaneModel;
 // deformation stage, the primitive builder). Angles are integers of 1/8 degree: 2880 per turn.
 // Normalised angles lie in [-1440, 1439], wrapped angles in [0, 2879].
 //
-// The tables are one copy for the whole program, built by the first constructor and never freed;
-// later constructors only reset the floating-point rounding mode. Every conversion from a float to
+// The tables are one copy for the whole program, built by the first lookup or constructor,
+// whichever comes first (so a static initialiser of another unit may use them), and never freed;
+// constructors also reset the floating-point rounding mode. Every conversion from a float to
 // a table index goes through the guarded helpers below, so NaN, infinities or huge values can never
 // index outside a table.
 //
@@ -162,7 +163,7 @@ class CCorvaneMath {
   // Rotation by the wrapped angle about z around the pivot (px, py) in the xy plane.
   static CorvanePose PlanarSwingPose(float px, float py, float angle);
 
-  // --- object poses (objects and models are those of the mesh and scene Parts) ----------------
+  // --- object poses (of CCorvaneObject mesh objects and CCorvaneModel trees) ------------------
   // The object's local pose composed with those of all its ancestors, root first (at most 1024
   // levels; a deeper chain is cut at that depth).
   static CorvanePose ComputeWorldPose(const CCorvaneObject& object);

@@ -2,6 +2,9 @@
 // world poses, draw) with its progressive build.
 #include "engine3d/corvane/CCorvaneModel.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
 
@@ -77,6 +80,10 @@ CCorvaneObject* CCorvaneModel::FindRef(int id) const {
 CCorvaneObject* CCorvaneModel::CreateChild(int parentId, int id) {
   CCorvaneObject* parent = FindRef(parentId);
   if (!parent || FindRef(id)) return nullptr;
+  return CreateChildOf(parent, id);
+}
+
+CCorvaneObject* CCorvaneModel::CreateChildOf(CCorvaneObject* parent, int id) {
   CCorvaneObject* object = NewObject();
   object->id = id;
   AddReference(object);
@@ -85,20 +92,53 @@ CCorvaneObject* CCorvaneModel::CreateChild(int parentId, int id) {
 }
 
 void CCorvaneModel::LinkFollowers() {
+  std::unordered_map<int, CCorvaneObject*> byId;  // the first object of each id, as FindRef finds
   for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     r->object->follower = nullptr;
+    byId.emplace(r->object->id, r->object);
   }
+  const auto resolve = [&byId](const CCorvaneObject& object) -> CCorvaneObject* {
+    if (!(object.flags & CCorvaneObject::kFollows)) return nullptr;
+    if (object.followedId == 0) return object.parent;
+    const auto found = byId.find(object.followedId - 1);
+    return found != byId.end() ? found->second : nullptr;
+  };
   for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     CCorvaneObject* object = r->object;
-    CCorvaneObject* target = nullptr;
-    if (object->flags & CCorvaneObject::kFollows) {
-      target = object->followedId == 0 ? object->parent : FindRef(object->followedId - 1);
+    CCorvaneObject* target = resolve(*object);
+    if (target == object) target = nullptr;
+    // A target has one follower: the first object in model order that names it keeps it, and a
+    // later one stops following, as Follow would have made it.
+    if (target && target->follower) {
+      object->flags &= ~CCorvaneObject::kFollows;
+      target = nullptr;
     }
-    object->followed = target != object ? target : nullptr;
+    object->followed = target;
+    if (target) target->follower = object;
   }
   for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     r->object->RefreshLinks();
     r->object->MarkEnds();
+  }
+}
+
+void CCorvaneModel::ShareDetailAlongFollowChains() {
+  const auto sharesWithTarget = [](const CCorvaneObject* o) {
+    return o->followed && !o->IsDisabled() && !o->followed->IsDisabled();
+  };
+  std::unordered_set<const CCorvaneObject*> done;
+  const auto spread = [&](CCorvaneObject* from, float u) {
+    for (CCorvaneObject* o = from; o && done.insert(o).second;
+         o = o->follower && sharesWithTarget(o->follower) ? o->follower : nullptr) {
+      o->detailU = u;
+    }
+  };
+  for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+    if (!sharesWithTarget(r->object)) spread(r->object, r->object->detailU);
+  }
+  // Every object left over lies on a ring of links.
+  for (CCorvaneObjectRef* r = FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+    if (!done.count(r->object)) spread(r->object, r->object->followed->detailU);
   }
 }
 
@@ -108,13 +148,14 @@ int CCorvaneModel::BuildObjectTable() {
     objectTable.push_back(r->object);
   }
   objectCount = static_cast<int32_t>(objectTable.size());
+  std::unordered_map<const CCorvaneObject*, int32_t> index;
+  for (size_t i = 0; i < objectTable.size(); ++i) index[objectTable[i]] = static_cast<int32_t>(i);
   int result = 0;
   for (CCorvaneObject* object : objectTable) {
     object->parentIndex = -1;
     if (!object->parent) continue;
-    for (size_t i = 0; i < objectTable.size(); ++i) {
-      if (objectTable[i] == object->parent) object->parentIndex = static_cast<int32_t>(i);
-    }
+    const auto found = index.find(object->parent);
+    if (found != index.end()) object->parentIndex = found->second;
     if (object->parentIndex < 0) result = kBadAttachment;
   }
   return result;

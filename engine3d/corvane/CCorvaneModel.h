@@ -72,9 +72,19 @@ class CCorvaneModel : public CCorvaneNode {
   // A new object under the object parentId with this id; null when the parent is missing or the id
   // is in use.
   CCorvaneObject* CreateChild(int parentId, int id);
-  // Resolves every following object's followed id, then refreshes every object's link flags and
-  // end marks.
+  // CreateChild for a caller that has already checked that parent is one of the model's objects
+  // and that id is free (a reader that keeps its own index of the objects).
+  CCorvaneObject* CreateChildOf(CCorvaneObject* parent, int id);
+  // Resolves every following object's followed id (0: its parent), then refreshes every object's
+  // link flags and end marks. A target keeps one follower: of several objects naming it, the
+  // first in model order follows it and the others stop following (their flag 0x2 is cleared).
   void LinkFollowers();
+  // Objects joined by follow links share one detail factor u: every object of a chain takes the u
+  // of the object at its head (the one that follows nothing); the objects of a ring take the u
+  // that the target of their first object in model order had. Disabled objects share nothing,
+  // as SetLevelOfDetail passes them by. Only the factors change; ApplyLevelOfDetail puts them to
+  // use. Linear in the number of objects.
+  void ShareDetailAlongFollowChains();
   // The object table in reference order with every object's parent index; 0x50001 when a parent
   // is not one of the model's objects.
   int BuildObjectTable();

@@ -54,8 +54,7 @@ int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object,
     id = largest + 1;
   }
   object->textureTable = nullptr;
-  object->followed = nullptr;
-  object->follower = nullptr;
+  object->DropLinks();
   object->parent = nullptr;
   object->deformerCount = 0;
 

@@ -79,20 +79,21 @@ int Guarded(Read read) {
 
 // --- hierarchy table and names block -----------------------------------------------------------
 
+// Entry numbers index the objects already read, and ids are checked against a table of all 65536,
+// so each entry costs the same however long the table.
 int ReadHierarchy(CCorvaneModel& model, CorvaneByteReader& in) {
   std::vector<bool> used(0x10000, false);
-  std::vector<int> ids{in.U16()};
-  model.root->id = ids[0];
-  used[ids[0]] = true;
+  model.root->id = in.U16();
+  used[model.root->id] = true;
+  std::vector<CCorvaneObject*> entries{model.root};
   for (;;) {
     const uint16_t parent = in.U16();
     if (parent == kEndOfTable) return 0;
     const uint16_t id = in.U16();
-    if (parent >= ids.size() || used[id]) return CCorvaneModelFile::kHierarchyError;
-    if (static_cast<int>(ids.size()) >= CCorvaneModelFile::kMaxObjects) throw CorvaneFileError("too many objects");
-    if (!model.CreateChild(ids[parent], id)) return CCorvaneModelFile::kHierarchyError;
+    if (parent >= entries.size() || used[id]) return CCorvaneModelFile::kHierarchyError;
+    if (static_cast<int>(entries.size()) >= CCorvaneModelFile::kMaxObjects) throw CorvaneFileError("too many objects");
+    entries.push_back(model.CreateChildOf(entries[parent], id));
     used[id] = true;
-    ids.push_back(id);
   }
 }
 
@@ -355,20 +356,17 @@ int CCorvaneModelFile::ReadPacked(CCorvaneModel& model, std::span<const uint8_t>
       codec.ReadObject(in);
       CountPoints(*o, points);
     }
+    // Each object follows what its followed id names, with the detail factor u shared along every
+    // follow chain: the state a Follow per object would leave, reached in one pass over the
+    // objects (Follow by Follow, each one repeating the new u down the chain behind it, a long
+    // chain read backwards costs the square of its length). The vertex buffers come with the
+    // first render pass.
     model.LinkFollowers();
+    model.ShareDetailAlongFollowChains();
     for (CCorvaneObject* o : objects) {
-      if (o->followed) o->Follow(o->followed);
+      o->ApplyLevelOfDetail();
+      o->ComputeSeams();
     }
-    // A link the target does not return (a second object following the same target, or a target
-    // that cannot be followed) is dropped, so no object keeps pointing at a neighbour that does
-    // not know it.
-    for (CCorvaneObject* o : objects) {
-      if (o->followed && o->followed->follower != o) {
-        o->followed = nullptr;
-        o->RefreshLinks();
-      }
-    }
-    for (CCorvaneObject* o : objects) o->ApplyLevelOfDetail();
     return model.BuildObjectTable();
   });
 }

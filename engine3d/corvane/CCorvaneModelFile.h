@@ -1,5 +1,6 @@
-// CCorvaneModelFile: the Corvane model file (".MDT", ".MDX"): its header, the plain versions 0xFF02
-// and 0xFF03 and the bit-packed version 0xFF04, read into a model and written from one.
+// CCorvaneModelFile: the Corvane model file (".MDX"; a model object's ".MDT" names one): its
+// header, the plain versions 0xFF02 and 0xFF03 and the bit-packed version 0xFF04, read into a
+// model and written from one.
 #pragma once
 
 #include <cstddef>

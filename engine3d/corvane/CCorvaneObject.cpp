@@ -27,18 +27,7 @@ constexpr int kSharedRowStride = 130;
 CCorvaneObject::CCorvaneObject(CCorvaneCore* c) : core(c) {}
 
 CCorvaneObject::~CCorvaneObject() {
-  // No link may keep pointing at this object or at its rows: the neighbours re-plan without them.
-  if (followed && followed->follower == this) {
-    followed->follower = nullptr;
-    followed->RefreshLinks();
-    followed->PlanTessellation();
-  }
-  if (follower && follower->followed == this) {
-    follower->followed = nullptr;
-    follower->flags &= ~kFollows;
-    follower->RefreshLinks();
-    follower->PlanTessellation();
-  }
+  DropLinks();
   // The children belong to the model; they only leave this object's list.
   for (CCorvaneNode* n = children.Head(); n; n = n->Next()) {
     static_cast<CCorvaneObject*>(n)->parent = nullptr;
@@ -52,6 +41,25 @@ CCorvaneObject::~CCorvaneObject() {
     }
     delete d;
   }
+}
+
+void CCorvaneObject::DropLinks() {
+  const bool linked = followed || follower;
+  // The neighbours re-plan without this object's rows, and this object without theirs.
+  if (followed && followed->follower == this) {
+    followed->follower = nullptr;
+    followed->RefreshLinks();
+    followed->PlanTessellation();
+  }
+  if (follower && follower->followed == this) {
+    follower->followed = nullptr;
+    follower->flags &= ~kFollows;
+    follower->RefreshLinks();
+    follower->PlanTessellation();
+  }
+  followed = nullptr;
+  follower = nullptr;
+  if (linked) PlanTessellation();
 }
 
 void CCorvaneObject::SetDefaults() {
@@ -381,6 +389,8 @@ void CCorvaneObject::Follow(CCorvaneObject* target) {
   followed = target;
   target->follower = this;
   flags |= kFollows;
+  // Stored as the model resolves it again (LinkFollowers), so the link survives that.
+  followedId = target == parent ? 0 : target->id + 1;
   RefreshLinks();
   target->RefreshLinks();
   if (target->detailU != detailU) SetLevelOfDetail(target->detailU, detailV);

@@ -51,6 +51,9 @@ struct CorvaneOscillator {
 // object owns its rows and deformers; the model owns the objects, so a parent never deletes its
 // children. Follow links join objects end to end so their surfaces blend into one.
 //
+// Follow links always agree both ways: `followed->follower == this` and
+// `follower->followed == this`, so objects linked to each other may be deleted in any order.
+//
 // Lifecycle: created empty, filled by a reader or a builder, refreshed once (Refresh); Update runs
 // in every update pass of the model and the draw pass clears dirty. Nothing here allocates in
 // Update. Game thread only.
@@ -137,10 +140,15 @@ class CCorvaneObject : public CCorvaneNode {
   void SetTextureMapping(float uOffset, float vOffset, float uScale, float vScale);
   void ApplyTextureMapping();
 
-  // Follows target (null: the parent). An object has at most one follower: a previous follower of
-  // the target stops following. Nothing for a missing or disabled target or for the object itself.
+  // Follows target (null: the parent) and stores it as the followed id. An object has at most one
+  // follower: a previous follower of the target stops following. Nothing for a missing or
+  // disabled target or for the object itself.
   void Follow(CCorvaneObject* target);
   void Unfollow();
+  // Leaves both follow links (the one it follows and the one following it), telling each
+  // neighbour, and re-plans the spans on both sides: nothing keeps pointing at this object or at
+  // its rows, nor it at theirs.
+  void DropLinks();
 
   // --- per frame ----------------------------------------------------------------------------
   // Oscillators, morph targets, shape and cloth; 0, or 0x4000c for a disabled object (nothing

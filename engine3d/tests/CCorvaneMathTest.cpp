@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -15,7 +16,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class CorvaneMathTest : public ::testing::Test {
  protected:
-  CCorvaneMath math;  // builds the tables on first construction
+  CCorvaneMath math;  // records the results of its lookups in lastSin / lastCos
 };
 
 TEST_F(CorvaneMathTest, SineAndCosineMatchTheCLibraryAtEveryUnit) {
@@ -168,6 +169,26 @@ TEST_F(CorvaneMathTest, InstanceCountFollowsConstruction) {
   }
   EXPECT_EQ(CCorvaneMath::InstanceCount(), before);
   EXPECT_EQ(CCorvaneMath::SineTable()[720], 1.0f);  // the tables stay
+}
+
+// Runs in a process of its own (gtest starts the test binary again for it), where nothing has
+// constructed a CCorvaneMath yet: a lookup made before any instance exists, as static initialisers
+// of other units may make it, must already read the built tables.
+TEST(CorvaneMathDeathTest, LookupsBeforeTheFirstInstanceReadBuiltTables) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool fresh = CCorvaneMath::InstanceCount() == 0;
+        const bool built = CCorvaneMath::TableSin(720) == 1.0f && CCorvaneMath::TableCos(0) == 1.0f &&
+                           CCorvaneMath::SineTable()[720] == 1.0f &&
+                           CCorvaneMath::ArcsineTable()[719] == 720 &&
+                           CCorvaneMath::Falloff(0, 0) == 1.0f && CCorvaneMath::Falloff(0, 32) == 0.5f &&
+                           CCorvaneMath::RatioPower(0, 32) == 1.0f &&
+                           CCorvaneMath::FalloffTable()[0] == 1.0f &&
+                           CCorvaneMath::RatioPowerTable()[32] == 1.0f;
+        std::exit(!fresh ? 2 : built ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CorvaneMathTest, AnglesToDirectionAxes) {

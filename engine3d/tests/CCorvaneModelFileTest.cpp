@@ -19,6 +19,7 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
+#include "engine3d/tests/CorvaneFollowChain.h"
 #include "engine3d/tests/CorvaneMeshFixture.h"
 #include "platform/fs/Fs.h"
 
@@ -319,6 +320,102 @@ TEST_F(CCorvaneModelFileTest, OnlyOneOfTwoFollowersOfAnObjectKeepsTheLink) {
   }
   EXPECT_EQ(linked, 1);
   loaded.reset();  // no object may point at one deleted before it
+}
+
+// A model of rowless objects: object i (id i, the root first) follows object follows[i] (-1: none),
+// has detail factor u = 0.125 (i + 1) and is disabled where said.
+std::unique_ptr<CCorvaneModel> LinkedModel(CCorvaneCore* core, const std::vector<int>& follows,
+                                           const std::vector<int>& disabled) {
+  auto model = std::make_unique<CCorvaneModel>(core, 0);
+  std::vector<CCorvaneObject*> objects{model->root};
+  for (size_t i = 1; i < follows.size(); ++i) objects.push_back(model->CreateChild(0, static_cast<int>(i)));
+  for (size_t i = 0; i < follows.size(); ++i) {
+    CCorvaneObject* o = objects[i];
+    o->SetDefaults();
+    o->detailU = 0.125f * static_cast<float>(i + 1);
+    if (follows[i] >= 0) {
+      o->flags |= CCorvaneObject::kFollows;
+      o->followedId = follows[i] + 1;
+    }
+  }
+  for (int i : disabled) objects[i]->flags |= CCorvaneObject::kDisabled;
+  model->LinkFollowers();
+  model->BuildObjectTable();
+  return model;
+}
+
+TEST_F(CCorvaneModelFileTest, LoadingSharesDetailAsAFollowPerObjectWould) {
+  struct Case {
+    const char* name;
+    std::vector<int> follows;
+    std::vector<int> disabled;
+  } cases[] = {
+      {"chain read forwards", {-1, 0, 1, 2}, {}},
+      {"chain read backwards", {1, 2, 3, -1}, {}},
+      {"two chains", {1, -1, 3, -1, 2}, {}},
+      {"ring and a lone object", {1, 2, 0, -1}, {}},
+      {"ring entered late", {-1, 2, 3, 1}, {}},
+      {"chain cut by a disabled object", {1, 2, 3, -1}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the objects end with when each follows its target in model order.
+    auto reference = LinkedModel(&core, c.follows, c.disabled);
+    for (CCorvaneObject* o : reference->objectTable) {
+      if (o->followed) o->Follow(o->followed);
+    }
+    std::vector<uint8_t> file;
+    ASSERT_EQ(File::Write(*LinkedModel(&core, c.follows, c.disabled), File::kVersionPacked, file), 0);
+    ASSERT_EQ(ReadInto(file), 0);
+    ASSERT_EQ(loaded->objectTable.size(), reference->objectTable.size());
+    for (size_t i = 0; i < c.follows.size(); ++i) {
+      const CCorvaneObject& got = *loaded->objectTable[i];
+      const CCorvaneObject& want = *reference->objectTable[i];
+      EXPECT_EQ(got.followed ? got.followed->id : -1, want.followed ? want.followed->id : -1) << i;
+      if (got.followed) EXPECT_EQ(got.followed->follower, &got) << i;
+      if (!want.IsDisabled()) EXPECT_TRUE(Near(got.detailU, want.detailU)) << i << ": " << got.detailU;
+    }
+  }
+}
+
+TEST_F(CCorvaneModelFileTest, EveryVersionKeepsTheTextureSeamsOfClosedRows) {
+  // Where a closed row wraps from its last point to its first, the texture u continues across.
+  const auto original = MakeSampleModel(&core);
+  const CCorvaneRow& ring = *original->root->rowTable[0];
+  ASSERT_FALSE(ring.IsOpen());
+  ASSERT_NE(ring.spans.back().uOffsetC, 0.0f);
+  for (uint16_t version : kVersions) {
+    SCOPED_TRACE(version);
+    std::vector<uint8_t> file;
+    ASSERT_EQ(File::Write(*original, version, file), 0);
+    ASSERT_EQ(ReadInto(file), 0);
+    const CCorvaneRow& read = *loaded->root->rowTable[0];
+    ASSERT_EQ(read.spans.size(), ring.spans.size());
+    for (size_t i = 0; i < ring.spans.size(); ++i) {
+      EXPECT_TRUE(Near(read.spans[i].uOffsetB, ring.spans[i].uOffsetB)) << i;
+      EXPECT_TRUE(Near(read.spans[i].uOffsetC, ring.spans[i].uOffsetC)) << i;
+    }
+  }
+}
+
+TEST_F(CCorvaneModelFileTest, ALongFollowChainReadBackwardsLoadsInOnePass) {
+  // Every link of the crafted chain comes before the object it names. Loading must not rebuild
+  // the chain behind each link as it is made: no object is given vertex buffers while loading
+  // (they come with the first render pass), and the chain ends with its head's detail.
+  for (int count : {2, 64, File::kMaxObjects}) {
+    SCOPED_TRACE(count);
+    ASSERT_EQ(ReadInto(corvane_fixture::FollowChainFile(count)), 0);
+    ASSERT_EQ(loaded->objectCount, count);
+    const CCorvaneObject* head = loaded->objectTable.back();
+    EXPECT_EQ(head->followed, nullptr);
+    int linked = 0;
+    for (const CCorvaneObject* o : loaded->objectTable) {
+      EXPECT_EQ(o->vertexBuffer, nullptr);
+      EXPECT_EQ(o->detailU, head->detailU);
+      if (o->followed && o->followed->follower == o) ++linked;
+    }
+    EXPECT_EQ(linked, count - 1);
+  }
 }
 
 TEST_F(CCorvaneModelFileTest, HierarchyErrors) {

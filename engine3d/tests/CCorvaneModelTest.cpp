@@ -289,6 +289,99 @@ TEST_F(CCorvaneModelTest, AttachReplacesALoneRootAndMarksFollowers) {
   EXPECT_EQ(follower->followed, root);
 }
 
+// Every follow link of the model is returned by the other side.
+void ExpectLinksAgree(const CCorvaneModel& model) {
+  for (CCorvaneObjectRef* r = model.FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+    const CCorvaneObject* o = r->object;
+    if (o->followed) EXPECT_EQ(o->followed->follower, o) << "object " << o->id;
+    if (o->follower) EXPECT_EQ(o->follower->followed, o) << "object " << o->id;
+  }
+}
+
+TEST_F(CCorvaneModelTest, TwoFollowersOfOneTargetLeaveOneLinkAndTheModelGoesCleanly) {
+  // Objects 1 and 2 both name the root as the object they follow, by attachment or by the ids
+  // stored in a file. The first in model order keeps the link; deleting the model then touches no
+  // object already deleted (ASan checks the reads).
+  for (bool attach : {true, false}) {
+    SCOPED_TRACE(attach ? "attached as followers" : "resolved from followed ids");
+    CCorvaneModelBuilder builder(&m_core, 1);
+    std::unique_ptr<CCorvaneModel> model(builder.model);
+    Shape(model->Root());
+    for (int id : {1, 2}) {
+      if (attach) {
+        auto* object = new CCorvaneObject(&m_core);
+        Shape(object);
+        ASSERT_EQ(builder.AttachObject(nullptr, object, 0, id, CCorvaneModelBuilder::kAttachFollows), 0);
+      } else {
+        CCorvaneObject* object = model->CreateChild(0, id);
+        Shape(object);
+        object->flags |= CCorvaneObject::kFollows;
+        object->followedId = 0 + 1;
+      }
+    }
+    model->LinkFollowers();
+    ExpectLinksAgree(*model);
+    EXPECT_EQ(model->Root()->follower, model->FindRef(1));
+    EXPECT_EQ(model->FindRef(1)->followed, model->Root());
+    EXPECT_EQ(model->FindRef(2)->followed, nullptr);
+    EXPECT_FALSE(model->FindRef(2)->flags & CCorvaneObject::kFollows);
+    // Resolving again changes nothing.
+    model->LinkFollowers();
+    EXPECT_EQ(model->FindRef(1)->followed, model->Root());
+    EXPECT_EQ(model->FindRef(2)->followed, nullptr);
+  }
+}
+
+TEST_F(CCorvaneModelTest, AFollowMadeAtRunTimeSurvivesLaterAttachments) {
+  CCorvaneModelBuilder builder(&m_core, 1);
+  std::unique_ptr<CCorvaneModel> model(builder.model);
+  Shape(model->Root());
+  auto attach = [&](int id, uint32_t flags) {
+    auto* object = new CCorvaneObject(&m_core);
+    Shape(object);
+    EXPECT_EQ(builder.AttachObject(nullptr, object, 0, id, flags), 0);
+    return object;
+  };
+  CCorvaneObject* a = attach(1, 0);
+  CCorvaneObject* b = attach(2, CCorvaneModelBuilder::kAttachFollows);  // follows its parent
+  ASSERT_EQ(b->followed, model->Root());
+  b->Follow(a);
+  attach(3, 0);  // resolves every stored followed id again
+  EXPECT_EQ(b->followed, a);
+  EXPECT_EQ(a->follower, b);
+  EXPECT_EQ(model->Root()->follower, nullptr);
+  ExpectLinksAgree(*model);
+  // Following the parent again is stored as such.
+  b->Follow(nullptr);
+  attach(4, 0);
+  EXPECT_EQ(b->followed, model->Root());
+  EXPECT_EQ(a->follower, nullptr);
+  ExpectLinksAgree(*model);
+}
+
+TEST_F(CCorvaneModelTest, AttachingAnObjectDropsItsFormerLinksOnBothSides) {
+  CCorvaneModelBuilder builder(&m_core, 1);
+  std::unique_ptr<CCorvaneModel> model(builder.model);
+  Shape(model->Root());
+  auto* leader = new CCorvaneObject(&m_core);
+  auto trailer = std::make_unique<CCorvaneObject>(&m_core);
+  Shape(leader);
+  Shape(trailer.get());
+  trailer->Follow(leader);
+  ASSERT_EQ(leader->follower, trailer.get());
+  ASSERT_EQ(builder.AttachObject(nullptr, leader, 0, 1, 0), 0);
+  EXPECT_EQ(leader->follower, nullptr);
+  EXPECT_EQ(trailer->followed, nullptr);
+  // Neither side's spans reach into the other's rows any more.
+  for (const CCorvaneObject* o : {leader, trailer.get()}) {
+    for (const CorvaneObjectSpan& span : o->spanTable) {
+      for (const CCorvaneRow* row : {span.a, span.b, span.c}) EXPECT_EQ(row->Owner(), &o->rows);
+    }
+  }
+  model.reset();  // the leader goes first; the trailer must not reach it afterwards
+  trailer.reset();
+}
+
 TEST_F(CCorvaneModelTest, FactoryMakesRefreshedPrimitives) {
   CCorvaneModelBuilder builder(&m_core, 0);
   EXPECT_EQ(builder.model, nullptr);

@@ -2,9 +2,13 @@
 // curvature), refresh, follow links and buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneObject.h"
@@ -177,6 +181,39 @@ TEST_F(CCorvaneObjectTest, RefreshResetsOscillatorsAndSetsLinkFlags) {
   EXPECT_EQ(o->flags & CCorvaneObject::kFollowsNone, CCorvaneObject::kFollowsNone);
   EXPECT_EQ(o->flags & CCorvaneObject::kNoFollower, CCorvaneObject::kNoFollower);
   EXPECT_EQ(o->sameRowSizes, 1);
+}
+
+TEST_F(CCorvaneObjectTest, LinkedObjectsGoInAnyOrderWithoutLeavingPointersBehind) {
+  // A chain 0 <- 1 <- 2 (each follows the one before), plus object 3 that followed 0 first and was
+  // displaced by 1. Every order of deletion leaves the survivors pointing only at survivors.
+  std::array<int, 4> order{0, 1, 2, 3};
+  do {
+    std::array<std::unique_ptr<CCorvaneObject>, 4> objects;
+    for (auto& o : objects) o.reset(MakeTube(&m_core, 4, 4, 1.0f, 2.0f, 0.5f, 0.5f));
+    objects[3]->Follow(objects[0].get());
+    objects[1]->Follow(objects[0].get());
+    objects[2]->Follow(objects[1].get());
+    ASSERT_EQ(objects[3]->followed, nullptr);
+    ASSERT_EQ(objects[0]->follower, objects[1].get());
+    std::string trace;
+    std::set<const CCorvaneRow*> deadRows;
+    for (int gone : order) {
+      trace += std::to_string(gone);
+      const CCorvaneObject* deleted = objects[gone].get();
+      deadRows.insert(deleted->rowTable.begin(), deleted->rowTable.end());
+      objects[gone].reset();
+      for (const auto& o : objects) {
+        if (!o) continue;
+        EXPECT_NE(o->followed, deleted) << trace;
+        EXPECT_NE(o->follower, deleted) << trace;
+        for (const CorvaneObjectSpan& span : o->spanTable) {
+          for (const CCorvaneRow* row : {span.a, span.b, span.c}) {
+            EXPECT_FALSE(deadRows.count(row)) << trace;  // spans join only live neighbours
+          }
+        }
+      }
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(CCorvaneObjectTest, FollowLinksShareDetailAndJoinSpans) {

@@ -273,6 +273,42 @@ TEST_F(CatalogsTest, MissingRuntimeEntryStartsAfterTheIndexedIds) {
   EXPECT_EQ(NewRuntimeId(), 0x42u);
 }
 
+// Both catalogues come from files, so their ids and counter may hold anything: a drawn id is
+// never 0 (the "no id" value) nor one the name index already gives a file.
+struct IdDrawCase {
+  const char* name;
+  std::vector<uint32_t> indexed;
+  bool withEntry;
+  uint32_t counter;  // the entry's next id
+  std::vector<uint32_t> drawn;
+};
+
+TEST_F(CatalogsTest, DrawnIdsSkipZeroAndIndexedIdsWhereverTheCounterStands) {
+  const IdDrawCase cases[] = {
+      {"the index holds the highest id", {0xFFFFFFFF}, false, 0, {1, 2}},
+      {"the index holds the highest id and 1", {1, 0xFFFFFFFF}, false, 0, {2, 3}},
+      {"the counter stands at the highest id", {}, true, 0xFFFFFFFF, {0xFFFFFFFF, 1, 2}},
+      {"the counter stands at 0", {}, true, 0, {1, 2}},
+      {"the counter stands on indexed ids", {5, 6, 8}, true, 5, {7, 9}},
+  };
+  for (const IdDrawCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadMainCatalog(m_mainPath);
+    LoadRuntimeCatalog(m_runtimePath);
+    for (const uint32_t id : c.indexed) {
+      SetMainCatalogName(id, "mark");
+    }
+    if (c.withEntry) {
+      GetRuntimeCatalog().Set(kRuntimeCatalogKey, CatalogEntry{"Runtime", 1, c.counter});
+    }
+    std::vector<uint32_t> drawn;
+    for (std::size_t i = 0; i < c.drawn.size(); ++i) {
+      drawn.push_back(NewRuntimeId());
+    }
+    EXPECT_EQ(drawn, c.drawn);
+  }
+}
+
 TEST(CatalogKeyTest, RuntimeCatalogKey) {
   char key[16] = {};
   EXPECT_EQ(GetRuntimeCatalogKey(key), 8u);

@@ -297,4 +297,16 @@ TEST_F(CMsgTest, HandlersMayDestroyThemselvesAndNestBroadcasts) {
   EXPECT_EQ(FindMessageGroup(0x20000)->GetCount(), 2);
 }
 
+TEST_F(CMsgTest, AHandlerThatClearsTheGroupsEndsTheBroadcast) {
+  Receiver first(0);
+  Receiver second(0);
+  first.Subscribe(kSeaHeight);
+  second.Subscribe(kSeaHeight);
+  first.onMessage = [](std::uint32_t) { ClearMessageGroups(); };
+  EXPECT_EQ(SendMsg(nullptr, kSeaHeight, 0, 0), 1);
+  EXPECT_EQ(first.got.size(), 1u);
+  EXPECT_TRUE(second.got.empty()) << "its group was gone before the walk reached it";
+  EXPECT_EQ(FindMessageGroup(0x20000), nullptr);
+}
+
 }  // namespace

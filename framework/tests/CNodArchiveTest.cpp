@@ -142,7 +142,7 @@ TEST(CNodArchiveTest, GroupRoundTripKeepsOrderSharingAndFlags) {
   EXPECT_EQ(list->Release(), 0);
 }
 
-TEST(CNodArchiveTest, UncountedGroupStoresOnlyItsNonNullMembersAndLoadsWithoutRetaining) {
+TEST(CNodArchiveTest, UncountedGroupStoresOnlyItsNonNullMembersAndLoadsThemRetained) {
   CNodArray array;
   array.SetRefCounted(0);
   CNod member;
@@ -152,17 +152,30 @@ TEST(CNodArchiveTest, UncountedGroupStoresOnlyItsNonNullMembersAndLoadsWithoutRe
   const Bytes bytes = Store(&array);
   // Header (10), version bytes (2), flags (4), then the stored count.
   ASSERT_GT(bytes.size(), 20u);
+  EXPECT_EQ(Bytes(bytes.begin() + 14, bytes.begin() + 16), (Bytes{0x00, 0x00}));
   EXPECT_EQ(Bytes(bytes.begin() + 16, bytes.begin() + 20), Le32(2));
 
+  // Nothing else in the archive keeps the member: the loaded group must, or it would list a
+  // node freed with the archive.
   CNod* loaded = nullptr;
   ASSERT_EQ(Load(bytes, &loaded), framework::kOk);
   auto* copy = static_cast<CNodArray*>(loaded);
-  EXPECT_EQ(copy->IsRefCounted(), 0);
+  EXPECT_EQ(copy->IsRefCounted(), 1);
   ASSERT_EQ(copy->GetCount(), 2);
-  EXPECT_EQ(copy->GetAtIndex(0), copy->GetAtIndex(1));
-  // Not retained by the group: the node read went with the archive's own reference.
-  copy->RemoveAll();
+  CNod* read = copy->GetAtIndex(0);
+  EXPECT_EQ(copy->GetAtIndex(1), read);
+  EXPECT_EQ(read->GetClassId(), 0x1u);
+  EXPECT_EQ(read->GetRefCount(), 2);
   copy->Release();
+}
+
+TEST(CNodArchiveTest, EmptyUncountedGroupKeepsItsStoredFlag) {
+  CNodList list;
+  list.SetRefCounted(0);
+  CNod* loaded = nullptr;
+  ASSERT_EQ(Load(Store(&list), &loaded), framework::kOk);
+  EXPECT_EQ(static_cast<CNodList*>(loaded)->IsRefCounted(), 0);
+  loaded->Release();
 }
 
 TEST(CNodArchiveTest, ContainerElementRetainsItsGroupNotItsCurrentMember) {

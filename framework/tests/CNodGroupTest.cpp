@@ -1,5 +1,6 @@
 // Lists and arrays: one table of operations run against every group kind, with the member order,
-// counts and references expected after each step; the ForEach walk; reference counting off.
+// counts and references expected after each step; the ForEach walk, and a list's walk whose
+// visits change the list; reference counting off.
 #include "framework/CNodGroup.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,140 @@ TEST_P(GroupFixture, CopyFromItselfChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, GroupFixture, ::testing::ValuesIn(kGroupKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A node known by a one-letter name, so a walk can say what it visited.
+class NamedNod : public CNod {
+ public:
+  explicit NamedNod(char name) : name(name) {}
+  const char name;
+};
+
+char NameOfNamed(const CNod* member) { return static_cast<const NamedNod*>(member)->name; }
+
+// A list holding the only reference on its members a..e: a removed member is freed at once, so
+// a walk that touched one, or the list's freed nodes, would show under ASan.
+class WalkScene {
+ public:
+  WalkScene() {
+    list->AddRef();
+    for (char name : std::string("abcde")) {
+      Add(name);
+    }
+  }
+  ~WalkScene() {
+    if (list) {
+      list->Release();
+    }
+  }
+  WalkScene(const WalkScene&) = delete;
+  WalkScene& operator=(const WalkScene&) = delete;
+
+  void Add(char name) { list->AddTail(new NamedNod(name)); }
+  void InsertBefore(char name, char at) {
+    list->InsertBefore(new NamedNod(name), list->Find(Find(at)));
+  }
+  void Remove(char name) { list->Remove(Find(name)); }
+  void Destroy() {
+    CNodList* gone = list;
+    list = nullptr;
+    gone->Release();
+  }
+  CNod* Find(char name) const {
+    NodPosition pos = list->GetHeadPosition();
+    while (pos != kNoPosition) {
+      CNod* member = list->GetNext(pos);
+      if (NameOfNamed(member) == name) {
+        return member;
+      }
+    }
+    return nullptr;
+  }
+  std::string Names() const {
+    std::string names;
+    NodPosition pos = list ? list->GetHeadPosition() : kNoPosition;
+    while (pos != kNoPosition) {
+      names += NameOfNamed(list->GetNext(pos));
+    }
+    return names;
+  }
+
+  CNodList* list = new CNodList;
+};
+
+struct WalkCase {
+  const char* name;
+  char actor;  // the member whose visit changes the list
+  std::function<void(WalkScene&)> act;
+  const char* visited;
+  const char* left;
+};
+
+const WalkCase kWalkCases[] = {
+    {"the visit removes the next member", 'b', [](WalkScene& s) { s.Remove('c'); }, "abde", "abde"},
+    {"the visit removes the current member", 'b', [](WalkScene& s) { s.Remove('b'); }, "abcde",
+     "acde"},
+    {"the visit removes the current and the next member", 'b',
+     [](WalkScene& s) {
+       s.Remove('b');
+       s.Remove('c');
+     },
+     "abde", "ade"},
+    {"the visit removes every member behind it", 'c',
+     [](WalkScene& s) {
+       s.Remove('a');
+       s.Remove('b');
+       s.Remove('c');
+     },
+     "abcde", "de"},
+    {"the visit adds a member", 'b', [](WalkScene& s) { s.Add('f'); }, "abcdef", "abcdef"},
+    {"the last visit removes itself and adds a member", 'e',
+     [](WalkScene& s) {
+       s.Remove('e');
+       s.Add('f');
+     },
+     "abcdef", "abcdf"},
+    {"the visit inserts a member before itself", 'c',
+     [](WalkScene& s) { s.InsertBefore('f', 'c'); }, "abcde", "abfcde"},
+    {"the visit empties the list", 'b', [](WalkScene& s) { s.list->RemoveAll(); }, "ab", ""},
+    {"the visit empties the list and adds a member", 'b',
+     [](WalkScene& s) {
+       s.list->RemoveAll();
+       s.Add('f');
+     },
+     "abf", "f"},
+    {"a nested walk removes the next two members", 'b',
+     [](WalkScene& s) {
+       s.list->ForEach([&s](CNod* member) {
+         const char name = NameOfNamed(member);
+         return name == 'c' || name == 'd' ? s.list->Remove(member) : 0;
+       });
+     },
+     "abe", "abe"},
+    {"the visit destroys the list", 'b', [](WalkScene& s) { s.Destroy(); }, "ab", ""},
+};
+
+TEST(CNodListWalkTest, AVisitMayChangeTheListInAnyWayAndTheWalkGoesOnWithWhatIsLeft) {
+  for (const WalkCase& c : kWalkCases) {
+    SCOPED_TRACE(c.name);
+    WalkScene scene;
+    std::string visited;
+    int error = -1;
+    const int result = scene.list->ForEach(
+        [&](CNod* member) {
+          const char name = NameOfNamed(member);
+          visited += name;
+          if (name == c.actor) {
+            c.act(scene);
+          }
+          return 0;
+        },
+        &error);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(visited, c.visited);
+    EXPECT_EQ(scene.Names(), c.left);
+  }
+}
+
 // The array's own operations.
 class CNodArrayTest : public ::testing::Test {
  protected:
@@ -373,13 +508,49 @@ TEST_F(CNodArrayTest, PositionsAreIndicesEndingAtNone) {
   pos = 5;
   EXPECT_EQ(m_array.GetNext(pos), nullptr);
   EXPECT_EQ(pos, kNoPosition);
-  NodPosition out = 0;
-  m_array.InsertBefore(&m_members[2], 7, &out);
-  EXPECT_EQ(out, kNoPosition);
-  EXPECT_EQ(m_array.GetCount(), 2);
-  m_array.InsertAfter(&m_members[2], 1, &out);
-  EXPECT_EQ(out, 2);
-  EXPECT_EQ(m_array.GetAt(out), &m_members[2]);
+}
+
+// Insertion around the array [a, b] of member c: where it lands ('0' for a null slot), the out
+// position, and refusals that leave c unretained.
+struct ArrayInsertCase {
+  bool after;
+  NodPosition pos;
+  int result;
+  NodPosition out;
+  const char* layout;
+};
+
+TEST_F(CNodArrayTest, InsertionFollowsTheIndexOrIsRefusedNeverLost) {
+  const ArrayInsertCase cases[] = {
+      {true, kNoPosition, framework::kOk, 0, "cab"},
+      {true, 0, framework::kOk, 1, "acb"},
+      {true, 1, framework::kOk, 2, "abc"},
+      {true, 5, framework::kOk, 2, "abc"},
+      {true, -2, framework::kErrBadIndex, kNoPosition, "ab"},
+      {false, 0, framework::kOk, 0, "cab"},
+      {false, 2, framework::kOk, 2, "abc"},
+      {false, 4, framework::kOk, 4, "ab00c"},
+      {false, kNoPosition, framework::kErrBadIndex, kNoPosition, "ab"},
+      {false, -5, framework::kErrBadIndex, kNoPosition, "ab"},
+  };
+  for (const ArrayInsertCase& c : cases) {
+    SCOPED_TRACE(std::string(c.after ? "InsertAfter " : "InsertBefore ") + std::to_string(c.pos));
+    m_array.RemoveAll();
+    m_array.Add(&m_members[0]);
+    m_array.Add(&m_members[1]);
+    NodPosition out = 99;
+    const int result = c.after ? m_array.InsertAfter(&m_members[2], c.pos, &out)
+                               : m_array.InsertBefore(&m_members[2], c.pos, &out);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(out, c.out);
+    std::string layout;
+    for (int i = 0; i < m_array.GetCount(); ++i) {
+      const CNod* member = m_array.GetAtIndex(i);
+      layout += member == nullptr ? '0' : static_cast<char>('a' + (member - m_members));
+    }
+    EXPECT_EQ(layout, c.layout);
+    EXPECT_EQ(m_members[2].GetRefCount(), result == framework::kOk ? 2 : 1);
+  }
 }
 
 }  // namespace

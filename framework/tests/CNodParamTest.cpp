@@ -15,6 +15,7 @@
 #include "framework/CNodParamGroup.h"
 #include "framework/CNodParamString.h"
 #include "framework/CNodParamclass.h"
+#include "framework/CNodParamstruct.h"
 #include "framework/CNodStack.h"
 #include "framework/ParamValueRef.h"
 #include "framework/ResultCodes.h"
@@ -305,6 +306,50 @@ TEST_F(CNodParamTest, BindAndSetTarget) {
   // Releasing the bound parameter first leaves its target's child list.
   bound->Release();
   EXPECT_EQ(m_group->GetHead()->HasChild(bound), 0);
+}
+
+// A bound parameter keeps the descriptor it resolved; the element it describes can leave its
+// group and be freed meanwhile. The descriptor then describes nothing instead of a freed node.
+struct LeavingElementCase {
+  const char* name;
+  const char* dotted;
+  bool elementIsGroup;
+};
+
+TEST_F(CNodParamTest, ADescriptorOutlivesTheElementItDescribes) {
+  const LeavingElementCase cases[] = {
+      {"an element", "Group.elem[0]", false},
+      {"the members of a group element", "Group.elem[0].Group", true},
+  };
+  for (const LeavingElementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CNod* element = nullptr;
+    if (c.elementIsGroup) {
+      auto* inner = new CNodList;
+      inner->Add(new CNod);
+      element = inner;
+    } else {
+      element = new CNodCmd;
+    }
+    m_group->Add(element);  // the group's reference is the only one
+    CNodMetaParam* bound = m_group->MakeMetaParam(c.dotted);
+    ASSERT_NE(bound, nullptr);
+    bound->AddRef();
+    CNodParam* desc = bound->GetDesc();
+    ASSERT_NE(desc, nullptr);
+    ASSERT_EQ(desc->IsKindOf(CNodParamstruct::ClassRecord()->classId), 1);
+    auto* structured = static_cast<CNodParamstruct*>(desc);
+    // A command's "Dev Name" and "Inactif"; the inner group's one member.
+    const int membersWhileThere = c.elementIsGroup ? 1 : 2;
+    EXPECT_EQ(structured->GetParamCount(), membersWhileThere);
+
+    m_group->Remove(element);
+    EXPECT_EQ(bound->GetDesc(), desc) << "the bound parameter keeps what it resolved";
+    EXPECT_EQ(structured->GetParamCount(), 0);
+    auto path = PathOf({0});
+    EXPECT_EQ(structured->GetParamDesc(path.get()), nullptr);
+    bound->Release();
+  }
 }
 
 TEST(CNodStackTest, PushSetTopAndReserve) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,10 @@ std::vector<std::uint8_t> FileBytes(const stdfs::path& path) {
 
 // The frame's walk: ProcessBehaviours on every member of the owner list.
 void RunFrame() {
-  NodPosition pos = CObjBhv::BehaviourOwners().GetHeadPosition();
-  while (pos != kNoPosition) {
-    static_cast<CObjBhv*>(CObjBhv::BehaviourOwners().GetNext(pos))->ProcessBehaviours();
-  }
+  CObjBhv::BehaviourOwners().ForEach([](CNod* owner) {
+    static_cast<CObjBhv*>(owner)->ProcessBehaviours();
+    return 0;
+  });
 }
 
 class CObjBhvTest : public BehaviourFixture {
@@ -301,6 +303,125 @@ TEST_F(CObjBhvTest, CopyGetsAFreshIdAndTheSettingsButNotTheStart) {
   EXPECT_NE(copy.GetId(), 0);
   EXPECT_NE(copy.GetId(), 5);
   EXPECT_FALSE(copy.IsStarted());
+}
+
+// A behaviour that writes its name on every step, and runs each action set below once: on its
+// next step, start or EMSG_ATTACH. An action may clear or delete the owner, which lets this
+// behaviour go: nothing of it is touched once the action has run.
+class ActingBhv : public CBhv {
+ public:
+  ActingBhv(std::string& trace, char name) : m_trace(trace), m_name(name) { SetAnyHost(true); }
+  int Process() override {
+    m_trace += m_name;
+    return RunOnce(onProcess), 1;
+  }
+  bool Start() override {
+    CBhv::Start();
+    return RunOnce(onStart), true;
+  }
+  int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override {
+    const int result = CBhv::HandleMessage(id, a1, a2);
+    if (id == EMSG_ATTACH) {
+      RunOnce(onMessage);
+    }
+    return result;
+  }
+
+  std::function<void()> onProcess;
+  std::function<void()> onStart;
+  std::function<void()> onMessage;
+
+ private:
+  static void RunOnce(std::function<void()>& action) {
+    if (action) {
+      const std::function<void()> once = std::move(action);
+      action = nullptr;
+      once();
+    }
+  }
+
+  std::string& m_trace;
+  char m_name;
+};
+
+// An owner (held by the scene alone) with the acting behaviours a, b and c.
+class OwnerScene {
+ public:
+  OwnerScene() {
+    owner->AddRef();
+    for (char name : std::string("abc")) {
+      Attach(name);
+    }
+  }
+  ~OwnerScene() {
+    if (owner != nullptr) {
+      owner->Release();
+    }
+  }
+  OwnerScene(const OwnerScene&) = delete;
+  OwnerScene& operator=(const OwnerScene&) = delete;
+
+  ActingBhv* Attach(char name) {
+    auto* b = MadeWithReference<ActingBhv>(trace, name);
+    EXPECT_TRUE(owner->AddBehaviour(b));
+    behaviours[name] = b;
+    return b;
+  }
+  void DeleteOwner() {
+    CObjBhv* gone = owner;
+    owner = nullptr;
+    gone->Release();
+  }
+
+  CObjBhv* owner = new CObjBhv();
+  std::map<char, ActingBhv*> behaviours;
+  std::string trace;
+};
+
+struct StepCase {
+  const char* name;
+  char actor;  // the behaviour whose step acts
+  std::function<void(OwnerScene&)> act;
+  const char* stepped;
+  int left;  // behaviours left; -1 when the owner is gone
+};
+
+const StepCase kStepCases[] = {
+    {"a step clears its owner, removing itself and the next ones", 'a',
+     [](OwnerScene& s) { s.owner->Clear(); }, "a", 0},
+    {"a step deletes its owner", 'b', [](OwnerScene& s) { s.DeleteOwner(); }, "ab", -1},
+    {"a step attaches and activates a new behaviour", 'a',
+     [](OwnerScene& s) { s.owner->ActivateBehaviour(s.Attach('d')); }, "abcd", 4},
+    {"a step deactivates the next behaviour", 'a',
+     [](OwnerScene& s) { s.owner->DeactivateBehaviour(s.behaviours['b']); }, "ac", 3},
+};
+
+TEST_F(CObjBhvTest, TheFrameStepSurvivesStepsThatChangeTheBehaviourList) {
+  for (const StepCase& c : kStepCases) {
+    SCOPED_TRACE(c.name);
+    OwnerScene scene;
+    scene.owner->ActivateAllBehaviours();
+    scene.behaviours[c.actor]->onProcess = [&scene, &c] { c.act(scene); };
+    scene.owner->ProcessBehaviours();
+    EXPECT_EQ(scene.trace, c.stepped);
+    EXPECT_EQ(scene.owner == nullptr ? -1 : scene.owner->GetBehaviourCount(), c.left);
+  }
+}
+
+TEST_F(CObjBhvTest, ActivationAndSceneMessagesSurviveABehaviourThatClearsItsOwner) {
+  {
+    OwnerScene scene;
+    scene.behaviours['a']->onStart = [&scene] { scene.owner->Clear(); };
+    scene.owner->ActivateAllBehaviours();
+    EXPECT_EQ(scene.owner->GetBehaviourCount(), 0);
+    EXPECT_EQ(CObjBhv::ActiveBehaviours().GetCount(), 0);
+  }
+  {
+    OwnerScene scene;
+    scene.behaviours['a']->onMessage = [&scene] { scene.owner->Clear(); };
+    scene.owner->HandleMessage(EMSG_ATTACH, 0, 0);
+    EXPECT_EQ(scene.owner->GetBehaviourCount(), 0);
+  }
 }
 
 // Behaviour lists that cannot be loaded whole: the owner stays usable with what could be read.

@@ -343,6 +343,41 @@ TEST_F(CObjGDBTest, IndexLookupErrors) {
   EXPECT_EQ(id, 0);
 }
 
+// Titles in main.cat are outside input (an imported base brings its own): one that would take
+// the path out of the category folder opens nothing, even where a file waits at its end.
+TEST_F(CObjGDBTest, IndexedTitlesThatWouldLeaveTheFolderOpenNothing) {
+  const stdfs::path saved = SaveBuoy();
+  const stdfs::path game = Base() / "game";
+  for (const stdfs::path& folder : {Base() / "outside", game / "outside", game}) {
+    stdfs::create_directories(folder);
+    stdfs::copy_file(saved, folder / "evil.qrn");
+  }
+  stdfs::current_path(game);
+  struct TitleCase {
+    std::string title;
+    std::uint32_t expected;
+  };
+  const TitleCase cases[] = {
+      {"evil", 0u},
+      {"../outside/evil", kErrOpenFailed},
+      {"..\\outside\\evil", kErrOpenFailed},
+      {"outside/evil", kErrOpenFailed},
+      {"C:evil", kErrOpenFailed},
+      {"..", kErrOpenFailed},
+      {std::string("evil\0x", 6), kErrOpenFailed},
+      {std::string(260, 'e'), kErrOpenFailed},
+  };
+  std::int32_t id = 0x100;
+  for (const TitleCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    SetMainCatalogName(static_cast<std::uint32_t>(++id), c.title);
+    CObjGDB byId;
+    EXPECT_EQ(byId.LoadById(id), c.expected);
+    CObjGDB byName;
+    EXPECT_EQ(byName.Load(c.title), c.expected);
+  }
+}
+
 TEST_F(CObjGDBTest, RegisterInIndexRecordsTheTitleWithoutWritingTheIndexFile) {
   CObjGDB buoy;
   buoy.SetName("c:\\data\\buoy.qrn");
@@ -430,6 +465,39 @@ TEST(CObjGDBEmbedded, ChunksWrittenIntoAnOwnersStreamReadBack) {
   out.OpenWrite();
   EXPECT_EQ(unnamed.WriteChunkTo(&out), kErrNoName);
   EXPECT_TRUE(out.GetData().empty());
+}
+
+// An object whose own chunk is one vector of each size, written through its base's helpers.
+class VectorObject : public CObjGDB {
+ public:
+  std::uint32_t WriteChunk() override {
+    wrote3 = WriteVect3(CVect3(1.0f, -2.0f, 0.5f));
+    wrote4 = WriteVect4(CVect4(0.0f, 0.0f, 0.0f, 2.0f));
+    return wrote3 && wrote4 ? 0u : kErrChunkWrite;
+  }
+  bool wrote3 = false;
+  bool wrote4 = false;
+};
+
+TEST(CObjGDBVectors, VectorsAreFloatsInComponentOrderAndReportTheStreamsFailure) {
+  VectorObject object;
+  CMemChunkStream out;
+  out.OpenWrite();
+  EXPECT_EQ(object.WriteChunkTo(&out), 0u);
+  const std::vector<uint8_t> expected = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0xc0,
+                                         0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x40};
+  EXPECT_EQ(out.GetData(), expected);
+
+  CMemChunkStream failed;
+  failed.OpenWrite();
+  failed.Fail(kErrShortWrite);
+  EXPECT_EQ(object.WriteChunkTo(&failed), kErrChunkWrite);
+  EXPECT_FALSE(object.wrote3);
+  EXPECT_FALSE(object.wrote4);
+  EXPECT_FALSE(object.WriteVect3(CVect3())) << "no stream outside a load or save";
+  EXPECT_FALSE(object.WriteVect4(CVect4()));
 }
 
 TEST_F(CObjGDBTest, ObjectReferencesAreIdsDrawnWhenMissing) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "framework/CIteratorList.h"
@@ -71,6 +72,12 @@ class FakeNet : public framework::NetObjectLink {
     return true;
   }
   bool MayUpdate(std::uint32_t player, const CNod*) override { return player == 7; }
+  // Game objects use no engine messages and no table.
+  int SendEngineMessage(const CNod*, std::uint32_t, std::uint32_t, std::span<const std::uint8_t>) override { return 0; }
+  bool ReadEngineMessage(const CNetPacket*, framework::NetEngineMessage*) override { return false; }
+  CNod* GetNetObject(std::uint32_t) const override { return nullptr; }
+  std::uint32_t RegisterNetObject(CNod*, std::uint8_t, std::uint32_t) override { return 0xFFFFFF; }
+  void ForgetNetObject(const CNod*) override {}
 
   std::uint32_t sentTo = 99;
   std::uint32_t sentType = 0;
@@ -253,6 +260,39 @@ TEST_F(CObjQRNTest, AMissingSectionIsAWrongTag) {
       ChunkBuilder().Named("obj").Begin("SBHV", 1).End().Begin("QRNX", 1).End().Bytes();
   CObjQRN read;
   EXPECT_EQ(ReadChunksInto(read, bytes), framework::kErrWrongTag);
+}
+
+TEST_F(CObjQRNTest, AGraphicDrawnMayTakeTheNextGraphicOffItsObject) {
+  // Draws by writing its letter; the first one drawn takes `victim` off the object.
+  class RemovingGraphic : public FakeGraphic {
+   public:
+    RemovingGraphic(std::string& trace, char name) : m_trace(trace), m_name(name) {}
+    void Draw() override {
+      m_trace += m_name;
+      if (owner != nullptr) {
+        CObjQRN* from = owner;
+        owner = nullptr;
+        from->RemoveGraphic(victim);
+      }
+    }
+    CObjQRN* owner = nullptr;
+    CNod* victim = nullptr;
+
+   private:
+    std::string& m_trace;
+    char m_name;
+  };
+  std::string trace;
+  RemovingGraphic a(trace, 'a');
+  RemovingGraphic b(trace, 'b');
+  RemovingGraphic c(trace, 'c');
+  BareObject object;
+  for (RemovingGraphic* g : {&a, &b, &c}) object.AddGraphic(g);
+  a.owner = &object;
+  a.victim = &b;
+  object.Draw();
+  EXPECT_EQ(trace, "ac");
+  EXPECT_EQ(object.GetGraphicCount(), 2);
 }
 
 TEST_F(CObjQRNTest, ScaleTakesTheLargestOfTheGraphicsAndRefusesTinyValues) {

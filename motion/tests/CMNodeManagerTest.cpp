@@ -188,6 +188,27 @@ TEST_F(TimeTest, DeleteNodeLeavesItsReadersWithTheirLastValueAndTimeKeepsFlowing
   EXPECT_EQ(manager.GetNodeCount(), 1u);
 }
 
+TEST_F(TimeTest, DeleteNodeUnbindsItsInputsFromTheTime) {
+  CMNode* kept = Ramp(1);
+  CMNode* gone = Ramp(2);
+  manager.BindTime(gone, 1);  // two inputs of the deleted node are bound
+  ASSERT_EQ(manager.GetBoundInputCount(), 3u);
+  CMNIPort* input = gone->GetInput(2);
+  input->AddRef();  // kept here to see what the time still writes into it
+  manager.DeleteNode(gone);
+  EXPECT_EQ(manager.GetBoundInputCount(), 1u);
+  manager.SetTime(7.0f);
+  EXPECT_EQ(input->GetHeldValue(), nullptr);
+  EXPECT_EQ(Value(kept), 7.0f);
+  input->Release();
+  // A node the manager does not hold keeps its bindings.
+  CMNode stranger("stranger");
+  stranger.NewInput();
+  manager.BindTime(&stranger, 1);
+  manager.DeleteNode(&stranger);
+  EXPECT_EQ(manager.GetBoundInputCount(), 2u);
+}
+
 TEST_F(TimeTest, DisconnectNodeDropsEveryLink) {
   CMNode* ramp = Ramp(1);
   CMNode* reader = manager.CreateNode(typeid(CMNodeTimeStart), "reader");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "motion/CMNFloat.h"
 #include "motion/CMNIPort.h"
 #include "motion/CMNOPort.h"
@@ -268,6 +271,22 @@ TEST_F(CompoundTest, RefusesLinksThatWouldLoopOrDoubleUp) {
   reader->Release();
   inner->Release();
   outer->Release();
+}
+
+TEST(CMNodeMirrorTest, MirrorsThatWouldLoopAreRefusedAndChangeNothing) {
+  // Node i repeats node i + 1 along a chain; the last one repeating the first would close a loop.
+  for (int length : {2, 3, 5}) {
+    SCOPED_TRACE(length);
+    std::vector<std::unique_ptr<CMNode>> nodes;
+    for (int i = 0; i < length; ++i) nodes.push_back(std::make_unique<CMNode>("n"));
+    for (int i = 0; i + 1 < length; ++i) ASSERT_EQ(nodes[i]->MirrorOutput(nodes[i + 1].get()), 0);
+    EXPECT_EQ(nodes.back()->MirrorOutput(nodes.front().get()), CMNode::kConnectMissingEnd);
+    EXPECT_EQ(nodes.back()->GetOutputPort()->GetMirroredSource(), nullptr);
+    EXPECT_EQ(nodes.front()->GetOutputPort()->GetMirror(), nullptr);
+    // A node outside the chain may still repeat its first node.
+    CMNode outside("outside");
+    EXPECT_EQ(outside.MirrorOutput(nodes.front().get()), 0);
+  }
 }
 
 TEST_F(CompoundTest, TeardownInnerFirst) {

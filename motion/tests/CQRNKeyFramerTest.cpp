@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "motion/CMNodeManager.h"
+#include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
 #include "motion/tests/AnimationTestSupport.h"
 
@@ -56,6 +57,22 @@ TEST_F(CQRNKeyFramerTest, RegisterAndUnregisterRefuseWhatTheyCannotDo) {
   EXPECT_TRUE(keyFramer->UnregisterTrack(&track));
   EXPECT_FALSE(keyFramer->UnregisterTrack(&track));
   EXPECT_EQ(keyFramer->GetTrackCount(), 0);
+}
+
+TEST_F(CQRNKeyFramerTest, PathsThatGoLeaveNothingBoundToTheTime) {
+  // Every race load makes and drops paths; the time must not keep writing into their nodes.
+  CMNodeManager* manager = keyFramer->GetOwnNodeManager();
+  const std::uint32_t nodes = manager->GetNodeCount();
+  const std::uint32_t bound = manager->GetBoundInputCount();
+  for (int load = 0; load < 3; ++load) {
+    auto* path = new CQRNPath();
+    path->AddRef();
+    path->OnInit("path", nullptr);
+    EXPECT_EQ(manager->GetBoundInputCount(), bound + CQRNPath::kChannelCount);
+    path->Release();
+    EXPECT_EQ(manager->GetNodeCount(), nodes);
+    EXPECT_EQ(manager->GetBoundInputCount(), bound);
+  }
 }
 
 TEST_F(CQRNKeyFramerTest, AfterDestructionNothingIsCurrent) {

@@ -249,33 +249,58 @@ TEST_F(CQRNPathTest, KeysComeFromTheFactory) {
   EXPECT_EQ(path->CreateKey(), nullptr);
 }
 
-TEST_F(CQRNPathTest, WithoutAKeyFramerAPathPlaysNothing) {
+TEST_F(CQRNPathTest, WithoutAKeyFramerAPathPlaysNothingUntilOneExists) {
   ReleaseKeyFramer();
   path = Hang<CQRNPath>(CVect3(), &pathFrame);
   HangKey(pathFrame, 0, CVect3());
+  HangKey(pathFrame, 1000, CVect3(10, 0, 0));
   EXPECT_EQ(path->GetNode(0), nullptr);
-  EXPECT_EQ(path->GetKeyList(0)->GetCount(), 1);
+  EXPECT_EQ(path->GetKeyList(0)->GetCount(), 2);
   target = Hang<CObjQRN>(CVect3(), &targetFrame);
   path->Apply(0, target, true);
   EXPECT_EQ(targetFrame->positionSets, 0);
+  keyFramer = new CQRNKeyFramer();
+  keyFramer->AddRef();
+  ASSERT_TRUE(keyFramer->Init());
+  path->Apply(500, target, true);
+  ASSERT_NE(path->GetNode(0), nullptr);
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetNodeCount(), 3u);
+  EXPECT_EQ(path->GetNode(0)->GetInterpolation(), CMNodeKF::kCubic);  // the stored kind
+  ExpectNear(targetFrame->position, CVect3(5, 0, 0));
+  DropScene();
 }
 
-TEST_F(CQRNPathTest, DeletingTheKeyFramerWhilePathsPlayLeavesNothingDangling) {
+TEST_F(CQRNPathTest, AfterTheKeyFramerIsReplacedPathsPlayInTheNewOne) {
   MakeLinearPath();
   path->Apply(250, target, false);
+  ExpectNear(targetFrame->position, CVect3(2.5f, 0, 0));
   ReleaseKeyFramer();
   EXPECT_EQ(CQRNKeyFramer::NodeManager(), nullptr);
   const int moves = targetFrame->positionSets;
   path->Apply(750, target, true);
   path->SetInterpolation(CQRNTrack::kStep);
   EXPECT_EQ(path->GetNode(0)->GetInterpolation(), CMNodeKF::kStep);
+  path->SetInterpolation(CQRNTrack::kLinear);
   EXPECT_EQ(targetFrame->positionSets, moves);
-  // The path, its keys and a key-framer made afterwards go in the usual order.
+  // A new key-framer: the path's nodes are made again in its manager, with the stored kind.
   keyFramer = new CQRNKeyFramer();
   keyFramer->AddRef();
   ASSERT_TRUE(keyFramer->Init());
   path->Apply(750, target, true);
+  ExpectNear(targetFrame->position, CVect3(7.5f, 0, 0));
+  CMNodeManager* manager = CQRNKeyFramer::NodeManager();
+  EXPECT_EQ(manager->GetNodeCount(), 3u);
+  EXPECT_EQ(manager->GetBoundInputCount(), 3u);
+  EXPECT_EQ(path->GetNode(0)->GetInterpolation(), CMNodeKF::kLinear);
+  // Init again replaces the manager once more; the path follows it there too.
+  ASSERT_TRUE(keyFramer->Init());
+  path->Apply(500, target, true);
+  ExpectNear(targetFrame->position, CVect3(5, 0, 0));
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetNodeCount(), 3u);
+  // The path, its keys and the key-framer go in the usual order, taking the nodes along.
   DropScene();
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetNodeCount(), 0u);
+  EXPECT_EQ(CQRNKeyFramer::NodeManager()->GetBoundInputCount(), 0u);
 }
 
 // --- Saved to object files, loaded and played back ---

@@ -1,9 +1,10 @@
 // Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
-// so audio tests need no sound card, a wait for the mixer to have written some of it, and the
-// reading of that file with a measure of one tone in it. Shared by the audio, sound, music and
-// engine tests.
+// so audio tests need no sound card, a wait for the mixer to have written some of it, and
+// measures of what was written (loudness, onset, the strength of one tone). Shared by the platform,
+// sound, scene, music, engine and generator tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -53,6 +54,39 @@ inline std::filesystem::path UseWaveBackend() {
   return output;
 }
 
+// Frames of the written stereo file, interleaved left/right (the device must be closed first,
+// which finishes the file).
+inline std::vector<int16_t> ReadWaveOutput() {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(UseWaveBackend().c_str(), SFM_READ, &info);
+  if (file == nullptr || info.channels != 2) {
+    ADD_FAILURE() << "cannot read the wave backend's output";
+    if (file != nullptr) sf_close(file);
+    return {};
+  }
+  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
+  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
+  sf_close(file);
+  return samples;
+}
+
+// Root mean square of one channel over frames [from, to) of a stereo recording.
+inline double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
+  to = std::min(to, stereo.size() / 2);
+  double sum = 0.0;
+  for (size_t i = from; i < to; ++i) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// The first frame of a stereo recording where one channel is louder than silence, or the frame
+// count when it never is.
+inline size_t Onset(const std::vector<int16_t>& stereo, int channel) {
+  for (size_t i = 0; i < stereo.size() / 2; ++i) {
+    if (std::abs(stereo[2 * i + channel]) > 100) return i;
+  }
+  return stereo.size() / 2;
+}
+
 // Waits until the wave backend has written `seconds` more of output than when called, however
 // slowly the machine mixes; false when the generous deadline passes first. The file only grows,
 // and what the writer still buffers is not counted, so at least that much has been mixed.
@@ -67,21 +101,6 @@ inline bool WaitForMixedOutput(double seconds) {
     const uintmax_t size = std::filesystem::file_size(file, error);
     return !error && size >= wanted;
   });
-}
-
-// What the wave backend wrote, as interleaved left/right 16-bit samples; empty when the file
-// cannot be read (a device is still open on it, or none was opened).
-inline std::vector<int16_t> ReadWaveOutput() {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(UseWaveBackend().c_str(), SFM_READ, &info);
-  if (file == nullptr) return {};
-  std::vector<int16_t> samples;
-  if (info.channels == 2) {
-    samples.resize(static_cast<size_t>(info.frames) * 2);
-    samples.resize(static_cast<size_t>(std::max<sf_count_t>(sf_readf_short(file, samples.data(), info.frames), 0)) * 2);
-  }
-  sf_close(file);
-  return samples;
 }
 
 // Amplitude (in sample units) of the `hz` tone in the left channel over frames [from, to) of a

@@ -45,11 +45,11 @@ constexpr float kHullProfile[] = {0.95f, 0.85f, 0.6f, 0.3f};
 // The buoy is a red ball with a white staff on top; the hull a white profile sheet; the sail a
 // cream flat sheet.
 const Model kModels[] = {
-    {"Buoy.MDT",
+    {"Buoy.MDX",
      {{"Buoy", kSphere, 8, 0, 1.0f, 1.2f, 220.0f, 30.0f, 30.0f},
       {"Staff", kTube, 2, 6, 0.04f, 1.5f, 240.0f, 240.0f, 240.0f}}},
-    {"Hull.MDT", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f}}},
-    {"Sail.MDT", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f}}},
+    {"Hull.MDX", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f}}},
+    {"Sail.MDX", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f}}},
 };
 
 CCorvanePrimitiveDesc Describe(const Part& part) {

@@ -7,9 +7,10 @@
 
 namespace basegen {
 
-// Writes "Buoy.MDT", "Hull.MDT" and "Sail.MDT" (model file version 0xFF04) into
-// base/data/corvane/, which must exist. False with the file and the model file's result code in
-// `error` at the first failure.
+// Writes the model files "Buoy.MDX", "Hull.MDX" and "Sail.MDX" (version 0xFF04) into
+// base/data/corvane/, which must exist. ".MDX" is the raw model file; a ".MDT" of the same name
+// would be a model object's own file, which always goes with its ".MDX". False with the file and
+// the model file's result code in `error` at the first failure.
 bool WriteModels(const std::filesystem::path& base, std::string* error);
 
 }  // namespace basegen

@@ -30,9 +30,9 @@ TEST(ModelContentTest, EveryModelLoadsBackWithItsObjectsAndRows) {
     std::vector<int> rows;
   };
   const Expected cases[] = {
-      {"Buoy.MDT", {"Buoy", "Staff"}, {8, 2}},
-      {"Hull.MDT", {"Hull"}, {8}},
-      {"Sail.MDT", {"Sail"}, {6}},
+      {"Buoy.MDX", {"Buoy", "Staff"}, {8, 2}},
+      {"Hull.MDX", {"Hull"}, {8}},
+      {"Sail.MDX", {"Sail"}, {6}},
   };
   CCorvaneEngine engine;
   for (const Expected& c : cases) {
@@ -57,7 +57,7 @@ TEST(ModelContentTest, AMissingDataFolderIsAnError) {
   const platform::test::TempFolder base;
   std::string error;
   EXPECT_FALSE(basegen::WriteModels(base.Path(), &error));
-  EXPECT_NE(error.find("Buoy.MDT"), std::string::npos) << error;
+  EXPECT_NE(error.find("Buoy.MDX"), std::string::npos) << error;
 }
 
 }  // namespace
