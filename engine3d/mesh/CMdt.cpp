@@ -47,8 +47,10 @@ bool CMdt::LoadMeshFile(const char* path) {
   if (!relative) return false;
   m_modelPath = *relative;
   m_fileName = model_paths::WithExtension(*relative, kObjectExtension);
+  // Read through an object of its own: this object's stream may be the one being read.
   std::vector<std::uint8_t> file;
-  if (ReadWholeFile(m_modelPath, file) != 0) return false;
+  CObjGDB reader;
+  if (reader.ReadWholeFile(m_modelPath, file) != 0) return false;
   CCorvaneModel* model = nullptr;
   if (CCorvaneModelFile::Load(TheCorvaneEngine(), file, &model) != 0) return false;
   m_trees.clear();
