@@ -50,6 +50,10 @@ CBoneMesh::CBoneMesh() = default;
 CBoneMesh::CBoneMesh(CCorvaneObject* node, CTreeMesh* tree) : m_node(node), m_owner(tree) {
   if (m_node == nullptr) return;
   SetTexture(NodeTexture(*m_node));
+  // The settings start as the node's: a change made before the first refresh writes them back
+  // unchanged instead of wiping the node's tessellation.
+  ReadNodeSettings();
+  m_twoSided = (m_node->flags & kNodeTwoSided) != 0;
   Meshes().Register(this);
 }
 
@@ -173,15 +177,19 @@ bool CBoneMesh::UpdateFaces() {
 bool CBoneMesh::SyncFromNode() {
   if (m_node == nullptr) return true;
   if (NodeTexture(*m_node) != m_texture.Get()) SetTexture(NodeTexture(*m_node));
+  // All read before the two-sided switch writes the mesh's settings back into the node.
+  ReadNodeSettings();
+  SetGeometryFlag((m_node->flags & kNodeTwoSided) != 0);
+  return true;
+}
+
+void CBoneMesh::ReadNodeSettings() {
   m_placement = {m_node->texUOffset, m_node->texVOffset, m_node->texUScale, m_node->texVScale};
   const float scale = m_node->brightness * kColourScale;
   m_colour = framework::CVect4(m_node->red * scale, m_node->green * scale, m_node->blue * scale,
                                m_colour.w);
   m_tessellation = {m_node->detailU, m_node->detailV};
-  // Taken before the two-sided switch writes the mesh's settings back into the node.
   m_silhouette = m_node->transparency;
-  SetGeometryFlag((m_node->flags & kNodeTwoSided) != 0);
-  return true;
 }
 
 bool CBoneMesh::SyncToNode() {

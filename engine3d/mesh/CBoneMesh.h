@@ -247,6 +247,9 @@ class CBoneMesh : public CObjBhv {
   bool GrowVertexArrays(std::uint32_t v);
   bool GrowFaceArrays(std::uint32_t f);
   void ApplyScaleAndPivot();
+  // Placement, colour, tessellation and silhouette as the node has them (the transparency
+  // stays, the node keeps none).
+  void ReadNodeSettings();
   // The node's texture record points at the mesh's texture, when the node is there.
   void PointNodeAtRecord();
   // The two halves of LightPostShadow.

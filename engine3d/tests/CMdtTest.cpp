@@ -59,6 +59,15 @@ TEST_F(MdtTest, AWrittenModelLoadsAsOneTreeWithABoneMeshPerObject) {
   EXPECT_EQ(mdt->GetTree(0)->GetMesh(1)->GetVertexCount(), 16u);
 }
 
+TEST_F(MdtTest, AMeshChangedBeforeItsFirstRefreshKeepsItsNodesTessellation) {
+  ASSERT_TRUE(mdt->LoadMeshFile(kBoat));
+  CBoneMesh& tube = *mdt->GetTree(0)->GetMesh(2);
+  tube.SetGeometryFlag(true);
+  EXPECT_NEAR(tube.GetNode()->detailU, 0.1f, 1e-4f);
+  EXPECT_NEAR(tube.GetNode()->detailV, 0.1f, 1e-4f);
+  EXPECT_NE(tube.GetNode()->flags & CBoneMesh::kNodeTwoSided, 0u);
+}
+
 TEST_F(MdtTest, AFileTooShortOrOfAnUnknownVersionIsNoModel) {
   std::vector<std::uint8_t> bytes = FileBytes(Base() / kBoat);
   WriteBytes(Base() / "data/corvane/short.MDX", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 11));
