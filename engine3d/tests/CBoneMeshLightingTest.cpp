@@ -86,6 +86,14 @@ TEST_F(BoneMeshLightingTest, TheAmbientPassAddsToUsedVerticesAndToTheTotal) {
   ExpectColour(Front(kCentre), Scaled(kColour, 2.0f));
 }
 
+TEST_F(BoneMeshLightingTest, AnAmbientLightsOwnIlluminateReachesEveryVertexOfAOneSidedMesh) {
+  auto* ambient = AddLight<CGMAmbientLight>(kColour, CVect3());
+  mesh->VertexFlags()[kCentre] = CBoneMesh::kInShadow;  // neither seen nor lit by other lights
+  ambient->Illuminate(*mesh);
+  ExpectColour(Front(kCentre), kColour);
+  ExpectColour(mesh->AmbientTotal(), kColour);
+}
+
 TEST_F(BoneMeshLightingTest, SilhouetteZeroOnlyMultipliesAndClampsAndOneGivesTheMeshColour) {
   AddLight<CGMAmbientLight>(CVect4(2.0f, 0.5f, 0.0f, 0.0f), CVect3());
   mesh->SetColor(200.0f, 200.0f, 200.0f, 0.0f);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine3d/mesh/MeshMath.h"
 #include "engine3d/tests/MeshTestSupport.h"
 
@@ -129,6 +131,25 @@ TEST_F(BoneMeshPipelineTest, OpaqueMeshVerticesGoWithAlphaZero) {
   ASSERT_TRUE(RunThrough(mesh, kAllStages));
   device.Get().RenderBoneMesh(mesh);
   for (const render_test::GlCall& colour : device.gl.Named("Color4ub")) EXPECT_EQ(colour.args[3], 0);
+}
+
+TEST_F(BoneMeshPipelineTest, PlanarMappingSpreadsTheTextureOverTheExtentAndAFlatOneGivesNumbers) {
+  HandMadeGrid grid(3, 3);
+  grid.node.flags |= CBoneMesh::kNodePlanarXZ;
+  grid.node.SetTextureMapping(0.5f, 0.5f, 1.0f, 1.0f);
+  CBoneMesh mesh(&grid.node, nullptr);
+  ASSERT_TRUE(mesh.UpdateVertices());
+  // x and z run from 0 to 2: s and t from 0.5 + 0.5 (at 0) down to 0.5 - 0.5 (at 2).
+  EXPECT_FLOAT_EQ(mesh.GetVertices()[0].u, 1.0f);
+  EXPECT_FLOAT_EQ(mesh.GetVertices()[8].u, 0.0f);
+  EXPECT_FLOAT_EQ(mesh.GetVertices()[8].v, 0.0f);
+
+  for (CorvaneVertex& v : grid.vertices) v.x = 1.0f;  // a sheet seen edge on along x
+  ASSERT_TRUE(mesh.UpdateVertices());
+  for (const CBoneMesh::Vertex& v : mesh.GetVertices()) {
+    EXPECT_TRUE(std::isfinite(v.u) && std::isfinite(v.v));
+    EXPECT_FLOAT_EQ(v.u, 0.0f);
+  }
 }
 
 }  // namespace

@@ -52,6 +52,22 @@ TEST_F(ObjGFXTest, APartMovesToItsNewOwnerAndSurvivesItsOldOne) {
   EXPECT_EQ(part->GetRefCount(), 1);
 }
 
+TEST_F(ObjGFXTest, BuildingFromAModelCopiesEachPartsPlacementWithoutAMesh) {
+  NodRef<CTreeMesh> tree = BuildTree({Sheet(2)});
+  NodRef<CBoneGFX> part = NewPart("mast");
+  part->BindToNode(tree->GetMesh(0), "");
+  part->SetPosition(CVect3(1, 2, 3));
+  part->SetRotation(0.1f, 0.2f, 0.3f);
+  gfx->AddPart(part.Get());
+  CObjGFX copy;
+  EXPECT_EQ(copy.BuildFromModel(*gfx), 0);
+  ASSERT_EQ(copy.GetPartCount(), 1);
+  scene_test::ExpectNear(copy.GetPosition(), CVect3(1, 2, 3));
+  scene_test::ExpectNear(copy.GetRotation(), CVect3(0.1f, 0.2f, 0.3f));
+  EXPECT_EQ(copy.GetPartAt(0)->GetMesh(), nullptr);
+  EXPECT_EQ(copy.GetPartAt(0)->GetOwner(), &copy);
+}
+
 TEST_F(ObjGFXTest, AnEmptyObjectDrawsNothingAndGivesTheOpenBox) {
   EXPECT_FALSE(gfx->Draw());
   EXPECT_FALSE(gfx->DrawNodes());
