@@ -1,7 +1,6 @@
 // C3DSObjGFX: the name and scale of a 3DS graphics object.
 #include "engine3d/graphics/C3DSObjGFX.h"
 
-#include "framework/ApplicationLinks.h"
 #include "framework/CChunkStream.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/StreamResultCodes.h"
@@ -16,11 +15,8 @@ constexpr int k3dsKind = 1;
 
 std::uint32_t C3DSObjGFX::ReadChunk() {
   if (CObjBhv::ReadChunk() != 0) return framework::kErrChunkRead;
-  framework::DataFileLink* files = framework::GetDataFiles();
-  std::string name = GetName();
-  int kind = k3dsKind;
   std::string path;
-  if (files == nullptr || !files->FindResource(name, &kind, path, nullptr)) return framework::kErrNoCategoryFolder;
+  if (!FindDataFilePath(GetName(), k3dsKind, path)) return framework::kErrNoCategoryFolder;
   CObjBhv::CreateFromName(path.c_str());
   framework::CVect3 scale;
   if (!GetStream()->ReadVect3(&scale)) return framework::kErrChunkRead;

@@ -100,11 +100,8 @@ std::uint32_t CBoneGFX::WriteBoneChunks(CChunkStream& s) {
 
 std::uint32_t CBoneGFX::ReadChunk() {
   if (CObjBhv::ReadChunk() != 0) return framework::kErrChunkRead;
-  framework::DataFileLink* files = framework::GetDataFiles();
-  std::string name = GetName();
-  int kind = 0;
   std::string path;
-  if (files == nullptr || !files->FindResource(name, &kind, path, nullptr)) return framework::kErrChunkRead;
+  if (!CObjGFX::FindDataFilePath(GetName(), 0, path)) return framework::kErrChunkRead;
   CreateFromName(path.c_str());
   return scene::ReadSection(*GetStream(), kSectionTag, [this](ChunkHeader& chunk) { return ReadBoneChunk(chunk); });
 }

@@ -11,7 +11,6 @@
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/scene/SceneChunks.h"
-#include "framework/ApplicationLinks.h"
 #include "framework/CChunkStream.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/StreamResultCodes.h"
@@ -138,11 +137,8 @@ std::uint32_t CCorvaneGFX::WritePartSettings(CChunkStream& s, CBoneGFX& part) {
 
 std::uint32_t CCorvaneGFX::ReadChunk() {
   if (CObjBhv::ReadChunk() != 0) return framework::kErrChunkRead;
-  framework::DataFileLink* files = framework::GetDataFiles();
-  std::string name = GetName();
-  int kind = kCorvaneKind;
   std::string path;
-  if (files == nullptr || !files->FindResource(name, &kind, path, nullptr)) return framework::kErrNoCategoryFolder;
+  if (!FindDataFilePath(GetName(), kCorvaneKind, path)) return framework::kErrNoCategoryFolder;
   if (CreateFromName(path.c_str()) != 0) return framework::kErrChunkRead;
   const std::uint32_t result = ReadSettings(*GetStream());
   DrawNodes();

@@ -195,13 +195,15 @@ void CObjGFX::Clear() {
   CObjBhv::Clear();
 }
 
-std::uint32_t CObjGFX::FindDataFile(const std::string& name, std::string* folder, std::string* extension) {
+bool CObjGFX::FindDataFilePath(std::string name, int kind, std::string& path, std::string* extension) {
   framework::DataFileLink* files = framework::GetDataFiles();
-  std::string title = name;
-  int kind = 0;
+  return files != nullptr && files->FindResource(name, &kind, path, extension);
+}
+
+std::uint32_t CObjGFX::FindDataFile(const std::string& name, std::string* folder, std::string* extension) {
   std::string path;
   std::string found;
-  if (files == nullptr || !files->FindResource(title, &kind, path, &found)) return framework::kErrNoCategoryFolder;
+  if (!FindDataFilePath(name, 0, path, &found)) return framework::kErrNoCategoryFolder;
   if (folder != nullptr) *folder = path.substr(0, path.find_last_of('/') + 1);
   if (extension != nullptr) *extension = found;
   return 0;

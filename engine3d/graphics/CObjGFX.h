@@ -98,6 +98,10 @@ class CObjGFX : public CObjBhv, public framework::GraphicLink {
   // The data file named `name` of any kind: its folder (relative to the base, ending with '/')
   // and its extension. 0, or 0x10010010 without the lookup or when nothing is found.
   static std::uint32_t FindDataFile(const std::string& name, std::string* folder, std::string* extension);
+  // The base-relative path (and extension) of the data file of that kind (0 any, 1 3DS, 2
+  // Corvane model, ...) `name` finds through the data-file lookup; false without the lookup or a
+  // file.
+  static bool FindDataFilePath(std::string name, int kind, std::string& path, std::string* extension = nullptr);
 
  protected:
   // Every part forgets this owner and leaves; the linked list is emptied.

@@ -26,6 +26,14 @@ NodRef<CBoneGFX> NewPart(const char* name) {
 
 class ObjGFXTest : public GraphicsFixture {
  protected:
+  // A part of gfx bound to the first mesh of tree.
+  NodRef<CBoneGFX> BoundPart(CTreeMesh& tree) {
+    NodRef<CBoneGFX> part = NewPart("hull");
+    gfx->AddPart(part.Get());
+    part->BindToNode(tree.GetMesh(0), "");
+    return part;
+  }
+
   NodRef<CObjGFX> gfx = NodRef<CObjGFX>::Adopt(new CObjGFX());
 };
 
@@ -172,9 +180,7 @@ TEST_F(ObjGFXTest, ATextureLivesWhileAPartOrAMeshUsesItAndGoesAfterTheLast) {
   auto* texture = new WatchedTexture(&gone);
   {
     NodRef<CTreeMesh> tree = BuildTree({Sheet(2)});
-    NodRef<CBoneGFX> part = NewPart("hull");
-    gfx->AddPart(part.Get());
-    part->BindToNode(tree->GetMesh(0), "");
+    NodRef<CBoneGFX> part = BoundPart(*tree);
     part->SetTexture(texture);
     part->SetTexture(texture);
     EXPECT_EQ(gfx->GetLinkedCount(), 1) << "one entry per part that set it";
@@ -193,9 +199,7 @@ TEST_F(ObjGFXTest, RemovingATextureUndoesEverySideOfSettingIt) {
   bool gone = false;
   auto* texture = new WatchedTexture(&gone);
   NodRef<CTreeMesh> tree = BuildTree({Sheet(2)});
-  NodRef<CBoneGFX> part = NewPart("hull");
-  gfx->AddPart(part.Get());
-  part->BindToNode(tree->GetMesh(0), "");
+  NodRef<CBoneGFX> part = BoundPart(*tree);
   gfx->SetPartTexture(texture);
   part->RemoveTexture();
   EXPECT_TRUE(gone);
