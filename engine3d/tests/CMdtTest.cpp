@@ -68,6 +68,15 @@ TEST_F(MdtTest, AMeshChangedBeforeItsFirstRefreshKeepsItsNodesTessellation) {
   EXPECT_NE(tube.GetNode()->flags & CBoneMesh::kNodeTwoSided, 0u);
 }
 
+TEST_F(MdtTest, ANodesSilhouetteIsTakenBeforeTheMeshWritesItsSettingsBack) {
+  ASSERT_TRUE(mdt->LoadMeshFile(kBoat) && mdt->Build());
+  CBoneMesh& sheet = *mdt->GetTree(0)->GetMesh(0);
+  sheet.GetNode()->transparency = 0.5f;
+  ASSERT_TRUE(sheet.SyncFromNode());
+  EXPECT_FLOAT_EQ(sheet.GetSilhouette(), 0.5f);
+  EXPECT_FLOAT_EQ(sheet.GetNode()->transparency, 0.5f);
+}
+
 TEST_F(MdtTest, AFileTooShortOrOfAnUnknownVersionIsNoModel) {
   std::vector<std::uint8_t> bytes = FileBytes(Base() / kBoat);
   WriteBytes(Base() / "data/corvane/short.MDX", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 11));
