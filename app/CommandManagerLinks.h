@@ -1,5 +1,6 @@
 // CommandManagerLinks: what the command manager needs of the subsystems built above the engine
-// core (boat, race session, chat line, rules, menus, overlays, network, cameras, render device).
+// core (boat, race session, chat line, rules, menus, overlays, cameras, render device); the
+// network engine it calls directly.
 // The main engine implements CommandEngineLink and hands out the others; a null link skips the
 // commands that need it. Implementations must not throw.
 #pragma once
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "framework/CVect3.h"
+
+class CDPlayEngine;
 
 // The player's boat (CBateau).
 class CommandBoatLink {
@@ -73,18 +76,6 @@ class CommandRaceLink {
   virtual void EndFlyBy() = 0;
 };
 
-// The network session (CDPlayEngine).
-class CommandNetworkLink {
- public:
-  virtual ~CommandNetworkLink() = default;
-  // 1 host, 2 client, -1 not in a session.
-  virtual int GetSessionRole() const = 0;
-  virtual int GetPlayerCount() const = 0;
-  virtual void SetMaxPlayers(int count) = 0;
-  // Sends the chat text to every player.
-  virtual void SendChat(const std::string& text) = 0;
-};
-
 // Menus and overlays of the front end.
 class CommandFrontEndLink {
  public:
@@ -131,7 +122,8 @@ class CommandEngineLink {
   virtual double GetFrameMilliseconds() const = 0;
   // Each null while its subsystem is absent.
   virtual CommandRaceLink* GetRace() = 0;
-  virtual CommandNetworkLink* GetNetwork() = 0;
+  // The network engine, null when there is none.
+  virtual CDPlayEngine* GetNetwork() = 0;
   virtual CommandFrontEndLink* GetFrontEnd() = 0;
   // Camera registry: count, current index and whether an entry exists there.
   virtual int GetCameraCount() const = 0;

@@ -1,5 +1,5 @@
-// GameFolder: writes the default base tree, the writable folders and the display configuration
-// of the game folder.
+// GameFolder: writes the default base tree, the writable folders, the display configuration, the
+// music tracks and the intro movie of the game folder.
 #include "tools/basegen/GameFolder.h"
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/HudTextureContent.h"
+#include "tools/basegen/MediaContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
@@ -78,7 +79,8 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   // Nothing is catalogued yet: the objects saved from here on fill the name index.
   if (!WriteEmptyCatalog(base, error)) return false;
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
-         WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error);
+         WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
+         WriteMusic(game, error) && WriteIntroMovie(game, error);
 }
 
 }  // namespace basegen
