@@ -54,11 +54,19 @@ CCorvaneGFX::CCorvaneGFX() = default;
 CCorvaneGFX::~CCorvaneGFX() { CCorvaneGFX::Clear(); }
 
 void CCorvaneGFX::Clear() {
+  UnbindParts();
   CObjGFX::Clear();
   m_model.Reset();
 }
 
+// The meshes go with the model: a part that someone else still holds must not keep pointing at
+// one.
+void CCorvaneGFX::UnbindParts() {
+  for (CBoneGFX* part = GetFirstPart(); part != nullptr; part = GetNextPart()) part->BindToNode(nullptr, "");
+}
+
 int CCorvaneGFX::CreateFromName(const char* path) {
+  UnbindParts();
   ReleaseParts();
   m_model.Reset();
   if (path == nullptr) return kLoadFailed;

@@ -47,6 +47,7 @@ class CCorvaneGFX : public CObjGFX {
   CMdt* GetModel() const { return m_model.Get(); }
 
  private:
+  void UnbindParts();
   bool LoadModel(const char* path);
   void MakeParts();
   std::uint32_t ReadSettings(framework::CChunkStream& s);

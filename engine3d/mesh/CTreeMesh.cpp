@@ -54,16 +54,20 @@ TreeMeshStats& CTreeMesh::Stats() {
   return stats;
 }
 
+// The new meshes are made while the old ones still live: a new mesh takes its node's texture
+// from the record of the mesh that was on the node before.
 bool CTreeMesh::MakeMeshes() {
-  m_meshes.clear();
+  std::vector<NodRef<CBoneMesh>> made;
   try {
     for (CCorvaneObject* object : ObjectsOf(*m_model)) {
-      m_meshes.push_back(NodRef<CBoneMesh>::Adopt(new CBoneMesh(object, this)));
+      made.push_back(NodRef<CBoneMesh>::Adopt(new CBoneMesh(object, this)));
     }
   } catch (const std::bad_alloc&) {
+    made.clear();
     m_meshes.clear();
     return false;
   }
+  m_meshes.swap(made);
   return true;
 }
 

@@ -50,6 +50,15 @@ TEST_F(CorvaneGFXTest, AModelOfThreeObjectsGivesDrawablePartsBoneOneToThree) {
   EXPECT_EQ(gfx->GetPartAt(2)->GetMesh()->GetVertexCount(), 25u);
 }
 
+TEST_F(CorvaneGFXTest, APartHeldElsewhereLetsGoOfItsMeshWhenTheModelGoes) {
+  ASSERT_EQ(gfx->CreateFromName("data/corvane/boat.mdx"), 0);
+  const NodRef<CBoneGFX> kept = NodRef<CBoneGFX>::Retain(gfx->GetPartAt(0));
+  gfx->Clear();
+  EXPECT_EQ(gfx->GetModel(), nullptr);
+  EXPECT_EQ(kept->GetMesh(), nullptr);
+  EXPECT_FALSE(kept->DrawNode());
+}
+
 TEST_F(CorvaneGFXTest, ExtensionsMatchWithoutCaseAndOthersLoadNothing) {
   EXPECT_EQ(gfx->CreateFromName("data/corvane/BOAT.MDX"), 0);
   EXPECT_EQ(gfx->GetPartCount(), 3);

@@ -77,6 +77,20 @@ TEST_F(MdtTest, ANodesSilhouetteIsTakenBeforeTheMeshWritesItsSettingsBack) {
   EXPECT_FLOAT_EQ(sheet.GetNode()->transparency, 0.5f);
 }
 
+TEST_F(MdtTest, MeshesMadeAgainKeepTheTexturesTheirNodesHad) {
+  ASSERT_TRUE(mdt->LoadMeshFile(kBoat) && mdt->Build());
+  CTreeMesh& tree = *mdt->GetTree(0);
+  NodRef<CTexture> wood = NodRef<CTexture>::Adopt(new CTexture());
+  tree.GetMesh(1)->SetTexture(wood.Get());
+  // An object more in the model: the tree makes all its meshes again.
+  CCorvaneObject* extra = tree.GetModel()->CreateChild(0, 9);
+  ASSERT_NE(extra, nullptr);
+  ASSERT_TRUE(tree.Refresh());
+  ASSERT_EQ(tree.GetMeshCount(), 4u);
+  EXPECT_EQ(tree.GetMesh(1)->GetTexture(), wood.Get());
+  EXPECT_EQ(tree.GetMesh(3)->GetTexture(), nullptr);
+}
+
 TEST_F(MdtTest, AFileTooShortOrOfAnUnknownVersionIsNoModel) {
   std::vector<std::uint8_t> bytes = FileBytes(Base() / kBoat);
   WriteBytes(Base() / "data/corvane/short.MDX", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 11));
