@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "network/CNetPacket.h"
 #include "tests/support/WaitUntil.h"
 
