@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CInputAxisDevice.h"
-#include "app/CInputCommand.h"
-#include "app/CInputKeyboard.h"
-#include "app/CInputManager.h"
-#include "app/CInputMouse.h"
-#include "app/detail/KeyNames.h"
+#include "input/CInputAxisDevice.h"
+#include "input/CInputCommand.h"
+#include "input/CInputKeyboard.h"
+#include "input/CInputManager.h"
+#include "input/CInputMouse.h"
+#include "input/KeyNames.h"
 #include "platform/fs/Fs.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "app/ArchiveEngineLink.h"
 #include "app/detail/ArchivePaths.h"
-#include "framework/CDataFolder.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CPakChunkStream.h"
-#include "framework/Catalogs.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/io/CPakChunkStream.h"
+#include "framework/io/Catalogs.h"
 #include "platform/fs/Fs.h"
 
 DEFINE_CLASS_RECORD(CQRNArchiveMgr, CNod)

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CObjGDB.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/objects/CObjGDB.h"
 
 class ArchiveEngineLink;
 

@@ -6,8 +6,8 @@
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CNodList.h"
-#include "framework/ClassIds.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <new>
 
-#include "app/CInputMouse.h"
+#include "input/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CGroupMsg.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjGDB.h"
-#include "framework/CObjQRN.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjGDB.h"
+#include "framework/objects/CObjQRN.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"

@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "app/CCommandManager.h"
-#include "app/CInputManager.h"
+#include "input/CInputManager.h"
 #include "app/CQRNMainEngine.h"
 #include "app/CommandManagerLinks.h"
 #include "engine3d/render/ScreenConfig.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CVect3.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/math/CVect3.h"
 
 class CQRNArchiveMgr;
 

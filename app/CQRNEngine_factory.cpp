@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine3d/textures/CTexture.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"

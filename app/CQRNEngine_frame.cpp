@@ -1,8 +1,8 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
 
-#include "framework/ClassIds.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
 
 namespace {
 

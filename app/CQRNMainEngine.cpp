@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjBhv.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/random/Random.h"
 #include "sound/CSoundEngine.h"

@@ -9,9 +9,9 @@
 
 #include "app/MainEngineLinks.h"
 #include "engine3d/render/CRenderVirtual.h"
-#include "framework/CEngineMain.h"
-#include "framework/CNodList.h"
-#include "framework/GameClock.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodList.h"
+#include "framework/time/GameClock.h"
 
 class CQRNKeyFramer;
 class CSoundEngine;

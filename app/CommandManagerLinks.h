@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 // The player's boat (CBateau).
 class CommandBoatLink {

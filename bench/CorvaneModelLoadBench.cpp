@@ -8,7 +8,7 @@
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
-#include "engine3d/tests/CorvaneFollowChain.h"
+#include "tests/support/CorvaneFollowChain.h"
 
 namespace {
 

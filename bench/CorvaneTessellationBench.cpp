@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine3d/corvane/CCorvaneCore.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 

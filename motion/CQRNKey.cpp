@@ -3,11 +3,11 @@
 
 #include <charconv>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 #include "motion/CMNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/detail/AnimationChunks.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
 class CMNKey;
 class CQRNTrack;

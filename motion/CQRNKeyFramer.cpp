@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNTrack.h"
 

@@ -3,12 +3,12 @@
 
 #include <typeinfo>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "motion/CMNKey.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
-#include "motion/CMNodeKFV3.h"
+#include "motion/nodes/CMNodeKFV3.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNContextPath.h"
 #include "motion/CQRNKey.h"

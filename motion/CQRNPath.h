@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "motion/CMADataNode.h"
 #include "motion/CQRNTrack.h"
 

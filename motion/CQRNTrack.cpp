@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CIteratorList.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/objects/CIteratorList.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
 #include "motion/CQRNContextTrack.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"

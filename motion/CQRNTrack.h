@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNodList.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CObjQRN.h"
 
 class CIteratorList;
 class CQRNContextTrack;

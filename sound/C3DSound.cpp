@@ -5,9 +5,9 @@
 #include <cmath>
 #include <new>
 
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/SceneLinks.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/SceneLinks.h"
 #include "platform/audio/AudioBuffer.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/CProcDSound.h"
 #include "sound/CSoundObjSound.h"
 

@@ -4,13 +4,13 @@
 
 #include <strings.h>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CBhv.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ClassIds.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/objects/CBhv.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 #include "sound/CSoundObj.h"
 #include "sound/detail/SoundPaths.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CObjQRN.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/objects/CObjectRegistry.h"
 
 class CBhv;
 class CSoundObj;

@@ -4,10 +4,10 @@
 #include <new>
 #include <vector>
 
-#include "framework/CEngineMain.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/ResultCodes.h"
 #include "platform/audio/AudioDevice.h"
 #include "sound/CSoundObj3D.h"
 #include "sound/CSoundObjSound.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/CNodContainerEngine.h"
-#include "framework/CNodList.h"
-#include "framework/CVect3.h"
+#include "framework/nod/CNodContainerEngine.h"
+#include "framework/nod/CNodList.h"
+#include "framework/math/CVect3.h"
 
 class CNodCmdCallEngineRun;
 class CSoundObj;

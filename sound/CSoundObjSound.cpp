@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/NetObjectLink.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/NetObjectLink.h"
 #include "sound/ProcessorFactory.h"
 #include "sound/detail/SoundPaths.h"
 

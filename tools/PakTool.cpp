@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/CPakWriter.h"
+#include "framework/io/CPakWriter.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/FileTitles.h"
+#include "framework/io/FileTitles.h"
 
 namespace app::detail {
 

@@ -17,15 +17,15 @@
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/textures/CTexture.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodList.h"
-#include "framework/CObjQRN.h"
-#include "framework/CPakWriter.h"
-#include "framework/tests/BehaviourTestSupport.h"
-#include "framework/Catalogs.h"
-#include "framework/ClassIds.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/io/CPakWriter.h"
+#include "tests/support/BehaviourFixture.h"
+#include "framework/io/Catalogs.h"
+#include "framework/nod/ClassIds.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ImageFiles.h"
 
 namespace archive_test {
@@ -209,7 +209,7 @@ class ArchiveFixture : public ::testing::Test {
   CQRNArchiveMgr* manager = nullptr;
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
 };
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/CCommandManager.h"
-#include "app/CInputCommand.h"
-#include "app/CInputTrigger.h"
-#include "app/detail/KeyNames.h"
-#include "app/tests/InputTestSupport.h"
+#include "input/CInputCommand.h"
+#include "input/CInputTrigger.h"
+#include "input/KeyNames.h"
+#include "tests/support/InputTestSupport.h"
 
 namespace {
 

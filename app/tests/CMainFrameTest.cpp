@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
-#include "app/tests/InputTestSupport.h"
+#include "tests/support/InputTestSupport.h"
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ class CQRNAppTest : public testing::Test {
   }
   stdfs::path Game(const char* relative) const { return m_root / "game" / relative; }
 
-  platform::test::TempFolder m_root;
+  test_support::TempFolder m_root;
   ScopedEnv m_registry{"QUARNEL_REGISTRY", (m_root / "registry").c_str()};
   ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_root.Path().c_str()};
   ScopedEnv m_video{"QUARNEL_VIDEO", "offscreen"};
@@ -365,7 +366,7 @@ TEST_F(CQRNAppTest, FailedEngineStartRunsOneFrameAndEnds) {
 TEST_F(CQRNAppTest, SecondCopyEndsAtOnceAndAKilledFirstFreesTheStart) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t first = platform::test::ForkChild([&] {
+  const pid_t first = test_support::ForkChild([&] {
     TestApp app(m_log);
     if (!app.InitInstance()) return 1;
     const char byte = 1;
@@ -389,7 +390,7 @@ TEST_F(CQRNAppTest, SecondCopyEndsAtOnceAndAKilledFirstFreesTheStart) {
   }
 
   ASSERT_EQ(::kill(first, SIGKILL), 0);
-  EXPECT_EQ(platform::test::WaitChild(first), 128 + SIGKILL);
+  EXPECT_EQ(test_support::WaitChild(first), 128 + SIGKILL);
 
   const ScopedEnv frames("QUARNEL_FRAMES", "1");
   TestApp third(m_log);

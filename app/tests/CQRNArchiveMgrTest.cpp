@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/tests/ArchiveTestSupport.h"
-#include "framework/CMainCatalog.h"
-#include "framework/CRuntimeCatalog.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMainCatalog.h"
+#include "framework/io/CRuntimeCatalog.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/tests/ArchiveTestSupport.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CMWBase.h"
+#include "framework/nod/CMWBase.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/ClassIds.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/nod/ClassIds.h"
 
 namespace engine_test {
 namespace {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/CInputKeyboard.h"
-#include "app/CInputMouse.h"
+#include "input/CInputKeyboard.h"
+#include "input/CInputMouse.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine_test {
 namespace {
@@ -132,7 +132,7 @@ TEST_F(EngineInputTest, WithoutInputThereAreNoDevicesAndNoBindings) {
 
 TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
   MakeEngine(true);
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::filesystem::path shot = folder.Path() / "shot.tga";
   EXPECT_TRUE(engine->SaveScreenshot(shot.string()));
   EXPECT_EQ(log.back(), "device.Screenshot 0") << "as a TGA";

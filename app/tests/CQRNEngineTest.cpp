@@ -11,17 +11,17 @@
 #include <tuple>
 
 #include "app/tests/EngineTestDoubles.h"
-#include "framework/CBhvSenderMsg.h"
+#include "framework/objects/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "platform/window/Window.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
 #include "tests/support/ImageFiles.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace engine_test {
 namespace {
@@ -133,7 +133,7 @@ class BareEngine : public CQRNEngine {
 };
 
 TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::filesystem::path previous = std::filesystem::current_path();
   const std::filesystem::path textures = folder.Path() / "base/data/texture";
   std::filesystem::create_directories(textures);
@@ -524,7 +524,7 @@ TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
 TEST_F(FrameFixture, CollisionPlaysTheGameSoundThroughTheSoundEngine) {
   ASSERT_TRUE(engine->GetSoundEngine()->IsInitialised());
   const stdfs::path previous = stdfs::current_path();
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const stdfs::path base = temp.Path() / "base";
   for (const char* folder : {"composite", "atom", "data/sound"}) {
     stdfs::create_directories(base / folder);

@@ -9,7 +9,7 @@
 
 #include "app/CResolutionDialog.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "platform/ui/ChoiceDialogView.h"
 #include "platform/ui/DialogDisplay.h"
 
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ResolutionDialogFileTest : public testing::Test {
  protected:
-  platform::test::TempFolder m_folder;
+  test_support::TempFolder m_folder;
   std::filesystem::path m_file = m_folder / "OpenCfg.txt";
 };
 

@@ -17,9 +17,9 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/CBhv.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
+#include "framework/objects/CBhv.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjBhv.h"
 #include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 

@@ -9,7 +9,7 @@
 
 #include "display_config/log/DxResultNames.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class TraceLogTest : public ::testing::Test {
     return names;
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_logs = m_temp / "Logs" / "d3d";
   TraceLog m_log;
 };
@@ -114,7 +114,7 @@ TEST_F(TraceLogTest, TheLastErrorTextKeeps511Characters) {
 }
 
 TEST(TraceLogFolderTest, ARelativeFolderIsCreatedInTheWorkingFolderWithItsParents) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const stdfs::path previous = stdfs::current_path();
   stdfs::current_path(temp.Path());
   TraceLog log;

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "engine3d/overlay2d/CVertex2D.h"
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 class CTexRAM;
 

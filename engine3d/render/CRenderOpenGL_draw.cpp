@@ -5,7 +5,7 @@
 
 #include "engine3d/overlay2d/CQuads2D.h"
 #include "engine3d/render/CRenderOpenGL.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 #include "platform/gl/GlCalls.h"
 
 namespace {

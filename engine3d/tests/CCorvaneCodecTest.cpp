@@ -11,7 +11,7 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 

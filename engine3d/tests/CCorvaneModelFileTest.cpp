@@ -19,8 +19,8 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
-#include "engine3d/tests/CorvaneFollowChain.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneFollowChain.h"
+#include "tests/support/CorvaneMeshFixture.h"
 #include "platform/fs/Fs.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine3d/corvane/CCorvaneDeformer.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 

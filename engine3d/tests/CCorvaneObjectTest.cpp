@@ -13,7 +13,7 @@
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine3d/tests/RenderTestSupport.h"
 #include "engine3d/textures/TextureResultCodes.h"
 #include "engine3d/overlay2d/CVertex2D.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ class ScreenshotTest : public DeviceFixture {
   }
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
 };
 
 TEST_F(ScreenshotTest, AFullScreenQuadDecodesWithStandardToolsAsDrawn) {

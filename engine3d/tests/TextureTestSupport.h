@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/ApplicationLinks.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace texture_test {
 
@@ -61,7 +61,7 @@ class DataTreeFixture : public ::testing::Test {
   }
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
   FakeDataFiles m_files;
 };

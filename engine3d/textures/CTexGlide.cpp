@@ -5,7 +5,7 @@
 #include <bit>
 #include <new>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CTexGlide, CTexture)
 

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "engine3d/textures/detail/PixelCodec.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CTexRAM, CObjBhv)

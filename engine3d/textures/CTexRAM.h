@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CObjBhv.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjectRegistry.h"
 #include "engine3d/textures/TextureResultCodes.h"
 
 namespace texture_detail {

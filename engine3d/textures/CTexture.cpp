@@ -1,9 +1,9 @@
 // CTexture: the member list and the object-file root of device textures.
 #include "engine3d/textures/CTexture.h"
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 DEFINE_CLASS_RECORD(CTexture, CTexRAM)
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
 
 // The texture kind a render device uploads. Its members are the graphics parts that took the
 // texture; they are listed without a reference (a part removes itself before it goes). The

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CFileChunkStream.h"
-#include "framework/CMemChunkStream.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/CMemChunkStream.h"
 
 namespace {
 

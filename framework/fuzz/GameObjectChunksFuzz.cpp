@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CBhv.h"
-#include "framework/CBhvSenderMsg.h"
-#include "framework/CCollection.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
-#include "framework/CObjQRN.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CBhvSenderMsg.h"
+#include "framework/objects/CCollection.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace {
 

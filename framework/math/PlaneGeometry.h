@@ -3,7 +3,7 @@
 // angles are radians in [0, 2π) with direction (cos a, −sin a).
 #pragma once
 
-#include "framework/CVect2.h"
+#include "framework/math/CVect2.h"
 
 namespace framework {
 

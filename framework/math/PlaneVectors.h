@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "framework/CVect2.h"
+#include "framework/math/CVect2.h"
 
 namespace framework {
 

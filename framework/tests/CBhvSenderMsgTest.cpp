@@ -1,15 +1,16 @@
 // The message-sending behaviour (sending once or every run, explicit receivers and category
 // filters, receivers that go away, its chunks and their older forms) and named collections.
-#include "framework/CBhvSenderMsg.h"
+#include "framework/objects/CBhvSenderMsg.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "framework/CCollection.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/objects/CCollection.h"
+#include "framework/io/StreamResultCodes.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/CPakCatalog.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/CPakCatalog.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 using Bytes = std::vector<uint8_t>;
 
 // An ELEM chunk of the main catalogue: version 1, id, name, 0, 0.

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "framework/CFileChunkStream.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Fifo.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 using Bytes = std::vector<uint8_t>;
 
 Bytes ReadBytes(const std::filesystem::path& path) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/CEngineMain.h"
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodList.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/EngineTestProbes.h"
 
 namespace {

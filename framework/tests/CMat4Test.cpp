@@ -1,11 +1,11 @@
-#include "framework/CMat4.h"
+#include "framework/math/CMat4.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "framework/CMat3.h"
+#include "framework/math/CMat3.h"
 #include "platform/random/Random.h"
 
 namespace {

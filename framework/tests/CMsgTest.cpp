@@ -1,6 +1,6 @@
 // Messages and message groups: subscriptions, direct sends and broadcasts with their results,
 // the receiving flag, and receivers that leave or die while messages are under way.
-#include "framework/CMsg.h"
+#include "framework/objects/CMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CGroupMsg.h"
+#include "framework/objects/CGroupMsg.h"
 
 namespace {
 

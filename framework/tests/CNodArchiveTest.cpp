@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CNodArray.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodContainerEngine.h"
-#include "framework/CNodList.h"
-#include "framework/CStockTool.h"
-#include "framework/MemoryArchiveStream.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodContainerEngine.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/CStockTool.h"
+#include "framework/nod/MemoryArchiveStream.h"
+#include "framework/nod/ResultCodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Class records and the class-id table: every row once, records that match the table, type
 // checks that walk the base chain, and aliases that are never records.
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CNod.h"
-#include "framework/CNodArray.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNod.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodList.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Keyed containers: keys and their groups, members by key, current members, result codes.
-#include "framework/CNodContainer.h"
+#include "framework/nod/CNodContainer.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/CNodArray.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/NodTestProbe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Lists and arrays: one table of operations run against every group kind, with the member order,
 // counts and references expected after each step; the ForEach walk, and a list's walk whose
 // visits change the list; reference counting off.
-#include "framework/CNodGroup.h"
+#include "framework/nod/CNodGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <ostream>
 #include <string>
 
-#include "framework/CNodArray.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodList.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/NodTestProbe.h"
 
 namespace {

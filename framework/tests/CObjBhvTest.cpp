@@ -1,6 +1,6 @@
 // Behaviour owners and the behaviour base: attaching, activation and the first-start rule, the
 // per-frame step, scene messages, and the owner's behaviour list and the behaviour file on disk.
-#include "framework/CObjBhv.h"
+#include "framework/objects/CObjBhv.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/CBhv.h"
-#include "framework/CMWBase.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/objects/CBhv.h"
+#include "framework/nod/CMWBase.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace {
 

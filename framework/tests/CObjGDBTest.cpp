@@ -1,7 +1,7 @@
 // Persistent objects: object file names, folders and bytes, the name index, loading by name and
 // by id (also from a fresh process), corrupt and truncated files, saves that must not destroy
 // the previous file, embedded objects and object references.
-#include "framework/CObjGDB.h"
+#include "framework/objects/CObjGDB.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDataFolder.h"
-#include "framework/CMainCatalog.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/io/CMainCatalog.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "platform/os/Process.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 namespace stdfs = std::filesystem;
 
 constexpr char kChildBaseVariable[] = "QUARNEL_OBJGDB_CHILD_BASE";

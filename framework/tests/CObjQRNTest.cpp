@@ -1,7 +1,7 @@
 // Game objects: frames and graphics, scale and box, the "QRN " chunk with its older "GFXS", the
 // registries and name lookup, behaviours reacting to their frame leaving the scene, and the
 // frame's network state. Also the list cursor.
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/CIteratorList.h"
-#include "framework/NetObjectLink.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/objects/CIteratorList.h"
+#include "framework/services/NetObjectLink.h"
+#include "framework/io/StreamResultCodes.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 
 // The network engine's packet as far as these tests need one: the stand-in link decodes it.
 class CNetPacket {

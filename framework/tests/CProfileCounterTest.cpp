@@ -1,4 +1,4 @@
-#include "framework/CProfileCounter.h"
+#include "framework/time/CProfileCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodCmd.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodList.h"
-#include "framework/CNodStack.h"
-#include "framework/CStockTool.h"
-#include "framework/MemoryArchiveStream.h"
-#include "framework/ResultCodes.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/nod/CNodCmd.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/CNodStack.h"
+#include "framework/nod/CStockTool.h"
+#include "framework/nod/MemoryArchiveStream.h"
+#include "framework/nod/ResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/tests/ArchiveTestFactory.h"
 
 namespace {

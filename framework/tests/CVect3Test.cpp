@@ -1,9 +1,9 @@
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/CVect2.h"
-#include "framework/CVect4.h"
+#include "framework/math/CVect2.h"
+#include "framework/math/CVect4.h"
 
 namespace {
 

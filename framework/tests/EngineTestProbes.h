@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodCmd.h"
-#include "framework/CNodContainerEngine.h"
+#include "framework/nod/CNodCmd.h"
+#include "framework/nod/CNodContainerEngine.h"
 
 // Records Start, Stop, Run and Notify calls in one shared log, as "<name>:<call>".
 class ProbeEngine : public CNodContainerEngine {

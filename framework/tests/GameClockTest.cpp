@@ -1,4 +1,4 @@
-#include "framework/GameClock.h"
+#include "framework/time/GameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 struct NodProbeLog {
   std::vector<const CNod*> removedFrom;  // parents that told OnRemovedFromParent

@@ -7,12 +7,12 @@
 #include "framework/io/GameScreenConfig.h"
 #include "framework/io/ScreenRecord.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 constexpr std::string_view kThreeLines = "FullScreen=1\r\nWidth=1024\r\nHeight=768\r\n";
 

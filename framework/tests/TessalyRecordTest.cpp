@@ -7,12 +7,12 @@
 
 #include "framework/io/TessalyRecord.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 const std::string kHead =
     "DDrawDevice=0\r\nFullScreen=1\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\nD3dDriver=1\r\n";

@@ -1,9 +1,9 @@
 // The section of keys and tracks: fields and scale sub-chunks.
 #include "motion/detail/AnimationChunks.h"
 
-#include "framework/CObjQRN.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 namespace motion::detail {
 

@@ -2,8 +2,8 @@
 // a behaviour, and the scale of a frame's attached object.
 #pragma once
 
-#include "framework/CVect3.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
+#include "framework/services/SceneLinks.h"
 
 class CNod;
 

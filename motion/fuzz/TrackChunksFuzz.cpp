@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/CQRNPath.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/CObjQRN.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/objects/CObjQRN.h"
+#include "tests/support/BehaviourFixture.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/CQRNPath.h"

@@ -9,7 +9,7 @@
 #include "motion/CMNIPort.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNOPort.h"
-#include "motion/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "motion/CMNKeyList.h"
 #include "motion/CMNQuat.h"
 #include "motion/CMNVect3.h"
-#include "motion/CMNodeKFFLoat.h"
-#include "motion/CMNodeKFQuat.h"
-#include "motion/CMNodeKFV3.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKFQuat.h"
+#include "motion/nodes/CMNodeKFV3.h"
 
 namespace {
 

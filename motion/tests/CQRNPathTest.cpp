@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/CBhv.h"
-#include "framework/CDataFolder.h"
-#include "framework/Catalogs.h"
+#include "framework/objects/CBhv.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/io/Catalogs.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
-#include "motion/CMNodeKFV3.h"
+#include "motion/nodes/CMNodeKFV3.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNContextPath.h"
 #include "motion/tests/AnimationTestSupport.h"

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/CIteratorList.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/objects/CIteratorList.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "motion/CQRNKey.h"
 #include "motion/tests/AnimationTestSupport.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace {
 

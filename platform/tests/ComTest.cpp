@@ -7,7 +7,7 @@
 #include "platform/com/ModuleLock.h"
 #include "platform/com/ObjectBase.h"
 #include "platform/log/Log.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ class InprocLoaderTest : public ::testing::Test {
     return result;
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   RegistryStore m_store{m_temp / "registry"};
   InprocLoader m_loader{m_store};
 };

@@ -6,13 +6,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 void WriteText(const stdfs::path& path, std::string_view text) {
   stdfs::create_directories(path.parent_path());
@@ -175,7 +176,7 @@ TEST_F(FsTreeTest, FailedAtomicWriteKeepsTheOldFile) {
   // A write that fails half-way (the file-size limit stops it after 4 KiB): done in a child so
   // the limit does not stay with the test process.
   WriteText(m_temp / "old.txt", "old content");
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;

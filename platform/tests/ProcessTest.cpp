@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/os/ProcessList.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Outcome RunCapturingOutput(const LaunchRequest& request) {
 }
 
 TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const std::string trap = (temp / "shell-ran").string();
   const std::vector<std::string> arguments{
       "two words", "$(touch " + trap + ")", "`touch " + trap + "`", "; touch " + trap, "*", "a'b\"c", "|&<>",

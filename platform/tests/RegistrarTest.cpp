@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class RegistrarTest : public ::testing::Test {
     return m_store.Query(Root::Machine, std::string(kBase) + "\\" + key, name, kAnySize).value;
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   RegistryStore m_store{m_temp / "registry"};
   Registrar m_registrar{m_store, Root::Machine, kBase};
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(SharedMemoryTest, AnotherProcessReadsAndWritesTheBlock) {
   auto created = SharedMemory::Create(name, 256);
   ASSERT_TRUE(created);
   std::memcpy(created->Data(), "from parent", 12);
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     auto view = SharedMemory::Open(name, 256);
     if (!view || std::strcmp(reinterpret_cast<const char*>(view->Data()), "from parent") != 0) return 1;
     std::memcpy(view->Data() + 128, "from child", 11);

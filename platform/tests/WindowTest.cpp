@@ -18,7 +18,7 @@
 
 namespace {
 
-using platform::test::PixelAt;
+using test_support::PixelAt;
 using platform::WindowEvent;
 using platform::WindowEventType;
 
@@ -38,7 +38,7 @@ TEST_F(OffscreenWindowTest, DrawsIntoMemoryAndReadsBackTopDown) {
   EXPECT_EQ(platform::SelectedVideoBackend(), platform::VideoBackend::Offscreen);
   ASSERT_TRUE(m_window->MakeCurrent());
   EXPECT_EQ(m_window->ClientSize(), (platform::WindowSize{64, 48}));
-  platform::test::ClearAndRead(*m_window, 0.0f, 0.0f, 1.0f);
+  test_support::ClearAndRead(*m_window, 0.0f, 0.0f, 1.0f);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, 64, 0, 48, -1, 1);  // y up: row 0 of the buffer is the bottom
@@ -64,7 +64,7 @@ TEST_F(OffscreenWindowTest, DrawsIntoMemoryAndReadsBackTopDown) {
 TEST_F(OffscreenWindowTest, ResizeRebindsTheContextToTheNewSize) {
   m_window->Resize(32, 16);
   EXPECT_EQ(m_window->ClientSize(), (platform::WindowSize{32, 16}));
-  const platform::FrameImage image = platform::test::ClearAndRead(*m_window, 0.0f, 1.0f, 0.0f);
+  const platform::FrameImage image = test_support::ClearAndRead(*m_window, 0.0f, 1.0f, 0.0f);
   ASSERT_EQ(image.rgba.size(), 32u * 16u * 4u);
   EXPECT_EQ(PixelAt(image, 31, 15), 0x00FF00FFu);
   EXPECT_EQ(m_window->DesktopSize(), (platform::WindowSize{1024, 768}));

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSound.h"

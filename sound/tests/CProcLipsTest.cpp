@@ -5,7 +5,7 @@
 
 #include "sound/CSampleBuffer16.h"
 #include "sound/CSampleBuffer8.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 

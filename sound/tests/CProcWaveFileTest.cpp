@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "sound/CSampleBuffer.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "framework/NetObjectLink.h"
+#include "framework/services/NetObjectLink.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcWaveFile.h"
 #include "sound/CSoundEngine.h"
@@ -16,7 +16,7 @@
 #include "sound/SoundLibrary.h"
 #include "sound/detail/RiffWave.h"
 #include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 #include "tests/support/WaitUntil.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.

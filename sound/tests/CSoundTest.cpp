@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/io/StreamResultCodes.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/fs/Fs.h"
 #include "sound/C3DSound.h"
@@ -23,7 +24,7 @@
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
 #include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/tests/AudioTestBackend.h"
+#include "tests/support/AudioTestBackend.h"
 #include "sound/CProcChain.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcDSound3D.h"
@@ -16,7 +16,7 @@
 #include "sound/CSampleBuffer16.h"
 #include "sound/CSampleBuffer8.h"
 #include "sound/SoundLibrary.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "framework/CMainCatalog.h"
+#include "framework/io/CMainCatalog.h"
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/ModelContent.h"

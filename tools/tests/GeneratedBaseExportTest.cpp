@@ -15,12 +15,12 @@
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjQRN.h"
-#include "framework/ClassIds.h"
-#include "framework/SceneLinks.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/services/SceneLinks.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -155,7 +155,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
   CQRNArchiveMgr* manager = nullptr;
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
 };
 

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "app/CQRNArchiveMgr.h"
-#include "framework/CMainCatalog.h"
+#include "framework/io/CMainCatalog.h"
 #include "platform/fs/Fs.h"
 #include "sound/CGenericSound.h"
 #include "sound/detail/WaveImage.h"
