@@ -1,5 +1,5 @@
 // ArchiveEngineLink: what the archive manager needs of the 3-D engine and the game sounds (the
-// render manager's scene, frame trees, graphics lists, sound names).
+// render manager's scene, graphics lists, sound names). Frame trees it walks itself.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,6 @@ class ArchiveEngineLink {
   // The root frame of the current render manager's scene; null when there is none.
   virtual CNod* GetSceneRootFrame() = 0;
 
-  // The child frames of a frame, in order.
-  virtual std::vector<CNod*> GetChildFrames(CNod* frame) = 0;
   // The graphics objects of a game object's graphics list, in order.
   virtual std::vector<CObjGDB*> GetGraphics(CObjQRN* object) = 0;
   // True when the object is a game sound; `name` then receives its sound name.

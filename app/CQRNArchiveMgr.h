@@ -98,7 +98,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // in the base, on disk or in a folder archive; otherwise false and out empty.
   bool GetAtomFolder(int category, std::string& out) override;
   // "composite/" when the base holds that folder; otherwise false and out empty.
-  bool GetCompositeFolder(std::string& out);
+  bool GetCompositeFolder(std::string& out) override;
   // A new empty graphics object for the data file `name` finds: a Corvane, 3DS or X-file graphics
   // object by the file's extension, holding one reference for the caller. Null when nothing is
   // found, for sounds and textures, and while no factory is installed.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ArchiveEngineLink.h"
+#include "engine3d/scene/CRepere.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "app/detail/ArchivePaths.h"
@@ -187,9 +188,12 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
   return 0;
 }
 
-std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& folder) {
-  framework::FrameLink* asFrame = framework::AsFrame(frame);
-  if (CObjQRN* object = asFrame != nullptr ? asFrame->GetAttachedObject() : nullptr) {
+std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& folder) {
+  CRepere* frame = CRepere::FromNode(node);
+  if (frame == nullptr) {
+    return 0;
+  }
+  if (CObjQRN* object = frame->GetAttachedObject()) {
     std::string sound;
     if (m_link->GetSoundName(object, sound)) {
       const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
@@ -205,8 +209,9 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* frame, const std::string& 
       }
     }
   }
-  for (CNod* child : m_link->GetChildFrames(frame)) {
-    const std::uint32_t result = child != nullptr ? ExportObjectFiles(child, folder) : 0;
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr;
+       child = frame->GetNextChildFrame()) {
+    const std::uint32_t result = ExportObjectFiles(child, folder);
     if (result != 0) {
       return result;
     }

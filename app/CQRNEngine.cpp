@@ -9,6 +9,8 @@
 #include "input/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/render/CRenderOpenGL.h"
+#include "engine3d/scene/CLight.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/objects/CGroupMsg.h"
@@ -96,7 +98,6 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
   ::PlaySoundByName(std::string(name), loop, force);
 }
 
-void CQRNEngine::SetCurrentCamera(CNod*) {}
 void CQRNEngine::EaseAllSheets() {}
 
 CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
@@ -110,6 +111,8 @@ CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
+  ClearCameraRegistry();
+  CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
   CSound::ClearRegistry();
 }
@@ -146,11 +149,7 @@ void CQRNEngine::SetUpInput() {
 int CQRNEngine::Start() {
   if (IsRunning() != 0) return 0;
   CQRNMainEngine::Start();
-  CNod* renderManager = nullptr;
-  if (CreateObject(kRenderManagerClassId, &renderManager, 1) == 0 &&
-      m_renderManager.Hold(renderManager)) {
-    m_renderManager.link->CreateScene(0, 0, 0, 0);
-  }
+  StartRenderManager();
   if (!StartRenderDevice()) return FailStart();
   if (m_makeRaceSession) {
     if (!m_session) m_session.HoldNew(m_makeRaceSession());
@@ -164,6 +163,15 @@ int CQRNEngine::Start() {
       network == nullptr || (network->GetSessionRole() != kRoleClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
+}
+
+void CQRNEngine::StartRenderManager() {
+  CNod* made = nullptr;
+  CreateObject(kRenderManagerClassId, &made, 1);
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  if (!held || held->IsKindOf(kRenderManagerClassId) == 0) return;
+  m_renderManager = NodRef<CRender>::TakeOver(static_cast<CRender*>(held.GiveUp()));
+  m_renderManager->CreateScene(0, 0, 0, 0);
 }
 
 bool CQRNEngine::StartRenderDevice() {
@@ -228,8 +236,8 @@ void CQRNEngine::ReleaseHudTextures() {
 
 void CQRNEngine::ReleaseScene() {
   ReleaseHudTextures();
-  if (m_renderManager) m_renderManager.link->ReleaseSceneRoot();
-  m_renderManager.Drop();
+  // The render manager lets its scene go with it.
+  m_renderManager.Reset();
   ReleaseSession();
   ClearSceneRegistries();
   m_flybyCamera = nullptr;

@@ -17,8 +17,10 @@
 #include "app/CQRNMainEngine.h"
 #include "app/CommandManagerLinks.h"
 #include "engine3d/render/ScreenConfig.h"
+#include "engine3d/scene/CRender.h"
 #include "framework/services/ApplicationLinks.h"
 #include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
 
 class CQRNArchiveMgr;
 
@@ -114,6 +116,11 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   bool CreateOverlays(bool showMenu);
 
   bool ReloadTextures() override;
+  // Every registered camera gets the viewport origin (0, 0) and the device's size less 0.01;
+  // the camera count, 0 (nothing changed) without a device.
+  int ResetCameraViewports() override;
+  // The same with the origin (x, y).
+  void SetCameraViewports(float x, float y);
   void SetAspectRatio(int a, int b) override;
   CNod* GetWakeTexture() override;
   // Ignored unless 0 < value < 0.99 and above the progress; then the loading screen is drawn at
@@ -149,19 +156,22 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
   CInputManager* GetInputManager() const { return m_inputManager.get(); }
   CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
+  // The render manager Start made, null before Start and after the scene is released.
+  CRender* GetRenderManager() const { return m_renderManager.Get(); }
 
   // The engine as the commands see it. The race, network and front end are the session, the
-  // network engine and the first overlay that implement the command links; the camera registry
-  // is not built yet (no camera, so the commands do not run).
+  // network engine and the first overlay that implement the command links; the cameras are the
+  // camera registry with its current camera index. The camera rig is the linked-camera behaviour
+  // (not built yet: none).
   bool IsApplicationActive() const override { return !IsWindowInactive(); }
   double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
   CommandRaceLink* GetRace() override;
   CommandNetworkLink* GetNetwork() override;
   CommandFrontEndLink* GetFrontEnd() override;
-  int GetCameraCount() const override { return 0; }
-  int GetCurrentCamera() const override { return 0; }
-  void SetCurrentCamera(int) override {}
-  bool HasCurrentCamera() const override { return false; }
+  int GetCameraCount() const override;
+  int GetCurrentCamera() const override;
+  void SetCurrentCamera(int index) override;
+  bool HasCurrentCamera() const override;
   CommandCameraRigLink* GetCameraRig() override { return nullptr; }
   void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
   // The archive manager's start folder ("" without one).
@@ -192,6 +202,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // Plays the game sound of that name through the sound library (nothing when no sound has it);
   // force restarts one already playing.
   virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
+  // Makes the camera current when it is a registered camera.
   virtual void SetCurrentCamera(CNod* camera);
   // Every boat of the boat registry eases its sheets.
   virtual void EaseAllSheets();
@@ -226,8 +237,13 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   void ReportSessionFinished();
   // Start's failure: the scene released, -1.
   int FailStart();
+  // Start's render manager (made by the factory) and its scene.
+  void StartRenderManager();
   // Start's render device and HUD textures; false when the render subsystem fails.
   bool StartRenderDevice();
+  // The device's drawing size less 0.01 on every registered camera, at (x, y); false without a
+  // device.
+  bool SetViewportsFromDevice(float x, float y);
   // Init's input manager and command manager.
   void SetUpInput();
 
@@ -238,7 +254,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
-  HeldSubsystem<RenderManagerLink> m_renderManager;
+  NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;
   ScreenConfig m_screenConfig;

@@ -1,11 +1,21 @@
 // CQRNEngine: the object factory: the table of every class the game creates by class id, with
 // the aliases older files carry. A class's create function is filled in here once its code
-// exists; referring to it also links its object file, and with it its class record.
+// exists; referring to it also links its object file, and with it its class record. Frames,
+// cameras and the render manager are made as their engine-side classes; the light rows make the
+// plain kinds until the engine-side lights exist.
 #include "app/CQRNEngine.h"
 
 #include <cstdio>
 #include <string>
 
+#include "engine3d/scene/CAmbientLight.h"
+#include "engine3d/scene/CDirectionalLight.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMRender.h"
+#include "engine3d/scene/CGMRepere.h"
+#include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CPick.h"
+#include "engine3d/scene/CSpotLight.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ResultCodes.h"
@@ -53,16 +63,18 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000191, 0x80002016, "CMeteoPoint", nullptr, K::kOrdinary, false},
     {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
     {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
-    {0x80000321, 0x80002001, "CGMCamera", nullptr, K::kOrdinary, false},
-    {0x80000324, 0x80002006, "CGMAmbientLight", nullptr, K::kOrdinary, false},
-    {0x80000325, 0x80002007, "CGMDirectionalLight", nullptr, K::kOrdinary, false},
-    {0x80000326, 0x80002008, "CGMSpotLight", nullptr, K::kOrdinary, false},
-    {0x80000327, 0x80002005, "CGMOmniLight", nullptr, K::kOrdinary, false},
+    {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
+    {0x80000324, 0x80002006, "CAmbientLight", &CreateClassInstance<CAmbientLight>, K::kOrdinary,
+     false},
+    {0x80000325, 0x80002007, "CDirectionalLight", &CreateClassInstance<CDirectionalLight>,
+     K::kOrdinary, false},
+    {0x80000326, 0x80002008, "CSpotLight", &CreateClassInstance<CSpotLight>, K::kOrdinary, false},
+    {0x80000327, 0x80002005, "COmniLight", &CreateClassInstance<COmniLight>, K::kOrdinary, false},
     {0x80000328, 0x80002009, "CObjGFX", nullptr, K::kOrdinary, false},
-    {0x80000329, 0x80002002, "CGMRender", nullptr, K::kOrdinary, false},
-    {0x8000032a, 0x80002003, "CGMRepere", nullptr, K::kOrdinary, false},
+    {0x80000329, 0x80002002, "CGMRender", &CreateClassInstance<CGMRender>, K::kOrdinary, false},
+    {0x8000032a, 0x80002003, "CGMRepere", &CreateClassInstance<CGMRepere>, K::kOrdinary, false},
     {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
-    {0x8000032f, 0, "CPick", nullptr, K::kOrdinary, false},
+    {0x8000032f, 0, "CPick", &CreateClassInstance<CPick>, K::kOrdinary, false},
     {0x80000330, 0x8000200b, "CObjBounds", nullptr, K::kOrdinary, false},
     {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary,
      true},

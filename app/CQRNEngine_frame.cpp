@@ -49,7 +49,7 @@ void CQRNEngine::RunFirstFrame() {
 }
 
 void CQRNEngine::StartFlyby() {
-  if (m_renderManager && m_renderManager.link->HasSceneRoot()) {
+  if (m_renderManager && m_renderManager->GetScene() != nullptr) {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }

@@ -1,6 +1,7 @@
 // MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
-// racing rules, collision, race session, championship, render manager, overlays, boats). Each subsystem's class implements its link beside its engine base; the main
-// engine reaches the object through the link and skips every call while the object is absent.
+// racing rules, collision, race session, championship, overlays, boats). Each subsystem's class
+// implements its link beside its engine base; the main engine reaches the object through the link
+// and skips every call while the object is absent.
 #pragma once
 
 #include <cstdint>
@@ -98,16 +99,6 @@ class ChampionshipLink {
  public:
   virtual ~ChampionshipLink() = default;
   virtual void RecordRace(RaceSessionLink* session) = 0;
-};
-
-// The render manager (CGMRender, made by the object factory) and its scene root.
-class RenderManagerLink {
- public:
-  virtual ~RenderManagerLink() = default;
-  // Creates the scene root.
-  virtual void CreateScene(int a, int b, int c, int d) = 0;
-  virtual bool HasSceneRoot() = 0;
-  virtual void ReleaseSceneRoot() = 0;
 };
 
 // A 2-D overlay (CGestionVue: radar, console, race messages, menus) on the 800 x 600 screen.

@@ -1,6 +1,6 @@
 // Test support of the archive manager: a start folder with a base tree in a temporary folder, and
-// test doubles for the engine services the manager calls (factory, scene, frames, game objects,
-// sounds); textures are real ones over small image files.
+// test doubles for the engine services the manager calls (factory, scene, frames loaded, game
+// objects, sounds); textures are real ones over small image files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -76,8 +76,8 @@ inline void PackIntoBase(const stdfs::path& base, const std::vector<std::string>
   framework::LoadMainCatalog((base / "main.cat").string());
 }
 
-// A frame of the composite (the behaviour tests' frame, which holds one reference on its attached
-// object) with child frames; Load records the name instead of reading a file.
+// A frame of the composite as loading sees it (the behaviour tests' frame, which holds one
+// reference on its attached object); Load records the name instead of reading a file.
 class FakeFrame : public behaviour_test::FakeFrame {
  public:
   std::uint32_t Load(std::string_view name) override {
@@ -86,7 +86,6 @@ class FakeFrame : public behaviour_test::FakeFrame {
   }
   std::string loadedName;
   std::uint32_t loadResult = 0;
-  std::vector<FakeFrame*> children;
 };
 
 // A graphics object of a game object; only its name matters here.
@@ -138,10 +137,6 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     return sceneLoadResult;
   }
   CNod* GetSceneRootFrame() override { return sceneRoot; }
-  std::vector<CNod*> GetChildFrames(CNod* frame) override {
-    const auto& children = static_cast<FakeFrame*>(frame)->children;
-    return {children.begin(), children.end()};
-  }
   std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
     return static_cast<FakeGameObject*>(object)->graphics;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tests/ArchiveTestSupport.h"
+#include "engine3d/scene/CGMRepere.h"
 #include "framework/nod/CMWBase.h"
 #include "framework/io/CMainCatalog.h"
 #include "framework/io/StreamResultCodes.h"
@@ -23,8 +24,8 @@ std::string CompositeBytes(const char* tag) {
   return std::string(tag, 4) + std::string("\x0a\x00\x00\x00\x01\x00", 6);
 }
 
-// A scene of two frames: the root's object is a boat with the graphics "hull" and "deck"; its
-// child's object is a sound "horn"; the textures "sail" (used), "spare" (used by nobody) and
+// A scene of two frames (the real ones): the root's object is a boat with the graphics "hull" and
+// "deck"; its child's object is a sound "horn"; the textures "sail" (used), "spare" (used by nobody) and
 // "flag" (used, in the other case on disk) are listed.
 class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
  protected:
@@ -37,12 +38,21 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
     auto* horn = new FakeGameObject();
     horn->isSound = true;
     horn->soundName = "horn";
+    root = new CGMRepere();
+    root->AddRef();
+    child = new CGMRepere();
+    child->AddRef();
     boat->AddRef();  // each frame keeps the reference it is given
-    root.SetAttachedObject(boat);
+    root->SetAttachedObject(boat);
     horn->AddRef();
-    child.SetAttachedObject(horn);
-    root.children = {&child};
-    link.sceneRoot = &root;
+    child->SetAttachedObject(horn);
+    root->AddChildFrame(child);
+    link.sceneRoot = root;
+  }
+  void TearDown() override {
+    child->Release();
+    root->Release();
+    ArchiveFixture::TearDown();
   }
 
   // The data files the scene refers to, and one it does not.
@@ -75,7 +85,7 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
     CNodList& list = GlobalTextureList();
     static_cast<CTexRAM*>(list.GetAtIndex(0))->AddMember(&user);
     static_cast<CTexRAM*>(list.GetAtIndex(2))->AddMember(&user);
-    static_cast<CTexRAM*>(list.GetAtIndex(2))->AddMember(&root);
+    static_cast<CTexRAM*>(list.GetAtIndex(2))->AddMember(root);
   }
 
   const std::vector<std::string> kExported{
@@ -86,8 +96,8 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
   CNod user;
   FakeGraphic hull;
   FakeGraphic deck;
-  FakeFrame root;
-  FakeFrame child;
+  CGMRepere* root = nullptr;
+  CGMRepere* child = nullptr;
 };
 
 TEST_F(CQRNArchiveMgrCompositeTest, FirstChunkChoosesWhatLoads) {
@@ -201,7 +211,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportCopiesExactlyTheReferencedFiles) {
   const stdfs::path target = MakeBase("Target");
   Open();
   LoadSceneTextures();
-  EXPECT_EQ(manager->ExportComposite(&root, target.string()), 0u);
+  EXPECT_EQ(manager->ExportComposite(root, target.string()), 0u);
   std::vector<std::string> expected;
   for (const std::string& file : kExported) {
     expected.push_back(file.substr(0, 5) == "data/" ? "Data/" + file.substr(5) : file);
@@ -222,7 +232,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportReplacesNothingAndFreesNoTexture) {
   CNodList* list = &GlobalTextureList();
   CNod* spare = list->GetAtIndex(1);
   const int live = CMWBase::LiveObjectCount();
-  EXPECT_EQ(manager->ExportComposite(&root, target.string()), 0u);
+  EXPECT_EQ(manager->ExportComposite(root, target.string()), 0u);
   EXPECT_EQ(ReadText(target / "Data/corvane/HULL.MDT"), "their hull");
   EXPECT_EQ(ReadText(target / "Data/texture/sail.tga"), "their sail");
   EXPECT_FALSE(stdfs::exists(target / "Data/corvane/hull.mdt"));
@@ -236,7 +246,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportCopiesAFileHeldInAFolderArchive) {
   const stdfs::path target = MakeBase("Target");
   Open();
   PackIntoBase(base, {"data/sound/horn.wav"});
-  EXPECT_EQ(manager->ExportComposite(&child, target.string()), 0u);
+  EXPECT_EQ(manager->ExportComposite(child, target.string()), 0u);
   EXPECT_EQ(ReadText(target / "Data/sound/horn.wav"), "pak");
 }
 
@@ -245,14 +255,14 @@ TEST_F(CQRNArchiveMgrCompositeTest, ExportFailsOnAMissingFolderOrAModelObjectWit
   const stdfs::path target = MakeBase("Target");
   stdfs::remove_all(target / "Data/sound");
   Open();
-  EXPECT_EQ(manager->ExportComposite(&root, target.string()), framework::kErrChunkRead);
+  EXPECT_EQ(manager->ExportComposite(root, target.string()), framework::kErrChunkRead);
   stdfs::create_directories(target / "Data/sound");
   // A model object's file ".mdt" without the raw model file ".mdx" it goes with is broken data.
   // (Generated bases hold raw models only: tools/tests shows one export and import cleanly.)
   stdfs::remove(base / "data/corvane/hull.mdx");
   stdfs::remove(target / "Data/corvane/hull.mdt");
   stdfs::remove(target / "Data/corvane/hull.mdx");
-  EXPECT_EQ(manager->ExportComposite(&root, target.string()), framework::kErrChunkRead);
+  EXPECT_EQ(manager->ExportComposite(root, target.string()), framework::kErrChunkRead);
 }
 
 TEST_F(CQRNArchiveMgrCompositeTest, OpenBaseFolderCases) {

@@ -7,6 +7,7 @@
 
 #include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMRender.h"
 #include "framework/services/ApplicationLinks.h"
 #include "framework/nod/ClassIds.h"
 
@@ -56,8 +57,8 @@ class FactoryFixture : public ::testing::Test {
   std::vector<std::string> boxes;
 };
 
-// Each built class by its id and its alias: the class itself, holding one reference when
-// retained and none when the caller takes its own.
+// Each built class by its id and its alias: the class itself (or its engine-side kind), holding
+// one reference when retained and none when the caller takes its own.
 TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
   std::set<std::string_view> built;
   for (const FactoryRow& row : CQRNEngine::FactoryTable()) {
@@ -75,8 +76,8 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
         built.insert(row.name);
         ASSERT_EQ(result, 0);
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->GetClassId(), row.classId);
-        EXPECT_EQ(std::string_view(object->GetClassRecord()->name), row.name);
+        // The engine-side classes report their own ids, or their base's when they have none.
+        EXPECT_NE(object->IsKindOf(row.classId), 0);
         EXPECT_EQ(object->GetRefCount(), retain);
         if (retain == 0) object->AddRef();
         object->Release();
@@ -84,10 +85,32 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
     }
   }
   for (std::string_view name :
-       {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath"}) {
+       {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath", "CGMCamera",
+        "CAmbientLight", "CDirectionalLight", "CSpotLight", "COmniLight", "CGMRender", "CGMRepere",
+        "CPick"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
+}
+
+TEST_F(FactoryFixture, FramesCamerasAndTheRenderManagerAreTheEngineSideClasses) {
+  struct Case {
+    std::uint32_t asked;
+    std::uint32_t made;
+  };
+  for (const Case& c : {Case{0x8000032a, framework::ClassIdOf("CGMRepere")},
+                        Case{0x80002003, framework::ClassIdOf("CGMRepere")},
+                        Case{0x80000321, framework::ClassIdOf("CGMCamera")},
+                        Case{0x80000327, framework::ClassIdOf("COmniLight")}}) {
+    CNod* object = nullptr;
+    ASSERT_EQ(engine->CreateObject(c.asked, &object, 1), 0) << std::hex << c.asked;
+    EXPECT_EQ(object->GetClassId(), c.made) << std::hex << c.asked;
+    object->Release();
+  }
+  CNod* render = nullptr;
+  ASSERT_EQ(engine->CreateObject(0x80000329, &render, 1), 0);
+  EXPECT_NE(dynamic_cast<CGMRender*>(render), nullptr);
+  render->Release();
 }
 
 TEST_F(FactoryFixture, RejectedIdsShowTheBoxOnlyToTheInteractiveCaller) {

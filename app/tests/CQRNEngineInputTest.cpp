@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "input/CInputKeyboard.h"
 #include "input/CInputMouse.h"
 #include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "tests/support/TempFolder.h"
@@ -17,12 +20,27 @@
 namespace engine_test {
 namespace {
 
-// A race session that also answers the commands: pause and display flags, no player boat.
+// The player's boat as the camera keys need it: no helm or sail changes, no camera refresh.
+class QuietBoat : public CommandBoatLink {
+ public:
+  int GetHelm() const override { return 0; }
+  void SetRudder(int, bool) override {}
+  void StartAutoTack() override {}
+  bool CanSpinnakerManoeuvre(int) const override { return false; }
+  void SetSpinnakerManoeuvre(int) override {}
+  void SetSheetsEased(bool) override {}
+  bool TakeCameraRefresh() override { return false; }
+  float GetFrameHeight() const override { return 0.0f; }
+  int GetRulesSide() const override { return -1; }
+};
+
+// A race session that also answers the commands: pause and display flags, and a player boat
+// once one is given.
 class CommandedSession : public FakeSession, public CommandRaceLink {
  public:
   using FakeSession::FakeSession;
   using FakeSession::IsPaused;
-  CommandBoatLink* GetPlayerBoat() override { return nullptr; }
+  CommandBoatLink* GetPlayerBoat() override { return boat; }
   bool IsPaused() const override { return paused; }
   void SetPause(bool value) override { paused = value; }
   bool IsFlyByRunning() const override { return flyby; }
@@ -36,6 +54,7 @@ class CommandedSession : public FakeSession, public CommandRaceLink {
   void EndFlyBy() override {}
 
   uint32_t displayFlags = 0;
+  CommandBoatLink* boat = nullptr;
 };
 
 class EngineInputTest : public EngineFixture {
@@ -46,17 +65,28 @@ class EngineInputTest : public EngineFixture {
     EngineFixture::TearDown();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    DropCameras();
   }
 
   // A started engine reading SDL's keyboard and mouse, with a race session that answers the
-  // commands and, when `camera`, a current camera.
-  void MakeSdlEngine(bool camera = true) {
-    MakeEngine(true, [camera](TestEngine& e) {
+  // commands and `cameras` registered cameras, the first one current.
+  void MakeSdlEngine(int cameras = 1) {
+    MakeEngine(true, [](TestEngine& e) {
       e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
       e.makeSession = [](Log& log) { return new CommandedSession(log); };
-      e.hasCamera = camera;
     });
     engine->SetLoadingProgress(1.0f);
+    DropCameras();
+    for (int i = 0; i < cameras; ++i) {
+      m_cameras.push_back(std::make_unique<CGMCamera>());
+      m_cameras.back()->SetId(i + 1);
+      RegisterCamera(m_cameras.back().get());
+    }
+    SetCurrentCameraIndex(0);
+  }
+  void DropCameras() {
+    m_cameras.clear();
+    ClearCameraRegistry();
   }
   static void Key(SDL_Scancode scancode, bool down) {
     SDL_Event event{};
@@ -72,6 +102,9 @@ class EngineInputTest : public EngineFixture {
     return std::count(log.begin(), log.end(), "session.Tick") == 1;
   }
   CommandedSession& Session() { return *static_cast<CommandedSession*>(engine->session); }
+
+ private:
+  std::vector<std::unique_ptr<CGMCamera>> m_cameras;
 };
 
 TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
@@ -111,12 +144,31 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
   };
   for (const Case& c : {Case{"no camera", false, false}, Case{"window inactive", true, true}}) {
     SCOPED_TRACE(c.name);
-    MakeSdlEngine(c.camera);
+    MakeSdlEngine(c.camera ? 1 : 0);
     engine->SetWindowInactive(c.inactive);
     EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true));
     EXPECT_FALSE(Session().paused);
     Key(SDL_SCANCODE_P, false);
     ReleaseEngine();
+  }
+}
+
+TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
+  MakeSdlEngine(3);
+  QuietBoat boat;
+  Session().boat = &boat;
+  struct Step {
+    SDL_Scancode key;
+    int camera;
+  };
+  for (const Step& step : {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2},
+                           Step{SDL_SCANCODE_5, 2}, Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2},
+                           Step{SDL_SCANCODE_2, 1}}) {
+    SCOPED_TRACE(SDL_GetScancodeName(step.key));
+    FrameWithKey(step.key, true);
+    FrameWithKey(step.key, false);
+    EXPECT_EQ(engine->GetCurrentCamera(), step.camera);
+    EXPECT_EQ(GetCurrentCameraIndex(), step.camera);
   }
 }
 

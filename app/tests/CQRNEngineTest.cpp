@@ -8,9 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 #include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "framework/objects/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
@@ -54,10 +59,15 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   log.clear();
   engine->SetRendererKind(4);
   ASSERT_EQ(engine->Start(), 0);
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable",
-                      "render.CreateScene", "device.Make", "texture traine.tga", "texture fnt8.bmp",
-                      "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
-                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make",
+                      "texture traine.tga", "texture fnt8.bmp", "texture fnt8.bmp",
+                      "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp", "radar.Build",
+                      "console.Build", "context.Build", "menu.Build"}));
+  // The render manager, made by the factory as the engine-side one, is the current one; the scene
+  // class is not built yet, so it has no scene.
+  ASSERT_NE(engine->GetRenderManager(), nullptr);
+  EXPECT_EQ(CRender::GetCurrent(), engine->GetRenderManager());
+  EXPECT_EQ(engine->GetRenderManager()->GetScene(), nullptr);
   // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
   EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime,
                        clock.PausedTime, clock.TimeScale),
@@ -77,10 +87,11 @@ TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   const Log stopping(log.end() - 3, log.end());
   EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
-  for (const char* step : {"render.ReleaseSceneRoot", "session.deleted", "registries.Clear",
-                           "device.deleted"}) {
+  for (const char* step : {"session.deleted", "registries.Clear", "device.deleted"}) {
     EXPECT_EQ(CountOf(log, step), 1) << step;
   }
+  EXPECT_EQ(engine->GetRenderManager(), nullptr);
+  EXPECT_EQ(CRender::GetCurrent(), nullptr);
   EXPECT_EQ(engine->GetSession(), nullptr);
   EXPECT_EQ(engine->GetOverlays().GetCount(), 0);
   EXPECT_EQ(engine->IsRunning(), 0);
@@ -181,6 +192,47 @@ TEST_F(EngineFixture, WithoutADisplayStartFailsAndSaysWhy) {
   EXPECT_EQ(engine->Start(), -1);
   EXPECT_EQ(boxes, std::vector<std::string>{std::string(CQRNEngine::kNoDeviceMessage)});
   EXPECT_EQ(CountOf(log, "texture fnt8.bmp"), 0);
+}
+
+// The bare engine, whose registries are the real ones, neither set up (which needs a base) nor
+// started (which needs a window): Stop releases the scene all the same.
+TEST_F(EngineFixture, StopEmptiesTheCameraAndLightRegistries) {
+  auto* bare = new BareEngine(log, clock);
+  bare->AddRef();
+  CGMCamera camera;
+  COmniLight light;
+  RegisterCamera(&camera);
+  CLight::Register(&light);
+  EXPECT_TRUE(bare->HasCurrentCamera());
+  EXPECT_EQ(bare->Stop(), 0);
+  EXPECT_EQ(GetCameraCount(), 0);
+  EXPECT_EQ(CLight::GetLightCount(), 0);
+  EXPECT_FALSE(bare->HasCurrentCamera());
+  bare->Release();
+}
+
+TEST_F(EngineFixture, CameraViewportsFollowTheDeviceSize) {
+  MakeEngine(false);
+  std::vector<std::unique_ptr<CGMCamera>> cameras;
+  for (int i = 0; i < 2; ++i) {
+    cameras.push_back(std::make_unique<CGMCamera>());
+    RegisterCamera(cameras.back().get());
+  }
+  EXPECT_EQ(engine->ResetCameraViewports(), 0) << "no device yet: nothing changes";
+  EXPECT_FLOAT_EQ(cameras[0]->GetViewWidth(), 799.99f);
+  engine->SetRendererKind(4);
+  ASSERT_EQ(engine->Start(), 0);
+  EXPECT_EQ(engine->ResetCameraViewports(), 2);
+  for (const auto& camera : cameras) {
+    EXPECT_FLOAT_EQ(camera->GetViewX(), 0.0f);
+    EXPECT_FLOAT_EQ(camera->GetViewWidth(), 1023.99f);
+    EXPECT_FLOAT_EQ(camera->GetViewHeight(), 767.99f);
+  }
+  engine->SetCameraViewports(485.0f, 111.3f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewX(), 485.0f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewY(), 111.3f);
+  EXPECT_FLOAT_EQ(cameras[1]->GetViewWidth(), 1023.99f);
+  ClearCameraRegistry();
 }
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {

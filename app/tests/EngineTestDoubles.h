@@ -1,6 +1,7 @@
 // Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
-// engine, and a game engine whose makers hand them out.
+// engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
+// are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -196,22 +197,16 @@ class FakeChampionship : public CNod, public ChampionshipLink {
   Log& m_log;
 };
 
-class FakeRenderManager : public CNod, public RenderManagerLink {
- public:
-  explicit FakeRenderManager(Log& log) : m_log(log) {}
-  void CreateScene(int, int, int, int) override { m_log.push_back("render.CreateScene"); }
-  bool HasSceneRoot() override { return true; }
-  void ReleaseSceneRoot() override { m_log.push_back("render.ReleaseSceneRoot"); }
-
- private:
-  Log& m_log;
-};
-
 // A render device that draws nothing and logs what the engine asks of it; its screenshots are
-// the bytes "TGA".
+// the bytes "TGA". It is 1024 x 768, not the default 800 x 600, so that what follows its size
+// shows.
 class FakeDevice : public CRenderVirtual {
  public:
-  FakeDevice(Log& log, int deviceKind) : m_log(log) { m_kind = static_cast<std::uint8_t>(deviceKind); }
+  FakeDevice(Log& log, int deviceKind) : m_log(log) {
+    m_kind = static_cast<std::uint8_t>(deviceKind);
+    m_width = 1024;
+    m_height = 768;
+  }
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
   void BeginFrame() override {}
   void Flush() override {}
@@ -324,10 +319,8 @@ class TestEngine : public CQRNEngine {
   std::set<std::string> missingTextures;
   // The session the race maker gives (it may also answer the commands).
   std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
-  // The input the engine reads (none when unset) and whether a current camera exists.
+  // The input the engine reads (none when unset).
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
-  bool hasCamera = false;
-  bool HasCurrentCamera() const override { return hasCamera; }
   // Rows the double makes: the classes not built yet, as plain nodes.
   bool makeEveryRow = false;
   // The real archive manager instead of the logging one.
@@ -378,7 +371,6 @@ class TestEngine : public CQRNEngine {
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
-    if (row.classId == framework::ClassIdOf("CRender")) return new FakeRenderManager(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);
   }

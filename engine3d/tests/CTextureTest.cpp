@@ -31,12 +31,16 @@ TEST(CTextureTest, MemberCursorWalksAndStopsAtTheEnd) {
   EXPECT_EQ(texture.GetFirstMember(), nullptr);
 }
 
-// The category folders of the data tree: textures in "atom/Texture/".
+// The category folders of the data tree: textures in "atom/Texture/"; no composite folder.
 class AtomFolders : public framework::AtomFolderLink {
  public:
   bool GetAtomFolder(int category, std::string& out) override {
     out = category == CTexRAM::kTextureFolder ? "atom/Texture/" : "";
     return !out.empty();
+  }
+  bool GetCompositeFolder(std::string& out) override {
+    out.clear();
+    return false;
   }
 };
 

@@ -29,6 +29,17 @@ class NodRef {
   }
   // Adds one reference to a node others hold too. Null gives an empty holder.
   static NodRef Retain(T* shared) { return NodRef(shared); }
+  // Takes over one reference the caller already holds (a factory's creation reference, a
+  // reference handed over with the node): the count is left as it is. Null gives an empty holder.
+  static NodRef TakeOver(T* held) {
+    NodRef ref;
+    ref.m_node = held;
+    return ref;
+  }
+
+  // Hands the held reference over to the caller without dropping it, and holds nothing; null
+  // when empty. The caller now owns that reference.
+  [[nodiscard]] T* GiveUp() { return std::exchange(m_node, nullptr); }
 
   // Drops the held reference (the node goes when it was the last) and holds nothing.
   void Reset() {

@@ -14,6 +14,15 @@ ObjectFactoryLink* g_factory = nullptr;
 AtomFolderLink* g_atomFolders = nullptr;
 DataFileLink* g_dataFiles = nullptr;
 
+// A GetDirectory result: 0 for a folder found, else 0x10010010 with out emptied.
+std::uint32_t FolderResult(bool found, std::string& out) {
+  if (found) {
+    return 0;
+  }
+  out.clear();
+  return kErrNoCategoryFolder;
+}
+
 }  // namespace
 
 void InstallObjectFactory(ObjectFactoryLink* factory) {
@@ -47,11 +56,12 @@ int CreateObjectById(std::uint32_t classId, CNod** out) {
 
 std::uint32_t GetAtomDirectory(int category, std::string& out) {
   out.clear();
-  if (g_atomFolders == nullptr || !g_atomFolders->GetAtomFolder(category, out)) {
-    out.clear();
-    return kErrNoCategoryFolder;
-  }
-  return 0;
+  return FolderResult(g_atomFolders != nullptr && g_atomFolders->GetAtomFolder(category, out), out);
+}
+
+std::uint32_t GetCompositeDirectory(std::string& out) {
+  out.clear();
+  return FolderResult(g_atomFolders != nullptr && g_atomFolders->GetCompositeFolder(out), out);
 }
 
 }  // namespace framework

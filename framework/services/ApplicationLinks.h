@@ -30,6 +30,8 @@ class AtomFolderLink {
   // True with out = the folder relative to the base, ending with '/', when the category's folder
   // exists; false with out empty otherwise.
   virtual bool GetAtomFolder(int category, std::string& out) = 0;
+  // True with out = "composite/" when the base holds its composite folder; false with out empty.
+  virtual bool GetCompositeFolder(std::string& out) = 0;
 };
 
 // The data files of the base folder (models, sounds, textures) found by name and kind, as the
@@ -59,5 +61,7 @@ int CreateObjectById(std::uint32_t classId, CNod** out);
 // The category folder for a GetDirectory override: 0, or 0x10010010 when no archive manager is
 // installed or the folder does not exist.
 std::uint32_t GetAtomDirectory(int category, std::string& out);
+// The composite folder for a GetDirectory override, with the same results.
+std::uint32_t GetCompositeDirectory(std::string& out);
 
 }  // namespace framework

@@ -58,4 +58,21 @@ TEST(NodRefTest, NullGivesAnEmptyHolder) {
   adopted.Reset();
 }
 
+TEST(NodRefTest, TakingOverAHeldReferenceAndGivingItUpLeaveTheCountAlone) {
+  NodProbeLog log;
+  auto* node = new NodProbe(&log);
+  node->AddRef();  // the creator's reference, handed over next
+  NodRef<NodProbe> held = NodRef<NodProbe>::TakeOver(node);
+  EXPECT_EQ(node->GetRefCount(), 1);
+  NodProbe* given = held.GiveUp();
+  EXPECT_FALSE(held);
+  EXPECT_EQ(given, node);
+  EXPECT_EQ(node->GetRefCount(), 1) << "the reference went to the caller";
+  NodRef<NodProbe> again = NodRef<NodProbe>::TakeOver(given);
+  again.Reset();
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_FALSE(NodRef<NodProbe>::TakeOver(nullptr));
+  EXPECT_EQ(NodRef<NodProbe>().GiveUp(), nullptr);
+}
+
 }  // namespace

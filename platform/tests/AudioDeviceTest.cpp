@@ -2,7 +2,6 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,37 +19,9 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr PcmFormat kMono16{1, kRate, 16};
 
-// Frames of a written stereo file, interleaved left/right.
-std::vector<int16_t> ReadOutput() {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(testing::UseWaveBackend().c_str(), SFM_READ, &info);
-  if (file == nullptr || info.channels != 2) {
-    ADD_FAILURE() << "cannot read the wave backend's output";
-    if (file != nullptr) sf_close(file);
-    return {};
-  }
-  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
-  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
-  sf_close(file);
-  return samples;
-}
-
-// Root mean square of one channel over frames [from, to) of a stereo recording.
-double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
-  to = std::min(to, stereo.size() / 2);
-  double sum = 0.0;
-  for (size_t i = from; i < to; ++i) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
-  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
-
-// The first frame of a stereo recording where one channel is louder than silence, or the frame
-// count when it never is.
-size_t Onset(const std::vector<int16_t>& stereo, int channel) {
-  for (size_t i = 0; i < stereo.size() / 2; ++i) {
-    if (std::abs(stereo[2 * i + channel]) > 100) return i;
-  }
-  return stereo.size() / 2;
-}
+using testing::Onset;
+using testing::ReadWaveOutput;
+using testing::Rms;
 
 // The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
 // wait: tests wait for what it has done, with a generous deadline.
@@ -84,7 +55,7 @@ class AudioDeviceTest : public ::testing::Test {
   std::vector<int16_t> Finish(std::unique_ptr<AudioBuffer>& buffer) {
     buffer.reset();
     m_device.reset();
-    return ReadOutput();
+    return ReadWaveOutput();
   }
   std::unique_ptr<AudioDevice> m_device;
 };
@@ -105,7 +76,7 @@ std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
   EXPECT_TRUE(WaitForMixedOutput(0.2));
   buffer.reset();
   device.reset();
-  const auto heard = ReadOutput();
+  const auto heard = ReadWaveOutput();
   // From where the sound began, so a late start under load does not dilute the loudness.
   const size_t start = std::min(Onset(heard, 0), Onset(heard, 1));
   return {Rms(heard, 0, start, heard.size() / 2), Rms(heard, 1, start, heard.size() / 2)};

@@ -15,7 +15,7 @@
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
 #include "sound/detail/RiffWave.h"
-#include "sound/tests/EngineSupport.h"
+#include "tests/support/WaveSoundEngine.h"
 #include "tests/support/WaveFiles.h"
 #include "tests/support/WaitUntil.h"
 

@@ -23,7 +23,7 @@
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
-#include "sound/tests/EngineSupport.h"
+#include "tests/support/WaveSoundEngine.h"
 #include "tests/support/WaveFiles.h"
 
 namespace {

@@ -1,12 +1,19 @@
 // Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
-// so audio tests need no sound card, and a wait for the mixer to have written some of it. Shared by
-// the platform and sound tests.
+// so audio tests need no sound card, a wait for the mixer to have written some of it, and
+// measures of what was written. Shared by the platform, sound and scene tests.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -43,6 +50,39 @@ inline std::filesystem::path UseWaveBackend() {
     return file;
   }();
   return output;
+}
+
+// Frames of the written stereo file, interleaved left/right (the device must be closed first,
+// which finishes the file).
+inline std::vector<int16_t> ReadWaveOutput() {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(UseWaveBackend().c_str(), SFM_READ, &info);
+  if (file == nullptr || info.channels != 2) {
+    ADD_FAILURE() << "cannot read the wave backend's output";
+    if (file != nullptr) sf_close(file);
+    return {};
+  }
+  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
+  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
+  sf_close(file);
+  return samples;
+}
+
+// Root mean square of one channel over frames [from, to) of a stereo recording.
+inline double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
+  to = std::min(to, stereo.size() / 2);
+  double sum = 0.0;
+  for (size_t i = from; i < to; ++i) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// The first frame of a stereo recording where one channel is louder than silence, or the frame
+// count when it never is.
+inline size_t Onset(const std::vector<int16_t>& stereo, int channel) {
+  for (size_t i = 0; i < stereo.size() / 2; ++i) {
+    if (std::abs(stereo[2 * i + channel]) > 100) return i;
+  }
+  return stereo.size() / 2;
 }
 
 // Waits until the wave backend has written `seconds` more of output than when called, however

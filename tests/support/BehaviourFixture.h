@@ -211,6 +211,10 @@ class TestAtomFolders : public framework::AtomFolderLink {
     out = it->second;
     return true;
   }
+  bool GetCompositeFolder(std::string& out) override {
+    out = stdfs::is_directory("composite") ? "composite/" : "";
+    return !out.empty();
+  }
   std::map<int, std::string> folders{{4, "atom/behavior/"}, {9, "atom/Decors/"}};
 };
 

@@ -10,6 +10,7 @@
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/ModelContent.h"
+#include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SoundContent.h"
 
 namespace basegen {
@@ -66,7 +67,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     *error = "cannot write " + catalog.GetPath();
     return false;
   }
-  return WriteSoundContent(game, error);
+  return WriteSoundContent(game, error) && WriteSceneContent(game, error);
 }
 
 }  // namespace basegen

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
-#include <system_error>
 #include <vector>
 
-#include "app/CQRNArchiveMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/random/Random.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
+#include "tools/basegen/ArchiveSession.h"
 
 namespace basegen {
 namespace {
@@ -134,27 +133,12 @@ bool WriteSoundContent(const stdfs::path& game, std::string* error) {
       return false;
     }
   }
-  std::error_code ec;
-  const stdfs::path previous = stdfs::current_path(ec);
-  stdfs::current_path(game, ec);
-  if (ec) {
-    *error = "cannot enter " + game.string() + ": " + ec.message();
-    return false;
-  }
-  bool ok = true;
-  {
-    // The game's own archive manager, on the game folder's base, places and indexes the files.
-    CQRNArchiveMgr* archive = new CQRNArchiveMgr();
-    archive->AddRef();
-    archive->OpenDefaultBase();
+  return WithGameArchive(game, error, [error] {
     for (const std::string_view name : kSoundNames) {
-      ok = SaveSoundObject(name, error);
-      if (!ok) break;
+      if (!SaveSoundObject(name, error)) return false;
     }
-    archive->Release();
-  }
-  stdfs::current_path(previous, ec);
-  return ok;
+    return true;
+  });
 }
 
 }  // namespace basegen

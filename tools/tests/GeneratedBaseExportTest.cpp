@@ -15,10 +15,8 @@
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
-#include "framework/nod/CNodClassRecord.h"
+#include "engine3d/scene/CRepere.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/nod/ClassIds.h"
-#include "framework/services/SceneLinks.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/GameFolder.h"
@@ -30,33 +28,6 @@ namespace stdfs = std::filesystem;
 
 constexpr std::string_view kModels[] = {"Buoy", "Hull", "Sail"};
 
-// A frame of the composite (the class the export walks), holding one reference on its attached
-// object, with child frames.
-class Frame : public CObjBhv, public framework::FrameLink {
- public:
-  ~Frame() override { SetAttachedObject(nullptr); }
-  const CNodClassRecord* GetClassRecord() const override {
-    static CNodClassRecord record{"CRepere", framework::ClassIdOf("CRepere"), nullptr,
-                                  &CObjBhv::ClassRecord, nullptr};
-    return &record;
-  }
-  CObjQRN* GetAttachedObject() override { return m_attached; }
-  void SetAttachedObject(CObjQRN* object) override {
-    if (m_attached != nullptr) m_attached->Release();
-    m_attached = object;
-  }
-  void GetPosition(framework::CVect3* out, framework::FrameReference) override { *out = {}; }
-  void SetPosition(const framework::CVect3&, framework::FrameReference, bool) override {}
-  void GetAngles(framework::CVect3* out, int) override { *out = {}; }
-  void SetAnglesVec(const framework::CVect3*, int, bool) override {}
-  bool GetBoundingBox(framework::CVect3*, framework::CVect3*, int) override { return false; }
-
-  std::vector<CNod*> children;
-
- private:
-  CObjQRN* m_attached = nullptr;
-};
-
 // A game object of the composite: the graphics objects it draws with, or the sound it stands for.
 class GameObject : public CObjQRN {
  public:
@@ -64,11 +35,13 @@ class GameObject : public CObjQRN {
   std::string sound;
 };
 
-// The scene a composite loads: a boat drawn with every generated model, and below it one game
-// sound object per generated sound.
+// The scene a composite loads, in the game's own frames: a boat drawn with every generated model,
+// and below it one game sound object per generated sound. Each frame keeps the reference on its
+// object it is given; the root holds its child frames.
 class Scene : public ArchiveEngineLink {
  public:
   Scene() {
+    m_root->AddRef();
     auto* boat = new GameObject();
     for (std::string_view model : kModels) {
       m_graphics.push_back(std::make_unique<CObjGDB>());
@@ -76,23 +49,25 @@ class Scene : public ArchiveEngineLink {
       boat->graphics.push_back(m_graphics.back().get());
     }
     boat->AddRef();
-    m_root.SetAttachedObject(boat);
+    m_root->SetAttachedObject(boat);
     for (std::string_view name : basegen::SoundNames()) {
-      m_sounds.push_back(std::make_unique<Frame>());
+      auto* frame = new CRepere();
       auto* sound = new GameObject();
       sound->sound = name;
       sound->AddRef();
-      m_sounds.back()->SetAttachedObject(sound);
-      m_root.children.push_back(m_sounds.back().get());
+      frame->SetAttachedObject(sound);
+      m_root->AddChildFrame(frame);
     }
   }
+  ~Scene() override { m_root->Release(); }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
 
   std::uint32_t LoadScene(const std::string& name) override {
     loads.push_back(name);
     return 0;
   }
-  CNod* GetSceneRootFrame() override { return &m_root; }
-  std::vector<CNod*> GetChildFrames(CNod* frame) override { return static_cast<Frame*>(frame)->children; }
+  CNod* GetSceneRootFrame() override { return m_root; }
   std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
     return static_cast<GameObject*>(object)->graphics;
   }
@@ -104,9 +79,8 @@ class Scene : public ArchiveEngineLink {
   std::vector<std::string> loads;
 
  private:
-  Frame m_root;
-  std::vector<std::unique_ptr<Frame>> m_sounds;
   std::vector<std::unique_ptr<CObjGDB>> m_graphics;
+  CRepere* m_root = new CRepere();
 };
 
 // Two generated game folders, "Game" (the start folder, whose base the manager opens) and
