@@ -18,6 +18,7 @@
 #include "engine3d/scene/CSpotLight.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/ResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
@@ -30,66 +31,76 @@ namespace {
 
 using K = FactoryKind;
 
+// A row for the class of that name; its id and its alias come from the class-id table, so a name
+// that is not an engine class does not compile.
+consteval FactoryRow Row(std::string_view name, CNod* (*create)(), K kind = K::kOrdinary, bool networked = false) {
+  const std::uint32_t id = framework::FactoryIdOf(name);
+  return {id, framework::AliasOfClassId(id), name, create, kind, networked};
+}
+
+// A row under the ids of the class idClass whose objects are made as its engine-side class `made`.
+consteval FactoryRow EngineSideRow(std::string_view idClass, std::string_view made, CNod* (*create)()) {
+  FactoryRow row = Row(idClass, create);
+  row.name = made;
+  return row;
+}
+
 // Boats and game sounds are the classes a peer's engine message may create.
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
-    {0x000d0000, 0, "CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine, false},
-    {0x80000007, 0, "CBhvShipMovement", nullptr, K::kOrdinary, false},
-    {0x80000008, 0, "CBhvMer", nullptr, K::kOrdinary, false},
-    {0x80000009, 0, "CBhvVoile", nullptr, K::kOrdinary, false},
-    {0x8000000a, 0, "CBhvCameraLinked", nullptr, K::kOrdinary, false},
-    {0x8000000b, 0, "CBhvAssiette", nullptr, K::kOrdinary, false},
-    {0x8000000c, 0, "CBhvMeteo", nullptr, K::kOrdinary, false},
-    {0x8000000d, 0x80002017, "CBhvBoundingBox", nullptr, K::kOrdinary, false},
-    {0x8000000e, 0, "CBhvTimer", nullptr, K::kOrdinary, false},
-    {0x80000011, 0, "CBhvStartSound", nullptr, K::kOrdinary, false},
-    {0x80000012, 0, "CBhvAnimation", nullptr, K::kOrdinary, false},
-    {0x80000013, 0, "CBhvISAFRule", nullptr, K::kOrdinary, false},
-    {0x80000014, 0, "CBhvCollision", nullptr, K::kOrdinary, false},
-    {0x80000015, 0, "CBhvIA", nullptr, K::kOrdinary, false},
-    {0x80000016, 0, "CBhvEcume", nullptr, K::kOrdinary, false},
-    {0x80000017, 0, "CBhvTraine", nullptr, K::kOrdinary, false},
-    {0x80000018, 0, "CBhvAvoid", nullptr, K::kOrdinary, false},
-    {0x800000c9, 0, "CDecors", nullptr, K::kOrdinary, false},
-    {0x800000ca, 0, "CBateau", nullptr, K::kOrdinary, true},
-    {0x800000cb, 0, "CBouee", nullptr, K::kOrdinary, false},
-    {0x800000cc, 0, "CMer", nullptr, K::kOrdinary, false},
-    {0x800000cd, 0, "CVoile", nullptr, K::kOrdinary, false},
-    {0x800000ce, 0x8000201c, "CParcours", nullptr, K::kOrdinary, false},
-    {0x800000cf, 0x8000201d, "CEltParcours", nullptr, K::kOrdinary, false},
-    {0x800000d0, 0, "CMerTraine", nullptr, K::kOrdinary, false},
-    {0x800000d1, 0, "CEquipe", nullptr, K::kOrdinary, false},
-    {0x800000d2, 0, "CEquipier", nullptr, K::kOrdinary, false},
-    {0x80000190, 0x80002014, "CMeteoElt", nullptr, K::kOrdinary, false},
-    {0x80000191, 0x80002016, "CMeteoPoint", nullptr, K::kOrdinary, false},
-    {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
-    {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
-    {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
-    {0x80000324, 0x80002006, "CAmbientLight", &CreateClassInstance<CAmbientLight>, K::kOrdinary,
-     false},
-    {0x80000325, 0x80002007, "CDirectionalLight", &CreateClassInstance<CDirectionalLight>,
-     K::kOrdinary, false},
-    {0x80000326, 0x80002008, "CSpotLight", &CreateClassInstance<CSpotLight>, K::kOrdinary, false},
-    {0x80000327, 0x80002005, "COmniLight", &CreateClassInstance<COmniLight>, K::kOrdinary, false},
-    {0x80000328, 0x80002009, "CObjGFX", nullptr, K::kOrdinary, false},
-    {0x80000329, 0x80002002, "CGMRender", &CreateClassInstance<CGMRender>, K::kOrdinary, false},
-    {0x8000032a, 0x80002003, "CGMRepere", &CreateClassInstance<CGMRepere>, K::kOrdinary, false},
-    {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
-    {0x8000032f, 0, "CPick", &CreateClassInstance<CPick>, K::kOrdinary, false},
-    {0x80000330, 0x8000200b, "CObjBounds", nullptr, K::kOrdinary, false},
-    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary,
-     true},
-    {0x80000333, 0x8000200d, "C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true},
-    {0x80000335, 0x8000200f, "CBoneGFX", nullptr, K::kNoExtraRef, false},
-    {0x80000336, 0, "CCorvaneGFX", nullptr, K::kOrdinary, false},
-    {0x80000338, 0x80002010, "C3DSObjGFX", nullptr, K::kOrdinary, false},
-    {0x80000339, 0x80002012, "CScene", nullptr, K::kOrdinary, false},
-    {0x8000034d, 0x8000201b, "CPrimitiveBox", nullptr, K::kOrdinary, false},
-    {0x8000034e, 0x8000201e, "CPrimitivePoint", nullptr, K::kOrdinary, false},
-    {0x80000579, 0x80002018, "CQRNTrack", &CreateClassInstance<CQRNTrack>, K::kOrdinary, false},
-    {0x8000057a, 0x80002019, "CQRNKey", &CreateClassInstance<CQRNKey>, K::kOrdinary, false},
-    {0x8000057b, 0x8000201a, "CQRNPath", &CreateClassInstance<CQRNPath>, K::kOrdinary, false},
-    {CQRNMainEngine::kNetworkEngineClassId, 0, "CDPlayQRNEngine", nullptr, K::kNetworkEngine,
-     false},
+    Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
+    Row("CBhvShipMovement", nullptr),
+    Row("CBhvMer", nullptr),
+    Row("CBhvVoile", nullptr),
+    Row("CBhvCameraLinked", nullptr),
+    Row("CBhvAssiette", nullptr),
+    Row("CBhvMeteo", nullptr),
+    Row("CBhvBoundingBox", nullptr),
+    Row("CBhvTimer", nullptr),
+    Row("CBhvStartSound", nullptr),
+    Row("CBhvAnimation", nullptr),
+    Row("CBhvISAFRule", nullptr),
+    Row("CBhvCollision", nullptr),
+    Row("CBhvIA", nullptr),
+    Row("CBhvEcume", nullptr),
+    Row("CBhvTraine", nullptr),
+    Row("CBhvAvoid", nullptr),
+    Row("CDecors", nullptr),
+    Row("CBateau", nullptr, K::kOrdinary, true),
+    Row("CBouee", nullptr),
+    Row("CMer", nullptr),
+    Row("CVoile", nullptr),
+    Row("CParcours", nullptr),
+    Row("CEltParcours", nullptr),
+    Row("CMerTraine", nullptr),
+    Row("CEquipe", nullptr),
+    Row("CEquipier", nullptr),
+    Row("CMeteoElt", nullptr),
+    Row("CMeteoPoint", nullptr),
+    Row("CMeteoView", nullptr),
+    Row("CPartie", nullptr),
+    EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
+    Row("CAmbientLight", &CreateClassInstance<CAmbientLight>),
+    Row("CDirectionalLight", &CreateClassInstance<CDirectionalLight>),
+    Row("CSpotLight", &CreateClassInstance<CSpotLight>),
+    Row("COmniLight", &CreateClassInstance<COmniLight>),
+    Row("CObjGFX", nullptr),
+    EngineSideRow("CRender", "CGMRender", &CreateClassInstance<CGMRender>),
+    EngineSideRow("CRepere", "CGMRepere", &CreateClassInstance<CGMRepere>),
+    Row("CTexture", nullptr, K::kDeviceTexture),
+    Row("CPick", &CreateClassInstance<CPick>),
+    Row("CObjBounds", nullptr),
+    Row("CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary, true),
+    Row("C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true),
+    Row("CBoneGFX", nullptr, K::kNoExtraRef),
+    Row("CCorvaneGFX", nullptr),
+    Row("C3DSObjGFX", nullptr),
+    Row("CScene", nullptr),
+    Row("CPrimitiveBox", nullptr),
+    Row("CPrimitivePoint", nullptr),
+    Row("CQRNTrack", &CreateClassInstance<CQRNTrack>),
+    Row("CQRNKey", &CreateClassInstance<CQRNKey>),
+    Row("CQRNPath", &CreateClassInstance<CQRNPath>),
+    Row("CDPlayQRNEngine", nullptr, K::kNetworkEngine),
 });
 
 }  // namespace

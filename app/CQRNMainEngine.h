@@ -10,6 +10,7 @@
 #include "app/MainEngineLinks.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "framework/nod/CEngineMain.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/CNodList.h"
 #include "framework/time/GameClock.h"
 
@@ -46,7 +47,7 @@ class CQRNMainEngine : public CEngineMain {
   // sound library ids reach it there).
   static constexpr std::uint32_t kSoundEngineKey = 0xd0000;
   // The factory id of the game's network engine (CDPlayQRNEngine; it has no class record).
-  static constexpr std::uint32_t kNetworkEngineClassId = 0x800005dc;
+  static constexpr std::uint32_t kNetworkEngineClassId = framework::FactoryIdOf("CDPlayQRNEngine");
 
   // Seeds the project random generator with the current time. The clock is the one the frames
   // advance (the process-wide one in the game).

@@ -149,6 +149,13 @@ inline constexpr std::array kClassIdTable = std::to_array<ClassIdRow>({
   {"CQRNEngine", 0x80004000, "CQRNMainEngine"},
 });
 
+// The classes the object factory makes that have no class record of their own: the race session
+// reports CMsg's record and the game's network engine has none. Their ids are the factory's only.
+inline constexpr std::array kUnrecordedClassIds = std::to_array<ClassIdRow>({
+  {"CPartie", 0x80000259, "CMsg"},
+  {"CDPlayQRNEngine", 0x800005dc, "CDPlayEngine"},
+});
+
 // A second id the object factory accepts for a class (ids older files carry); no record has it.
 struct ClassIdAlias {
   std::uint32_t alias;
@@ -218,6 +225,27 @@ consteval std::uint32_t ClassIdOf(std::string_view name) {
     }
   }
   throw "unknown engine class name";
+}
+
+// The id the object factory makes a class under, by name, at compile time: the class's id, or the
+// factory's own id for the classes without a record. An unknown name does not compile.
+consteval std::uint32_t FactoryIdOf(std::string_view name) {
+  for (const ClassIdRow& row : kUnrecordedClassIds) {
+    if (row.name == name) {
+      return row.id;
+    }
+  }
+  return ClassIdOf(name);
+}
+
+// The alias older files carry for a class id, or 0 when it has none.
+constexpr std::uint32_t AliasOfClassId(std::uint32_t classId) {
+  for (const ClassIdAlias& entry : kClassIdAliases) {
+    if (entry.classId == classId) {
+      return entry.alias;
+    }
+  }
+  return 0;
 }
 
 // The base class name of a class by name, at compile time ("" for the root).
