@@ -11,10 +11,10 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNEngine.h"
 #include "app/CResolutionDialog.h"
-#include "app/LobbyGameLinks.h"
 #include "framework/time/CProfileCounter.h"
 #include "framework/time/GameClock.h"
 #include "framework/io/GameScreenConfig.h"
+#include "platform/log/Log.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogDisplay.h"
@@ -37,10 +37,6 @@ constexpr int kPlacedHeight = 314;
 // The lobby start lets the session settle this long after reporting the game start.
 constexpr int kLobbySettleMs = 10000;
 
-// Session roles of the network engine.
-constexpr int kRoleHost = 1;
-constexpr int kRoleClient = 2;
-
 // QUARNEL_FRAMES as a positive frame count; 0 (no limit) when unset or not a positive number.
 int FrameLimitFromEnvironment() {
   const char* text = std::getenv("QUARNEL_FRAMES");
@@ -53,22 +49,11 @@ int FrameLimitFromEnvironment() {
 
 }  // namespace
 
-void CQRNApp::FrameEngineLink::Run() { m_engine.Run(); }
-bool CQRNApp::FrameEngineLink::IsRunning() const { return m_engine.IsRunning() != 0; }
-bool CQRNApp::FrameEngineLink::HasDevice() const { return m_engine.GetRenderDevice() != nullptr; }
-bool CQRNApp::FrameEngineLink::IsDeviceWindowed() const {
-  return m_engine.GetRenderDevice() != nullptr && m_engine.GetRenderDevice()->IsWindowed();
-}
-void CQRNApp::FrameEngineLink::ReleaseAllTextures() {
-  if (CRenderVirtual* device = m_engine.GetRenderDevice()) device->ReleaseAllTextures();
-}
-void CQRNApp::FrameEngineLink::SetWindowInactive(bool inactive) { m_engine.SetWindowInactive(inactive); }
-
 CQRNApp::CQRNApp() = default;
 
 CQRNApp::~CQRNApp() {
   // A start that was neither run nor ended still lets go of what it took.
-  if (m_engine != nullptr || m_mainWnd != nullptr || m_instanceLock) ExitInstance();
+  if (m_engine || m_mainWnd != nullptr || m_instanceLock) ExitInstance();
 }
 
 CQRNEngine* CQRNApp::MakeEngine() { return new (std::nothrow) CQRNEngine(); }
@@ -84,7 +69,7 @@ bool CQRNApp::InitInstance() {
   m_startFolder = stdfs::current_path(ec);
   m_instanceLock = platform::os::AcquireSingleInstance(kInstanceName);
   if (!m_instanceLock) {
-    std::fprintf(stderr, "[app] another copy of the game is running (or its instance lock cannot be taken)\n");
+    platform::Log("app", "another copy of the game is running (or its instance lock cannot be taken)");
     return false;
   }
   framework::InitClock();
@@ -93,17 +78,14 @@ bool CQRNApp::InitInstance() {
   if (m_configKind == 0) return false;
   if (!CreateMainWindow()) return false;
 
-  m_engine = MakeEngine();
-  if (m_engine == nullptr || TheGameEngine() == nullptr) {
-    std::fprintf(stderr, "[app] the game engine cannot be made\n");
-    if (m_engine != nullptr && m_engine->GetRefCount() == 0) delete m_engine;
-    m_engine = nullptr;
+  m_engine = NodRef<CQRNEngine>::Adopt(MakeEngine());
+  if (!m_engine || TheGameEngine() == nullptr) {
+    platform::Log("app", "the game engine cannot be made");
+    m_engine.Reset();
     return false;
   }
-  m_engine->AddRef();
   m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
-  m_frameLink = std::make_unique<FrameEngineLink>(*m_engine);
-  m_mainWnd->SetEngine(m_frameLink.get());
+  m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
   m_engine->Init();
@@ -113,7 +95,7 @@ bool CQRNApp::InitInstance() {
 
   m_frameLimit = FrameLimitFromEnvironment();
   const bool started = StartGame() == 1;
-  if (!started) std::fprintf(stderr, "[app] the game could not be started\n");
+  if (!started) platform::Log("app", "the game could not be started");
   RunOneFrame();
   return started;
 }
@@ -147,8 +129,7 @@ std::uint8_t CQRNApp::CheckConfiguration() {
   // display otherwise nobody can be asked, which is a refusal rather than a guess.
   if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen &&
       !platform::ui::OpenDialogDisplay()) {
-    std::fprintf(stderr, "[app] no display to show the resolution dialog on, and no %s\n",
-                 std::string(kConfigFile).c_str());
+    platform::Log("app", "no display to show the resolution dialog on, and no %s", std::string(kConfigFile).c_str());
   } else if (RunResolutionDialog(dialog) != platform::ui::DialogResult::Cancel) {
     m_screenConfig = {dialog.FullScreen(), dialog.Width(), dialog.Height(), dialog.ColorDepth()};
     return kConfigReady;
@@ -161,7 +142,7 @@ bool CQRNApp::CreateMainWindow() {
   auto frame = std::make_unique<CMainFrame>();
   std::string error;
   if (!frame->Create(std::string(kTitle), kFirstWidth, kFirstHeight, &error)) {
-    std::fprintf(stderr, "[app] the main window cannot be opened: %s\n", error.c_str());
+    platform::Log("app", "the main window cannot be opened: %s", error.c_str());
     return false;
   }
   // The window system keeps the decorations outside the client area, so the small window's
@@ -179,6 +160,7 @@ int CQRNApp::StartGame() {
   std::error_code ec;
   const stdfs::path remembered = stdfs::current_path(ec);
   stdfs::current_path("..", ec);
+  // SEAM(network): GetLobbyConnection, IsLobbied
   if (NetworkEngineLink* network = m_engine->GetNetworkEngine()) {
     network->GetLobbyConnection();
     if (network->IsLobbied()) return StartLobbyGame();
@@ -194,27 +176,28 @@ int CQRNApp::StartGame() {
   return result;
 }
 
+// SEAM(network): the lobby steps of the network engine. SEAM(race): the session's and the
+// championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
   NetworkEngineLink* network = m_engine->GetNetworkEngine();
-  auto* lobby = dynamic_cast<LobbyNetworkLink*>(network);
-  if (network == nullptr || lobby == nullptr) return 0;
-  if (!lobby->IsStarted()) lobby->Start();
+  if (network == nullptr) return 0;
+  if (!network->IsStarted()) network->Start();
 
   const bool lobbied = network->IsLobbied();
   LobbyLaunchSettings settings;
   if (lobbied) {
     // Settings that cannot be read must not be used further on.
-    if (lobby->ReadLobbyLauncherInfos(&settings) != 0) {
-      std::fprintf(stderr, "[app] the lobby's launch settings cannot be read\n");
+    if (network->ReadLobbyLauncherInfos(&settings) != 0) {
+      platform::Log("app", "the lobby's launch settings cannot be read");
       return 0;
     }
-    lobby->SetPlayerName(settings.playerName);
+    network->SetPlayerName(settings.playerName);
     network->SetMaxPlayers(settings.maxPlayers);
-    if (lobby->OpenSession() != 0) {
+    if (network->OpenSession() != 0) {
       ShowMessage(std::string(kLobbyErrorCaption), std::string(kLobbyErrorText));
       return 0;
     }
-    network->SendLobbyResult(1);
+    network->SendLobbyResult(kLobbyGameStarted);
     PumpEventsFor(kLobbySettleMs);
   }
 
@@ -225,40 +208,35 @@ int CQRNApp::StartLobbyGame() {
   }
 
   RaceSessionLink* session = m_engine->GetSession();
-  auto* lobbySession = dynamic_cast<LobbySessionLink*>(session);
   // The session is looked up per line: races replace it while the handler stays installed.
-  lobby->SetChatHandler([this](const std::string& sender, const std::string& text, int index) {
-    auto* chat = m_engine != nullptr ? dynamic_cast<LobbySessionLink*>(m_engine->GetSession()) : nullptr;
+  network->SetChatHandler([this](const std::string& sender, const std::string& text, int index) {
+    RaceSessionLink* chat = m_engine ? m_engine->GetSession() : nullptr;
     if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
   });
-  if (auto* node = dynamic_cast<CNod*>(session)) network->RegisterNetObject(node, 2, 0);
+  if (session != nullptr) network->RegisterNetObject(session, 2, 0);
 
   if (lobbied && session != nullptr) {
     session->SetCompositePath(settings.compositePath);
-    if (lobbySession != nullptr) {
-      lobbySession->SetRaceFlags(settings.raceFlags);
-      lobbySession->SetColour(settings.colour);
-      lobbySession->SetCountry(settings.country);
-    }
-    if (auto* championship = dynamic_cast<LobbyChampionshipLink*>(m_engine->GetChampionship())) {
+    session->SetRaceFlags(settings.raceFlags);
+    session->SetColour(settings.colour);
+    session->SetCountry(settings.country);
+    if (ChampionshipLink* championship = m_engine->GetChampionship()) {
       championship->SetLaps(settings.start, settings.laps);
       championship->SetCountry(-1, settings.country);
     }
-    if (settings.maxPlayers == 2 && lobbySession != nullptr) lobbySession->SetRaceMode(0);
-  } else if (lobbySession != nullptr) {
-    lobbySession->SetRaceMode(network->GetMaxPlayers() > 2 ? 1 : 0);
+    if (settings.maxPlayers == 2) session->SetRaceMode(kMatchRace);
+  } else if (session != nullptr) {
+    session->SetRaceMode(network->GetMaxPlayers() > 2 ? kFleetRace : kMatchRace);
   }
 
-  const int role = network->GetSessionRole();
-  if (role != kRoleHost && role != kRoleClient) return 0;
-  if (role == kRoleHost && lobbied && lobbySession != nullptr) {
-    lobbySession->SetComputerBoatCount(settings.computerBoats);
-  }
+  const SessionRole role = network->GetSessionRole();
+  if (role != SessionRole::kHost && role != SessionRole::kClient) return 0;
+  if (role == SessionRole::kHost && lobbied && session != nullptr) session->SetComputerBoatCount(settings.computerBoats);
   // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
   if (lobbied) {
-    lobby->KeepAlive();
+    network->KeepAlive();
     m_engine->LoadRace();
-    lobby->KeepAlive();
+    network->KeepAlive();
   }
   return 1;
 }
@@ -308,19 +286,16 @@ int CQRNApp::Run() {
 
 int CQRNApp::ExitInstance() {
   if (m_mainWnd != nullptr) m_mainWnd->GetWindow()->SetShowState(platform::ShowState::Hidden);
-  if (m_engine != nullptr) {
+  if (m_engine) {
     UnlinkFrame();
     m_engine->SetMessageBox(nullptr);
-    CQRNEngine* engine = m_engine;
-    m_engine = nullptr;
-    engine->Release();
+    m_engine.Reset();
   }
-  m_frameLink.reset();
   m_mainWnd.reset();
   // The log goes to the game folder's "PRF", wherever the last data lookup left the working folder.
   if (m_clockStarted) {
     framework::WriteProfileLog(m_startFolder);
-    std::fprintf(stderr, "[app] ended after %d frames\n", m_framesRun);
+    platform::Log("app", "ended after %d frames", m_framesRun);
   }
   m_clockStarted = false;
   m_instanceLock.reset();
@@ -328,7 +303,7 @@ int CQRNApp::ExitInstance() {
 }
 
 void CQRNApp::UnlinkFrame() {
-  if (m_engine != nullptr) m_engine->SetMainWindow(nullptr);
+  if (m_engine) m_engine->SetMainWindow(nullptr);
   if (m_mainWnd != nullptr) {
     m_mainWnd->SetEngine(nullptr);
     m_mainWnd->SetInputManager(nullptr);

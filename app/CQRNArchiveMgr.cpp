@@ -8,7 +8,6 @@
 #include <optional>
 #include <system_error>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/detail/ArchivePaths.h"
 #include "framework/io/CDataFolder.h"
 #include "framework/nod/CNodClassRecord.h"

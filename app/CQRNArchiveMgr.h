@@ -8,11 +8,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/services/ApplicationLinks.h"
 #include "framework/objects/CObjGDB.h"
 
-class ArchiveEngineLink;
+class CObjQRN;
 
 // Knows where the game's data lives. The start folder is the working folder at construction; the
 // base folder (a "base" tree of main.cat, composite/, atom/ and data/) is chosen by
@@ -45,8 +46,6 @@ class CQRNArchiveMgr : public CObjGDB,
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // The services of the engines above (not owned; null to skip them).
-  void SetEngineLink(ArchiveEngineLink* link) { m_link = link; }
   // The message box of the interactive program (the engine passes its own on); without one a
   // missing base is a log line only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
@@ -125,6 +124,19 @@ class CQRNArchiveMgr : public CObjGDB,
   void SetVariantIndex(std::int32_t index) { m_variantIndex = index; }
   std::int32_t GetVariantIndex() const { return m_variantIndex; }
 
+ protected:
+  // What composites are made of, as loading and export reach them (tests replace these).
+  // SEAM(scene): LoadScene, GetSceneRootFrame. The current render manager's scene loads itself
+  // from the object file titled `name` (its Load by name): 0, or the load's error code; non-zero
+  // without a scene. The root frame of that scene: none until the scene class is built. An
+  // exception thrown by LoadScene is caught by the manager.
+  virtual std::uint32_t LoadScene(const std::string& name);
+  virtual CNod* GetSceneRootFrame();
+  // The graphics objects of a game object's graphics list, in order (borrowed).
+  virtual std::vector<CObjGDB*> GetGraphics(CObjQRN* object);
+  // True when the object is a game sound; `name` then receives its sound file's name.
+  virtual bool GetSoundName(CObjQRN* object, std::string& name);
+
  private:
   // A new object from the installed factory holding one reference for the caller, or null.
   static CNod* CreateById(std::uint32_t classId);
@@ -160,7 +172,6 @@ class CQRNArchiveMgr : public CObjGDB,
   std::string m_startFolder;
   std::int32_t m_variantIndex = 0;
   std::string m_baseFolder;
-  ArchiveEngineLink* m_link = nullptr;
   std::function<void(const std::string&)> m_messageBox;
 };
 

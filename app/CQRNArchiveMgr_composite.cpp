@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
+#include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
@@ -21,6 +21,8 @@
 #include "framework/services/SceneLinks.h"
 #include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
+#include "sound/CSound.h"
 
 namespace stdfs = std::filesystem;
 
@@ -90,9 +92,25 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
     return 0;
   }
   if (header.HasTag("SCEN")) {
-    return m_link != nullptr && m_link->LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
+    return LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
   }
   return 0;
+}
+
+std::uint32_t CQRNArchiveMgr::LoadScene(const std::string& name) {
+  CRender* render = CRender::GetCurrent();
+  CObjBhv* scene = render != nullptr ? render->GetScene() : nullptr;
+  return scene != nullptr ? scene->Load(name) : framework::kErrChunkRead;
+}
+
+CNod* CQRNArchiveMgr::GetSceneRootFrame() { return nullptr; }
+
+std::vector<CObjGDB*> CQRNArchiveMgr::GetGraphics(CObjQRN* object) { return object->GetGraphicObjects(); }
+
+bool CQRNArchiveMgr::GetSoundName(CObjQRN* object, std::string& name) {
+  if (object->IsKindOf(framework::ClassIdOf("CSound")) == 0) return false;
+  name = static_cast<CSound*>(object)->GetSoundFileName();
+  return true;
 }
 
 // 1. Derive the composite's base; when it is another base, its main catalogue is opened and it
@@ -133,10 +151,10 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
       result = ReadFile();
     }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[archive] loading %s failed: %s\n", absolute.c_str(), error.what());
+    platform::Log("archive", "loading %s failed: %s", absolute.c_str(), error.what());
     result = framework::kErrChunkRead;
   } catch (...) {
-    std::fprintf(stderr, "[archive] loading %s failed\n", absolute.c_str());
+    platform::Log("archive", "loading %s failed", absolute.c_str());
     result = framework::kErrChunkRead;
   }
   const std::uint32_t closed = CloseReadStream();
@@ -144,7 +162,7 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
     result = closed;
   }
   if (result == 0 && switched && !noImport) {
-    result = ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, previous);
+    result = ExportComposite(GetSceneRootFrame(), previous);
   }
   if (!switched) {
     return result;
@@ -165,7 +183,7 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
     return framework::kErrChunkRead;
   }
   const std::string target(folder);
-  if (rootFrame != nullptr && m_link != nullptr) {
+  if (rootFrame != nullptr) {
     const std::uint32_t result = ExportObjectFiles(rootFrame, target);
     if (result != 0) {
       return result;
@@ -174,7 +192,7 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
   CNodList& textures = GlobalTextureList();
   std::vector<CTexRAM*> used;
   for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
-    auto* texture = dynamic_cast<CTexRAM*>(textures.GetNext(pos));
+    CTexRAM* texture = CTexRAM::FromNode(textures.GetNext(pos));
     if (texture != nullptr && texture->GetFirstMember() != nullptr) {
       used.push_back(texture);
     }
@@ -195,13 +213,13 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
   }
   if (CObjQRN* object = frame->GetAttachedObject()) {
     std::string sound;
-    if (m_link->GetSoundName(object, sound)) {
+    if (GetSoundName(object, sound)) {
       const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
       if (result != 0) {
         return result;
       }
     }
-    for (CObjGDB* graphic : m_link->GetGraphics(object)) {
+    for (CObjGDB* graphic : GetGraphics(object)) {
       const std::uint32_t result =
           graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
       if (result != 0) {
@@ -272,7 +290,7 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
     return framework::kErrChunkRead;
   }
   if (exportRace) {
-    ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, base);
+    ExportComposite(GetSceneRootFrame(), base);
   }
   SetBase(base);
   return 0;

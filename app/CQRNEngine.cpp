@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kStartFailed = -1;
 constexpr int kRendererOpenGL = 3;
-constexpr int kRoleClient = 2;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
 constexpr std::uint32_t kRenderManagerClassId = framework::ClassIdOf("CRender");
@@ -65,11 +64,7 @@ CQRNEngine::~CQRNEngine() {
   m_flybyCamera = nullptr;
   StopMusic();
   ReleaseScene();
-  if (m_archive != nullptr) {
-    CQRNArchiveMgr* archive = m_archive;
-    m_archive = nullptr;
-    archive->Release();
-  }
+  m_archive.Reset();
   m_commandManager.reset();
   m_inputManager.reset();
   m_inputSource.reset();
@@ -84,11 +79,14 @@ std::unique_ptr<CRenderVirtual> CQRNEngine::MakeRenderDevice(platform::Window* w
 }
 
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
-  if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
-  return std::make_unique<platform::SdlInputSource>(m_mainWindow);
+  return m_mainWindow != nullptr ? platform::MakeInputSource(*m_mainWindow) : nullptr;
 }
 
-CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
+RadarLink* CQRNEngine::MakeRadar() { return nullptr; }
+ConsoleLink* CQRNEngine::MakeConsole() { return nullptr; }
+ContextInfoLink* CQRNEngine::MakeContextInfo() { return nullptr; }
+MenuManagerLink* CQRNEngine::MakeMenuManager() { return nullptr; }
+NetworkEngineLink* CQRNEngine::MakeNetworkEngine() { return nullptr; }
 void CQRNEngine::PlayMusic(std::string_view) {}
 void CQRNEngine::StopMusic() {}
 void CQRNEngine::PlayIntroMovie() {}
@@ -100,12 +98,10 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
 
 void CQRNEngine::EaseAllSheets() {}
 
-CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
+NodRef<CNod> CQRNEngine::AcquireHudTexture(std::string_view name) {
   // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
   // creates, which ReleaseHudTextures never gives back.
-  CNod* texture = m_archive != nullptr ? m_archive->LoadTexture(name, true) : nullptr;
-  if (texture != nullptr) texture->AddRef();
-  return texture;
+  return NodRef<CNod>::Retain(m_archive ? m_archive->LoadTexture(name, true) : nullptr);
 }
 
 void CQRNEngine::ClearSceneRegistries() {
@@ -120,12 +116,12 @@ void CQRNEngine::ClearSceneRegistries() {
 int CQRNEngine::Init() {
   CQRNMainEngine::Init();
   CreateMessageGroups();
-  m_archive = MakeArchiveManager();
-  if (m_archive == nullptr) return 0;
-  m_archive->AddRef();
+  m_archive = NodRef<CQRNArchiveMgr>::Adopt(MakeArchiveManager());
+  if (!m_archive) return 0;
   m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   SetUpInput();
+  // SEAM(network): GetLobbyConnection, IsLobbied
   if (NetworkEngineLink* network = GetNetworkEngine()) {
     network->GetLobbyConnection();
     if (!network->IsLobbied()) PlayIntroMovie();
@@ -151,16 +147,16 @@ int CQRNEngine::Start() {
   CQRNMainEngine::Start();
   StartRenderManager();
   if (!StartRenderDevice()) return FailStart();
+  // SEAM(race): the race session's maker, GetCompositePath, SetCompositePath
   if (m_makeRaceSession) {
-    if (!m_session) m_session.HoldNew(m_makeRaceSession());
+    if (!m_session) m_session = NodRef<RaceSessionLink>::Adopt(m_makeRaceSession());
     if (!m_session) return FailStart();
-    if (m_session.link->GetCompositePath().empty()) {
-      m_session.link->SetCompositePath(std::string(kDefaultComposite));
-    }
+    if (m_session->GetCompositePath().empty()) m_session->SetCompositePath(std::string(kDefaultComposite));
   }
+  // SEAM(network): GetSessionRole, IsLobbied
   NetworkEngineLink* network = GetNetworkEngine();
   const bool showMenu =
-      network == nullptr || (network->GetSessionRole() != kRoleClient && !network->IsLobbied());
+      network == nullptr || (network->GetSessionRole() != SessionRole::kClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
 }
@@ -199,39 +195,35 @@ int CQRNEngine::Stop() {
 }
 
 bool CQRNEngine::CreateOverlays(bool showMenu) {
-  for (OverlayKind kind : {OverlayKind::kRadar, OverlayKind::kConsole, OverlayKind::kContextInfo,
-                           OverlayKind::kMenuManager}) {
-    CNod* node = MakeOverlay(kind);
-    auto* overlay = dynamic_cast<OverlayLink*>(node);
-    if (overlay == nullptr) {
-      if (node != nullptr) {
-        node->AddRef();
-        node->Release();
-      }
-      continue;
-    }
-    auto* menu = kind == OverlayKind::kMenuManager ? dynamic_cast<MenuManagerLink*>(node) : nullptr;
-    if (menu != nullptr && !showMenu) menu->SetShown(false);
-    overlay->Build();
-    if (menu != nullptr && !showMenu) menu->CloseMenus();
-    m_overlays.AddTail(node);
-  }
+  // SEAM(frontend): the overlays' makers, Build, SetShown, CloseMenus
+  m_radar = AddOverlay(MakeRadar());
+  m_console = AddOverlay(MakeConsole());
+  m_contextInfo = AddOverlay(MakeContextInfo());
+  MenuManagerLink* menu = MakeMenuManager();
+  if (menu != nullptr && !showMenu) menu->SetShown(false);
+  m_menuManager = AddOverlay(menu);
+  if (menu != nullptr && !showMenu) menu->CloseMenus();
   return true;
+}
+
+template <class Overlay>
+Overlay* CQRNEngine::AddOverlay(Overlay* made) {
+  if (made == nullptr) return nullptr;
+  made->Build();
+  m_overlays.AddTail(made);
+  return made;
 }
 
 bool CQRNEngine::LoadHudTextures() {
   for (const HudTexture& hud : kHudTextures) {
     m_hudTextures[hud.slot] = AcquireHudTexture(hud.name);
-    if (m_hudTextures[hud.slot] == nullptr && hud.slot != kWakeSlot) return false;
+    if (!m_hudTextures[hud.slot] && hud.slot != kWakeSlot) return false;
   }
   return true;
 }
 
 void CQRNEngine::ReleaseHudTextures() {
-  for (CNod*& texture : m_hudTextures) {
-    if (texture != nullptr) texture->Release();
-    texture = nullptr;
-  }
+  for (NodRef<CNod>& texture : m_hudTextures) texture.Reset();
 }
 
 void CQRNEngine::ReleaseScene() {
@@ -243,6 +235,10 @@ void CQRNEngine::ReleaseScene() {
   m_flybyCamera = nullptr;
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
+  m_radar = nullptr;
+  m_console = nullptr;
+  m_contextInfo = nullptr;
+  m_menuManager = nullptr;
   m_overlays.RemoveAll();
   // The textures that only the list still holds go while the device's context exists.
   ReleaseUnheldTextures();
@@ -281,18 +277,10 @@ void CQRNEngine::SetAspectRatio(int a, int b) {
   if (a != 0) m_aspect = static_cast<float>(b) / static_cast<float>(a);
 }
 
-CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot]; }
-
-CommandRaceLink* CQRNEngine::GetRace() { return dynamic_cast<CommandRaceLink*>(GetSession()); }
-
-CommandNetworkLink* CQRNEngine::GetNetwork() {
-  return dynamic_cast<CommandNetworkLink*>(GetNetworkEngine());
-}
-
-CommandFrontEndLink* CQRNEngine::GetFrontEnd() { return FindOverlay<CommandFrontEndLink>(); }
+CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot].Get(); }
 
 std::string CQRNEngine::GetStartFolder() const {
-  return m_archive != nullptr ? m_archive->GetStartFolder() : std::string();
+  return m_archive ? m_archive->GetStartFolder() : std::string();
 }
 
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
@@ -312,6 +300,7 @@ void CQRNEngine::SetProgress(float value, float limit) {
 }
 
 int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
+  // SEAM(network): ReadEngineMessage, RegisterNetObject
   NetworkEngineLink* network = GetNetworkEngine();
   NetworkEngineLink::EngineMessage message;
   if (network == nullptr || packet == nullptr || !network->ReadEngineMessage(packet, &message)) {
@@ -324,8 +313,7 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   if (message.type != kCreateObjectMessage) return 0;
   const FactoryRow* row = FindFactoryRow(message.idWord);
   if (row == nullptr || !row->networked) {
-    std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n",
-                 fromPlayer, message.idWord);
+    platform::Log("engine", "player %u asked for an object of class 0x%08x: refused", fromPlayer, message.idWord);
     return 0;
   }
   CNod* object = nullptr;

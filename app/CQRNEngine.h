@@ -15,7 +15,6 @@
 #include "app/CCommandManager.h"
 #include "input/CInputManager.h"
 #include "app/CQRNMainEngine.h"
-#include "app/CommandManagerLinks.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "framework/services/ApplicationLinks.h"
@@ -52,10 +51,11 @@ struct FactoryRow {
 // The game's one engine object. It wires the subsystems together (Init), builds the device,
 // HUD textures, overlays and race session (Start), runs one frame per Run, and creates every
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
-// and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
-// skipped. It owns the input manager and the command manager, and is the engine the commands act
-// through. Main thread only.
-class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
+// and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
+// frontend/FrontendPublic.h, network/NetworkPublic.h), which give nothing while they are absent:
+// those steps are skipped, each at a SEAM mark. It owns the input manager and the command
+// manager, and is the engine the commands act through. Main thread only.
+class CQRNEngine : public CQRNMainEngine {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -66,9 +66,6 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
       "No OpenGL display could be opened: the game cannot be shown.";
   // Factory result for an id outside the table or a class whose code does not exist yet.
   static constexpr int kUnknownClass = 8192;
-
-  // Kinds of the overlays, in the order the engine makes them.
-  enum class OverlayKind : std::uint8_t { kRadar, kConsole, kContextInfo, kMenuManager };
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -129,7 +126,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
 
   // The maker of the race session Start builds on, installed by that subsystem once it exists
   // (not yet): a new race session (count 0; null when it cannot be made).
-  using RaceSessionMaker = std::function<CNod*()>;
+  using RaceSessionMaker = std::function<RaceSessionLink*()>;
   void InstallRaceSessionMaker(RaceSessionMaker maker) { m_makeRaceSession = std::move(maker); }
 
   // The display values the render device is made with at Start (the application's).
@@ -159,26 +156,22 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The render manager Start made, null before Start and after the scene is released.
   CRender* GetRenderManager() const { return m_renderManager.Get(); }
 
-  // The engine as the commands see it. The race, network and front end are the session, the
-  // network engine and the first overlay that implement the command links; the cameras are the
-  // camera registry with its current camera index. The camera rig is the linked-camera behaviour
-  // (not built yet: none).
-  bool IsApplicationActive() const override { return !IsWindowInactive(); }
-  double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
-  CommandRaceLink* GetRace() override;
-  CommandNetworkLink* GetNetwork() override;
-  CommandFrontEndLink* GetFrontEnd() override;
-  int GetCameraCount() const override;
-  int GetCurrentCamera() const override;
-  void SetCurrentCamera(int index) override;
-  bool HasCurrentCamera() const override;
-  CommandCameraRigLink* GetCameraRig() override { return nullptr; }
-  void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
+  // The engine as the commands see it: the scaled milliseconds since the previous frame, the
+  // camera registry with its current camera index, and the country flags of the race messages.
+  double GetFrameMilliseconds() const { return m_clock.FrameTime; }
+  int GetCameraCount() const;
+  int GetCurrentCamera() const;
+  void SetCurrentCamera(int index);
+  bool HasCurrentCamera() const;
+  void ToggleCountryFlags() { ShowBoatNames(!GetShowBoatNames()); }
+  // SEAM(simulation): the linked-camera behaviour of the current camera on the player boat's
+  // frame; none while the behaviour is not built (borrowed).
+  virtual CameraRigLink* GetCameraRig() { return nullptr; }
   // The archive manager's start folder ("" without one).
-  std::string GetStartFolder() const override;
+  virtual std::string GetStartFolder() const;
   // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
   // without a device or when the picture or the file cannot be made.
-  bool SaveScreenshot(const std::string& path) override;
+  virtual bool SaveScreenshot(const std::string& path);
 
  protected:
   // Makers and calls of the subsystems built above this one: each gives nothing or does
@@ -190,21 +183,31 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // The keyboard and mouse of the main window: SDL's when it is an SDL window, else none (the
   // off-screen window has no input).
   virtual std::unique_ptr<platform::InputSource> MakeInputSource();
-  virtual CNod* MakeOverlay(OverlayKind kind);
-  // A texture through the archive manager, with a reference for the engine; null when missing.
-  virtual CNod* AcquireHudTexture(std::string_view name);
+  // SEAM(frontend): MakeRadar, MakeConsole, MakeContextInfo, MakeMenuManager. A new overlay
+  // (count 0), or null while the front end is not built.
+  virtual RadarLink* MakeRadar();
+  virtual ConsoleLink* MakeConsole();
+  virtual ContextInfoLink* MakeContextInfo();
+  virtual MenuManagerLink* MakeMenuManager();
+  // SEAM(network): MakeNetworkEngine. The object the factory makes for the network engine's row:
+  // a new engine (count 0), or null while the network is not built.
+  virtual NetworkEngineLink* MakeNetworkEngine();
+  // A texture through the archive manager, held for the engine; empty when missing.
+  virtual NodRef<CNod> AcquireHudTexture(std::string_view name);
+  // SEAM(media): PlayMusic, StopMusic, PlayIntroMovie
   virtual void PlayMusic(std::string_view name);
   virtual void StopMusic();
   virtual void PlayIntroMovie();
-  // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
-  // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
+  // SEAM(frontend): PostStartBanner. The first-frame race message: text ids "LIGNEVERTE1" and
+  // "LIGNEVERTE2", priority 96, colour (255, 198, 0, 255), size (25, 40) spacing 0.1, category
+  // mask 1, 5000 ms, extra 1000, resolved.
   virtual void PostStartBanner();
   // Plays the game sound of that name through the sound library (nothing when no sound has it);
   // force restarts one already playing.
   virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
   // Makes the camera current when it is a registered camera.
   virtual void SetCurrentCamera(CNod* camera);
-  // Every boat of the boat registry eases its sheets.
+  // SEAM(simulation): EaseAllSheets. Every boat of the boat registry eases its sheets.
   virtual void EaseAllSheets();
   // Empties the registries of the scene: persistent objects, game objects and those of the
   // subsystems above (boats, cameras, lights, sounds, textures, patches).
@@ -226,6 +229,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
 
   // The factory; the box only when mayShowBox and one is installed.
   int Create(std::uint32_t classId, CNod** out, int retain, bool mayShowBox);
+  // The factory's row of the network engine: its maker, then Init and the application GUID.
+  int CreateNetworkEngine(CNod** out, int retain);
   // The log line (and the box) of an id the factory cannot make.
   int ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox);
   // The frame's steps (CQRNEngine_frame.cpp).
@@ -235,6 +240,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   void PlayCollisionSounds();
   void AutoStartFleetRace();
   void ReportSessionFinished();
+  // Builds an overlay and adds it to the list, which then holds it; null stays null.
+  template <class Overlay>
+  Overlay* AddOverlay(Overlay* made);
   // Start's failure: the scene released, -1.
   int FailStart();
   // Start's render manager (made by the factory) and its scene.
@@ -249,7 +257,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
-  CQRNArchiveMgr* m_archive = nullptr;
+  NodRef<CQRNArchiveMgr> m_archive;
   RaceSessionMaker m_makeRaceSession;
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
@@ -259,7 +267,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   platform::Window* m_mainWindow = nullptr;
   ScreenConfig m_screenConfig;
   // small font, second small font, large font, lens flare, wake texture
-  std::array<CNod*, 5> m_hudTextures{};
+  std::array<NodRef<CNod>, 5> m_hudTextures;
   std::uint8_t m_firstFrame = 1;
   std::int32_t m_goShown = 0;
   std::int32_t m_lobbyResultSent = 0;

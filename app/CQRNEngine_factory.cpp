@@ -25,6 +25,7 @@
 #include "motion/CQRNTrack.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
+#include "platform/log/Log.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -132,8 +133,7 @@ int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
 
 int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,
                                    bool mayShowBox) {
-  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()),
-               detail.data());
+  platform::Log("engine", "class 0x%08x: %.*s", classId, static_cast<int>(detail.size()), detail.data());
   if (mayShowBox && m_messageBox) m_messageBox(std::string(kUnknownClassMessage));
   return kUnknownClass;
 }
@@ -145,12 +145,13 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
   if (row == nullptr) return ReportUnknownClass(classId, kUnknownClassMessage, mayShowBox);
   if (row->kind == K::kDeviceTexture) {
     if (m_device == nullptr) {
-      std::fprintf(stderr, "[engine] a texture was asked for before the render device exists\n");
+      platform::Log("engine", "a texture was asked for before the render device exists");
       return framework::kErrNullOrNoMemory;
     }
     *out = m_device->CreateTexture();
     return 0;
   }
+  if (row->kind == K::kNetworkEngine) return CreateNetworkEngine(out, retain);
   CNod* object = MakeInstance(*row);
   if (object == nullptr) {
     if (row->create != nullptr) return 0;
@@ -158,17 +159,24 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
     return ReportUnknownClass(classId, std::string(row->name) + " is not built yet", false);
   }
   if (retain != 0 && row->kind != K::kNoExtraRef) object->AddRef();
-  if (auto* sound = dynamic_cast<CSoundEngine*>(object); row->kind == K::kSoundEngine && sound) {
+  if (row->kind == K::kSoundEngine && object->IsKindOf(framework::ClassIdOf("CSoundEngine")) != 0) {
+    auto* sound = static_cast<CSoundEngine*>(object);
     sound->SetOutputMode(CSoundEngine::kMode3D);
     sound->Init();
   }
-  if (auto* engine = dynamic_cast<CNodContainerEngine*>(object);
-      row->kind == K::kNetworkEngine && engine) {
-    engine->Init();
-    if (auto* network = dynamic_cast<NetworkEngineLink*>(object)) {
-      network->SetApplicationGuid(std::string(kApplicationGuid));
-    }
-  }
   *out = object;
+  return 0;
+}
+
+int CQRNEngine::CreateNetworkEngine(CNod** out, int retain) {
+  // SEAM(network): MakeNetworkEngine, Init, SetApplicationGuid
+  NetworkEngineLink* network = MakeNetworkEngine();
+  if (network == nullptr) {
+    return ReportUnknownClass(kNetworkEngineClassId, "CDPlayQRNEngine is not built yet", false);
+  }
+  if (retain != 0) network->AddRef();
+  network->Init();
+  network->SetApplicationGuid(std::string(kApplicationGuid));
+  *out = network;
   return 0;
 }

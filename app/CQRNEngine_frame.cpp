@@ -6,11 +6,7 @@
 
 namespace {
 
-constexpr int kRoleNone = -1;
-constexpr int kRoleHost = 1;
-constexpr int kFleetRace = 1;
 constexpr int kRaceStartCommand = 14;
-constexpr int kLobbySessionFinished = 3;
 constexpr std::int32_t kAutoStartDelayMs = 600000;
 // LoadRace leaves the progress here; the next loading-screen frame completes it.
 constexpr float kLoadedProgress = 0.99f;
@@ -20,6 +16,7 @@ constexpr float kLoadedProgress = 0.99f;
 int CQRNEngine::Run() {
   RunFirstFrame();
   RaceSessionLink* session = GetSession();
+  // SEAM(race): IsFlyby
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
   if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
     m_flybyCamera = nullptr;
@@ -43,8 +40,9 @@ int CQRNEngine::Run() {
 void CQRNEngine::RunFirstFrame() {
   if (m_firstFrame == 0) return;
   m_firstFrame = 0;
+  // SEAM(network): GetSessionRole
   NetworkEngineLink* network = GetNetworkEngine();
-  if (network != nullptr && network->GetSessionRole() != kRoleNone) PostStartBanner();
+  if (network != nullptr && network->GetSessionRole() != SessionRole::kNone) PostStartBanner();
   PlayMusic("MUSIC_GENERIQUE");
 }
 
@@ -53,33 +51,35 @@ void CQRNEngine::StartFlyby() {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
-  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->SetMode(0);
-  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) {
-    GetSession()->SetSavedMessageFlags(context->GetMessageFlags());
-    context->SetMessageFlags(0);
+  // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags. SEAM(race): SetSavedMessageFlags
+  if (m_radar != nullptr) m_radar->SetMode(0);
+  if (m_contextInfo != nullptr) {
+    GetSession()->SetSavedMessageFlags(m_contextInfo->GetMessageFlags());
+    m_contextInfo->SetMessageFlags(0);
   }
   ShowBoatNames(false);
   EaseAllSheets();
 }
 
 void CQRNEngine::UpdateOverlays() {
-  // An overlay runs menu code, which may end the scene and so empty this list mid-walk.
+  // An overlay runs menu code, which may end the scene and so empty this list mid-walk. The list
+  // holds overlays only (CreateOverlays).
+  // SEAM(frontend): Update
   m_overlays.ForEach([](CNod* overlay) {
-    dynamic_cast<OverlayLink*>(overlay)->Update();
+    static_cast<OverlayLink*>(overlay)->Update();
     return 0;
   });
 }
 
 void CQRNEngine::PlayCollisionSounds() {
+  // SEAM(simulation): IsEnabled, GetContactRecords, IsCapsized
   CollisionManagerLink* collisions = GetCollisionManager();
   if (collisions == nullptr || !collisions->IsEnabled()) return;
   for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
-    if (record.object == nullptr ||
-        record.object->GetClassId() != framework::ClassIdOf("CBateau")) {
-      continue;
-    }
-    auto* boat = dynamic_cast<BoatLink*>(record.object);
-    if (boat == nullptr || boat->IsCapsized()) continue;
+    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) continue;
+    // The boat's class is the simulation's boat, which BoatLink stands for until it is built.
+    auto* boat = static_cast<BoatLink*>(record.object);
+    if (boat->IsCapsized()) continue;
     for (int contact = 0; contact < record.contactCount; ++contact) {
       PlaySoundByName("Collision", false, true);
     }
@@ -87,10 +87,12 @@ void CQRNEngine::PlayCollisionSounds() {
 }
 
 void CQRNEngine::AutoStartFleetRace() {
+  // SEAM(race): IsRaceStarted, GetRaceMode, SendNetMessage. SEAM(network): GetSessionRole,
+  // GetPlayerCount, GetMaxPlayers, SetMaxPlayers
   RaceSessionLink* session = GetSession();
   NetworkEngineLink* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
-      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != kRoleHost) {
+      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
     return;
   }
   const int players = network->GetPlayerCount();
@@ -102,6 +104,7 @@ void CQRNEngine::AutoStartFleetRace() {
 }
 
 void CQRNEngine::ReportSessionFinished() {
+  // SEAM(race): IsRaceOver. SEAM(network): IsLobbied, SendLobbyResult
   RaceSessionLink* session = GetSession();
   NetworkEngineLink* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||

@@ -6,12 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/MainFrameLinks.h"
-
 namespace platform {
 class InputSource;
 }
 class CInputCommand;
+class CInputAxisDevice;
 class CInputDevice;
 class CInputKeyboard;
 class CInputMouse;
@@ -22,11 +21,11 @@ class CInputTrigger;
 // switches their name language, and owns the command stack (index 0 is the bottom) that the
 // command manager runs and the key-configuration menu rebinds. No joystick is enumerated: the
 // joystick list stays empty and its paths only answer "none". Main thread only.
-class CInputManager : public InputManagerLink {
+class CInputManager {
  public:
   // `source` (may be null: no devices) must outlive the manager.
   explicit CInputManager(platform::InputSource* source);
-  ~CInputManager() override;
+  ~CInputManager();
   CInputManager(const CInputManager&) = delete;
   CInputManager& operator=(const CInputManager&) = delete;
 
@@ -37,7 +36,8 @@ class CInputManager : public InputManagerLink {
   void DestroyAllDevices();
   // Polls the mice, then the keyboards, then the joysticks that want to read.
   void PollAll();
-  void SetSuspendedAll(bool suspended) override;
+  // True stops every device from reading; false lets them read again.
+  void SetSuspendedAll(bool suspended);
   // on: the device at index reads and becomes current. off: it stops reading and the first device
   // of its list that wants to read becomes current (null when none). Index outside: nothing.
   void ActivateMouse(bool on, int index);
@@ -48,7 +48,7 @@ class CInputManager : public InputManagerLink {
 
   CInputKeyboard* GetKeyboard() const { return m_currentKeyboard; }
   CInputMouse* GetMouse() const { return m_currentMouse; }
-  CInputDevice* GetJoystick() const { return m_currentJoystick; }
+  CInputAxisDevice* GetJoystick() const { return m_currentJoystick; }
   int GetKeyboardCount() const { return static_cast<int>(m_keyboards.size()); }
   int GetMouseCount() const { return static_cast<int>(m_mice.size()); }
   int GetJoystickCount() const { return static_cast<int>(m_joysticks.size()); }
@@ -81,10 +81,10 @@ class CInputManager : public InputManagerLink {
   platform::InputSource* m_source;
   std::vector<CInputMouse*> m_mice;
   std::vector<CInputKeyboard*> m_keyboards;
-  std::vector<CInputDevice*> m_joysticks;
+  std::vector<CInputAxisDevice*> m_joysticks;
   CInputMouse* m_currentMouse = nullptr;
   CInputKeyboard* m_currentKeyboard = nullptr;
-  CInputDevice* m_currentJoystick = nullptr;
+  CInputAxisDevice* m_currentJoystick = nullptr;
   std::vector<CInputCommand*> m_commands;
   int m_commandCursor = 0;
 };

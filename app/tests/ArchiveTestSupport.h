@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/textures/CTexture.h"
@@ -101,7 +100,7 @@ class FakeGameObject : public CObjQRN {
 
 // The engine services and the object factory as the main engine will provide them, recording what
 // the manager asks. Textures are the device-less kind (CTexture).
-class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactoryLink {
+class FakeEngineLink : public framework::ObjectFactoryLink {
  public:
   ~FakeEngineLink() override {
     // Frames loaded from a composite keep the factory's reference; the test drops every one.
@@ -129,18 +128,17 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     *out = object;
     return 0;
   }
-  std::uint32_t LoadScene(const std::string& name) override {
+  std::uint32_t LoadScene(const std::string& name) {
     if (throwOnLoad) {
       throw std::runtime_error("scene chunk broken");
     }
     sceneLoads.push_back(name);
     return sceneLoadResult;
   }
-  CNod* GetSceneRootFrame() override { return sceneRoot; }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) {
     return static_cast<FakeGameObject*>(object)->graphics;
   }
-  bool GetSoundName(CObjQRN* object, std::string& name) override {
+  bool GetSoundName(CObjQRN* object, std::string& name) {
     const auto* game = static_cast<FakeGameObject*>(object);
     name = game->soundName;
     return game->isSound;
@@ -153,6 +151,29 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
   std::uint32_t sceneLoadResult = 0;
   bool throwOnLoad = false;
   CNod* sceneRoot = nullptr;
+  // Cleared, the manager reaches no scene and no fake objects (its own lookups run).
+  bool present = true;
+};
+
+// The manager over the fake engine services while they are present.
+class TestArchive : public CQRNArchiveMgr {
+ public:
+  explicit TestArchive(FakeEngineLink& link) : m_link(link) {}
+
+ protected:
+  std::uint32_t LoadScene(const std::string& name) override {
+    return m_link.present ? m_link.LoadScene(name) : CQRNArchiveMgr::LoadScene(name);
+  }
+  CNod* GetSceneRootFrame() override { return m_link.present ? m_link.sceneRoot : nullptr; }
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
+    return m_link.present ? m_link.GetGraphics(object) : CQRNArchiveMgr::GetGraphics(object);
+  }
+  bool GetSoundName(CObjQRN* object, std::string& name) override {
+    return m_link.present ? m_link.GetSoundName(object, name) : CQRNArchiveMgr::GetSoundName(object, name);
+  }
+
+ private:
+  FakeEngineLink& m_link;
 };
 
 // A start folder holding "base" with the usual subfolders, made the working folder; the manager
@@ -184,9 +205,8 @@ class ArchiveFixture : public ::testing::Test {
 
   // Makes the manager (with the fake link) and opens the default base.
   void Open() {
-    manager = new CQRNArchiveMgr();
+    manager = new TestArchive(link);
     manager->AddRef();
-    manager->SetEngineLink(&link);
     manager->OpenDefaultBase();
   }
 

@@ -17,10 +17,10 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNApp.h"
 #include "app/CResolutionDialog.h"
-#include "app/LobbyGameLinks.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 
@@ -31,34 +31,8 @@ using platform::registry::Root;
 using platform::registry::Value;
 using platform::ui::DialogResult;
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (m_old) {
-      ::setenv(m_name, m_old->c_str(), 1);
-    } else {
-      ::unsetenv(m_name);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
-
 // A network engine that reports a lobby launch, with scripted failures of its lobby steps.
-class LobbyNetwork : public engine_test::FakeNetwork, public LobbyNetworkLink {
+class LobbyNetwork : public engine_test::FakeNetwork {
  public:
   LobbyNetwork(engine_test::Log& log, int readResult, int openResult)
       : FakeNetwork(log), m_log(log), m_readResult(readResult), m_openResult(openResult) {
@@ -90,9 +64,8 @@ class LobbyEngine : public engine_test::TestEngine {
       : TestEngine(log, framework::TheGameClock()), m_log(log), m_readResult(readResult), m_openResult(openResult) {}
 
  protected:
-  CNod* MakeInstance(const FactoryRow& row) override {
-    if (row.kind == FactoryKind::kNetworkEngine) return network = new LobbyNetwork(m_log, m_readResult, m_openResult);
-    return TestEngine::MakeInstance(row);
+  NetworkEngineLink* MakeNetworkEngine() override {
+    return network = new LobbyNetwork(m_log, m_readResult, m_openResult);
   }
 
  private:
@@ -160,10 +133,10 @@ class CQRNAppTest : public testing::Test {
   stdfs::path Game(const char* relative) const { return m_root / "game" / relative; }
 
   test_support::TempFolder m_root;
-  ScopedEnv m_registry{"QUARNEL_REGISTRY", (m_root / "registry").c_str()};
-  ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_root.Path().c_str()};
-  ScopedEnv m_video{"QUARNEL_VIDEO", "offscreen"};
-  ScopedEnv m_frames{"QUARNEL_FRAMES", nullptr};
+  test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (m_root / "registry").c_str()};
+  test_support::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_root.Path().c_str()};
+  test_support::ScopedEnv m_video{"QUARNEL_VIDEO", "offscreen"};
+  test_support::ScopedEnv m_frames{"QUARNEL_FRAMES", nullptr};
   stdfs::path m_previousFolder;
   engine_test::Log m_log;
 };
@@ -237,8 +210,8 @@ TEST_F(CQRNAppTest, OffscreenRunWritesTheDefaultConfiguration) {
 }
 
 TEST_F(CQRNAppTest, NoDisplayAndNoConfigurationRefusesWithoutAsking) {
-  const ScopedEnv video("QUARNEL_VIDEO", nullptr);
-  const ScopedEnv display("DISPLAY", nullptr);
+  const test_support::ScopedEnv video("QUARNEL_VIDEO", nullptr);
+  const test_support::ScopedEnv display("DISPLAY", nullptr);
   SetLanguage(Value::String("FR"));
   TestApp app(m_log);
   EXPECT_EQ(app.CheckConfiguration(), 0);
@@ -285,7 +258,7 @@ TEST_F(CQRNAppTest, NoBaseFolderShowsItsBoxAndEndsTheProgram) {
 }
 
 TEST_F(CQRNAppTest, RunsFramesUntilTheCloseRequestThenWritesTheLog) {
-  const ScopedEnv frames("QUARNEL_FRAMES", "3");
+  const test_support::ScopedEnv frames("QUARNEL_FRAMES", "3");
   TestApp app(m_log);
   ASSERT_TRUE(app.InitInstance());
   ASSERT_NE(app.GetMainWnd(), nullptr);
@@ -308,7 +281,7 @@ TEST_F(CQRNAppTest, RunsFramesUntilTheCloseRequestThenWritesTheLog) {
 }
 
 TEST_F(CQRNAppTest, EveryEventIsFollowedByAFrame) {
-  const ScopedEnv frames("QUARNEL_FRAMES", "3");
+  const test_support::ScopedEnv frames("QUARNEL_FRAMES", "3");
   TestApp app(m_log);
   ASSERT_TRUE(app.InitInstance());
   // Ten events wait before the loop starts; the close requested after frame 3 queues behind them.
@@ -392,7 +365,7 @@ TEST_F(CQRNAppTest, SecondCopyEndsAtOnceAndAKilledFirstFreesTheStart) {
   ASSERT_EQ(::kill(first, SIGKILL), 0);
   EXPECT_EQ(test_support::WaitChild(first), 128 + SIGKILL);
 
-  const ScopedEnv frames("QUARNEL_FRAMES", "1");
+  const test_support::ScopedEnv frames("QUARNEL_FRAMES", "1");
   TestApp third(m_log);
   ASSERT_TRUE(third.InitInstance());
   EXPECT_EQ(third.Run(), 1);

@@ -140,7 +140,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, LoadFailuresGiveTheReadError) {
             framework::kErrChunkRead);
   // Without a factory or a scene nothing can load, which is a failure, not an empty success.
   framework::InstallObjectFactory(nullptr);
-  manager->SetEngineLink(nullptr);
+  link.present = false;
   for (const char* composite : {"composite/frame.qrn", "composite/scene.qrn"}) {
     EXPECT_EQ(manager->LoadComposite((base / composite).string(), true), framework::kErrChunkRead);
   }

@@ -20,43 +20,6 @@
 namespace engine_test {
 namespace {
 
-// The player's boat as the camera keys need it: no helm or sail changes, no camera refresh.
-class QuietBoat : public CommandBoatLink {
- public:
-  int GetHelm() const override { return 0; }
-  void SetRudder(int, bool) override {}
-  void StartAutoTack() override {}
-  bool CanSpinnakerManoeuvre(int) const override { return false; }
-  void SetSpinnakerManoeuvre(int) override {}
-  void SetSheetsEased(bool) override {}
-  bool TakeCameraRefresh() override { return false; }
-  float GetFrameHeight() const override { return 0.0f; }
-  int GetRulesSide() const override { return -1; }
-};
-
-// A race session that also answers the commands: pause and display flags, and a player boat
-// once one is given.
-class CommandedSession : public FakeSession, public CommandRaceLink {
- public:
-  using FakeSession::FakeSession;
-  using FakeSession::IsPaused;
-  CommandBoatLink* GetPlayerBoat() override { return boat; }
-  bool IsPaused() const override { return paused; }
-  void SetPause(bool value) override { paused = value; }
-  bool IsFlyByRunning() const override { return flyby; }
-  CommandChatLink* GetChat() override { return nullptr; }
-  bool IsTyping() const override { return false; }
-  void SetTyping(bool) override {}
-  uint32_t GetDisplayFlags() const override { return displayFlags; }
-  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
-  void SetIndicatorsVisible(bool) override {}
-  bool TakePenaltyTurn() override { return false; }
-  void EndFlyBy() override {}
-
-  uint32_t displayFlags = 0;
-  CommandBoatLink* boat = nullptr;
-};
-
 class EngineInputTest : public EngineFixture {
  protected:
   void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
@@ -73,7 +36,6 @@ class EngineInputTest : public EngineFixture {
   void MakeSdlEngine(int cameras = 1) {
     MakeEngine(true, [](TestEngine& e) {
       e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
-      e.makeSession = [](Log& log) { return new CommandedSession(log); };
     });
     engine->SetLoadingProgress(1.0f);
     DropCameras();
@@ -101,7 +63,7 @@ class EngineInputTest : public EngineFixture {
     engine->Run();
     return std::count(log.begin(), log.end(), "session.Tick") == 1;
   }
-  CommandedSession& Session() { return *static_cast<CommandedSession*>(engine->session); }
+  FakeSession& Session() { return *engine->session; }
 
  private:
   std::vector<std::unique_ptr<CGMCamera>> m_cameras;
@@ -155,8 +117,8 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
-  QuietBoat boat;
-  Session().boat = &boat;
+  FakeBoat boat;
+  Session().playerBoat = &boat;
   struct Step {
     SDL_Scancode key;
     int camera;

@@ -237,7 +237,7 @@ TEST_F(EngineFixture, CameraViewportsFollowTheDeviceSize) {
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
   MakeEngine(false);
-  engine->network->role = 2;
+  engine->network->role = SessionRole::kClient;
   engine->SetRendererKind(4);
   log.clear();
   ASSERT_EQ(engine->Start(), 0);
@@ -434,12 +434,12 @@ class FrameFixture : public EngineFixture {
     engine->SetLoadingProgress(1.0f);
     engine->AddChampionship();
     FakeNetwork& network = *engine->network;
-    network.role = 1;
+    network.role = SessionRole::kHost;
     network.players = 2;
     network.maxPlayers = 2;
     network.lobbied = true;
     FakeSession& session = *engine->session;
-    session.raceMode = 1;
+    session.raceMode = kFleetRace;
     session.raceOver = true;
     session.resultReady = true;
     owner = new CObjBhv();
@@ -501,7 +501,7 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
 }
 
 TEST_F(FrameFixture, FirstFrameOfAnUnnetworkedGameOnlyStartsTheMusic) {
-  engine->network->role = -1;
+  engine->network->role = SessionRole::kNone;
   engine->Run();
   EXPECT_EQ(CountOf(log, "banner"), 0);
   EXPECT_EQ(log.front(), "music MUSIC_GENERIQUE");
@@ -525,19 +525,20 @@ TEST_F(FrameFixture, LoadingFramesDrawTheLoadingScreenUntilDone) {
 TEST_F(FrameFixture, FleetRaceAutoStart) {
   struct Case {
     const char* name;
-    int mode;
-    int role;
+    RaceMode mode;
+    SessionRole role;
     int players;
     int maxPlayers;
     std::int64_t elapsedMs;
     bool starts;
   };
-  for (const Case& c : {Case{"session full", 1, 1, 2, 2, 0, true},
-                        Case{"waited long enough", 1, 1, 2, 8, 600001, true},
-                        Case{"not quite long enough", 1, 1, 2, 8, 600000, false},
-                        Case{"match race", 0, 1, 2, 2, 600001, false},
-                        Case{"host alone", 1, 1, 1, 1, 600001, false},
-                        Case{"client", 1, 2, 2, 2, 600001, false}}) {
+  constexpr SessionRole kHost = SessionRole::kHost;
+  for (const Case& c : {Case{"session full", kFleetRace, kHost, 2, 2, 0, true},
+                        Case{"waited long enough", kFleetRace, kHost, 2, 8, 600001, true},
+                        Case{"not quite long enough", kFleetRace, kHost, 2, 8, 600000, false},
+                        Case{"match race", kMatchRace, kHost, 2, 2, 600001, false},
+                        Case{"host alone", kFleetRace, kHost, 1, 1, 600001, false},
+                        Case{"client", kFleetRace, SessionRole::kClient, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
     engine->session->raceMode = c.mode;
     engine->network->role = c.role;

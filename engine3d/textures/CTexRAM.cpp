@@ -11,6 +11,11 @@
 
 DEFINE_CLASS_RECORD(CTexRAM, CObjBhv)
 
+CTexRAM* CTexRAM::FromNode(CNod* node) {
+  const bool isTexture = node != nullptr && node->IsKindOf(ClassRecord()->classId) != 0;
+  return isTexture ? static_cast<CTexRAM*>(node) : nullptr;
+}
+
 namespace {
 
 // The data-file kind of texture images.

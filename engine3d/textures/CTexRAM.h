@@ -40,6 +40,8 @@ class CTexRAM : public CObjBhv {
 
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
+  // The texture a node is, or null.
+  static CTexRAM* FromNode(CNod* node);
 
   // CObjBhv's chunks, then CreateFromName with the object's own name: 0, 0x10010012 when either
   // fails.

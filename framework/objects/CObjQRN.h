@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjectRegistry.h"
@@ -95,6 +96,8 @@ class CObjQRN : public CObjBhv {
 
   framework::FrameLink* GetFrame() const { return m_frame; }
   int GetGraphicCount() const { return m_graphics.GetCount(); }
+  // The persistent objects of the graphics list, in order (borrowed).
+  std::vector<CObjGDB*> GetGraphicObjects() const;
   bool IsVisibleByte() const { return m_visible != 0; }
   std::int32_t GetUserValue() const { return m_userValue; }
   void SetUserValue(std::int32_t value) { m_userValue = value; }

@@ -26,6 +26,7 @@ class SdlWindow final : public Window {
   WindowSize DesktopSize() const override;
   bool MakeCurrent() override;
   void SwapBuffers() override;
+  bool ReceivesSystemInput() const override { return true; }
 
  private:
   SdlWindow(SDL_Window* window, void* context);

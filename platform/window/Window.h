@@ -61,6 +61,10 @@ class Window {
   void SetCursorHiddenOverClient(bool hidden);
   bool IsCursorHiddenOverClient() const { return m_cursorHidden; }
 
+  // True when the system delivers keyboard and mouse input to this window (the SDL window); the
+  // off-screen window has none.
+  virtual bool ReceivesSystemInput() const = 0;
+
   // Makes this window's context current on the calling thread; false when it cannot.
   virtual bool MakeCurrent() = 0;
   // Shows what was drawn since the last call.

@@ -12,24 +12,7 @@
 namespace input_test {
 
 // Key codes the tests press.
-namespace keys {
-constexpr int kEscape = 1;
-constexpr int kDigit1 = 2;
-constexpr int kDigit2 = 3;
-constexpr int kP = 25;
-constexpr int kReturn = 28;
-constexpr int kLeftCtrl = 29;
-constexpr int kA = 30;
-constexpr int kS = 31;
-constexpr int kLeftShift = 42;
-constexpr int kB = 48;
-constexpr int kM = 50;
-constexpr int kLeftAlt = 56;
-constexpr int kSpace = 57;
-constexpr int kF1 = 59;
-constexpr int kLeft = 203;
-constexpr int kRight = 205;
-}  // namespace keys
+namespace keys = platform::key;
 
 class FakeInputSource : public platform::InputSource {
  public:

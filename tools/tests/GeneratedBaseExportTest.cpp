@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
@@ -38,7 +37,7 @@ class GameObject : public CObjQRN {
 // The scene a composite loads, in the game's own frames: a boat drawn with every generated model,
 // and below it one game sound object per generated sound. Each frame keeps the reference on its
 // object it is given; the root holds its child frames.
-class Scene : public ArchiveEngineLink {
+class Scene {
  public:
   Scene() {
     m_root->AddRef();
@@ -59,19 +58,19 @@ class Scene : public ArchiveEngineLink {
       m_root->AddChildFrame(frame);
     }
   }
-  ~Scene() override { m_root->Release(); }
+  ~Scene() { m_root->Release(); }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  std::uint32_t LoadScene(const std::string& name) override {
+  std::uint32_t LoadScene(const std::string& name) {
     loads.push_back(name);
     return 0;
   }
-  CNod* GetSceneRootFrame() override { return m_root; }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
+  CNod* GetSceneRootFrame() { return m_root; }
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) {
     return static_cast<GameObject*>(object)->graphics;
   }
-  bool GetSoundName(CObjQRN* object, std::string& name) override {
+  bool GetSoundName(CObjQRN* object, std::string& name) {
     name = static_cast<GameObject*>(object)->sound;
     return !name.empty();
   }
@@ -81,6 +80,21 @@ class Scene : public ArchiveEngineLink {
  private:
   std::vector<std::unique_ptr<CObjGDB>> m_graphics;
   CRepere* m_root = new CRepere();
+};
+
+// The archive manager that loads and exports the scene above.
+class SceneArchive : public CQRNArchiveMgr {
+ public:
+  explicit SceneArchive(Scene& scene) : m_scene(scene) {}
+
+ protected:
+  std::uint32_t LoadScene(const std::string& name) override { return m_scene.LoadScene(name); }
+  CNod* GetSceneRootFrame() override { return m_scene.GetSceneRootFrame(); }
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override { return m_scene.GetGraphics(object); }
+  bool GetSoundName(CObjQRN* object, std::string& name) override { return m_scene.GetSoundName(object, name); }
+
+ private:
+  Scene& m_scene;
 };
 
 // Two generated game folders, "Game" (the start folder, whose base the manager opens) and
@@ -94,9 +108,8 @@ class GeneratedBaseExportTest : public ::testing::Test {
       ASSERT_TRUE(basegen::WriteGameFolder(game, &error)) << error;
     }
     stdfs::current_path(Game());
-    manager = new CQRNArchiveMgr();
+    manager = new SceneArchive(scene);
     manager->AddRef();
-    manager->SetEngineLink(&scene);
     manager->OpenDefaultBase();
   }
   void TearDown() override {
