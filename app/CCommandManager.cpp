@@ -102,8 +102,7 @@ bool CCommandManager::InstallDefaultBindings() {
 }
 
 bool CCommandManager::InNetworkSession() const {
-  // SEAM(network): GetSessionRole
-  NetworkEngineLink* network = m_engine->GetNetworkEngine();
+  const CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   return network != nullptr && network->GetSessionRole() != SessionRole::kNone;
 }
 
@@ -183,8 +182,7 @@ void CCommandManager::HandleHelmToggles() {
     m_mouseHelm = false;
     m_joystickHelm = !m_joystickHelm;
   }
-  // SEAM(network): GetSessionRole, GetPlayerCount, SetMaxPlayers
-  NetworkEngineLink* network = m_engine->GetNetworkEngine();
+  CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (m_keyboard->WentDown(key::kBackspace) && network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
     network->SetMaxPlayers(network->GetPlayerCount());
   }
@@ -257,8 +255,7 @@ bool CCommandManager::HandleBoatCommand(int id) {
 }
 
 void CCommandManager::SendChatLine(ChatLink& chat, const std::string& text) {
-  // SEAM(network): SendChat
-  if (NetworkEngineLink* network = m_engine->GetNetworkEngine()) network->SendChat(text);
+  if (CDPlayQRNEngine* network = m_engine->GetNetworkEngine()) network->SendChat(text);
   chat.AddLine(kOwnChatSender, text, kOwnChatColour);
   chat.ClearInput();
 }

@@ -160,8 +160,7 @@ int CQRNApp::StartGame() {
   std::error_code ec;
   const stdfs::path remembered = stdfs::current_path(ec);
   stdfs::current_path("..", ec);
-  // SEAM(network): GetLobbyConnection, IsLobbied
-  if (NetworkEngineLink* network = m_engine->GetNetworkEngine()) {
+  if (CDPlayQRNEngine* network = m_engine->GetNetworkEngine()) {
     network->GetLobbyConnection();
     if (network->IsLobbied()) return StartLobbyGame();
   }
@@ -176,28 +175,26 @@ int CQRNApp::StartGame() {
   return result;
 }
 
-// SEAM(network): the lobby steps of the network engine. SEAM(race): the session's and the
-// championship's lobby settings.
+// SEAM(race): the session's and the championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
-  NetworkEngineLink* network = m_engine->GetNetworkEngine();
+  CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (network == nullptr) return 0;
   if (!network->IsStarted()) network->Start();
 
   const bool lobbied = network->IsLobbied();
-  LobbyLaunchSettings settings;
   if (lobbied) {
     // Settings that cannot be read must not be used further on.
-    if (network->ReadLobbyLauncherInfos(&settings) != 0) {
+    if (network->ReadLobbyLauncherInfos() != 0) {
       platform::Log("app", "the lobby's launch settings cannot be read");
       return 0;
     }
-    network->SetPlayerName(settings.playerName);
-    network->SetMaxPlayers(settings.maxPlayers);
-    if (network->OpenSession() != 0) {
+    network->SetPlayerName(network->GetPlayerNameSetting());
+    network->SetMaxPlayers(static_cast<int>(network->GetMaxPlayersSetting()));
+    if (network->OpenSession(0, 0, 0, 0, 0) != 0) {
       ShowMessage(std::string(kLobbyErrorCaption), std::string(kLobbyErrorText));
       return 0;
     }
-    network->SendLobbyResult(kLobbyGameStarted);
+    network->SendLobbyResult(CDPlayQRNEngine::kLobbyGameStarted);
     PumpEventsFor(kLobbySettleMs);
   }
 
@@ -208,30 +205,30 @@ int CQRNApp::StartLobbyGame() {
   }
 
   RaceSessionLink* session = m_engine->GetSession();
-  // The session is looked up per line: races replace it while the handler stays installed.
-  network->SetChatHandler([this](const std::string& sender, const std::string& text, int index) {
+  // The session is looked up per line: races replace it while the hook stays installed.
+  network->SetChatHook([this](const std::string& sender, const std::string& text, int index) {
     RaceSessionLink* chat = m_engine ? m_engine->GetSession() : nullptr;
     if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
   });
-  if (session != nullptr) network->RegisterNetObject(session, 2, 0);
+  if (session != nullptr) network->RegisterNetObject(session, CDPlayEngine::kFlagTellPlayers, 0);
 
   if (lobbied && session != nullptr) {
-    session->SetCompositePath(settings.compositePath);
-    session->SetRaceFlags(settings.raceFlags);
-    session->SetColour(settings.colour);
-    session->SetCountry(settings.country);
+    session->SetCompositePath(network->GetRaceComposite());
+    session->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
+    session->SetColour(static_cast<std::uint32_t>(network->GetColour()));
+    session->SetCountry(network->GetCountry());
     if (ChampionshipLink* championship = m_engine->GetChampionship()) {
-      championship->SetLaps(settings.start, settings.laps);
-      championship->SetCountry(-1, settings.country);
+      championship->SetLaps(network->GetStartDelay(), network->GetLaps());
+      championship->SetCountry(-1, network->GetCountry());
     }
-    if (settings.maxPlayers == 2) session->SetRaceMode(kMatchRace);
+    if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(kMatchRace);
   } else if (session != nullptr) {
     session->SetRaceMode(network->GetMaxPlayers() > 2 ? kFleetRace : kMatchRace);
   }
 
   const SessionRole role = network->GetSessionRole();
   if (role != SessionRole::kHost && role != SessionRole::kClient) return 0;
-  if (role == SessionRole::kHost && lobbied && session != nullptr) session->SetComputerBoatCount(settings.computerBoats);
+  if (role == SessionRole::kHost && lobbied && session != nullptr) session->SetComputerBoatCount(network->GetAiBoats());
   // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
   if (lobbied) {
     network->KeepAlive();

@@ -61,6 +61,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
 }
 
 CQRNEngine::~CQRNEngine() {
+  if (CDPlayQRNEngine* network = GetNetworkEngine()) network->SetGameLink(nullptr);
   m_flybyCamera = nullptr;
   StopMusic();
   ReleaseScene();
@@ -86,7 +87,6 @@ RadarLink* CQRNEngine::MakeRadar() { return nullptr; }
 ConsoleLink* CQRNEngine::MakeConsole() { return nullptr; }
 ContextInfoLink* CQRNEngine::MakeContextInfo() { return nullptr; }
 MenuManagerLink* CQRNEngine::MakeMenuManager() { return nullptr; }
-NetworkEngineLink* CQRNEngine::MakeNetworkEngine() { return nullptr; }
 void CQRNEngine::PlayMusic(std::string_view) {}
 void CQRNEngine::StopMusic() {}
 void CQRNEngine::PlayIntroMovie() {}
@@ -121,8 +121,8 @@ int CQRNEngine::Init() {
   m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   SetUpInput();
-  // SEAM(network): GetLobbyConnection, IsLobbied
-  if (NetworkEngineLink* network = GetNetworkEngine()) {
+  if (CDPlayQRNEngine* network = GetNetworkEngine()) {
+    network->SetGameLink(this);
     network->GetLobbyConnection();
     if (!network->IsLobbied()) PlayIntroMovie();
   }
@@ -153,8 +153,7 @@ int CQRNEngine::Start() {
     if (!m_session) return FailStart();
     if (m_session->GetCompositePath().empty()) m_session->SetCompositePath(std::string(kDefaultComposite));
   }
-  // SEAM(network): GetSessionRole, IsLobbied
-  NetworkEngineLink* network = GetNetworkEngine();
+  const CDPlayQRNEngine* network = GetNetworkEngine();
   const bool showMenu =
       network == nullptr || (network->GetSessionRole() != SessionRole::kClient && !network->IsLobbied());
   CreateOverlays(showMenu);
@@ -299,28 +298,39 @@ void CQRNEngine::SetProgress(float value, float limit) {
   m_progressTarget = limit < value ? value : limit;
 }
 
+bool CQRNEngine::IsRaceStarted() {
+  RaceSessionLink* session = GetSession();
+  return session != nullptr && session->IsRaceStarted();
+}
+
+std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
+  // SEAM(simulation): CBateau::GetBoat (each boat's owner player id)
+  return {};
+}
+
+std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
+  // SEAM(race): CClassementSite::FindBoat, CISAFRuleManager::GetBoatAtRank (the player boat's line and rank)
+  return std::nullopt;
+}
+
 int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
-  // SEAM(network): ReadEngineMessage, RegisterNetObject
-  NetworkEngineLink* network = GetNetworkEngine();
-  NetworkEngineLink::EngineMessage message;
-  if (network == nullptr || packet == nullptr || !network->ReadEngineMessage(packet, &message)) {
-    return 0;
-  }
-  if (const std::uint32_t key = message.idWord & kEngineKeyMask; key != 0) {
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  const std::optional<CNetPacket::EngineMessage> message =
+      packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
+  if (network == nullptr || !message) return 0;
+  if (const std::uint32_t key = message->classId & kEngineKeyMask; key != 0) {
     CNodContainerEngine* engine = GetCurrentEngine(key);
     return engine != nullptr ? engine->OnNetMessage(fromPlayer, packet) : 0;
   }
-  if (message.type != kCreateObjectMessage) return 0;
-  const FactoryRow* row = FindFactoryRow(message.idWord);
+  if (message->number != kCreateObjectMessage) return 0;
+  const FactoryRow* row = FindFactoryRow(message->classId);
   if (row == nullptr || !row->networked) {
-    platform::Log("engine", "player %u asked for an object of class 0x%08x: refused", fromPlayer, message.idWord);
+    platform::Log("engine", "player %u asked for an object of class 0x%08x: refused", fromPlayer, message->classId);
     return 0;
   }
   CNod* object = nullptr;
-  const int result = Create(message.idWord, &object, 1, false);
-  if (object != nullptr &&
-      network->RegisterNetObject(object, 0, static_cast<int>(message.netId)) ==
-          static_cast<int>(CNod::kNoNetId)) {
+  const int result = Create(message->classId, &object, 1, false);
+  if (object != nullptr && network->RegisterNetObject(object, 0, message->netId) == CDPlayEngine::kNoNetId) {
     // The id's slot is taken: nothing else holds the object, which would only leak.
     object->Release();
   }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CCommandManager.h"
 #include "input/CInputManager.h"
@@ -20,6 +22,7 @@
 #include "framework/services/ApplicationLinks.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
 
@@ -52,10 +55,10 @@ struct FactoryRow {
 // HUD textures, overlays and race session (Start), runs one frame per Run, and creates every
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
 // and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
-// frontend/FrontendPublic.h, network/NetworkPublic.h), which give nothing while they are absent:
-// those steps are skipped, each at a SEAM mark. It owns the input manager and the command
-// manager, and is the engine the commands act through. Main thread only.
-class CQRNEngine : public CQRNMainEngine {
+// frontend/FrontendPublic.h), which give nothing while they are absent: those steps are skipped,
+// each at a SEAM mark. It owns the input manager and the command manager, is the engine the
+// commands act through, and answers what the network engine asks about the race. Main thread only.
+class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -100,6 +103,14 @@ class CQRNEngine : public CQRNMainEngine {
   // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
 
+  // The race as the network engine asks about it: loaded once the loading progress is whole,
+  // started with the race session's started flag; the boats and the result come from subsystems
+  // not built yet (none, no result).
+  bool IsRaceLoaded() override { return m_progress >= 1.0f; }
+  bool IsRaceStarted() override;
+  std::vector<std::uint32_t> GetBoatOwners() override;
+  std::optional<LobbyRaceResult> GetPlayerResult() override;
+
   // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
   bool SetRendererKind(std::uint8_t configKind);
   std::uint8_t GetRendererKind() const { return m_rendererKind; }
@@ -141,6 +152,10 @@ class CQRNEngine : public CQRNMainEngine {
   void SetMessageBox(std::function<void(const std::string&)> show) {
     m_messageBox = std::move(show);
   }
+
+  // The network engine's set-up after its construction: Init, the application GUID and the side
+  // channel's port.
+  static void SetUpNetworkEngine(CDPlayQRNEngine& network);
 
   // The table of every class the factory makes, aliases included.
   static std::span<const FactoryRow> FactoryTable();
@@ -189,9 +204,6 @@ class CQRNEngine : public CQRNMainEngine {
   virtual ConsoleLink* MakeConsole();
   virtual ContextInfoLink* MakeContextInfo();
   virtual MenuManagerLink* MakeMenuManager();
-  // SEAM(network): MakeNetworkEngine. The object the factory makes for the network engine's row:
-  // a new engine (count 0), or null while the network is not built.
-  virtual NetworkEngineLink* MakeNetworkEngine();
   // A texture through the archive manager, held for the engine; empty when missing.
   virtual NodRef<CNod> AcquireHudTexture(std::string_view name);
   // SEAM(media): PlayMusic, StopMusic, PlayIntroMovie
@@ -229,8 +241,6 @@ class CQRNEngine : public CQRNMainEngine {
 
   // The factory; the box only when mayShowBox and one is installed.
   int Create(std::uint32_t classId, CNod** out, int retain, bool mayShowBox);
-  // The factory's row of the network engine: its maker, then Init and the application GUID.
-  int CreateNetworkEngine(CNod** out, int retain);
   // The log line (and the box) of an id the factory cannot make.
   int ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox);
   // The frame's steps (CQRNEngine_frame.cpp).

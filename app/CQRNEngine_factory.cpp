@@ -6,6 +6,7 @@
 #include "app/CQRNEngine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine3d/scene/CAmbientLight.h"
@@ -101,12 +102,24 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CQRNTrack", &CreateClassInstance<CQRNTrack>),
     Row("CQRNKey", &CreateClassInstance<CQRNKey>),
     Row("CQRNPath", &CreateClassInstance<CQRNPath>),
-    Row("CDPlayQRNEngine", nullptr, K::kNetworkEngine),
+    Row("CDPlayQRNEngine", &CreateClassInstance<CDPlayQRNEngine>, K::kNetworkEngine),
 });
 
 }  // namespace
 
 std::span<const FactoryRow> CQRNEngine::FactoryTable() { return kFactoryTable; }
+
+void CQRNEngine::SetUpNetworkEngine(CDPlayQRNEngine& network) {
+  network.Init();
+  network.SetApplicationGuid(*platform::Guid::Parse(kApplicationGuid));
+  // QUARNEL_SIDE_PORT moves the side channel's port, so that several games on one machine (tests)
+  // stay apart.
+  if (const char* text = std::getenv("QUARNEL_SIDE_PORT")) {
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && port > 0 && port <= 65535) network.SetSidePort(static_cast<std::uint16_t>(port));
+  }
+}
 
 const FactoryRow* CQRNEngine::FindFactoryRow(std::uint32_t classId) {
   for (const FactoryRow& row : kFactoryTable) {
@@ -151,7 +164,6 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
     *out = m_device->CreateTexture();
     return 0;
   }
-  if (row->kind == K::kNetworkEngine) return CreateNetworkEngine(out, retain);
   CNod* object = MakeInstance(*row);
   if (object == nullptr) {
     if (row->create != nullptr) return 0;
@@ -164,19 +176,7 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
     sound->SetOutputMode(CSoundEngine::kMode3D);
     sound->Init();
   }
+  if (row->kind == K::kNetworkEngine) SetUpNetworkEngine(*static_cast<CDPlayQRNEngine*>(object));
   *out = object;
-  return 0;
-}
-
-int CQRNEngine::CreateNetworkEngine(CNod** out, int retain) {
-  // SEAM(network): MakeNetworkEngine, Init, SetApplicationGuid
-  NetworkEngineLink* network = MakeNetworkEngine();
-  if (network == nullptr) {
-    return ReportUnknownClass(kNetworkEngineClassId, "CDPlayQRNEngine is not built yet", false);
-  }
-  if (retain != 0) network->AddRef();
-  network->Init();
-  network->SetApplicationGuid(std::string(kApplicationGuid));
-  *out = network;
   return 0;
 }

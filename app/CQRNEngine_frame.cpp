@@ -40,8 +40,7 @@ int CQRNEngine::Run() {
 void CQRNEngine::RunFirstFrame() {
   if (m_firstFrame == 0) return;
   m_firstFrame = 0;
-  // SEAM(network): GetSessionRole
-  NetworkEngineLink* network = GetNetworkEngine();
+  const CDPlayQRNEngine* network = GetNetworkEngine();
   if (network != nullptr && network->GetSessionRole() != SessionRole::kNone) PostStartBanner();
   PlayMusic("MUSIC_GENERIQUE");
 }
@@ -51,7 +50,8 @@ void CQRNEngine::StartFlyby() {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
-  // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags. SEAM(race): SetSavedMessageFlags
+  // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags
+  // SEAM(race): SetSavedMessageFlags
   if (m_radar != nullptr) m_radar->SetMode(0);
   if (m_contextInfo != nullptr) {
     GetSession()->SetSavedMessageFlags(m_contextInfo->GetMessageFlags());
@@ -87,10 +87,9 @@ void CQRNEngine::PlayCollisionSounds() {
 }
 
 void CQRNEngine::AutoStartFleetRace() {
-  // SEAM(race): IsRaceStarted, GetRaceMode, SendNetMessage. SEAM(network): GetSessionRole,
-  // GetPlayerCount, GetMaxPlayers, SetMaxPlayers
+  // SEAM(race): IsRaceStarted, GetRaceMode, SendNetMessage
   RaceSessionLink* session = GetSession();
-  NetworkEngineLink* network = GetNetworkEngine();
+  CDPlayQRNEngine* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
       session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
     return;
@@ -104,13 +103,13 @@ void CQRNEngine::AutoStartFleetRace() {
 }
 
 void CQRNEngine::ReportSessionFinished() {
-  // SEAM(race): IsRaceOver. SEAM(network): IsLobbied, SendLobbyResult
+  // SEAM(race): IsRaceOver
   RaceSessionLink* session = GetSession();
-  NetworkEngineLink* network = GetNetworkEngine();
+  CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
       !session->IsRaceOver() || !network->IsLobbied()) {
     return;
   }
   m_lobbyResultSent = 1;
-  network->SendLobbyResult(kLobbySessionFinished);
+  network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceFinished);
 }

@@ -35,10 +35,9 @@ CollisionManagerLink* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
 int CQRNMainEngine::Init() {
   CEngineMain::Init();
   CNod* network = nullptr;
-  // SEAM(network): CreateObject(CDPlayQRNEngine). The factory makes that row only as a
-  // NetworkEngineLink (CQRNEngine::MakeNetworkEngine).
+  // The factory makes the network engine's row only as a CDPlayQRNEngine.
   if (CreateObject(kNetworkEngineClassId, &network, 1) == 0) {
-    m_network = NodRef<NetworkEngineLink>::TakeOver(static_cast<NetworkEngineLink*>(network));
+    m_network = NodRef<CDPlayQRNEngine>::TakeOver(static_cast<CDPlayQRNEngine*>(network));
   }
   CNod* sound = nullptr;
   if (CreateObject(framework::ClassIdOf("CSoundEngine"), &sound, 1) == 0 && sound != nullptr) {
@@ -63,7 +62,6 @@ int CQRNMainEngine::Start() {
   m_clock.Reset();
   const int result = CEngineMain::Start();
   if (result != 0) return result;
-  // SEAM(network): Start
   if (m_network) m_network->Start();
   if (m_keyFramer) m_keyFramer->Start();
   // SEAM(simulation): SetEnabled
@@ -76,7 +74,6 @@ int CQRNMainEngine::Stop() {
   if (m_collision) m_collision->SetEnabled(false);
   if (m_keyFramer) m_keyFramer->Stop();
   CEngineMain::Stop();
-  // SEAM(network): Stop
   if (m_network) m_network->Stop();
   return 0;
 }
@@ -99,7 +96,6 @@ int CQRNMainEngine::Run() {
   }
   CEngineMain::Run();
   if (m_soundEngine) m_soundEngine->Run();
-  // SEAM(network): Run
   if (m_network) m_network->Run();
   return 0;
 }

@@ -15,13 +15,14 @@
 #include "framework/time/GameClock.h"
 #include "frontend/FrontendPublic.h"
 #include "motion/CQRNKeyFramer.h"
-#include "network/NetworkPublic.h"
+#include "network/CDPlayQRNEngine.h"
 #include "race/RacePublic.h"
 #include "simulation/SimulationPublic.h"
 #include "sound/CSoundEngine.h"
 
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
-// sub-engines come from the object factory (the game engine's CreateObject); the key-framer is
+// sub-engines come from the object factory (the game engine's CreateObject): the network engine,
+// made when its factory row makes a CDPlayQRNEngine, and the sound engine; the key-framer is
 // constructed directly; the rules manager and the collision manager come from their makers, which
 // give null while those subsystems are absent, and every call to an absent one is skipped. The
 // virtual race hooks have trivial bodies here; the game engine overrides them.
@@ -80,8 +81,8 @@ class CQRNMainEngine : public CEngineMain {
 
   // SEAM(race): the race session; null while none exists.
   RaceSessionLink* GetSession() const { return m_session.Get(); }
-  // SEAM(network): the network engine; null while none exists.
-  NetworkEngineLink* GetNetworkEngine() const { return m_network.Get(); }
+  // The game's network engine; null when the factory made none.
+  CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
   CSoundEngine* GetSoundEngine() const { return m_soundEngine.Get(); }
   // SEAM(simulation): the collision manager; null while none exists.
   CollisionManagerLink* GetCollisionManager() const { return m_collision.Get(); }
@@ -117,7 +118,7 @@ class CQRNMainEngine : public CEngineMain {
   MenuManagerLink* m_menuManager = nullptr;
   NodRef<RaceSessionLink> m_session;
   NodRef<ChampionshipLink> m_championship;
-  NodRef<NetworkEngineLink> m_network;
+  NodRef<CDPlayQRNEngine> m_network;
   float m_progressStart = 0.0f;
   float m_progressTarget = 0.0f;
   float m_progress = 0.0f;

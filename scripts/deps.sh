@@ -5,6 +5,7 @@ QUARNEL_BUILD_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   libsdl2-dev libosmesa6-dev libgl-dev libfltk1.3-dev
   libopenal-dev libsndfile1-dev
+  libenet-dev
   libfreetype-dev fonts-dejavu-core
 )
 QUARNEL_TEST_PACKAGES=(

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/nod/CNodContainerEngine.h"
 #include "framework/nod/CNodList.h"
 #include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
 
 class CNodCmdCallEngineRun;
 class CSoundObj;
@@ -57,6 +59,13 @@ class CSoundEngine : public CNodContainerEngine {
   // 0xd000f makes a CSoundObjSound, 0xd0010 a CSoundObj3D, retained for the caller: 0. Any other
   // id: *out null and 8192.
   int CreateObject(uint32_t classId, CNod** out, int retain) override;
+  // Engine messages of the sound library's ids: OnNetCreateObject.
+  int OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) override;
+  // Engine message 5 (through the installed network link): when no object is registered under
+  // the message's network id, the engine creates one of its class and registers it there (flags
+  // 0); the engine keeps it until it goes. Other messages and classes it does not make change
+  // nothing. 0.
+  int OnNetCreateObject(uint32_t sender, const CNetPacket* packet);
 
   // Plays a file once as a sound the engine owns until it has finished (kind 1 plain, 2
   // positioned). 0, 1 when not initialised or for another kind, or the sound object's code.
@@ -86,6 +95,8 @@ class CSoundEngine : public CNodContainerEngine {
   bool m_hasListener = false;
   int16_t m_outputMode = kModePlain;
   CNodList m_sounds;
+  // The objects made for other players' engine messages.
+  std::vector<NodRef<CNod>> m_netObjects;
   CNodCmdCallEngineRun* m_runCommand = nullptr;
 };
 

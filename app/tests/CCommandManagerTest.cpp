@@ -88,13 +88,19 @@ class RaceDouble : public engine_test::FakeSession {
   BoatDouble boat;
 };
 
-// A host of a session of three players.
-class NetworkDouble : public engine_test::FakeNetwork {
+// A host of three players whose chat lines are kept instead of sent.
+class NetworkDouble : public CDPlayQRNEngine {
  public:
-  explicit NetworkDouble(engine_test::Log& log) : FakeNetwork(log) {
-    role = SessionRole::kHost;
-    players = 3;
+  NetworkDouble() {
+    m_role = SessionRole::kHost;
+    for (std::uint32_t id : {1u, 0x100u, 0x101u}) AddPlayer(id, "player");
   }
+  void QueueSend(std::uint32_t, std::unique_ptr<CNetPacket> packet) override {
+    const auto text = packet->Payload();
+    if (packet->GetClass() == CNetPacket::kClassChat) sent.emplace_back(text.begin(), std::find(text.begin(), text.end(), 0));
+  }
+
+  std::vector<std::string> sent;
 };
 
 class CameraRigDouble : public CameraRigLink {
@@ -150,7 +156,7 @@ class CommandEngine : public CQRNEngine {
     m_radar = nullptr;
   }
 
-  void JoinNetwork(NetworkDouble& network) { m_network = NodRef<NetworkEngineLink>::Retain(&network); }
+  void JoinNetwork(NetworkDouble& network) { m_network = NodRef<CDPlayQRNEngine>::Retain(&network); }
   CameraRigLink* GetCameraRig() override { return rig; }
   std::string GetStartFolder() const override { return startFolder; }
   bool SaveScreenshot(const std::string& path) override {
@@ -198,7 +204,7 @@ class CommandManagerTest : public testing::Test {
   framework::GameClock clock{[] { return std::int64_t{0}; }};
   NodRef<CommandEngine> m_engine = NodRef<CommandEngine>::Adopt(new CommandEngine(clock));
   CommandEngine& engine = *m_engine;
-  NodRef<NetworkDouble> m_network = NodRef<NetworkDouble>::Adopt(new NetworkDouble(engine.log));
+  NodRef<NetworkDouble> m_network = NodRef<NetworkDouble>::Adopt(new NetworkDouble());
   NetworkDouble& network = *m_network;
   CCommandManager commands;
   ChatDouble chat;
@@ -459,7 +465,7 @@ TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   EXPECT_TRUE(Boat().rudderCalls.empty());
   Frame({kReturn});
   EXPECT_FALSE(engine.race.typing);
-  EXPECT_EQ(network.sentChat, std::vector<std::string>{"Ab"});
+  EXPECT_EQ(network.sent, std::vector<std::string>{"Ab"});
   EXPECT_EQ(chat.lines, std::vector<std::string>{"YOU Ab"});
   EXPECT_EQ(chat.text, "");
 }
@@ -468,18 +474,18 @@ TEST_F(CommandManagerTest, QuickMessageHeldSeveralFramesIsSentOnce) {
   InNetworkSession();
   chat.quick[0] = "Starboard!";
   for (int frame = 0; frame < 5; ++frame) Frame({kLeftAlt, kDigit1});
-  EXPECT_EQ(network.sentChat, std::vector<std::string>{"Starboard!"});
+  EXPECT_EQ(network.sent, std::vector<std::string>{"Starboard!"});
   Frame({kLeftAlt});
   Frame({kLeftAlt, kDigit1});
-  EXPECT_EQ(network.sentChat.size(), 2u);
+  EXPECT_EQ(network.sent.size(), 2u);
   Frame({kDigit2});  // no Alt: a camera key
-  EXPECT_EQ(network.sentChat.size(), 2u);
+  EXPECT_EQ(network.sent.size(), 2u);
 }
 
 TEST_F(CommandManagerTest, BackClosesAHostedSessionToNewPlayers) {
   InNetworkSession();
   Frame({14});
-  EXPECT_EQ(network.maxPlayers, 3);
+  EXPECT_EQ(network.GetMaxPlayers(), 3);
 }
 
 TEST_F(CommandManagerTest, ScreenshotTakesTheNextFreeNumber) {

@@ -38,18 +38,12 @@ class LobbyNetwork : public engine_test::FakeNetwork {
       : FakeNetwork(log), m_log(log), m_readResult(readResult), m_openResult(openResult) {
     lobbied = true;
   }
-  bool IsStarted() override { return false; }
   int Start() override { return m_log.push_back("lobby.Start"), 0; }
-  int ReadLobbyLauncherInfos(LobbyLaunchSettings* out) override {
-    m_log.push_back("lobby.ReadInfos");
-    out->playerName = "Skipper";
-    out->maxPlayers = 4;
-    return m_readResult;
+  int ReadLobbyLauncherInfos() override { return m_log.push_back("lobby.ReadInfos"), m_readResult; }
+  int OpenSession(int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {
+    return m_log.push_back("lobby.OpenSession"), m_openResult;
   }
-  void SetPlayerName(const std::string& name) override { m_log.push_back("lobby.SetPlayerName " + name); }
-  int OpenSession() override { return m_log.push_back("lobby.OpenSession"), m_openResult; }
   void KeepAlive() override { m_log.push_back("lobby.KeepAlive"); }
-  void SetChatHandler(ChatHandler) override { m_log.push_back("lobby.SetChatHandler"); }
 
  private:
   engine_test::Log& m_log;
@@ -64,8 +58,9 @@ class LobbyEngine : public engine_test::TestEngine {
       : TestEngine(log, framework::TheGameClock()), m_log(log), m_readResult(readResult), m_openResult(openResult) {}
 
  protected:
-  NetworkEngineLink* MakeNetworkEngine() override {
-    return network = new LobbyNetwork(m_log, m_readResult, m_openResult);
+  CNod* MakeInstance(const FactoryRow& row) override {
+    if (row.kind == FactoryKind::kNetworkEngine) return network = new LobbyNetwork(m_log, m_readResult, m_openResult);
+    return TestEngine::MakeInstance(row);
   }
 
  private:
@@ -303,7 +298,8 @@ TEST_F(CQRNAppTest, LobbyStartStopsAtItsFirstFailure) {
   const std::vector<Case> cases = {
       // Settings that cannot be read are never used: no session, no engine start.
       {1, 0, {}, "lobby.ReadInfos"},
-      {0, 1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
+      // A race server that refuses the player fails the session with -1.
+      {0, -1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLobbyCall);

@@ -41,7 +41,7 @@ TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
   EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear",
                       "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
-  EXPECT_EQ(engine->network->guid, CQRNEngine::kApplicationGuid);
+  EXPECT_EQ(engine->network->GetApplicationGuid().Format(), CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
   EXPECT_EQ(engine->GetCurrentEngine(CQRNMainEngine::kSoundEngineKey), engine->GetSoundEngine());
@@ -171,7 +171,9 @@ TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
   EXPECT_NE(bare->GetWakeTexture(), nullptr);
   EXPECT_EQ(GlobalTextureList().GetCount(), 5) << "fnt8.bmp, named with its extension, twice";
   EXPECT_EQ(bare->GetSession(), nullptr);
-  EXPECT_EQ(bare->GetNetworkEngine(), nullptr);
+  ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
+  EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
+  EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
   EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
   EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
   EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
@@ -237,7 +239,7 @@ TEST_F(EngineFixture, CameraViewportsFollowTheDeviceSize) {
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
   MakeEngine(false);
-  engine->network->role = SessionRole::kClient;
+  engine->network->SetSession(SessionRole::kClient, 2, 8);
   engine->SetRendererKind(4);
   log.clear();
   ASSERT_EQ(engine->Start(), 0);
@@ -434,10 +436,9 @@ class FrameFixture : public EngineFixture {
     engine->SetLoadingProgress(1.0f);
     engine->AddChampionship();
     FakeNetwork& network = *engine->network;
-    network.role = SessionRole::kHost;
-    network.players = 2;
-    network.maxPlayers = 2;
+    network.SetSession(SessionRole::kHost, 2, 2);
     network.lobbied = true;
+    network.GetLobbyConnection();
     FakeSession& session = *engine->session;
     session.raceMode = kFleetRace;
     session.raceOver = true;
@@ -501,7 +502,7 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
 }
 
 TEST_F(FrameFixture, FirstFrameOfAnUnnetworkedGameOnlyStartsTheMusic) {
-  engine->network->role = SessionRole::kNone;
+  engine->network->SetSession(SessionRole::kNone, 2, 2);
   engine->Run();
   EXPECT_EQ(CountOf(log, "banner"), 0);
   EXPECT_EQ(log.front(), "music MUSIC_GENERIQUE");
@@ -541,9 +542,7 @@ TEST_F(FrameFixture, FleetRaceAutoStart) {
                         Case{"client", kFleetRace, SessionRole::kClient, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
     engine->session->raceMode = c.mode;
-    engine->network->role = c.role;
-    engine->network->players = c.players;
-    engine->network->maxPlayers = c.maxPlayers;
+    engine->network->SetSession(c.role, c.players, c.maxPlayers);
     clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
     log.clear();
     engine->Run();

@@ -21,6 +21,7 @@
 #include "framework/objects/CBhv.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjBhv.h"
+#include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 
@@ -40,59 +41,33 @@ class FakeNode : public CNod {
   std::string m_name;
 };
 
-// The network engine: records its life cycle, lobby steps and registrations; answers as a
-// session of one player outside the lobby until a test says otherwise.
-class FakeNetwork : public NetworkEngineLink {
+// The game's network engine with its engine steps logged and its session scripted.
+class FakeNetwork : public CDPlayQRNEngine {
  public:
   explicit FakeNetwork(Log& log) : m_log(log) {}
   int Init() override { return Note("network.Init"); }
   int Start() override { return Note("network.Start"); }
   int Run() override { return Note("network.Run"); }
   int Stop() override { return Note("network.Stop"); }
-  void SetApplicationGuid(const std::string& g) override { guid = g; }
-  int GetLobbyConnection() override { return Note("network.GetLobbyConnection"); }
-  bool IsLobbied() override { return lobbied; }
-  bool IsStarted() override { return false; }
-  int ReadLobbyLauncherInfos(LobbyLaunchSettings*) override { return 0; }
-  void SetPlayerName(const std::string&) override {}
-  int OpenSession() override { return 0; }
-  void KeepAlive() override {}
-  void SendLobbyResult(LobbyResult result) override {
-    Note("network.SendLobbyResult " + std::to_string(static_cast<int>(result)));
+  int GetLobbyConnection() override {
+    m_lobbied = lobbied;
+    return Note("network.GetLobbyConnection");
   }
-  SessionRole GetSessionRole() override { return role; }
-  int GetPlayerCount() override { return players; }
-  int GetMaxPlayers() override { return maxPlayers; }
+  int SendLobbyResult(int kind) override { return Note("network.SendLobbyResult " + std::to_string(kind)); }
   void SetMaxPlayers(int count) override {
-    maxPlayers = count;
+    CDPlayQRNEngine::SetMaxPlayers(count);
     Note("network.SetMaxPlayers " + std::to_string(count));
   }
-  void SendChat(const std::string& text) override { sentChat.push_back(text); }
-  void SetChatHandler(ChatHandler) override {}
-  int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
-    Note("network.Register " + std::to_string(id));
-    if (takenIds.count(id) != 0) return static_cast<int>(CNod::kNoNetId);
-    registered.push_back(object);
-    return id;
-  }
-  // The test packets are three little words: type, id word, network id.
-  bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) override {
-    const auto* words = reinterpret_cast<const std::uint32_t*>(packet);
-    if (words[0] == kMalformed) return false;
-    *out = {words[0], words[1], words[2]};
-    return true;
+  // A session of `players` player records with this role and maximum.
+  void SetSession(SessionRole role, int players, int maxPlayers) {
+    m_role = role;
+    while (GetPlayerCount() > players) RemovePlayer(GetPlayers().back()->playerId);
+    while (GetPlayerCount() < players) AddPlayer(static_cast<std::uint32_t>(GetPlayerCount() + 2), "player");
+    CDPlayQRNEngine::SetMaxPlayers(maxPlayers);
   }
 
-  static constexpr std::uint32_t kMalformed = 0xFFFFFFFF;
-  std::string guid;
+  // Whether GetLobbyConnection reports a lobby launch.
   bool lobbied = false;
-  SessionRole role = SessionRole::kNone;
-  int players = 1;
-  int maxPlayers = 8;
-  std::vector<std::string> sentChat;
-  std::vector<CNod*> registered;
-  // Ids whose slot is taken: registering under one is refused.
-  std::set<int> takenIds;
 
  protected:
   int Note(const std::string& call) {
@@ -409,7 +384,6 @@ class TestEngine : public CQRNEngine {
  protected:
   RulesManagerLink* MakeRulesManager() override { return new FakeRules(m_log); }
   CollisionManagerLink* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
-  NetworkEngineLink* MakeNetworkEngine() override { return network = new FakeNetwork(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override {
     return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
   }
@@ -441,6 +415,7 @@ class TestEngine : public CQRNEngine {
   void Render() override { m_log.push_back("Render"); }
   void RenderLoading() override { m_log.push_back("RenderLoading"); }
   CNod* MakeInstance(const FactoryRow& row) override {
+    if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);

@@ -11,6 +11,8 @@
 namespace {
 
 using namespace platform::com;
+using platform::Guid;
+using platform::GuidOf;
 using display_config::test::ModuleFixture;
 using platform::registry::RegistryStore;
 using platform::registry::Root;

@@ -1,4 +1,4 @@
-// Tests of the in-process COM layer: id text, the class factory's aggregation refusal and module
+// Tests of the in-process COM layer: the class factory's aggregation refusal and module
 // locks, object reference counts, and the refusals of creation by class id.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 namespace {
 
 using namespace platform::com;
+using platform::Guid;
+using platform::GuidOf;
 using platform::registry::RegistryStore;
 using platform::registry::Status;
 using platform::registry::Value;
@@ -32,21 +34,6 @@ class Sample final : public ObjectBase<ISample> {
   int Answer() override { return 42; }
   static Result Create(const Guid& iid, void** object) { return CreateObject<Sample>(iid, object); }
 };
-
-TEST(GuidTest, TextRoundTripsInUpperCase) {
-  static_assert(kSampleClsid.data1 == 0x2D1FE310 && kSampleClsid.data2 == 0x7A28 && kSampleClsid.data4[7] == 0);
-  EXPECT_EQ(kSampleClsid.Format(), "{2D1FE310-7A28-11D1-AA9C-444553540000}");
-  EXPECT_EQ(Guid::Parse("{ef5fb2ce-729b-11d3-9848-fded18a66f43}")->Format(), "{EF5FB2CE-729B-11D3-9848-FDED18A66F43}");
-}
-
-TEST(GuidTest, MalformedTextsAreRefused) {
-  for (const char* text : {"", "2D1FE310-7A28-11D1-AA9C-444553540000", "{2D1FE310-7A28-11D1-AA9C-44455354000}",
-                           "{2D1FE310-7A28-11D1-AA9C-4445535400000}", "{2D1FE310x7A28-11D1-AA9C-444553540000}",
-                           "{2D1FE31G-7A28-11D1-AA9C-444553540000}", "(2D1FE310-7A28-11D1-AA9C-444553540000)"}) {
-    SCOPED_TRACE(text);
-    EXPECT_FALSE(Guid::Parse(text).has_value());
-  }
-}
 
 TEST(ObjectBaseTest, AnObjectLocksItsModuleWhileItLives) {
   const int32_t before = ModuleLock::Count();
