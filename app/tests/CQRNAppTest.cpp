@@ -19,6 +19,7 @@
 #include "app/CResolutionDialog.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -232,7 +233,7 @@ class BoxPrintingApp : public TestApp {
 
  protected:
   void ShowMessage(const std::string&, const std::string& text) override {
-    std::fprintf(stderr, "box shown: %s\n", text.c_str());
+    platform::Log("test", "box shown: %s", text.c_str());
   }
 };
 

@@ -13,6 +13,7 @@
 #include "framework/io/CMainCatalog.h"
 #include "framework/io/CRuntimeCatalog.h"
 #include "framework/io/StreamResultCodes.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(CQRNArchiveMgrTest, NoBaseShowsTheInstalledBoxBeforeEnding) {
     manager = new CQRNArchiveMgr();
     manager->AddRef();
     manager->SetMessageBox(
-        [](const std::string& text) { std::fprintf(stderr, "box shown: %s\n", text.c_str()); });
+        [](const std::string& text) { platform::Log("test", "box shown: %s", text.c_str()); });
     manager->OpenDefaultBase();
   };
   EXPECT_EXIT(openWithBox(), ::testing::ExitedWithCode(255),

@@ -12,6 +12,7 @@
 #include "tests/support/TempFolder.h"
 #include "platform/ui/ChoiceDialogView.h"
 #include "platform/ui/DialogDisplay.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ TEST_F(ResolutionDialogFileTest, OkAfterChoosingWritesTheEntrysClientSize) {
 TEST_F(ResolutionDialogFileTest, AnUnwritableFileIsReportedAndLeavesNothing) {
   const std::filesystem::path file = m_folder / "missing-folder" / "OpenCfg.txt";
   CResolutionDialog dialog("ANGLAIS", file);
-  testing::internal::CaptureStderr();
+  test_support::LogCapture log;
   EXPECT_FALSE(dialog.WriteConfiguration());
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+  EXPECT_NE(log.Text().find("cannot write"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

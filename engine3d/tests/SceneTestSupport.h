@@ -21,7 +21,7 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
-#include "platform/log/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace scene_test {
 
@@ -57,19 +57,7 @@ inline CGMRepere* NewFrame(const char* name = "frame") {
   return frame;
 }
 
-// Log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture()
-      : m_previous(platform::SetLogSink([this](std::string_view tag, std::string_view text) {
-          lines.push_back(std::string(tag) + ": " + std::string(text));
-        })) {}
-  ~LogCapture() { platform::SetLogSink(m_previous); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink m_previous;
-};
+using test_support::LogCapture;
 
 inline void ExpectNear(const CVect3& actual, const CVect3& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

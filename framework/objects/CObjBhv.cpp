@@ -10,6 +10,7 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
+#include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CObjBhv, CMsg)
 
@@ -219,8 +220,8 @@ std::uint32_t CObjBhv::LoadBehaviour(std::uint32_t classId, std::uint32_t object
   CNod* made = nullptr;
   if (framework::CreateObjectById(classId, &made) != 0 ||
       (made != nullptr && made->IsKindOf(CBhv::ClassRecord()->classId) == 0)) {
-    std::fprintf(stderr, "[framework] %s: behaviour list names class 0x%08x, not a behaviour this "
-                 "program can make\n", GetName().c_str(), classId);
+    platform::Log("framework", "%s: behaviour list names class 0x%08x, not a behaviour this program can make",
+                  GetName().c_str(), classId);
     if (made != nullptr) {
       made->Release();
     }
@@ -233,8 +234,8 @@ std::uint32_t CObjBhv::LoadBehaviour(std::uint32_t classId, std::uint32_t object
   // The behaviour reads its own file through its own stream; this object's stays where it is.
   const std::uint32_t loaded = b->LoadById(static_cast<std::int32_t>(objectId));
   if (loaded != 0) {
-    std::fprintf(stderr, "[framework] Je ne peux pas charger le behavior %s de l'objet %s\n",
-                 b->GetName().c_str(), GetName().c_str());
+    platform::Log("framework", "Je ne peux pas charger le behavior %s de l'objet %s", b->GetName().c_str(),
+                  GetName().c_str());
     b->Release();
     return 0;
   }

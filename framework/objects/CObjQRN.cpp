@@ -15,6 +15,7 @@
 #include "framework/services/NetObjectLink.h"
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
+#include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CObjQRN, CObjBhv)
 
@@ -365,8 +366,8 @@ std::uint32_t CObjQRN::ReadGraphics(const ChunkHeader& chunk) {
     CNod* made = nullptr;
     if (framework::CreateObjectById(classId, &made) != 0 || made == nullptr ||
         framework::AsGraphic(made) == nullptr || made->IsKindOf(CObjGDB::ClassRecord()->classId) == 0) {
-      std::fprintf(stderr, "[framework] %s: graphics list names class 0x%08x, not a graphics "
-                   "object this program can make\n", GetName().c_str(), classId);
+      platform::Log("framework", "%s: graphics list names class 0x%08x, not a graphics object this program can make",
+                    GetName().c_str(), classId);
       if (made != nullptr) {
         made->Release();
       }

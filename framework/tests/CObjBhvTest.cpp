@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/fs/Fs.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -454,9 +456,10 @@ TEST_P(BrokenBehaviourListTest, LoadsWhatItCanAndReportsTheRest) {
   const std::vector<std::uint8_t> bytes = builder.End().End().Bytes();
 
   CObjBhv owner;
-  testing::internal::CaptureStderr();
+  std::optional<test_support::LogCapture> capture(std::in_place);
   EXPECT_EQ(ReadChunksInto(owner, bytes), c.result);
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = capture->Text();
+  capture.reset();
   EXPECT_NE(log.find(c.logged), std::string::npos) << log;
   EXPECT_EQ(owner.GetBehaviourCount(), c.attached);
   if (c.attached > 0) {

@@ -1,5 +1,6 @@
 // The OpenAL Soft device and context, the listener and deferred 3-D updates.
 #include "platform/audio/AudioDevice.h"
+#include "platform/log/Log.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -23,7 +24,7 @@ void ReportSilentOnce(const char* why) {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  std::fprintf(stderr, "[audio] %s: sound is silent\n", why);
+  platform::Log("audio", "%s: sound is silent", why);
 }
 
 ALenum AlFormat(const PcmFormat& format) {
@@ -42,7 +43,7 @@ void CheckVoices(ALCdevice* device, uint32_t asked) {
   alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
   const int64_t granted = int64_t{mono} + stereo;
   if (granted < asked) {
-    std::fprintf(stderr, "[audio] the mixer gives %lld voices for %u sounds: sounds past that are refused\n",
+    platform::Log("audio", "the mixer gives %lld voices for %u sounds: sounds past that are refused",
                  static_cast<long long>(granted), asked);
   }
 }
@@ -96,7 +97,7 @@ std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, 
     return nullptr;
   }
   if (kind == BufferKind::Positioned && format.channels != 1) {
-    std::fprintf(stderr, "[audio] a positioned sound must be mono; stereo buffer refused\n");
+    platform::Log("audio", "a positioned sound must be mono; stereo buffer refused");
     return nullptr;
   }
   alGetError();
@@ -109,7 +110,7 @@ std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, 
     alDeleteBuffers(1, &buffer);
     if (!m_reportedNoVoice) {
       m_reportedNoVoice = true;
-      std::fprintf(stderr, "[audio] every voice of the mixer is taken: a sound is refused\n");
+      platform::Log("audio", "every voice of the mixer is taken: a sound is refused");
     }
     return nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "platform/window/Window.h"
 
@@ -141,7 +142,7 @@ void SdlInputSource::SetRelativeMouse(bool on) {
     static bool reported = false;
     if (!reported) {
       reported = true;
-      std::fprintf(stderr, "[input] no relative mouse mode (%s): mouse movement stops at the window's edge\n",
+      platform::Log("input", "no relative mouse mode (%s): mouse movement stops at the window's edge",
                    SDL_GetError());
     }
     return;

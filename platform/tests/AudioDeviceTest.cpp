@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/LogCapture.h"
 
 namespace platform::audio {
 namespace {
@@ -244,17 +246,18 @@ TEST_F(AudioDeviceTest, VoicesAreAskedForAndBuffersPastThemRefused) {
   constexpr size_t kFarMore = 1000;
   m_device = AudioDevice::Open(kRate, kAsked);
   std::vector<std::unique_ptr<AudioBuffer>> made;
-  ::testing::internal::CaptureStderr();
+  std::optional<test_support::LogCapture> log(std::in_place);
   std::unique_ptr<AudioBuffer> buffer;
   while (made.size() < kFarMore && (buffer = m_device->CreateBuffer(kMono16, 100, BufferKind::Plain))) {
     made.push_back(std::move(buffer));
   }
   const bool refusedAgain = m_device->CreateBuffer(kMono16, 100, BufferKind::Positioned) == nullptr;
-  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string said = log->Text();
+  log.reset();
   EXPECT_GE(made.size(), kAsked);
   EXPECT_LT(made.size(), kFarMore) << "no voice limit was met";
   EXPECT_TRUE(refusedAgain);
-  EXPECT_EQ(said, "[audio] every voice of the mixer is taken: a sound is refused\n");
+  EXPECT_EQ(said, "audio: every voice of the mixer is taken: a sound is refused\n");
   // A freed buffer gives its voice back.
   made.pop_back();
   EXPECT_TRUE(m_device->CreateBuffer(kMono16, 100, BufferKind::Plain));

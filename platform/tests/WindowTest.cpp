@@ -15,6 +15,7 @@
 #include "platform/window/ProcessPriority.h"
 #include "platform/window/VideoBackend.h"
 #include "platform/window/Window.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -106,9 +107,9 @@ TEST(WindowOpenTest, RefusesAnEmptySize) {
 
 TEST(MessageBoxTest, OffscreenOnlyLogs) {
   ::setenv("QUARNEL_VIDEO", "offscreen", 1);
-  testing::internal::CaptureStderr();
+  test_support::LogCapture log;
   platform::ShowMessageBox("LOBBY ERROR", "Try again later!");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[window] LOBBY ERROR: Try again later!\n");
+  EXPECT_EQ(log.lines, std::vector<std::string>{"window: LOBBY ERROR: Try again later!"});
 }
 
 TEST(ProcessPriorityTest, NormalIsAlwaysReachableAfterARaise) {
