@@ -18,6 +18,7 @@
 #include "framework/nod/CNodList.h"
 #include "framework/io/Catalogs.h"
 #include "framework/nod/ClassIds.h"
+#include "framework/nod/NodRef.h"
 #include "framework/services/SceneLinks.h"
 #include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
@@ -79,16 +80,13 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
     return framework::kErrShortRead;
   }
   if (header.HasTag("REPE")) {
-    CNod* frame = CreateById(framework::ClassIdOf("CRepere"));
-    if (frame == nullptr) {
-      return framework::kErrChunkRead;
-    }
-    if (frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
-        static_cast<CObjGDB*>(frame)->Load(GetName()) != 0) {
-      frame->Release();
+    NodRef<CNod> frame = NodRef<CNod>::TakeOver(CreateById(framework::ClassIdOf("CRepere")));
+    if (!frame || frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
+        static_cast<CObjGDB*>(frame.Get())->Load(GetName()) != 0) {
       return framework::kErrChunkRead;
     }
     // The loaded frame keeps the factory's reference: it heads the composite's frames.
+    static_cast<void>(frame.GiveUp());
     return 0;
   }
   if (header.HasTag("SCEN")) {

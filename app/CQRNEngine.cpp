@@ -330,9 +330,11 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   }
   CNod* object = nullptr;
   const int result = Create(message->classId, &object, 1, false);
-  if (object != nullptr && network->RegisterNetObject(object, 0, message->netId) == CDPlayEngine::kNoNetId) {
-    // The id's slot is taken: nothing else holds the object, which would only leak.
-    object->Release();
+  NodRef<CNod> made = NodRef<CNod>::TakeOver(object);
+  // Registered, the object lives on with the factory's reference; when the id's slot is taken
+  // nothing else holds it, and it goes with `made`.
+  if (made && network->RegisterNetObject(object, 0, message->netId) != CDPlayEngine::kNoNetId) {
+    static_cast<void>(made.GiveUp());
   }
   return result;
 }

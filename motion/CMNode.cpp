@@ -27,8 +27,7 @@ class EvaluatingScope {
 }  // namespace
 
 CMNode::CMNode(const char* name)
-    : m_name(name ? name : ""), m_hasName(name != nullptr), m_output(new CMNOPort()) {
-  m_output->AddRef();
+    : m_name(name ? name : ""), m_hasName(name != nullptr), m_output(NodRef<CMNOPort>::Adopt(new CMNOPort())) {
   m_output->SetOwner(this);
 }
 
@@ -40,7 +39,7 @@ CMNode::~CMNode() {
   }
   m_output->DisconnectFully();
   m_output->SetOwner(nullptr);
-  m_output->Release();
+  m_output.Reset();
 }
 
 int CMNode::Evaluate() {
@@ -85,7 +84,7 @@ CMNData* CMNode::GetOutputValue() const { return m_output->GetHeldValue(); }
 int CMNode::ConnectTo(CMNode* target, int input) {
   CMNIPort* port = target != nullptr ? target->GetInput(input) : nullptr;
   if (port == nullptr) return kConnectMissingEnd;
-  port->ConnectSource(m_output);
+  port->ConnectSource(m_output.Get());
   m_output->InvalidateDownstream();
   // The target must see the new source even when this output was never read.
   port->InvalidateDownstream();

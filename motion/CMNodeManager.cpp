@@ -98,9 +98,8 @@ uint64_t g_lastSerial = 0;
 }  // namespace
 
 CMNodeManager::CMNodeManager()
-    : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)), m_serial(++g_lastSerial) {
-  m_time->AddRef();
-  m_timeSource->SetValue(m_time);
+    : m_timeSource(new CMADataNode()), m_time(NodRef<CMNFloat>::Adopt(new CMNFloat(0.0f))), m_serial(++g_lastSerial) {
+  m_timeSource->SetValue(m_time.Get());
 }
 
 CMNodeManager::~CMNodeManager() {
@@ -108,7 +107,7 @@ CMNodeManager::~CMNodeManager() {
     DisconnectNode(node);
     node->Release();
   }
-  m_time->Release();
+  m_time.Reset();
   delete m_timeSource;
 }
 
@@ -146,7 +145,7 @@ void CMNodeManager::BindTime(CMNode* node, int number) {
 
 void CMNodeManager::SetTime(float time) {
   m_time->Set(time);
-  m_timeSource->SetValue(m_time);
+  m_timeSource->SetValue(m_time.Get());
 }
 
 float CMNodeManager::GetTime() const { return m_time->Get(); }

@@ -46,7 +46,7 @@ void CQRNKey::SetOwner(CQRNTrack* owner) {
 }
 
 void CQRNKey::SetPathKey(CMNKey* key) {
-  CMNBase::Hold(m_pathKey, key);
+  m_pathKey = NodRef<CMNKey>::Retain(key);
 }
 
 std::uint32_t CQRNKey::Load(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/nod/NodRef.h"
 #include "framework/objects/CObjQRN.h"
 
 class CMNKey;
@@ -33,7 +34,7 @@ class CQRNKey : public CObjQRN {
 
   std::uint32_t GetTime() const { return m_time; }
   void SetTime(std::uint32_t timeMs) { m_time = timeMs; }
-  CMNKey* GetPathKey() const { return m_pathKey; }
+  CMNKey* GetPathKey() const { return m_pathKey.Get(); }
   // Holds one reference on key (null drops the previous one).
   void SetPathKey(CMNKey* key);
 
@@ -68,6 +69,6 @@ class CQRNKey : public CObjQRN {
                     const framework::CVect3* scale);
 
   CQRNTrack* m_owner = nullptr;
-  CMNKey* m_pathKey = nullptr;
+  NodRef<CMNKey> m_pathKey;
   std::uint32_t m_time = 0;
 };

@@ -63,21 +63,17 @@ CQRNPath::~CQRNPath() {
   }
   for (Channel& channel : m_channels) {
     channel.source.BindOutputPort(nullptr);
-    if (channel.node != nullptr) {
-      if (manager != nullptr) {
-        manager->DeleteNode(channel.node);
-      }
-      channel.node->Release();
+    if (channel.node && manager != nullptr) {
+      manager->DeleteNode(channel.node.Get());
     }
-    if (channel.keys != nullptr) {
-      channel.keys->Release();
-    }
+    channel.node.Reset();
+    channel.keys.Reset();
   }
 }
 
 void CQRNPath::Apply(std::uint32_t timeMs, CNod* target, bool force) {
   CMNodeManager* manager = CQRNKeyFramer::NodeManager();
-  if (target == nullptr || manager == nullptr || m_channels[0].keys == nullptr) {
+  if (target == nullptr || manager == nullptr || !m_channels[0].keys) {
     return;
   }
   if (manager->GetSerial() != m_nodesSerial) {
@@ -152,11 +148,11 @@ CQRNKey* CQRNPath::CreateKey() {
   if (framework::CreateObjectById(CQRNKey::ClassRecord()->classId, &made) != 0 || made == nullptr) {
     return nullptr;
   }
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
   if (made->IsKindOf(CQRNKey::ClassRecord()->classId) == 0) {
-    made->Release();
     return nullptr;
   }
-  return static_cast<CQRNKey*>(made);
+  return static_cast<CQRNKey*>(held.GiveUp());
 }
 
 bool CQRNPath::AddKey(CQRNKey* key) {
@@ -177,7 +173,7 @@ bool CQRNPath::RemoveKey(CQRNKey* key) {
     return false;
   }
   bool found = false;
-  CMNKeyList* positions = m_channels[0].keys;
+  CMNKeyList* positions = m_channels[0].keys.Get();
   if (positions != nullptr && key->GetPathKey() != nullptr) {
     for (std::int32_t n = positions->GetCount() - 1; n >= 0 && !found; --n) {
       if (positions->GetKey(n) == key->GetPathKey()) {
@@ -229,7 +225,7 @@ bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVec
                                 const CVect3* scale) {
   CQRNTrack::AddKey(key);
   FrameLink* frame = key != nullptr ? key->GetFrame() : nullptr;
-  if (frame == nullptr || m_channels[0].keys == nullptr) {
+  if (frame == nullptr || !m_channels[0].keys) {
     return false;
   }
   std::array<CVect3, kChannelCount> values;
@@ -260,12 +256,11 @@ bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVec
 }
 
 int CQRNPath::OnInit(const char*, FrameLink*) {
-  if (m_channels[0].keys != nullptr) {
+  if (m_channels[0].keys) {
     return 0;
   }
   for (Channel& channel : m_channels) {
-    channel.keys = new CMNKeyList();
-    channel.keys->AddRef();
+    channel.keys = NodRef<CMNKeyList>::Adopt(new CMNKeyList());
     channel.source.SetValue(new CMNVect3());
   }
   if (CMNodeManager* manager = CQRNKeyFramer::NodeManager()) {
@@ -279,17 +274,14 @@ void CQRNPath::MakeNodes(CMNodeManager& manager) {
     Channel& channel = m_channels[i];
     // Nodes of an earlier manager: a manager still alive keeps its own reference and binding.
     channel.source.BindOutputPort(nullptr);
-    if (channel.node != nullptr) {
-      channel.node->Release();
-    }
-    channel.node = static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i]));
-    if (channel.node == nullptr) {
+    channel.node = NodRef<CMNodeKFV3>::Retain(
+        static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i])));
+    if (!channel.node) {
       continue;
     }
-    channel.node->AddRef();
-    channel.node->SetInputValue(kKeysInput, channel.keys);
-    manager.BindTime(channel.node, kTimeInput);
-    channel.source.BindToNodeOutput(channel.node);
+    channel.node->SetInputValue(kKeysInput, channel.keys.Get());
+    manager.BindTime(channel.node.Get(), kTimeInput);
+    channel.source.BindToNodeOutput(channel.node.Get());
   }
   m_nodesSerial = manager.GetSerial();
   SetInterpolation(GetInterpolation());
@@ -311,16 +303,16 @@ int CQRNPath::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2
 }
 
 CMNKeyList* CQRNPath::GetKeyList(int channel) const {
-  return channel >= 0 && channel < kChannelCount ? m_channels[channel].keys : nullptr;
+  return channel >= 0 && channel < kChannelCount ? m_channels[channel].keys.Get() : nullptr;
 }
 
 CMNodeKFV3* CQRNPath::GetNode(int channel) const {
-  return channel >= 0 && channel < kChannelCount ? m_channels[channel].node : nullptr;
+  return channel >= 0 && channel < kChannelCount ? m_channels[channel].node.Get() : nullptr;
 }
 
 bool CQRNPath::HasNodes() const {
   for (const Channel& channel : m_channels) {
-    if (channel.node == nullptr) {
+    if (!channel.node) {
       return false;
     }
   }

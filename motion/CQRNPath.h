@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
 #include "motion/CMADataNode.h"
 #include "motion/CQRNTrack.h"
 
@@ -86,8 +87,8 @@ class CQRNPath : public CQRNTrack {
  private:
   struct Channel {
     CMADataNode source;
-    CMNKeyList* keys = nullptr;
-    CMNodeKFV3* node = nullptr;
+    NodRef<CMNKeyList> keys;
+    NodRef<CMNodeKFV3> node;
   };
 
   bool HasNodes() const;

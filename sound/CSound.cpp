@@ -60,10 +60,10 @@ CSound::CSound() {
 }
 
 CSound::~CSound() {
-  if (m_soundObject != nullptr) {
+  if (m_soundObject) {
     // Out of the sound engine's list first, which holds a reference of its own.
     m_soundObject->Unload();
-    m_soundObject->Release();
+    m_soundObject.Reset();
   }
   Unregister();
 }
@@ -73,17 +73,12 @@ CSoundObj* CSound::MakeSoundObject() {
 }
 
 int CSound::OpenSound(const std::string& name, int mode) {
-  if (m_soundObject == nullptr) {
-    m_soundObject = MakeSoundObject();
-    if (m_soundObject != nullptr) {
-      m_soundObject->AddRef();
-    }
-  }
+  if (!m_soundObject) m_soundObject = NodRef<CSoundObj>::Adopt(MakeSoundObject());
   std::string path;
   if (!FindSoundFile(name, path)) {
     return static_cast<int>(framework::kErrChunkRead);
   }
-  return m_soundObject != nullptr ? m_soundObject->Open(path, mode) : 1;
+  return m_soundObject ? m_soundObject->Open(path, mode) : 1;
 }
 
 int CSound::Init(const char* name, framework::FrameLink* frame) {
@@ -122,7 +117,7 @@ std::uint32_t CSound::ReadChunk() {
     return result;
   }
   OnInit(m_fileName.c_str(), nullptr);
-  if (m_soundObject == nullptr) {
+  if (!m_soundObject) {
     return 1;
   }
   m_soundObject->Load();
@@ -130,7 +125,7 @@ std::uint32_t CSound::ReadChunk() {
 }
 
 const std::string& CSound::StoredFileName() const {
-  return m_soundObject != nullptr && !m_soundObject->GetFileName().empty() ? m_soundObject->GetFileName()
+  return m_soundObject && !m_soundObject->GetFileName().empty() ? m_soundObject->GetFileName()
                                                                            : m_fileName;
 }
 
@@ -191,7 +186,7 @@ int CSound::GetCategory() const {
 }
 
 int CSound::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
-  if (id == EMSG_SOUND_EVENT && m_soundObject != nullptr && m_soundObject->IsPlaying() == 0) {
+  if (id == EMSG_SOUND_EVENT && m_soundObject && m_soundObject->IsPlaying() == 0) {
     m_soundObject->Play(false, true);
   }
   return CObjQRN::HandleMessage(id, a1, a2);

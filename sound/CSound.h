@@ -10,6 +10,7 @@
 
 #include "framework/objects/CObjQRN.h"
 #include "framework/objects/CObjectRegistry.h"
+#include "framework/nod/NodRef.h"
 
 class CBhv;
 class CSoundObj;
@@ -61,7 +62,7 @@ class CSound : public CObjQRN {
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
 
   // The library sound object (null until a kind opens one); the sound keeps its reference.
-  CSoundObj* GetSoundObject() const { return m_soundObject; }
+  CSoundObj* GetSoundObject() const { return m_soundObject.Get(); }
   // The attached start-sound behaviour named by "SNDA", or null.
   CBhv* GetStartBehaviour() const { return m_startBehaviour; }
   // The sound file name as the chunk stored it.
@@ -98,7 +99,7 @@ class CSound : public CObjQRN {
   // The file name to store: the sound object's path, else the name read.
   const std::string& StoredFileName() const;
 
-  CSoundObj* m_soundObject = nullptr;
+  NodRef<CSoundObj> m_soundObject;
   CBhv* m_startBehaviour = nullptr;
   std::string m_fileName;
   std::uint8_t m_autoStart = 0;

@@ -97,7 +97,7 @@ class CSoundEngine : public CNodContainerEngine {
   CNodList m_sounds;
   // The objects made for other players' engine messages.
   std::vector<NodRef<CNod>> m_netObjects;
-  CNodCmdCallEngineRun* m_runCommand = nullptr;
+  NodRef<CNodCmdCallEngineRun> m_runCommand;
 };
 
 // The name of a sound card result code ("NO_ERROR", "DSERR_INVALIDPARAM", ...; "UNKNOWN_ERROR"

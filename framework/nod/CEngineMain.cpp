@@ -8,6 +8,7 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/CNodContainerElt.h"
 #include "framework/nod/CNodMFCmd.h"
+#include "framework/nod/NodRef.h"
 #include "framework/nod/ResultCodes.h"
 
 DEFINE_CLASS_RECORD(CEngineMain, CNodContainerEngine)
@@ -116,12 +117,9 @@ int CEngineMain::Init() {
     if (FindKey(key)) {
       continue;
     }
-    if (CNodContainer* container = new (std::nothrow) CNodContainer) {
-      // The container now belongs to the key; a failed AddKey left nobody holding it.
-      container->AddRef();
-      AddKey(key, container);
-      container->Release();
-    }
+    // The container then belongs to the key; a failed AddKey leaves nobody holding it.
+    const NodRef<CNodContainer> container = NodRef<CNodContainer>::Adopt(new (std::nothrow) CNodContainer);
+    if (container) AddKey(key, container.Get());
   }
   return framework::kOk;
 }

@@ -20,19 +20,10 @@ std::uint32_t CNodContainerElt::GetKey() const {
 }
 
 CNodGroup* CNodContainerElt::GetGroup() const {
-  return m_group;
+  return m_group.Get();
 }
 
-void CNodContainerElt::SetGroup(CNodGroup* group) {
-  if (group) {
-    group->AddRef();
-  }
-  CNodGroup* old = m_group;
-  m_group = group;
-  if (old) {
-    old->Release();
-  }
-}
+void CNodContainerElt::SetGroup(CNodGroup* group) { m_group = NodRef<CNodGroup>::Retain(group); }
 
 CNod* CNodContainerElt::GetCurrent() const {
   return m_current;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/nod/CNod.h"
+#include "framework/nod/NodRef.h"
 
 // A key with one group (retained) and a current member (a plain pointer, not retained and not
 // required to belong to the group: whoever sets it keeps it alive or clears it).
@@ -32,5 +33,5 @@ class CNodContainerElt : public CNod {
  private:
   std::uint32_t m_key = 0;
   CNod* m_current = nullptr;
-  CNodGroup* m_group = nullptr;
+  NodRef<CNodGroup> m_group;
 };

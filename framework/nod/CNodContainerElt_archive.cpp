@@ -19,7 +19,7 @@ int CNodContainerElt::Serialize(CStockTool& archive) {
   }
   if (archive.IsStoring()) {
     result = archive.WriteObject(m_current);
-    return result == framework::kOk ? archive.WriteObject(m_group) : result;
+    return result == framework::kOk ? archive.WriteObject(m_group.Get()) : result;
   }
   CNod* current = nullptr;
   result = archive.ReadObject(&current);

@@ -17,11 +17,8 @@ constexpr int kUnbound = -1;
 
 CNodMetaParam::CNodMetaParam() = default;
 
-CNodMetaParam::CNodMetaParam(CNod* target, CNodStack* path) : m_path(path) {
+CNodMetaParam::CNodMetaParam(CNod* target, CNodStack* path) : m_path(NodRef<CNodStack>::Retain(path)) {
   TakeTarget(target);
-  if (m_path) {
-    m_path->AddRef();
-  }
 }
 
 CNodMetaParam::~CNodMetaParam() {
@@ -44,14 +41,8 @@ void CNodMetaParam::TakeTarget(CNod* node) {
 }
 
 void CNodMetaParam::DropPathAndDesc() {
-  if (m_path) {
-    m_path->Release();
-    m_path = nullptr;
-  }
-  if (m_desc) {
-    m_desc->Release();
-    m_desc = nullptr;
-  }
+  m_path.Reset();
+  m_desc.Reset();
 }
 
 int CNodMetaParam::Bind(CNod* node, const char* dotted) {
@@ -61,12 +52,8 @@ int CNodMetaParam::Bind(CNod* node, const char* dotted) {
   DropPathAndDesc();
   LeaveTarget();
   TakeTarget(node);
-  m_path = node->FindByPath(dotted);
-  if (!m_path) {
-    return kUnbound;
-  }
-  m_path->AddRef();
-  return framework::kOk;
+  m_path = NodRef<CNodStack>::Retain(node->FindByPath(dotted));
+  return m_path ? framework::kOk : kUnbound;
 }
 
 int CNodMetaParam::SetTarget(CNod* node) {
@@ -85,48 +72,43 @@ bool CNodMetaParam::Ready() {
 }
 
 int CNodMetaParam::GetValue(ParamValueRef* out) {
-  return Ready() ? m_target->GetParam(m_path, out) : kUnbound;
+  return Ready() ? m_target->GetParam(m_path.Get(), out) : kUnbound;
 }
 
 int CNodMetaParam::SetValue(void* value) {
-  return Ready() ? m_target->SetParam(m_path, value) : kUnbound;
+  return Ready() ? m_target->SetParam(m_path.Get(), value) : kUnbound;
 }
 
 int CNodMetaParam::AddElement(void* value) {
-  return Ready() ? m_target->AddParamElement(m_path, value) : kUnbound;
+  return Ready() ? m_target->AddParamElement(m_path.Get(), value) : kUnbound;
 }
 
 int CNodMetaParam::RemoveElement(void* value) {
-  return Ready() ? m_target->RemoveParamElement(m_path, value) : kUnbound;
+  return Ready() ? m_target->RemoveParamElement(m_path.Get(), value) : kUnbound;
 }
 
 int CNodMetaParam::OpA(void* value) {
-  return Ready() ? m_target->ParamOpA(m_path, value) : kUnbound;
+  return Ready() ? m_target->ParamOpA(m_path.Get(), value) : kUnbound;
 }
 
 int CNodMetaParam::OpB(void* value) {
-  return Ready() ? m_target->ParamOpB(m_path, value) : kUnbound;
+  return Ready() ? m_target->ParamOpB(m_path.Get(), value) : kUnbound;
 }
 
 int CNodMetaParam::DeleteElement() {
-  return Ready() ? m_target->DeleteParamElement(m_path) : kUnbound;
+  return Ready() ? m_target->DeleteParamElement(m_path.Get()) : kUnbound;
 }
 
 CNod* CNodMetaParam::GetTarget() { return m_target; }
 
 CNodParam* CNodMetaParam::GetDesc() {
-  if (!m_desc && Ready()) {
-    m_desc = m_target->GetParamDesc(m_path);
-    if (m_desc) {
-      m_desc->AddRef();
-    }
-  }
-  return m_desc;
+  if (!m_desc && Ready()) m_desc = NodRef<CNodParam>::Retain(m_target->GetParamDesc(m_path.Get()));
+  return m_desc.Get();
 }
 
-CNodStack* CNodMetaParam::GetPath() { return m_path; }
+CNodStack* CNodMetaParam::GetPath() { return m_path.Get(); }
 
-int CNodMetaParam::OpC() { return Ready() ? m_target->ParamOpC(m_path) : framework::kOk; }
+int CNodMetaParam::OpC() { return Ready() ? m_target->ParamOpC(m_path.Get()) : framework::kOk; }
 
 int CNodMetaParam::OnRemovedFromParent(CNod* parent) {
   if (parent == m_target) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/nod/CNod.h"
+#include "framework/nod/NodRef.h"
 
 // Binds a target node and a path (retained) to one parameter. It makes itself a child of the
 // target (without retaining it), so when the target goes away the binding is cleared and every
@@ -52,6 +53,6 @@ class CNodMetaParam : public CNod {
   void DropPathAndDesc();
 
   CNod* m_target = nullptr;
-  CNodStack* m_path = nullptr;
-  CNodParam* m_desc = nullptr;
+  NodRef<CNodStack> m_path;
+  NodRef<CNodParam> m_desc;
 };

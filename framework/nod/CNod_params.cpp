@@ -11,6 +11,7 @@
 #include "framework/nod/CNodParamString.h"
 #include "framework/nod/CNodParamstruct.h"
 #include "framework/nod/CNodStack.h"
+#include "framework/nod/NodRef.h"
 #include "framework/nod/ParamValueRef.h"
 #include "framework/nod/ResultCodes.h"
 #include "framework/nod/detail/ParamSupport.h"
@@ -101,8 +102,9 @@ CNodStack* CNod::FindByPath(const char* dotted) {
   for (int i = 0; i < candidates; ++i) {
     path->SetTop(i);
     path->Rewind();
-    // Always resolved from this node, through every step chosen so far.
-    const framework::detail::ParamDescHold desc(GetParamDesc(path));
+    // Always resolved from this node, through every step chosen so far. Held for the scope, which
+    // frees a descriptor made for the call.
+    const NodRef<CNodParam> desc = NodRef<CNodParam>::Retain(GetParamDesc(path));
     if (!desc.Get()) {
       break;
     }

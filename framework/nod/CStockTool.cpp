@@ -39,11 +39,7 @@ CStockTool::CStockTool(framework::ArchiveStream* stream, int storing, CNodContai
     : m_stream(stream), m_storing(storing ? 1 : 0), m_factory(factory) {}
 
 CStockTool::~CStockTool() {
-  for (CNod* node : m_loaded) {
-    if (node) {
-      node->Release();
-    }
-  }
+  m_loaded.clear();
   m_stream = nullptr;
 }
 
@@ -207,8 +203,7 @@ int CStockTool::ReadNewObject(CNod** out) {
   }
   // The table's reference keeps the node alive through its payload, whatever the payload's
   // groups do with it, and frees it with the archive when nothing else took it.
-  node->AddRef();
-  m_loaded.push_back(node);
+  m_loaded.push_back(NodRef<CNod>::Retain(node));
   *out = node;
   return node->Serialize(*this);
 }
@@ -224,6 +219,6 @@ int CStockTool::ReadBackReference(std::uint16_t tag, CNod** out) {
   if (n == 0 || n >= m_loaded.size() || !m_loaded[n]) {
     return framework::kErrNullOrNoMemory;
   }
-  *out = m_loaded[n];
+  *out = m_loaded[n].Get();
   return framework::kOk;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/nod/CNod.h"
+#include "framework/nod/NodRef.h"
 
 class CNodContainerEngine;
 
@@ -71,6 +72,6 @@ class CStockTool : public CNod {
   std::uint32_t m_nextNumber = 1;
   // Storing: node to its number. Loading: number to node (entry 0 is the null node).
   std::unordered_map<const CNod*, std::uint32_t> m_numbers;
-  std::vector<CNod*> m_loaded{nullptr};
+  std::vector<NodRef<CNod>> m_loaded = std::vector<NodRef<CNod>>(1);
   int m_depth = 0;
 };

@@ -7,6 +7,7 @@
 #include "framework/services/ApplicationLinks.h"
 #include "framework/objects/CBhv.h"
 #include "framework/io/CChunkStream.h"
+#include "framework/nod/NodRef.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
@@ -54,9 +55,8 @@ void ForEachBehaviour(CNodList& list, Visit visit) {
 // holding a reference on it meanwhile: that code may clear the owner, which lets the behaviour go.
 template <class Step>
 void WhileHeld(CBhv* b, Step step) {
-  b->AddRef();
+  const NodRef<CBhv> held = NodRef<CBhv>::Retain(b);
   step();
-  b->Release();
 }
 
 }  // namespace
@@ -218,30 +218,26 @@ std::uint32_t CObjBhv::ReadBehaviourList(const ChunkHeader& chunk) {
 
 std::uint32_t CObjBhv::LoadBehaviour(std::uint32_t classId, std::uint32_t objectId) {
   CNod* made = nullptr;
-  if (framework::CreateObjectById(classId, &made) != 0 ||
-      (made != nullptr && made->IsKindOf(CBhv::ClassRecord()->classId) == 0)) {
+  const int created = framework::CreateObjectById(classId, &made);
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  if (created != 0 || (held && held->IsKindOf(CBhv::ClassRecord()->classId) == 0)) {
     platform::Log("framework", "%s: behaviour list names class 0x%08x, not a behaviour this program can make",
                   GetName().c_str(), classId);
-    if (made != nullptr) {
-      made->Release();
-    }
     return framework::kErrChunkRead;
   }
-  if (made == nullptr) {
+  if (!held) {
     return 0;
   }
-  auto* b = static_cast<CBhv*>(made);
+  auto* b = static_cast<CBhv*>(held.Get());
   // The behaviour reads its own file through its own stream; this object's stays where it is.
   const std::uint32_t loaded = b->LoadById(static_cast<std::int32_t>(objectId));
   if (loaded != 0) {
     platform::Log("framework", "Je ne peux pas charger le behavior %s de l'objet %s", b->GetName().c_str(),
                   GetName().c_str());
-    b->Release();
     return 0;
   }
-  if (!AddBehaviour(b)) {
-    b->Release();
-  }
+  // Attached, the behaviour list holds the factory's reference.
+  if (AddBehaviour(b)) static_cast<void>(held.GiveUp());
   return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "framework/services/ApplicationLinks.h"
 #include "framework/io/CChunkStream.h"
+#include "framework/nod/NodRef.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/services/NetObjectLink.h"
 #include "framework/io/StreamResultCodes.h"
@@ -364,21 +365,20 @@ std::uint32_t CObjQRN::ReadGraphics(const ChunkHeader& chunk) {
       return framework::kErrChunkRead;
     }
     CNod* made = nullptr;
-    if (framework::CreateObjectById(classId, &made) != 0 || made == nullptr ||
-        framework::AsGraphic(made) == nullptr || made->IsKindOf(CObjGDB::ClassRecord()->classId) == 0) {
+    const int created = framework::CreateObjectById(classId, &made);
+    NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+    if (created != 0 || !held || framework::AsGraphic(made) == nullptr ||
+        made->IsKindOf(CObjGDB::ClassRecord()->classId) == 0) {
       platform::Log("framework", "%s: graphics list names class 0x%08x, not a graphics object this program can make",
                     GetName().c_str(), classId);
-      if (made != nullptr) {
-        made->Release();
-      }
       return framework::kErrChunkRead;
     }
     const std::uint32_t read = static_cast<CObjGDB*>(made)->ReadChunkFrom(&stream);
     if (read != 0) {
-      made->Release();
       return read;
     }
-    AddGraphic(made);
+    // The graphics list does not count references: the factory's becomes the list's.
+    AddGraphic(held.GiveUp());
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "motion/CMNode.h"
+#include "framework/nod/NodRef.h"
 
 class CMNodeDefSAS;
 class CMNodeKFFLoat;
@@ -19,8 +20,8 @@ class CMMNodDefSAS : public CMNode {
   ~CMMNodDefSAS() override;
 
  private:
-  CMNodeNormCoord* m_normCoord;
-  CMNodeKFFLoat* m_curve;
-  CMNodeDefSAS* m_defSAS;
-  CMNodeKeyLists* m_keyLists;
+  NodRef<CMNodeNormCoord> m_normCoord;
+  NodRef<CMNodeKFFLoat> m_curve;
+  NodRef<CMNodeDefSAS> m_defSAS;
+  NodRef<CMNodeKeyLists> m_keyLists;
 };

@@ -4,13 +4,9 @@
 #include "motion/nodes/CMNodeSFromT.h"
 #include "motion/nodes/detail/SpeedPath.h"
 
-CMMNodGiveArcLen::CMMNodGiveArcLen(const char* name) : CMNode(name), m_length(new CMNodeSFromT()) {
-  m_length->AddRef();
+CMMNodGiveArcLen::CMMNodGiveArcLen(const char* name) : CMNode(name), m_length(NodRef<CMNodeSFromT>::Adopt(new CMNodeSFromT())) {
   NewInputs(3);
   m_path = std::make_unique<motion::detail::SpeedPath>(*this, *m_length);
 }
 
-CMMNodGiveArcLen::~CMMNodGiveArcLen() {
-  m_path.reset();
-  m_length->Release();
-}
+CMMNodGiveArcLen::~CMMNodGiveArcLen() = default;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "motion/CMNode.h"
+#include "framework/nod/NodRef.h"
 
 class CMNodeSFromT;
 namespace motion::detail {
@@ -18,6 +19,6 @@ class CMMNodGiveArcLen : public CMNode {
   ~CMMNodGiveArcLen() override;
 
  private:
-  CMNodeSFromT* m_length;
+  NodRef<CMNodeSFromT> m_length;
   std::unique_ptr<motion::detail::SpeedPath> m_path;
 };

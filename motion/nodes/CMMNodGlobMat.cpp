@@ -5,19 +5,14 @@
 #include "motion/nodes/CMNodeMatMult.h"
 
 CMMNodGlobMat::CMMNodGlobMat(const char* name)
-    : CMNode(name), m_locMat(new CMNodeLocMat()), m_matMult(new CMNodeMatMult()) {
-  m_locMat->AddRef();
-  m_matMult->AddRef();
+    : CMNode(name), m_locMat(NodRef<CMNodeLocMat>::Adopt(new CMNodeLocMat())), m_matMult(NodRef<CMNodeMatMult>::Adopt(new CMNodeMatMult())) {
   NewInputs(4);
-  ForwardInput(1, m_locMat, 1);
-  ForwardInput(2, m_locMat, 2);
-  ForwardInput(3, m_locMat, 3);
-  ForwardInput(4, m_matMult, 1);
-  m_locMat->ConnectTo(m_matMult, 2);
-  MirrorOutput(m_matMult);
+  ForwardInput(1, m_locMat.Get(), 1);
+  ForwardInput(2, m_locMat.Get(), 2);
+  ForwardInput(3, m_locMat.Get(), 3);
+  ForwardInput(4, m_matMult.Get(), 1);
+  m_locMat->ConnectTo(m_matMult.Get(), 2);
+  MirrorOutput(m_matMult.Get());
 }
 
-CMMNodGlobMat::~CMMNodGlobMat() {
-  m_matMult->Release();
-  m_locMat->Release();
-}
+CMMNodGlobMat::~CMMNodGlobMat() = default;

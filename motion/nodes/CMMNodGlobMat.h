@@ -2,6 +2,7 @@
 #pragma once
 
 #include "motion/CMNode.h"
+#include "framework/nod/NodRef.h"
 
 class CMNodeLocMat;
 class CMNodeMatMult;
@@ -15,6 +16,6 @@ class CMMNodGlobMat : public CMNode {
   ~CMMNodGlobMat() override;
 
  private:
-  CMNodeLocMat* m_locMat;
-  CMNodeMatMult* m_matMult;
+  NodRef<CMNodeLocMat> m_locMat;
+  NodRef<CMNodeMatMult> m_matMult;
 };

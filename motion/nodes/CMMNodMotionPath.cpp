@@ -4,13 +4,9 @@
 #include "motion/nodes/CMNodeVFromS.h"
 #include "motion/nodes/detail/SpeedPath.h"
 
-CMMNodMotionPath::CMMNodMotionPath(const char* name) : CMNode(name), m_point(new CMNodeVFromS()) {
-  m_point->AddRef();
+CMMNodMotionPath::CMMNodMotionPath(const char* name) : CMNode(name), m_point(NodRef<CMNodeVFromS>::Adopt(new CMNodeVFromS())) {
   NewInputs(3);
   m_path = std::make_unique<motion::detail::SpeedPath>(*this, *m_point);
 }
 
-CMMNodMotionPath::~CMMNodMotionPath() {
-  m_path.reset();
-  m_point->Release();
-}
+CMMNodMotionPath::~CMMNodMotionPath() = default;

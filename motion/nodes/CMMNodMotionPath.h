@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "motion/CMNode.h"
+#include "framework/nod/NodRef.h"
 
 class CMNodeVFromS;
 namespace motion::detail {
@@ -19,6 +20,6 @@ class CMMNodMotionPath : public CMNode {
   ~CMMNodMotionPath() override;
 
  private:
-  CMNodeVFromS* m_point;
+  NodRef<CMNodeVFromS> m_point;
   std::unique_ptr<motion::detail::SpeedPath> m_path;
 };

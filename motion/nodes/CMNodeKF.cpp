@@ -18,14 +18,14 @@ constexpr float kKeyTimeTolerance = 0.00001f;
 CMNodeKF::CMNodeKF(const char* name) : CMNode(name) {}
 
 CMNodeKF::~CMNodeKF() {
-  Hold(m_velocity, static_cast<CMNData*>(nullptr));
-  Hold(m_smoothed, static_cast<CMNData*>(nullptr));
+  m_velocity.Reset();
+  m_smoothed.Reset();
 }
 
 void CMNodeKF::MakePorts() {
   NewInputs(2);
-  Hold(m_velocity, NewWorkValueB());
-  Hold(m_smoothed, NewWorkValueA());
+  m_velocity = NodRef<CMNData>::Retain(NewWorkValueB());
+  m_smoothed = NodRef<CMNData>::Retain(NewWorkValueA());
   SetOutputValue(NewOutputValue());
 }
 
@@ -231,8 +231,8 @@ int CMNodeKF::SmoothingSteps(float dt) const {
 void CMNodeKF::Smooth(float dt, CMNData* out) {
   const int n = ComponentCount();
   float target[3], x[3], v[3];
-  if (n == 0 || !ReadComponents(out, target) || !ReadComponents(m_smoothed, x) ||
-      !ReadComponents(m_velocity, v)) {
+  if (n == 0 || !ReadComponents(out, target) || !ReadComponents(m_smoothed.Get(), x) ||
+      !ReadComponents(m_velocity.Get(), v)) {
     return;
   }
   const int steps = SmoothingSteps(dt);
@@ -242,7 +242,7 @@ void CMNodeKF::Smooth(float dt, CMNData* out) {
       x[i] = x[i] + v[i];
     }
   }
-  WriteComponents(m_velocity, v);
-  WriteComponents(m_smoothed, x);
+  WriteComponents(m_velocity.Get(), v);
+  WriteComponents(m_smoothed.Get(), x);
   WriteComponents(out, x);
 }

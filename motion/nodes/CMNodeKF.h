@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/nod/NodRef.h"
 #include "motion/CMNode.h"
 
 class CMNKeyList;
@@ -37,8 +38,8 @@ class CMNodeKF : public CMNode {
   // Spring smoothing (retention 0.5, gain 0.5, stiffness 0.1, 25 steps per second) is off
   // until enabled here.
   void EnableSmoothing(bool enabled) { m_smoothing = enabled ? 1 : 0; }
-  CMNData* GetVelocity() const { return m_velocity; }
-  CMNData* GetSmoothedValue() const { return m_smoothed; }
+  CMNData* GetVelocity() const { return m_velocity.Get(); }
+  CMNData* GetSmoothedValue() const { return m_smoothed.Get(); }
 
   // Most smoothing steps one evaluation makes, so a jump of the clock cannot stall a frame.
   static constexpr int kMaxSmoothingSteps = 200;
@@ -97,8 +98,8 @@ class CMNodeKF : public CMNode {
 
   int32_t m_type = kLinear;
   int32_t m_smoothing = 0;
-  CMNData* m_velocity = nullptr;
-  CMNData* m_smoothed = nullptr;
+  NodRef<CMNData> m_velocity;
+  NodRef<CMNData> m_smoothed;
   float m_previousTime = 0.0f;
   int32_t m_cachedIndex = 0;
 };

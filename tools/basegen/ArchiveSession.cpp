@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/CQRNArchiveMgr.h"
+#include "framework/nod/NodRef.h"
 
 namespace basegen {
 
@@ -16,11 +17,12 @@ bool WithGameArchive(const std::filesystem::path& game, std::string* error,
     *error = "cannot enter " + game.string() + ": " + ec.message();
     return false;
   }
-  CQRNArchiveMgr* archive = new CQRNArchiveMgr();
-  archive->AddRef();
-  archive->OpenDefaultBase();
-  const bool ok = work();
-  archive->Release();
+  bool ok = false;
+  {
+    const NodRef<CQRNArchiveMgr> archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
+    archive->OpenDefaultBase();
+    ok = work();
+  }
   std::filesystem::current_path(previous, ec);
   return ok;
 }

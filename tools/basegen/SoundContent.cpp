@@ -12,6 +12,7 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/random/Random.h"
+#include "framework/nod/NodRef.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "tools/basegen/ArchiveSession.h"
@@ -105,14 +106,12 @@ std::vector<std::int16_t> Synthesize(std::string_view name) {
 
 // Saves a sound object named `name` on its data file; the archive manager must hold the base.
 bool SaveSoundObject(std::string_view name, std::string* error) {
-  CGenericSound* sound = new CGenericSound();
-  sound->AddRef();
+  const NodRef<CGenericSound> sound = NodRef<CGenericSound>::Adopt(new CGenericSound());
   // The open finds the file through the archive manager; without a sound engine the playing
   // chain stays unbuilt, which the object file does not need.
   sound->Init(std::string(name).c_str(), nullptr);
   const bool named = sound->GetSoundObject() != nullptr && !sound->GetSoundObject()->GetFileName().empty();
   const std::uint32_t saved = named ? sound->Save() : 0;
-  sound->Release();
   if (!named || saved != 0) {
     *error = "cannot save the sound object " + std::string(name) +
              (named ? " (error " + std::to_string(saved) + ")" : ": its sound file is not found");

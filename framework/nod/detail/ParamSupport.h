@@ -51,27 +51,4 @@ class SharedParamDesc {
   Desc* m_desc;
 };
 
-// Holds a descriptor returned by GetParamDesc for a scope: AddRef now, Release at the end, which
-// frees it only when it was made for the call.
-class ParamDescHold {
- public:
-  explicit ParamDescHold(CNodParam* desc) : m_desc(desc) {
-    if (m_desc) {
-      m_desc->AddRef();
-    }
-  }
-  ~ParamDescHold() {
-    if (m_desc) {
-      m_desc->Release();
-    }
-  }
-  ParamDescHold(const ParamDescHold&) = delete;
-  ParamDescHold& operator=(const ParamDescHold&) = delete;
-
-  CNodParam* Get() const { return m_desc; }
-
- private:
-  CNodParam* m_desc;
-};
-
 }  // namespace framework::detail

@@ -7,21 +7,16 @@
 namespace motion::detail {
 
 SpeedPath::SpeedPath(CMNode& outer, CMNode& last)
-    : m_arcLen(new CMNodeArcLen()), m_profile(new CMNodeKFFLoat()) {
-  m_arcLen->AddRef();
-  m_profile->AddRef();
+    : m_arcLen(NodRef<CMNodeArcLen>::Adopt(new CMNodeArcLen())), m_profile(NodRef<CMNodeKFFLoat>::Adopt(new CMNodeKFFLoat())) {
   m_profile->SetInterpolation(CMNodeKF::kCubic);
-  outer.ForwardInput(1, m_profile, 2);
-  outer.ForwardInput(3, m_profile, 1);
-  outer.ForwardInput(2, m_arcLen, 1);
+  outer.ForwardInput(1, m_profile.Get(), 2);
+  outer.ForwardInput(3, m_profile.Get(), 1);
+  outer.ForwardInput(2, m_arcLen.Get(), 1);
   m_arcLen->ConnectTo(&last, 2);
   m_profile->ConnectTo(&last, 1);
   outer.MirrorOutput(&last);
 }
 
-SpeedPath::~SpeedPath() {
-  m_profile->Release();
-  m_arcLen->Release();
-}
+SpeedPath::~SpeedPath() = default;
 
 }  // namespace motion::detail

@@ -1,6 +1,7 @@
 // Inner nodes shared by the two spline compound kinds: the arc-length table and the cubic
 // speed profile that maps time to a fraction of the path.
 #pragma once
+#include "framework/nod/NodRef.h"
 
 class CMNode;
 class CMNodeArcLen;
@@ -19,8 +20,8 @@ class SpeedPath {
   SpeedPath& operator=(const SpeedPath&) = delete;
 
  private:
-  CMNodeArcLen* m_arcLen;
-  CMNodeKFFLoat* m_profile;
+  NodRef<CMNodeArcLen> m_arcLen;
+  NodRef<CMNodeKFFLoat> m_profile;
 };
 
 }  // namespace motion::detail
