@@ -1,15 +1,14 @@
 // CWaveFormat's buffer codec and the format-name parser.
 #include "sound/CWaveFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "sound/detail/LittleEndian.h"
+#include <vector>
 
-using sound::detail::ReadU16;
-using sound::detail::ReadU32;
-using sound::detail::WriteU16;
-using sound::detail::WriteU32;
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
 
 CWaveFormat& CWaveFormat::operator=(const CWaveFormat& other) {
   m_buffer = other.m_buffer;
@@ -19,20 +18,22 @@ CWaveFormat& CWaveFormat::operator=(const CWaveFormat& other) {
 }
 
 WaveFormatFields CWaveFormat::Fields() const {
-  const uint8_t* p = m_buffer.data();
-  return {ReadU16(p), ReadU16(p + 2), ReadU32(p + 4), ReadU32(p + 8),
-          ReadU16(p + 12), ReadU16(p + 14), ReadU16(p + 16)};
+  // Braced initialisers run in order: the fields are read as they lie.
+  platform::ByteReader r(m_buffer);
+  return {r.U16(), r.U16(), r.U32(), r.U32(), r.U16(), r.U16(), r.U16()};
 }
 
 void CWaveFormat::SetFields(const WaveFormatFields& f) {
-  uint8_t* p = m_buffer.data();
-  WriteU16(p, f.formatTag);
-  WriteU16(p + 2, f.channels);
-  WriteU32(p + 4, f.samplesPerSec);
-  WriteU32(p + 8, f.avgBytesPerSec);
-  WriteU16(p + 12, f.blockAlign);
-  WriteU16(p + 14, f.bitsPerSample);
-  WriteU16(p + 16, f.extraSize);
+  std::vector<uint8_t> fields;
+  platform::ByteWriter w(fields);
+  w.U16(f.formatTag);
+  w.U16(f.channels);
+  w.U32(f.samplesPerSec);
+  w.U32(f.avgBytesPerSec);
+  w.U16(f.blockAlign);
+  w.U16(f.bitsPerSample);
+  w.U16(f.extraSize);
+  std::copy(fields.begin(), fields.end(), m_buffer.begin());
 }
 
 namespace {

@@ -65,7 +65,7 @@ void CCorvaneCodec::WriteRun(CorvaneBitWriter& out, const int32_t* values, int n
   out.Finish();
 }
 
-void CCorvaneCodec::ReadRun(CorvaneByteReader& in, int32_t* out, int n, Widths widths) {
+void CCorvaneCodec::ReadRun(platform::ByteReader& in, int32_t* out, int n, Widths widths) {
   const int w = widths.longWidth;
   const int s = widths.shortWidth;
   if (w == 0) {
@@ -159,7 +159,7 @@ int CCorvaneCodec::ChooseMode(const int32_t* values, int n, const int32_t* previ
   return best;
 }
 
-bool CCorvaneCodec::WriteChannel(CorvaneByteWriter& out, int mode, const int32_t* values, int n,
+bool CCorvaneCodec::WriteChannel(platform::ByteWriter& out, int mode, const int32_t* values, int n,
                                  const int32_t* previous, const int32_t* beforePrevious,
                                  const float* scale, bool angles) {
   const ChannelPlan plan(mode, values, n, previous, beforePrevious, scale != nullptr, angles);
@@ -175,12 +175,12 @@ bool CCorvaneCodec::WriteChannel(CorvaneByteWriter& out, int mode, const int32_t
   return true;
 }
 
-bool CCorvaneCodec::ReadChannel(CorvaneByteReader& in, int mode, int32_t* out, int n,
+bool CCorvaneCodec::ReadChannel(platform::ByteReader& in, int mode, int32_t* out, int n,
                                 const int32_t* previous, const int32_t* beforePrevious,
                                 bool hasScale, bool angles, float* scale) {
   const uint8_t header = in.U8();
   const Widths widths{header & 0x0F, header >> 4};
-  *scale = hasScale ? in.F32() : 0.0f;
+  *scale = hasScale ? in.FiniteF32() : 0.0f;
   std::array<int64_t, 2> starts{};
   const int startCount = mode == 0 ? 1 : mode == 1 ? 2 : 0;
   for (int i = 0; i < startCount; ++i) starts[i] = in.S16();

@@ -80,7 +80,7 @@ float Scaled(float scale, int32_t v) {
 
 // --- vectors -----------------------------------------------------------------------------------
 
-void CCorvaneCodec::WriteVector(CorvaneByteWriter& out, const float* values, int n, int bits) {
+void CCorvaneCodec::WriteVector(platform::ByteWriter& out, const float* values, int n, int bits) {
   std::vector<int32_t> ints(static_cast<size_t>(n));
   const float scale = CorvaneQuantize(values, n, bits, ints.data());
   const Widths w = MeasureWidths(ints.data(), n);
@@ -93,11 +93,11 @@ void CCorvaneCodec::WriteVector(CorvaneByteWriter& out, const float* values, int
   out.Bytes(packed);
 }
 
-void CCorvaneCodec::ReadVector(CorvaneByteReader& in, float* out, int n) {
+void CCorvaneCodec::ReadVector(platform::ByteReader& in, float* out, int n) {
   Widths w;
   w.longWidth = in.U8();
   w.shortWidth = in.U8();
-  const float scale = in.F32();
+  const float scale = in.FiniteF32();
   std::vector<int32_t> ints(static_cast<size_t>(n));
   ReadRun(in, ints.data(), n, w);
   for (int i = 0; i < n; ++i) out[i] = Scaled(scale, ints[i]);
@@ -118,7 +118,7 @@ bool CCorvaneCodec::WriteObject() {
     if (!disabled && (r->pointCount > kMaxPoints || r->pointCount < 0)) return false;
   }
 
-  CorvaneByteWriter out(m_objectBuffer);
+  platform::ByteWriter out(m_objectBuffer);
   out.U16(static_cast<uint16_t>(followed));
   out.U16(static_cast<uint16_t>(o.flags & kStoredFlagsMask));
   out.U16(static_cast<uint16_t>(disabled ? 0 : rows.size()));
@@ -140,7 +140,7 @@ bool CCorvaneCodec::WriteObject() {
   return false;
 }
 
-bool CCorvaneCodec::WriteObjectChannels(CorvaneByteWriter& out, const CCorvaneObject& o) {
+bool CCorvaneCodec::WriteObjectChannels(platform::ByteWriter& out, const CCorvaneObject& o) {
   const std::vector<const CCorvaneRow*> rows = RowsOf(o);
   const int n = static_cast<int>(rows.size());
   const int bits = n > 0 ? CorvaneWriteBits(rows[0]->quantBits) : CorvaneWriteBits(10);
@@ -178,7 +178,7 @@ bool CCorvaneCodec::WriteObjectChannels(CorvaneByteWriter& out, const CCorvaneOb
   return true;
 }
 
-bool CCorvaneCodec::WriteRowChannels(CorvaneByteWriter& out, const CCorvaneObject& o) {
+bool CCorvaneCodec::WriteRowChannels(platform::ByteWriter& out, const CCorvaneObject& o) {
   const std::vector<const CCorvaneRow*> rows = RowsOf(o);
   const int rowCount = static_cast<int>(rows.size());
   m_rowTables.assign(static_cast<size_t>(rowCount) * kRowChannels * kMaxPoints, 0);
@@ -232,7 +232,7 @@ bool CCorvaneCodec::WriteRowChannels(CorvaneByteWriter& out, const CCorvaneObjec
 
 // --- reading -----------------------------------------------------------------------------------
 
-size_t CCorvaneCodec::ReadObject(CorvaneByteReader& in) {
+size_t CCorvaneCodec::ReadObject(platform::ByteReader& in) {
   CCorvaneObject& o = *object;
   const size_t start = in.Position();
   const uint16_t followed = in.U16();
@@ -267,7 +267,7 @@ size_t CCorvaneCodec::ReadObject(CorvaneByteReader& in) {
   return in.Position() - start;
 }
 
-void CCorvaneCodec::ReadObjectChannels(CorvaneByteReader& in, int rowCount) {
+void CCorvaneCodec::ReadObjectChannels(platform::ByteReader& in, int rowCount) {
   CCorvaneObject& o = *object;
   const uint32_t modeWord = in.U32();
   std::vector<int32_t> ints(static_cast<size_t>(rowCount));
@@ -299,7 +299,7 @@ void CCorvaneCodec::ReadObjectChannels(CorvaneByteReader& in, int rowCount) {
   for (CCorvaneRow* r : o.rowTable) r->AllocateRowPoints(r->pointCount);
 }
 
-void CCorvaneCodec::ReadRowChannels(CorvaneByteReader& in, int rowCount) {
+void CCorvaneCodec::ReadRowChannels(platform::ByteReader& in, int rowCount) {
   CCorvaneObject& o = *object;
   // Rows that do not exist predict from zeros.
   m_rowTables.assign(static_cast<size_t>(rowCount + 2) * kRowChannels * kMaxPoints, 0);

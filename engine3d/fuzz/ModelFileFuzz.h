@@ -28,7 +28,7 @@ inline void FuzzModelFile(const uint8_t* data, size_t size, bool packed) {
   file[1] = static_cast<uint8_t>(CCorvaneModelFile::kMagic >> 8);
   file[6] = static_cast<uint8_t>(version);
   file[7] = static_cast<uint8_t>(version >> 8);
-  CorvaneByteWriter header(file);
+  platform::ByteWriter header(file);
   header.PatchU32(2, static_cast<uint32_t>(size));
   header.PatchU32(8, static_cast<uint32_t>(size - 6));
 

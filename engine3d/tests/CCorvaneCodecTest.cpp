@@ -24,7 +24,7 @@ std::vector<int32_t> RoundTripRun(const std::vector<int32_t>& values, CCorvaneCo
   *bytes = buffer.size();
   buffer.push_back(0xA5);  // the next field must not be consumed
   std::vector<int32_t> out(values.size());
-  CorvaneByteReader reader(buffer);
+  platform::ByteReader reader(buffer);
   CCorvaneCodec::ReadRun(reader, out.data(), static_cast<int>(out.size()), w);
   EXPECT_EQ(reader.Remaining(), 1u);
   return out;
@@ -68,10 +68,10 @@ TEST(CCorvaneCodecTest, EscapeWidthOfTheWorkedExample) {
 TEST(CCorvaneCodecTest, ShortBitStringThrows) {
   const std::vector<uint8_t> one = {0xFF};
   std::array<int32_t, 3> out{};
-  CorvaneByteReader reader(one);
-  EXPECT_THROW(CCorvaneCodec::ReadRun(reader, out.data(), 3, {5, 5}), CorvaneFileError);
-  CorvaneByteReader bad(one);
-  EXPECT_THROW(CCorvaneCodec::ReadRun(bad, out.data(), 1, {4, 9}), CorvaneFileError);  // S > W
+  platform::ByteReader reader(one);
+  EXPECT_THROW(CCorvaneCodec::ReadRun(reader, out.data(), 3, {5, 5}), platform::ByteReadError);
+  platform::ByteReader bad(one);
+  EXPECT_THROW(CCorvaneCodec::ReadRun(bad, out.data(), 1, {4, 9}), platform::ByteReadError);  // S > W
 }
 
 TEST(CCorvaneCodecTest, ModeChoice) {
@@ -105,13 +105,13 @@ TEST(CCorvaneCodecTest, ChannelsRoundTripInEveryMode) {
   for (bool angles : {false, true}) {
     for (int mode = 0; mode <= 3; ++mode) {
       std::vector<uint8_t> bytes;
-      CorvaneByteWriter writer(bytes);
+      platform::ByteWriter writer(bytes);
       const float scale = 0.5f;
       ASSERT_TRUE(CCorvaneCodec::WriteChannel(writer, mode, values.data(), 4, previous, before,
                                               angles ? nullptr : &scale, angles));
       std::vector<int32_t> out(4);
       float readScale = 0.0f;
-      CorvaneByteReader reader(bytes);
+      platform::ByteReader reader(bytes);
       EXPECT_TRUE(CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, previous, before, !angles,
                                              angles, &readScale));
       EXPECT_EQ(reader.Remaining(), 0u);
@@ -125,7 +125,7 @@ TEST(CCorvaneCodecTest, ChannelsRoundTripInEveryMode) {
   for (int mode : {2, 5}) {
     std::vector<int32_t> out = {9, 9, 9, 9};
     float scale = 0.0f;
-    CorvaneByteReader reader(skipped);
+    platform::ByteReader reader(skipped);
     EXPECT_FALSE(CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, nullptr, nullptr, true, false, &scale));
     EXPECT_EQ(reader.Remaining(), 0u);
     EXPECT_EQ(out, std::vector<int32_t>(4, 9));
@@ -175,9 +175,9 @@ TEST(CCorvaneCodecTest, SymbolCodeRefusesLengthsTheDataCannotHold) {
   CCorvaneCodec codec(&core);
   const std::vector<uint8_t> data(4, 0xFF);  // 32 rank-0 bits: at most 8 bytes
   EXPECT_EQ(codec.Unpack(data, 8u), 8u);
-  EXPECT_THROW(codec.Unpack(data, 9u), CorvaneFileError);
-  EXPECT_THROW(codec.Unpack(std::vector<uint8_t>(4, 0x00), 8u), CorvaneFileError);  // rank-3 codes run out
-  EXPECT_THROW(codec.Unpack({}, 0xFFFFFFu), CorvaneFileError);
+  EXPECT_THROW(codec.Unpack(data, 9u), platform::ByteReadError);
+  EXPECT_THROW(codec.Unpack(std::vector<uint8_t>(4, 0x00), 8u), platform::ByteReadError);  // rank-3 codes run out
+  EXPECT_THROW(codec.Unpack({}, 0xFFFFFFu), platform::ByteReadError);
 }
 
 TEST(CCorvaneCodecTest, ObjectBlockRoundTrip) {
@@ -197,7 +197,7 @@ TEST(CCorvaneCodecTest, ObjectBlockRoundTrip) {
 
   CCorvaneObject copy(&core);
   codec.object = &copy;
-  CorvaneByteReader reader(block);
+  platform::ByteReader reader(block);
   EXPECT_EQ(codec.ReadObject(reader), block.size());
   ASSERT_EQ(copy.rowCount, 4);
   EXPECT_NEAR(copy.restLength, 3.0f, 1e-5f);
@@ -220,8 +220,8 @@ TEST(CCorvaneCodecTest, ObjectBlockRoundTrip) {
   for (size_t len = 0; len < block.size(); ++len) {
     CCorvaneObject partial(&core);
     codec.object = &partial;
-    CorvaneByteReader cut(std::span<const uint8_t>(block).first(len));
-    EXPECT_THROW(codec.ReadObject(cut), CorvaneFileError) << len;
+    platform::ByteReader cut(std::span<const uint8_t>(block).first(len));
+    EXPECT_THROW(codec.ReadObject(cut), platform::ByteReadError) << len;
   }
   delete source;
 }

@@ -216,7 +216,7 @@ TEST_F(CCorvaneModelFileTest, ReadAndSavedAgainGivesTheSameBytes) {
 
 TEST_F(CCorvaneModelFileTest, HeaderAndCompression) {
   const std::vector<uint8_t> file = Written(File::kVersionPacked);
-  CorvaneByteReader in(file);
+  platform::ByteReader in(file);
   EXPECT_EQ(in.U16(), 0xFF00);
   EXPECT_EQ(in.U32(), file.size());
   EXPECT_EQ(in.U16(), 0xFF04);
@@ -422,7 +422,7 @@ TEST_F(CCorvaneModelFileTest, HierarchyErrors) {
   // Body: flags 0, root 1, entry (parent 0, id 2), entry (parent n, id m), end.
   auto body = [](uint16_t parent, uint16_t id) {
     std::vector<uint8_t> b;
-    CorvaneByteWriter w(b);
+    platform::ByteWriter w(b);
     for (uint16_t v : {0, 1, 0, 2}) w.U16(v);
     w.U16(parent);
     w.U16(id);
@@ -449,8 +449,8 @@ TEST_F(CCorvaneModelFileTest, TruncatedAndCorruptedFilesFail) {
       std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(len));
       EXPECT_NE(ReadInto(cut), 0) << len;
       if (len >= 12) {
-        CorvaneByteWriter(cut).PatchU32(2, static_cast<uint32_t>(len));
-        CorvaneByteWriter(cut).PatchU32(8, static_cast<uint32_t>(len - 6));
+        platform::ByteWriter(cut).PatchU32(2, static_cast<uint32_t>(len));
+        platform::ByteWriter(cut).PatchU32(8, static_cast<uint32_t>(len - 6));
         EXPECT_NE(ReadInto(cut), 0) << len;
       }
     }

@@ -9,6 +9,7 @@
 
 #include "framework/io/CMemChunkStream.h"
 #include "framework/objects/CObjGDB.h"
+#include "platform/bytes/ByteReader.h"
 
 namespace behaviour_test {
 
@@ -71,10 +72,14 @@ inline long FindTag(const std::vector<std::uint8_t>& bytes, const char* tag) {
 
 // Little-endian fields of a byte image.
 inline std::uint16_t U16At(const std::vector<std::uint8_t>& b, long at) {
-  return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8);
+  platform::ByteReader r(b);
+  r.Skip(static_cast<std::size_t>(at));
+  return r.U16();
 }
 inline std::uint32_t U32At(const std::vector<std::uint8_t>& b, long at) {
-  return static_cast<std::uint32_t>(U16At(b, at)) | static_cast<std::uint32_t>(U16At(b, at + 2)) << 16;
+  platform::ByteReader r(b);
+  r.Skip(static_cast<std::size_t>(at));
+  return r.U32();
 }
 
 }  // namespace behaviour_test

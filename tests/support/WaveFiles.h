@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes/ByteWriter.h"
 #include "sound/CWaveFormat.h"
 
 namespace soundtest {
 
-inline void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xffff);
-  PutU16(out, v >> 16);
-}
+inline void PutU16(std::vector<uint8_t>& out, uint32_t v) { platform::ByteWriter(out).U16(static_cast<uint16_t>(v)); }
+inline void PutU32(std::vector<uint8_t>& out, uint32_t v) { platform::ByteWriter(out).U32(v); }
 inline void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 inline WaveFormatFields Pcm(uint16_t channels, uint16_t bits, uint32_t rate = 22050) {
