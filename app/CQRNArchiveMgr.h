@@ -54,7 +54,7 @@ class CQRNArchiveMgr : public CObjGDB,
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
   // the scene ("SCEN") load itself under the manager's name; another tag loads nothing (0).
-  // 0x10010004 without a stream or on a stream error, 0x10010012 when the load fails.
+  // kErrShortRead (0x10010004) without a stream or on a stream error, kErrChunkRead (0x10010012) when the load fails.
   std::uint32_t ReadFile() override;
 
   // Makes start folder + "/base/" (its name matched without case) the base and working folder,
@@ -116,7 +116,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // first; null for 0 or an id not in the index.
   CNod* LoadTextureById(std::int32_t id);
 
-  // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or 0x10010012.
+  // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or kErrChunkRead (0x10010012).
   std::uint32_t OpenBaseFolder(std::string_view folder, bool exportRace);
 
   // While a boat composite loads, its index: in texture names the character after the first "_0"

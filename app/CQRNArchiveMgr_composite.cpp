@@ -119,7 +119,7 @@ bool CQRNArchiveMgr::GetSoundName(CObjQRN* object, std::string& name) {
 //    the previous base. The previous base and its catalogue then come back in every case; after a
 //    successful load from another base the result is that of reopening its catalogue.
 // A relative path is taken from the start folder. Exceptions from the loaders are caught and give
-// 0x10010012 after the stream is closed and the base restored.
+// kErrChunkRead (0x10010012) after the stream is closed and the base restored.
 std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport) {
   if (path.empty() || path.size() > kMaxPathLength) {
     return framework::kErrOpenFailed;
@@ -175,7 +175,7 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
 // 2. The data files of every texture of the global list that some object uses. The list itself is
 //    left alone: textures without users may still be held by callers of LoadTexture, which hands
 //    out pointers without a reference, so releasing them here could free a texture in use.
-// 0, or 0x10010012 at the first copy that fails.
+// 0, or kErrChunkRead (0x10010012) at the first copy that fails.
 std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view folder) {
   if (folder.size() > kMaxPathLength) {
     return framework::kErrChunkRead;
@@ -254,7 +254,7 @@ std::uint32_t CQRNArchiveMgr::ExportDataFile(std::string name, const std::string
 
 // A target that exists in any case is left as it is. Otherwise the bytes are read from the base
 // (the loose file, else its folder archive) and written as a new file; the target's folders must
-// exist. 0x10010012 when reading or writing fails.
+// exist. kErrChunkRead (0x10010012) when reading or writing fails.
 std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const std::string& folder) {
   const stdfs::path target = framework::CFileChunkStream::ResolveWritePath(folder + "/" + relative);
   std::error_code ec;
@@ -271,7 +271,7 @@ std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const st
 
 // 1. Open folder's main.cat. When it cannot be read: a folder holding Composite, Atom and Data but
 //    no main.cat gets an empty one written; any other folder (a catalogue that exists but does not
-//    read included, which is kept) makes the current base's catalogue reopen and gives 0x10010012,
+//    read included, which is kept) makes the current base's catalogue reopen and gives kErrChunkRead (0x10010012),
 //    the base unchanged.
 // 2. With exportRace, the current scene is exported into the folder (its result ignored).
 // 3. The folder becomes the base.

@@ -94,7 +94,7 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   // The object factory (see CQRNEngine_factory.cpp). 0 with *out the new object (one reference
   // for the caller when retain is non-zero, except for device textures and bone graphics; null
   // when memory ran out); kUnknownClass with *out null for an id outside the table or a class not
-  // built yet, after the log line and, when a message box is installed, the box; 256 for a null
+  // built yet, after the log line and, when a message box is installed, the box; kErrNullOrNoMemory (256) for a null
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)

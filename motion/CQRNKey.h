@@ -42,12 +42,12 @@ class CQRNKey : public CObjQRN {
   std::uint32_t Load(std::string_view name) override;
   std::uint32_t LoadById(std::int32_t id) override;
   // Behaviour owner's chunks, then "SKEY" holding "KEYT" (u32 ms) and "KEYS" (the scale,
-  // applied with SetScale). Read 0x10010012 / 0x10010013 (section tag), write 0x10010011.
+  // applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section tag), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   // Root "KEY ".
   std::uint32_t WriteFile() override;
-  // "atom/Animation/"; 0x10010010 without the folder.
+  // "atom/Animation/"; kErrNoCategoryFolder (0x10010010) without the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   int GetCategory() const override;
   // The frame messages that move the key between tracks (see the class comment), then the game

@@ -57,7 +57,7 @@ class CSoundEngine : public CNodContainerEngine {
   // Unregisters the per-frame command and stops every sound; 0.
   int Stop() override;
   // 0xd000f makes a CSoundObjSound, 0xd0010 a CSoundObj3D, retained for the caller: 0. Any other
-  // id: *out null and 8192.
+  // id: *out null and kErrNotFound (8192).
   int CreateObject(uint32_t classId, CNod** out, int retain) override;
   // Engine messages of the sound library's ids: OnNetCreateObject.
   int OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) override;

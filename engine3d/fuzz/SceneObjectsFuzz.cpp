@@ -1,7 +1,7 @@
 // Fuzz target of the scene object files: the first byte picks the class (frame, camera, or one of
 // the four lights), the rest is read as that object's file (root chunk, then its chunks), with a
 // factory making the real frames, cameras and lights for the files' class ids. Every input must
-// give 0, 0x10010012 or 0x10010013, never a crash, an overrun or a leak; a frame that reads is
+// give 0, kErrChunkRead (0x10010012) or kErrWrongTag (0x10010013), never a crash, an overrun or a leak; a frame that reads is
 // written again.
 #include <cstddef>
 #include <cstdint>

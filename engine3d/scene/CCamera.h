@@ -97,13 +97,13 @@ class CCamera : public CObjQRN {
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
   // 1.
   int GetCategory() const override;
-  // "atom/camera/" through the archive manager; 0x10010010 without it or the folder.
+  // "atom/camera/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   // "CAME", version 1, then the chunks.
   std::uint32_t WriteFile() override;
   // The behaviour owner's chunks, then "SCAM" (no game-object chunk). The settings are stored as
   // read and reach the frame when the camera is attached; "ACAM" sets the scale. A sub-chunk cut
-  // short gives 0x10010012. Read 0x10010012 / 0x10010013, write 0x10010011.
+  // short gives kErrChunkRead (0x10010012). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

@@ -29,7 +29,7 @@
 // object they make. Messages go out before the change they announce (EMSG_ATTACH after the link).
 class CRepere : public CObjBhv, public framework::FrameLink {
  public:
-  // A tree read from a file deeper than this fails with 0x10010012: bounds the recursion.
+  // A tree read from a file deeper than this fails with kErrChunkRead (0x10010012): bounds the recursion.
   static constexpr int kMaxLoadDepth = 64;
 
   CRepere();
@@ -136,13 +136,13 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // The behaviour owner's chunks, then "SREP". A child that cannot be read is logged ("Je ne peux
   // pas charger l'objet <child> appartenant à l'objet <frame>") and dropped; the rest still loads.
   // "RQRN" naming class 0, a class the factory cannot make or an object that does not load gives
-  // 0x10010012 and keeps nothing of it. A sub-chunk cut short gives 0x10010012. Read 0x10010012 /
-  // 0x10010013.
+  // kErrChunkRead (0x10010012) and keeps nothing of it. A sub-chunk cut short gives kErrChunkRead (0x10010012). Read kErrChunkRead (0x10010012) /
+  // kErrWrongTag (0x10010013).
   std::uint32_t ReadChunk() override;
-  // Write 0x10010011, also when the attached object's or a child's write fails; "RQRN" carries the
+  // Write kErrChunkWrite (0x10010011), also when the attached object's or a child's write fails; "RQRN" carries the
   // class id the factory accepts for the object (never an engine-side id).
   std::uint32_t WriteChunk() override;
-  // "composite/" through the archive manager; 0x10010010 without it or the folder.
+  // "composite/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   // ".qrn".
   std::uint32_t GetExtension(std::string& out) override;

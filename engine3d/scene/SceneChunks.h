@@ -12,9 +12,9 @@
 
 namespace scene {
 
-// Reads the header and version of a class section; another tag gives 0x10010013 (kErrWrongTag).
+// Reads the header and version of a class section; another tag gives kErrWrongTag (0x10010013).
 // Each nested chunk is handed to readChild positioned after its header (version unread), until
-// one returns an error, which comes back; the chunks after it are passed over. 0x10010012
+// one returns an error, which comes back; the chunks after it are passed over. kErrChunkRead (0x10010012)
 // (kErrChunkRead) when the stream fails. Whatever the result, a stream that has not failed is left
 // at the section's end, so what follows it (a sibling frame's chunks) still reads.
 std::uint32_t ReadSection(framework::CChunkStream& stream, const char* tag,
@@ -50,16 +50,16 @@ struct FloatChunk {
 };
 
 // ReadSection over sub-chunks of floats: each known tag is read (version, then its floats) and
-// applied; unknown tags are passed over; one cut short gives 0x10010012.
+// applied; unknown tags are passed over; one cut short gives kErrChunkRead (0x10010012).
 std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
                                std::span<const FloatReader> readers);
 
-// Writes a section (tag, version 1) of float sub-chunks in the order given. 0, or 0x10010011
+// Writes a section (tag, version 1) of float sub-chunks in the order given. 0, or kErrChunkWrite (0x10010011)
 // when the stream fails.
 [[nodiscard]] std::uint32_t WriteFloatSection(framework::CChunkStream& stream, const char* tag,
                                               std::initializer_list<FloatChunk> chunks);
 
-// Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or 0x10010011 (kErrChunkWrite) when the
+// Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or kErrChunkWrite (0x10010011) when the
 // stream fails.
 [[nodiscard]] std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
                                             const float* values, int n);

@@ -43,10 +43,10 @@ class CTexRAM : public CObjBhv {
   // The texture a node is, or null.
   static CTexRAM* FromNode(CNod* node);
 
-  // CObjBhv's chunks, then CreateFromName with the object's own name: 0, 0x10010012 when either
+  // CObjBhv's chunks, then CreateFromName with the object's own name: 0, kErrChunkRead (0x10010012) when either
   // fails.
   std::uint32_t ReadChunk() override;
-  // The archive manager's "atom/Texture/"; 0x10010010 when there is none.
+  // The archive manager's "atom/Texture/"; kErrNoCategoryFolder (0x10010010) when there is none.
   std::uint32_t GetDirectory(std::string& out) override;
   // False without a data path; otherwise records the data path under the texture's id (the id the
   // index already holds for that path, else a new one), without writing the index file.
@@ -65,8 +65,8 @@ class CTexRAM : public CObjBhv {
   // The pixels while loaded, else null. Owned by the texture; valid until the image changes.
   virtual std::uint8_t* GetPixels();
   // A new width x height image of one colour in format 4 or 5 (each float truncated, low byte
-  // taken). False with 0x10040002 for another format (nothing allocated), 0x10040001 without
-  // memory, 0x10040006 when PrepareForDevice refuses (the buffer is freed). On failure the
+  // taken). False with kErrTexBadArgument (0x10040002) for another format (nothing allocated), kErrTexNoMemory (0x10040001) without
+  // memory, kErrTexRefused (0x10040006) when PrepareForDevice refuses (the buffer is freed). On failure the
   // texture keeps what it had.
   virtual bool CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width,
                             std::uint32_t height, std::uint8_t format);
@@ -88,7 +88,7 @@ class CTexRAM : public CObjBhv {
   // The readers' second half: the bytes of a whole image file become the texture's image
   // (16 bits per pixel). False with the decoder's code (see ImageDecoders.h), or when the device
   // refuses the size (TGA and PCX are first made square powers of two; BMP fails with
-  // 0x10040006); the texture then keeps what it had.
+  // kErrTexRefused (0x10040006)); the texture then keeps what it had.
   bool ReadTgaData(std::span<const std::uint8_t> file);
   bool ReadPcxData(std::span<const std::uint8_t> file);
   bool ReadBmpData(std::span<const std::uint8_t> file);
@@ -97,11 +97,11 @@ class CTexRAM : public CObjBhv {
   bool GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red,
                 std::uint8_t* green, std::uint8_t* blue) const;
   // Re-encodes the whole image in the target format (1-6; the same format rewrites it). 0, or
-  // 0x10040007 without an image, 0x10040002 for another target, 0x10040001 without memory; a
+  // kErrTexNothingToConvert (0x10040007) without an image, kErrTexBadArgument (0x10040002) for another target, kErrTexNoMemory (0x10040001) without memory; a
   // failure keeps the image.
   std::uint32_t ConvertFormat(std::uint8_t target);
   // Point-samples the image to the new size (each source pixel the nearest lower one); the result
-  // is PrepareForDevice's. False with 0x10040001 (the image kept) without memory, 0x10040002 for
+  // is PrepareForDevice's. False with kErrTexNoMemory (0x10040001) (the image kept) without memory, kErrTexBadArgument (0x10040002) for
   // a zero size.
   bool Resample(std::uint32_t newWidth, std::uint32_t newHeight);
   // Resamples to the smallest square power of two not below the larger side when the device

@@ -17,7 +17,7 @@ class CTexture : public CTexRAM {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // Root "TXTU", version 1, then the CObjBhv chunks; 0x10010011 when they fail.
+  // Root "TXTU", version 1, then the CObjBhv chunks; kErrChunkWrite (0x10010011) when they fail.
   std::uint32_t WriteFile() override;
   // Empties the member list without releasing anything.
   void Clear() override;

@@ -46,7 +46,7 @@ class CCatalog {
 
   // Reads the catalogue at the stream's position and adds its entries (a later entry with the
   // same key replaces an earlier one). A root tag other than the kind's fails the stream with
-  // 0x10020001 and adds nothing; entries read before another failure stay. Returns the stream's
+  // kErrCatalogTag (0x10020001) and adds nothing; entries read before another failure stay. Returns the stream's
   // error code.
   uint32_t ReadCatalog(CChunkStream& stream);
   // Writes the whole catalogue; returns the stream's error code.
@@ -56,7 +56,7 @@ class CCatalog {
   // replaced). Returns the open's error (0x10010001 for a missing file) or the read's.
   uint32_t Load();
   // Writes the catalogue to a temporary file beside the path and renames it over the path, so an
-  // interrupted save leaves the previous file. 0, or 0x10010001 when the file cannot be written.
+  // interrupted save leaves the previous file. 0, or kErrOpenFailed (0x10010001) when the file cannot be written.
   uint32_t Save() const;
 
  private:

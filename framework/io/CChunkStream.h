@@ -41,13 +41,13 @@ class CChunkStream {
   virtual ~CChunkStream() = default;
 
   // Reads the tag and the size at the position (not the version). A size below 8 fails the stream
-  // with 0x10010012 and an end past 4 GiB with 0x10010008, so chunk walks always move forward.
+  // with kErrChunkRead (0x10010012) and an end past 4 GiB with kErrPastEnd (0x10010008), so chunk walks always move forward.
   // False when the stream has failed, before or during the read.
   virtual bool ReadChunkHeader(ChunkHeader* h);
   // Moves the position to h->end, skipping what the reader left of the chunk. An end beyond the
-  // readable data fails with 0x10010008.
+  // readable data fails with kErrPastEnd (0x10010008).
   virtual bool EndReadChunk(ChunkHeader* h);
-  // Copies up to n bytes; a read passing the end copies what is left, fails with 0x10010008 and
+  // Copies up to n bytes; a read passing the end copies what is left, fails with kErrPastEnd (0x10010008) and
   // returns that shorter count. Returns 0 on a failed stream.
   virtual uint32_t Read(void* dst, uint32_t n) = 0;
   // Writes the 4 tag bytes and `size`; writers pass 0 and patch it with EndChunk.
@@ -70,11 +70,11 @@ class CChunkStream {
                         const std::function<void(ChunkHeader&)>& readChild);
 
   // A NUL-terminated text of at most 79 characters. No NUL within 80 bytes fails the stream with
-  // 0x10010012; `out` always ends up terminated (empty after a failure).
+  // kErrChunkRead (0x10010012); `out` always ends up terminated (empty after a failure).
   bool ReadString(std::string& out);
   bool ReadString(char (&buf)[kMaxTextBytes]);
   // Writes the characters and the NUL. A text over 79 characters could not be read back: it fails
-  // the stream with 0x10010011 and writes nothing.
+  // the stream with kErrChunkWrite (0x10010011) and writes nothing.
   bool WriteString(const char* s);
   bool WriteString(const std::string& s);
 
@@ -107,12 +107,12 @@ class CChunkStream {
  protected:
   // Clears the failure and the positions, as every open does.
   void ResetState(uint32_t position, uint32_t limit);
-  // How many of n bytes lie before the limit; a Read copies those, then fails with 0x10010008
+  // How many of n bytes lie before the limit; a Read copies those, then fails with kErrPastEnd (0x10010008)
   // when they are fewer than n.
   uint32_t BytesBeforeLimit(uint32_t n) const;
   // The little-endian size word EndChunk(start) patches in (position - start). False on a failed
   // stream, and a start that leaves no room for a header before the position fails it with
-  // 0x10010011.
+  // kErrChunkWrite (0x10010011).
   bool ClosingSizeWord(uint32_t start, uint8_t (&word)[4]);
 
   bool m_failed = false;

@@ -27,12 +27,12 @@ class CFileChunkStream : public CChunkStream {
 
   // Opens a regular file for reading and fills the window from position 0; *length (when not
   // null) receives the file length. A pipe is refused without waiting for a writer.
-  // Errors: 0x10010001 missing, not a file or not readable,
-  // 0x10010002 seek failed, 0x10010003 length unavailable or over 4 GiB - 1, 0x10010008 empty
+  // Errors: kErrOpenFailed (0x10010001) missing, not a file or not readable,
+  // kErrSeekFailed (0x10010002) seek failed, kErrNoLength (0x10010003) length unavailable or over 4 GiB - 1, kErrPastEnd (0x10010008) empty
   // file. On failure the file is closed and the stream stays failed with that code.
   uint32_t OpenRead(std::string_view path, uint32_t* length);
   // Creates or truncates the file for writing (an existing file of another case is reused).
-  // 0, or 0x10010001 when it cannot be created or is no regular file (a pipe is refused without
+  // 0, or kErrOpenFailed (0x10010001) when it cannot be created or is no regular file (a pipe is refused without
   // waiting for a reader).
   uint32_t OpenWrite(std::string_view path);
   // Ends reading: closes the file without writing.

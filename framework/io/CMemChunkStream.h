@@ -14,7 +14,7 @@ namespace framework {
 class CMemChunkStream : public CChunkStream {
  public:
   // Takes the bytes to read; position 0, limit = their count. More than 4 GiB - 1 bytes cannot be
-  // addressed: the stream stays empty and fails with 0x10010003. Returns the error code.
+  // addressed: the stream stays empty and fails with kErrNoLength (0x10010003). Returns the error code.
   uint32_t OpenRead(std::vector<uint8_t> data);
   // Empties the buffer for writing from position 0.
   void OpenWrite();

@@ -18,7 +18,7 @@ class CPakChunkStream : public CFileChunkStream {
  public:
   // Opens `path` (relative to the working folder, the base) for reading: the loose file wins;
   // otherwise the archive entry, *length receiving its size. Errors: those of
-  // CFileChunkStream::OpenRead for the loose file or the .PAK, 0x1001000B when the path has no
+  // CFileChunkStream::OpenRead for the loose file or the .PAK, kErrIsFolder (0x1001000B) when the path has no
   // extension and no archive holds it (it names a folder).
   uint32_t OpenRead(std::string_view path, uint32_t* length);
   // True for a loose file, an archive entry or a path answered as a folder (one without an

@@ -20,7 +20,7 @@ inline constexpr char kRuntimeCatalogKey[] = "Runtime";
 // file and reads it. Returns the open's error (0x10010001 when the file is missing: the catalogue
 // stays empty) or the read's (0x10020001 wrong root tag; entries read before a failure stay).
 uint32_t LoadMainCatalog(std::string_view path);
-// Writes the whole main catalogue to its file (temporary file, then rename). 0 or 0x10010001.
+// Writes the whole main catalogue to its file (temporary file, then rename). 0 or kErrOpenFailed (0x10010001).
 uint32_t SaveMainCatalog();
 // As LoadMainCatalog for the runtime catalogue, without the data tree.
 uint32_t LoadRuntimeCatalog(std::string_view path);

@@ -26,7 +26,7 @@ CNodContainerElt* AsElement(CNod* node) {
 int RunElement(CNod* node);
 
 // One node of the command tree: a container's elements and a group's members are walked, a
-// command executed. Anything else (or null) has no place there: 8192.
+// command executed. Anything else (or null) has no place there: kErrNotFound (8192).
 int RunNode(CNod* node) {
   if (!node) {
     return framework::kErrNotFound;
@@ -48,7 +48,7 @@ int RunNode(CNod* node) {
 }
 
 // What a container's key stands for: onCurrent on its current member when it has one, else
-// onGroup on its group; 8192 for a node that is no key or a key with neither.
+// onGroup on its group; kErrNotFound (8192) for a node that is no key or a key with neither.
 int OnElement(CNod* node, const std::function<int(CNod*)>& onCurrent,
               const std::function<int(CNodGroup*)>& onGroup) {
   CNodContainerElt* element = AsElement(node);

@@ -9,7 +9,7 @@
 // Keeps three nested containers under its own keys: kCommandsKey (tick commands, run once per
 // Run), kObjectsKey (object groups, each with a current object) and kEnginesKey (sub-engines,
 // each key with a current engine). Start and Stop walk the sub-engines; Run walks the commands.
-// Results: 0; 256 for a null engine, object or command; 8192 when Init has not made the nested
+// Results: 0; kErrNullOrNoMemory (256) for a null engine, object or command; kErrNotFound (8192) when Init has not made the nested
 // container or the key is missing.
 //
 // Global state: the main-engine pointer (GetMainEngine), set by the constructor of the first
@@ -76,7 +76,7 @@ class CEngineMain : public CNodContainerEngine {
  private:
   // The nested container under key, or null before Init.
   CNodContainer* Nested(std::uint32_t key) const;
-  // AddKey, RemoveKey and FindKey on a nested container; 8192 (null) when it is missing.
+  // AddKey, RemoveKey and FindKey on a nested container; kErrNotFound (8192) (null) when it is missing.
   int AddNestedKey(std::uint32_t containerKey, std::uint32_t key, CNodGroup* group);
   int RemoveNestedKey(std::uint32_t containerKey, std::uint32_t key);
   CNodGroup* NestedGroup(std::uint32_t containerKey, std::uint32_t key) const;

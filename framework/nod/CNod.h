@@ -62,7 +62,7 @@ class CNod : public CMWBase {
   // The child list object itself stays; callers that end the list delete it.
   void RemoveAllChildren();
 
-  // Lists the child without retaining it (the list is made on first use). 0, or 256 when the
+  // Lists the child without retaining it (the list is made on first use). 0, or kErrNullOrNoMemory (256) when the
   // list cannot be made.
   virtual int AddChild(CNod* child);
   // Unlists the child; the list is deleted when it becomes empty. 0.
@@ -90,7 +90,7 @@ class CNod : public CMWBase {
   virtual void SetDevName(const std::string& name);
 
   // Parameter reflection by index path. The path is rewound by the caller and consumed one step
-  // per nesting level. Results: 0, 4096 bad path, 8192 element missing.
+  // per nesting level. Results: 0, kErrBadIndex (4096) bad path, kErrNotFound (8192) element missing.
   virtual int GetParam(CNodStack* path, ParamValueRef* out);
   virtual int SetParam(CNodStack* path, void* value);
   virtual int AddParamElement(CNodStack* path, void* value);
@@ -109,7 +109,7 @@ class CNod : public CMWBase {
   virtual CNodMetaParam* MakeMetaParam(const char* dotted);
 
  protected:
-  // The version-byte rule every Serialize follows: writes 0, or reads one byte and gives 12289
+  // The version-byte rule every Serialize follows: writes 0, or reads one byte and gives kErrArchiveVersion (12289)
   // when it is not 0. Stream errors pass through.
   static int SerializeVersion(CStockTool& archive);
   // One little-endian field through the archive: written from value, or read into it.

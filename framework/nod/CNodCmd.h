@@ -25,7 +25,7 @@ class CNodCmd : public CNodMFCmd {
   // Version byte, CNod's payload, u32 inactive flag.
   int Serialize(CStockTool& archive) override;
 
-  // "Inactif": out points at the flag; SetParam takes the first 32-bit word at value (256 for a
+  // "Inactif": out points at the flag; SetParam takes the first 32-bit word at value (kErrNullOrNoMemory (256) for a
   // null value). GetParamDesc returns the descriptor shared by every command.
   int GetParam(CNodStack* path, ParamValueRef* out) override;
   int SetParam(CNodStack* path, void* value) override;

@@ -10,7 +10,7 @@ class CNodContainerElt;
 
 // A list of keyed elements (retained), each owning one group. Keys are 32-bit values; FindKey
 // matches them with KeysEqual (which subclasses may redefine), the other key operations by
-// plain equality. Results: 0 success, 256 allocation failure, 8192 key not found.
+// plain equality. Results: 0 success, kErrNullOrNoMemory (256) allocation failure, kErrNotFound (8192) key not found.
 class CNodContainer : public CNodList {
  public:
   CNodContainer();
@@ -21,10 +21,10 @@ class CNodContainer : public CNodList {
   // 1 when a equals b, else 0.
   virtual int KeysEqual(std::uint32_t a, std::uint32_t b) const;
   // Adds an element for a new key holding the given group (retained) or a new empty CNodList.
-  // An existing key: 0 and nothing changes (the group passed in is not retained). 256 when an
+  // An existing key: 0 and nothing changes (the group passed in is not retained). kErrNullOrNoMemory (256) when an
   // element or list cannot be made.
   virtual int AddKey(std::uint32_t key, CNodGroup* group);
-  // Releases the key's element (and so its group). 8192 when absent.
+  // Releases the key's element (and so its group). kErrNotFound (8192) when absent.
   virtual int RemoveKey(std::uint32_t key);
   // The key's group, or null.
   virtual CNodGroup* FindKey(std::uint32_t key) const;

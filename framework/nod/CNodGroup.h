@@ -17,7 +17,7 @@ inline constexpr NodPosition kNoPosition = -1;
 // insertion AddRefs the member and every removal Releases it, so removal may delete a member;
 // while it is off the group holds plain pointers (child lists, message groups). Out-of-range
 // positions and indices give null members and kNoPosition; insertion and removal return 0, but
-// for an array's insertion at a negative index, which is refused (4096) rather than lost.
+// for an array's insertion at a negative index, which is refused (kErrBadIndex, 4096) rather than lost.
 // Every `out` position pointer may be null. Serialize lives in CNodGroup_archive.cpp; the
 // parameters "Count" and "Group" in CNodGroup_params.cpp, with parameter reflection.
 class CNodGroup : public CNod {

@@ -21,7 +21,7 @@ class CNodMetaParam : public CNod {
   const CNodClassRecord* GetClassRecord() const override;
 
   // Drops path and descriptor, leaves the old target and takes node, then finds the dotted name
-  // on it. 0; -1 when no parameter has that name; 256 for a null node.
+  // on it. 0; -1 when no parameter has that name; kErrNullOrNoMemory (256) for a null node.
   virtual int Bind(CNod* node, const char* dotted);
   // Leaves the old target, takes the new one, drops path and descriptor. 0.
   virtual int SetTarget(CNod* node);

@@ -12,7 +12,7 @@ class CNodGroup;
 // hands the remaining steps to the element, or, with an element template, to the template bound
 // to that element. Every operation does nothing (0, or null) without a group or without a step
 // to take, except AddParamElement, which appends to the group when the path is used up; an index
-// with no element gives 8192 (null from GetParamDesc, 0 from ParamOpC).
+// with no element gives kErrNotFound (8192) (null from GetParamDesc, 0 from ParamOpC).
 class CNodParamGroup : public CNodParamstruct {
  public:
   CNodParamGroup();
@@ -56,7 +56,7 @@ class CNodParamGroup : public CNodParamstruct {
   };
   // Consumes the element step of the path.
   ElementStep TakeElement(CNodStack* path);
-  // The result of an operation whose element step found nothing to act on: 8192 or 0.
+  // The result of an operation whose element step found nothing to act on: kErrNotFound (8192) or 0.
   static int Unresolved(const ElementStep& step);
   // Takes the element step and hands the remaining steps to op(subject); 0 when none remain.
   template <class Op>

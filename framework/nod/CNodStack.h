@@ -26,12 +26,12 @@ class CNodStack : public CNod {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // Resizes the slot array to n (1 becomes 2, 0 frees it). 0; 256 when n exceeds kMaxCapacity or
-  // memory runs out; 4096 when more indices are held than n slots. Kept indices are rewound.
+  // Resizes the slot array to n (1 becomes 2, 0 frees it). 0; kErrNullOrNoMemory (256) when n exceeds kMaxCapacity or
+  // memory runs out; kErrBadIndex (4096) when more indices are held than n slots. Kept indices are rewound.
   int Reserve(std::uint32_t n);
-  // Pushes an index as the new innermost step (the level does not move). 0, or 4096 when full.
+  // Pushes an index as the new innermost step (the level does not move). 0, or kErrBadIndex (4096) when full.
   int Push(std::int32_t index);
-  // Replaces the innermost step. 0; 4097 when the path is empty; 4096 when it has no slots.
+  // Replaces the innermost step. 0; kErrEmptyPathStack (4097) when the path is empty; kErrBadIndex (4096) when it has no slots.
   int SetTop(std::int32_t index);
   // Level := count - 1, ready for resolution from the root.
   void Rewind();

@@ -23,9 +23,9 @@ class ArchiveStream;
 // Loading creates nodes through the factory engine's CreateObject(classId, out, 0) and holds one
 // reference on each node it created until the archive is destroyed: whoever wants to keep a node
 // (the root read, typically) AddRefs it before then. Nodes kept by their groups survive; nodes
-// nothing kept are freed, also after a failed read. Results: 0; 256 for a missing stream, factory
+// nothing kept are freed, also after a failed read. Results: 0; kErrNullOrNoMemory (256) for a missing stream, factory
 // or node, a failed creation or a back reference to a number not yet read; -1 for an unknown tag,
-// a stream without a position or nesting deeper than kMaxNesting; 12289 for a non-zero version
+// a stream without a position or nesting deeper than kMaxNesting; kErrArchiveVersion (12289) for a non-zero version
 // byte; stream codes pass through.
 class CStockTool : public CNod {
  public:
@@ -48,7 +48,7 @@ class CStockTool : public CNod {
   // 1 while storing, 0 while loading.
   int IsStoring() const;
 
-  // Writes (storing) or reads (loading) exactly count bytes. A short read gives 0x10010004.
+  // Writes (storing) or reads (loading) exactly count bytes. A short read gives kErrShortRead (0x10010004).
   int ExchangeBytes(void* buffer, int count);
   // Writes an object reference to node (null allowed).
   int WriteObject(CNod* node);

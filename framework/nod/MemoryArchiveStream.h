@@ -20,7 +20,7 @@ class MemoryArchiveStream : public ArchiveStream {
   int Read(void* buffer, int* count) override;
   int Write(const void* buffer, int count) override;
   std::int64_t GetPosition() override;
-  // 0x10010002 for another origin or a position outside the bytes.
+  // kErrSeekFailed (0x10010002) for another origin or a position outside the bytes.
   int Seek(std::int64_t position, int origin) override;
 
   const std::vector<std::uint8_t>& GetBytes() const;

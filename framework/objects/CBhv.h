@@ -60,14 +60,14 @@ class CBhv : public CMsg {
   std::uint32_t GetReserved() const { return m_reserved; }
   void SetReserved(std::uint32_t value) { m_reserved = value; }
 
-  // "atom/behavior/" through the archive manager; 0x10010010 without it or the folder.
+  // "atom/behavior/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   std::uint32_t GetExtension(std::string& out) override;
-  // Root "BHV " (another root tag: 0x10010012), then ReadChunk.
+  // Root "BHV " (another root tag: kErrChunkRead (0x10010012)), then ReadChunk.
   std::uint32_t ReadFile() override;
   std::uint32_t WriteFile() override;
   // "OBGD", then "SBSM" holding "SBHD" with the current flag; reading sets both flags from it.
-  // Read 0x10010012 / 0x10010013 (tag), write 0x10010011.
+  // Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (tag), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   int GetCategory() const override;

@@ -35,10 +35,10 @@ class CBhvSenderMsg : public CBhv {
   // object attached to the leaving frame) from the receivers; then CBhv's. 0.
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
 
-  // Root "BHVS" (another root tag: 0x10010012), then ReadChunk.
+  // Root "BHVS" (another root tag: kErrChunkRead (0x10010012)), then ReadChunk.
   std::uint32_t ReadFile() override;
   std::uint32_t WriteFile() override;
-  // The behaviour's chunks, then "SBHS". Read 0x10010012 / 0x10010013 (tag), write 0x10010011.
+  // The behaviour's chunks, then "SBHS". Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (tag), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

@@ -66,8 +66,8 @@ class CObjBhv : public CMsg {
   // marked no-save, each of which saves its own file. Reading creates each behaviour through the
   // object factory, loads it by id and attaches it (inactive). A pair whose behaviour cannot be
   // loaded is logged and dropped; a list naming a class the factory cannot make, or cut short,
-  // gives 0x10010012 with the behaviours read so far attached. Read 0x10010012 / 0x10010013,
-  // write 0x10010011.
+  // gives kErrChunkRead (0x10010012) with the behaviours read so far attached. Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013),
+  // write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   std::uint32_t GetExtension(std::string& out) override;
@@ -87,7 +87,7 @@ class CObjBhv : public CMsg {
   // The "BHVS" chunk of ReadChunk, positioned after its header.
   std::uint32_t ReadBehaviourList(const framework::ChunkHeader& chunk);
   std::uint32_t WriteBehaviourList();
-  // Creates, loads and attaches the behaviour of one pair; 0, or 0x10010012 when the class
+  // Creates, loads and attaches the behaviour of one pair; 0, or kErrChunkRead (0x10010012) when the class
   // cannot be made.
   std::uint32_t LoadBehaviour(std::uint32_t classId, std::uint32_t objectId);
   void JoinOwnerList();

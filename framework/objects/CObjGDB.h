@@ -41,24 +41,24 @@ class CObjGDB : public CNod {
   // else its entry in a folder archive. The object then has the name stored in the file and the
   // id the index gives that title, or a new id when the index has none or another registered
   // object already uses it; it joins the registry. A name that is not a plain file title (a
-  // separator, ":", "..", NUL, over 259 characters) opens nothing: 0x10010001. Errors of each step
+  // separator, ":", "..", NUL, over 259 characters) opens nothing: kErrOpenFailed (0x10010001). Errors of each step
   // come back unchanged; on failure the object is not registered (what the chunks read before the
   // failure set stays).
   virtual std::uint32_t Load(std::string_view name);
-  // As Load for the file the index names under id; 0x1001000E when the index has no such id,
-  // 0x10010001 when its title is not a plain file title. Loading an object whose id another
+  // As Load for the file the index names under id; kErrIdNotIndexed (0x1001000E) when the index has no such id,
+  // kErrOpenFailed (0x10010001) when its title is not a plain file title. Loading an object whose id another
   // registered object already has gives this one a new id.
   virtual std::uint32_t LoadById(std::int32_t id);
   // Reads a whole data file (not a chunk file: images, model data), the loose file first, into
-  // data. 0x1001000C when memory runs out, 0x10010012 on a short read, else the open's code.
+  // data. kErrNoMemory (0x1001000C) when memory runs out, kErrChunkRead (0x10010012) on a short read, else the open's code.
   virtual std::uint32_t ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& data);
   // Writes the object file (drawing an id first when the object has none), records its title in
-  // the index, joins the registry and rewrites the index file. 0x1001000F without a name; a
+  // the index, joins the registry and rewrites the index file. kErrNoName (0x1001000F) without a name; a
   // failing write leaves the previous file and the index untouched and returns its code.
   virtual std::uint32_t Save();
   // The "OBGD" chunk: version 1 and the name. Reading stops right after the name's NUL (the next
-  // class level's chunk header follows). Read: 0x10010013 for another tag, 0x10010012 when the
-  // stream fails; write: 0x1001000F without a name (nothing written), 0x10010011 when the stream
+  // class level's chunk header follows). Read: kErrWrongTag (0x10010013) for another tag, kErrChunkRead (0x10010012) when the
+  // stream fails; write: kErrNoName (0x1001000F) without a name (nothing written), kErrChunkWrite (0x10010011) when the stream
   // fails (a name over 79 characters cannot be stored).
   virtual std::uint32_t ReadChunk();
   virtual std::uint32_t WriteChunk();
@@ -68,7 +68,7 @@ class CObjGDB : public CNod {
   // Root chunk "GDBM", version 1, WriteChunk's chunks; WriteChunk's result.
   virtual std::uint32_t WriteFile();
   // The category folder of the class's files, relative to the base folder and ending with '/'
-  // (empty here: the base folder itself). Overrides give 0x10010010 when there is none.
+  // (empty here: the base folder itself). Overrides give kErrNoCategoryFolder (0x10010010) when there is none.
   virtual std::uint32_t GetDirectory(std::string& out);
   // The extension of the class's files, with its dot: ".qrn" here.
   virtual std::uint32_t GetExtension(std::string& out);
@@ -93,23 +93,23 @@ class CObjGDB : public CNod {
   framework::CChunkStream* GetStream() const { return m_stream; }
 
   // Replaces the object's stream with a new one open for reading on path (loose file, else the
-  // folder archive entry); *length (when not null) gets the byte count. 0x1001000C when the stream
+  // folder archive entry); *length (when not null) gets the byte count. kErrNoMemory (0x1001000C) when the stream
   // cannot be made, else the open's code.
   std::uint32_t OpenReadStream(std::string_view path, std::uint32_t* length);
-  // Closes and deletes the stream; 0x1001000D without one.
+  // Closes and deletes the stream; kErrNoStream (0x1001000D) without one.
   std::uint32_t CloseReadStream();
   // Replaces the object's stream with one that collects a new file for path. Nothing reaches the
-  // disk before CloseWriteStream. 0x1001000C when the stream cannot be made.
+  // disk before CloseWriteStream. kErrNoMemory (0x1001000C) when the stream cannot be made.
   std::uint32_t OpenWriteStream(std::string_view path);
   // Replaces the file at the write stream's path with what was written (a temporary file renamed
-  // over it) and deletes the stream. 0x1001000D without a write stream; a stream that failed
-  // writes nothing and gives its code; 0x10010001 when the file cannot be written.
+  // over it) and deletes the stream. kErrNoStream (0x1001000D) without a write stream; a stream that failed
+  // writes nothing and gives its code; kErrOpenFailed (0x10010001) when the file cannot be written.
   std::uint32_t CloseWriteStream();
   // True for a file, an archive entry or a path answered as a folder; the closed probing stream
   // stays the object's. False as well when the stream cannot be made.
   bool ProbePath(std::string_view path);
   // Runs ReadChunk (WriteChunk) on another object's stream: how an object embedded in its
-  // owner's file reads (writes) itself. The object's own stream is put back. 0x1001000D for null.
+  // owner's file reads (writes) itself. The object's own stream is put back. kErrNoStream (0x1001000D) for null.
   std::uint32_t ReadChunkFrom(framework::CChunkStream* stream);
   std::uint32_t WriteChunkTo(framework::CChunkStream* stream);
   // Writes the id of other (drawn first when it has none), or 0 for null, as a u32 to this

@@ -66,15 +66,15 @@ class CObjQRN : public CObjBhv {
   // engine (skipped while none is installed); other types are CNod's.
   virtual int SendNetState(std::uint32_t to, int type);
 
-  // CObjGDB's load, then the registries; 0x10010012 when either fails.
+  // CObjGDB's load, then the registries; kErrChunkRead (0x10010012) when either fails.
   std::uint32_t Load(std::string_view name) override;
   std::uint32_t LoadById(std::int32_t id) override;
   // "QRN " after the behaviour owner's chunks. Graphics are made by the object factory and read
-  // embedded; a graphic of a class the factory cannot make gives 0x10010012 (graphics read
-  // before stay). Read 0x10010012 / 0x10010013, write 0x10010011.
+  // embedded; a graphic of a class the factory cannot make gives kErrChunkRead (0x10010012) (graphics read
+  // before stay). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
-  // "atom/Decors/" through the archive manager; 0x10010010 without it or the folder.
+  // "atom/Decors/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   int GetCategory() const override;
   bool Reset() override;
@@ -90,7 +90,7 @@ class CObjQRN : public CObjBhv {
   // Length, beam and height from the frame's box (mode -1): (larger of |dx| and |dz|, smaller of
   // them, dy); zeros without a frame or a box.
   framework::CVect3 GetDimensions();
-  // A nested scale chunk body (version, three floats) applied through SetScale; 0x10010012 when
+  // A nested scale chunk body (version, three floats) applied through SetScale; kErrChunkRead (0x10010012) when
   // the read fails.
   std::uint32_t ReadScaleChunk();
 

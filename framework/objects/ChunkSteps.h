@@ -22,21 +22,21 @@ bool ReadHeaderAndVersion(CChunkStream& stream, ChunkHeader& header);
 bool FitsInChunk(const CChunkStream& stream, const ChunkHeader& chunk, std::uint32_t n);
 
 // Writes a chunk (tag, version) around what writeBody writes. writeBody's error comes back at
-// once (the chunk's size then stays unpatched); 0x10010011 when the stream has failed; else 0.
+// once (the chunk's size then stays unpatched); kErrChunkWrite (0x10010011) when the stream has failed; else 0.
 std::uint32_t WriteSection(CChunkStream& stream, const char* tag, std::uint16_t version,
                            const std::function<std::uint32_t()>& writeBody);
 
-// Reads the header of a class's section: another tag gives 0x10010013 (with the stream left
+// Reads the header of a class's section: another tag gives kErrWrongTag (0x10010013) (with the stream left
 // after the header). Then each nested chunk is handed to readChild after its version, until one
-// returns an error, which comes back; 0x10010012 when the stream fails; else 0.
+// returns an error, which comes back; kErrChunkRead (0x10010012) when the stream fails; else 0.
 std::uint32_t ReadSection(CChunkStream& stream, const char* tag,
                           const std::function<std::uint32_t(ChunkHeader&)>& readChild);
 
 // The object file: root chunk tag, version 1, then the object's chunks (WriteChunk). A failing
-// WriteChunk gives 0x10010011 with the root's size unpatched.
+// WriteChunk gives kErrChunkWrite (0x10010011) with the root's size unpatched.
 std::uint32_t WriteRootChunk(CObjGDB& object, const char* tag);
 // Reads the root header and version, then the object's chunks (ReadChunk). With a tag, another
-// root tag gives 0x10010012; with null any root is taken.
+// root tag gives kErrChunkRead (0x10010012); with null any root is taken.
 std::uint32_t ReadRootChunk(CObjGDB& object, const char* tag);
 
 }  // namespace framework::detail

@@ -14,7 +14,7 @@ ObjectFactoryLink* g_factory = nullptr;
 AtomFolderLink* g_atomFolders = nullptr;
 DataFileLink* g_dataFiles = nullptr;
 
-// A GetDirectory result: 0 for a folder found, else 0x10010010 with out emptied.
+// A GetDirectory result: 0 for a folder found, else kErrNoCategoryFolder (0x10010010) with out emptied.
 std::uint32_t FolderResult(bool found, std::string& out) {
   if (found) {
     return 0;

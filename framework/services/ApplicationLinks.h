@@ -58,7 +58,7 @@ DataFileLink* GetDataFiles();
 
 // CreateObject of the installed factory; non-zero with *out null while none is installed.
 int CreateObjectById(std::uint32_t classId, CNod** out);
-// The category folder for a GetDirectory override: 0, or 0x10010010 when no archive manager is
+// The category folder for a GetDirectory override: 0, or kErrNoCategoryFolder (0x10010010) when no archive manager is
 // installed or the folder does not exist.
 std::uint32_t GetAtomDirectory(int category, std::string& out);
 // The composite folder for a GetDirectory override, with the same results.

@@ -75,8 +75,8 @@ struct Sample {
   bool sawItem = false;
 };
 
-// A reader of the sample following the reading walk; 0x10010013 for a wrong root tag and
-// 0x10010012 for a failed stream, as object readers answer.
+// A reader of the sample following the reading walk; kErrWrongTag (0x10010013) for a wrong root tag and
+// kErrChunkRead (0x10010012) for a failed stream, as object readers answer.
 uint32_t ReadSample(CChunkStream& s, uint32_t body, Sample& out) {
   ChunkHeader root;
   s.ReadChunkHeader(&root);

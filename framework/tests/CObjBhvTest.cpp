@@ -162,8 +162,8 @@ TEST_F(CObjBhvTest, BehaviourFileWithAnotherRootTagIsAReadError) {
                                                 .End()
                                                 .End()
                                                 .Bytes();
-    platform::fs::WriteFileAtomic(Base() / "atom" / "behavior" / "bhv_0x00777.qla",
-                                  std::span<const std::uint8_t>(bytes));
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(Base() / "atom" / "behavior" / "bhv_0x00777.qla",
+                                              std::span<const std::uint8_t>(bytes)));
     framework::SetMainCatalogName(0x777, "bhv_0x00777");
     CountingBhv loaded;
     const bool ownRoot = std::string(root) == "BHV ";

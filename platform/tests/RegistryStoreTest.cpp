@@ -107,7 +107,8 @@ TEST_F(RegistryStoreTest, KillDuringWritesLeavesAWholeFile) {
       RegistryStore store(m_temp / "registry");
       for (unsigned i = 1;; ++i) {
         const std::vector<uint8_t> blob(kBlobSize, static_cast<uint8_t>(i));
-        store.SetValue(Root::Machine, "Software\\QRN", "Blob", Value::Binary(blob));
+        // The writer only keeps the file changing; a failed write shows in the reader's checks.
+        static_cast<void>(store.SetValue(Root::Machine, "Software\\QRN", "Blob", Value::Binary(blob)));
       }
       return 0;
     });
@@ -146,7 +147,8 @@ TEST_F(RegistryStoreTest, LanguageQueryWithThreeBytes) {
   };
   ASSERT_EQ(m_store.CreateKey(Root::Machine, kGameKey), Status::Ok);
   for (const Case& c : cases) {
-    m_store.DeleteValue(Root::Machine, kGameKey, "LANG");
+    // Absent before the first case: either answer leaves no value.
+    static_cast<void>(m_store.DeleteValue(Root::Machine, kGameKey, "LANG"));
     if (c.stored) {
       ASSERT_EQ(m_store.SetValue(Root::Machine, kGameKey, "LANG", *c.stored), Status::Ok);
     }
@@ -163,9 +165,11 @@ TEST_F(RegistryStoreTest, LanguageQueryWithThreeBytes) {
     EXPECT_EQ(french, c.french) << c.what;
   }
   // Only the key the start-up reads counts; the demo key is another key.
-  m_store.CreateKey(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo");
-  m_store.SetValue(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo", "LANG",
-                   Value::String("FR"));
+  ASSERT_EQ(m_store.CreateKey(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo"),
+            Status::Ok);
+  ASSERT_EQ(m_store.SetValue(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo", "LANG",
+                             Value::String("FR")),
+            Status::Ok);
   EXPECT_EQ(m_store.Query(Root::Machine, kGameKey, "LANG", 3).status, Status::NotFound);
   const RegistryStore empty(m_temp / "nothing-here");
   EXPECT_EQ(empty.Query(Root::Machine, kGameKey, "LANG", 3).status, Status::NotFound);
