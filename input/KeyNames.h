@@ -1,4 +1,4 @@
-// The names of the keyboard's key codes in English and French, as the key-configuration menu and
+// KeyNames: the names of the keyboard's key codes in English and French, as the key-configuration menu and
 // the command names show them.
 #pragma once
 

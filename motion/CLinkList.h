@@ -1,4 +1,4 @@
-// Ordered list of item pointers numbered from 1, for ports, nodes and value-source targets.
+// CLinkList: ordered list of item pointers numbered from 1, for ports, nodes and value-source targets.
 #pragma once
 
 #include <cstddef>

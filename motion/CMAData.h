@@ -1,4 +1,4 @@
-// A held value that code outside the graph reads or writes.
+// CMAData: a held value that code outside the graph reads or writes.
 #pragma once
 
 #include "framework/nod/NodRef.h"

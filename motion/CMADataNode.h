@@ -1,4 +1,4 @@
-// Value source joining code outside a motion graph to it, as a writer or as a reader.
+// CMADataNode: value source joining code outside a motion graph to it, as a writer or as a reader.
 #pragma once
 
 #include <cstdint>

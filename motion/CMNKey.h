@@ -1,4 +1,4 @@
-// One timed value of a key list.
+// CMNKey: one timed value of a key list.
 #pragma once
 
 #include "framework/nod/NodRef.h"

@@ -1,4 +1,4 @@
-// Key list value (kind 6): the timed keys that key-frame nodes interpolate.
+// CMNKeyList: key list value (kind 6): the timed keys that key-frame nodes interpolate.
 #pragma once
 
 #include <cstdint>

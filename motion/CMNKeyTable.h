@@ -1,4 +1,4 @@
-// Shared, reference-counted table of keys behind one or more key lists.
+// CMNKeyTable: shared, reference-counted table of keys behind one or more key lists.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Row-major 4 x 4 matrix value of the motion graph (kind 5).
+// CMNMat4: row-major 4 x 4 matrix value of the motion graph (kind 5).
 #pragma once
 
 #include "framework/math/CMat4.h"

@@ -1,4 +1,4 @@
-// Port base of the motion graph: a valid flag, a held value and the owning node.
+// CMNPort: port base of the motion graph: a valid flag, a held value and the owning node.
 #pragma once
 
 #include "framework/nod/NodRef.h"

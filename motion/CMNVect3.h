@@ -1,4 +1,4 @@
-// Three-float vector value of the motion graph (kind 3).
+// CMNVect3: three-float vector value of the motion graph (kind 3).
 #pragma once
 
 #include "framework/math/CVect3.h"

@@ -1,4 +1,4 @@
-// Node of the motion graph: numbered inputs, one output, lazy pull evaluation.
+// CMNode: node of the motion graph: numbered inputs, one output, lazy pull evaluation.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Node manager: creates motion nodes by kind, keeps them alive, and owns the global time.
+// CMNodeManager: creates motion nodes by kind, keeps them alive, and owns the global time.
 #pragma once
 
 #include <cstdint>

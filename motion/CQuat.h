@@ -1,4 +1,4 @@
-// Quaternions of the motion-node library: product, rotation matrix, axis-angle and slerp.
+// CQuat: quaternions of the motion-node library: product, rotation matrix, axis-angle and slerp.
 #pragma once
 
 #include "framework/math/CMat4.h"

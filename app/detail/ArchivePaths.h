@@ -1,4 +1,4 @@
-// Path helpers of the archive manager: names that may be looked up, ASCII case folding, archive
+// ArchivePaths: path helpers of the archive manager: names that may be looked up, ASCII case folding, archive
 // keys, containment in the base folder and the no-replace file copy.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test support of the archive manager: a start folder with a base tree in a temporary folder, and
+// ArchiveTestSupport: test support of the archive manager: a start folder with a base tree in a temporary folder, and
 // test doubles for the engine services the manager calls (factory, scene, frames loaded, game
 // objects, sounds); textures are real ones over small image files.
 #pragma once

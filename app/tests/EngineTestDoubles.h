@@ -1,4 +1,4 @@
-// Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
+// EngineTestDoubles: test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
 // engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
 // are the real ones.

@@ -1,4 +1,4 @@
-// Spline parameterisation shared by rows and objects: uniform knots, resampling of knots into
+// CorvaneKnots: spline parameterisation shared by rows and objects: uniform knots, resampling of knots into
 // fixed-point sample parameters, and the span tables built from those samples.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Result codes shared by every Corvane component; each component adds its own next to its class.
+// CorvaneResultCodes: result codes shared by every Corvane component; each component adds its own next to its class.
 #pragma once
 
 inline constexpr int kCorvaneOk = 0;

@@ -1,4 +1,4 @@
-// Corvane value codes shared by the model file versions: the engine's 16-bit float, packed angle
+// CorvaneTracks: the Corvane value codes shared by the model file versions: the engine's 16-bit float, packed angle
 // triples, quantisation, the delta-coded float and integer tracks of the plain versions with the
 // row key and row header records, and the tests a writer runs to leave default values out.
 #pragma once

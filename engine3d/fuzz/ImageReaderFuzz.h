@@ -1,4 +1,4 @@
-// Shared body of the image reader fuzz targets: the input is a whole image file given to one
+// ImageReaderFuzz: shared body of the image reader fuzz targets: the input is a whole image file given to one
 // reader of a fresh texture; an image that reads must be consistent with its size and format.
 #pragma once
 

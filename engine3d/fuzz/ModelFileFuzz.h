@@ -1,4 +1,4 @@
-// Shared body of the model file fuzz targets: the input becomes a model file of the version under
+// ModelFileFuzz: shared body of the model file fuzz targets: the input becomes a model file of the version under
 // test (header fixed up so mutations reach the body), is read into a fresh model, and a model that
 // reads must write out in the same version and read back.
 #pragma once

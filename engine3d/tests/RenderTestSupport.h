@@ -1,4 +1,4 @@
-// Test support of the render device tests: an off-screen window with a device drawing through a
+// RenderTestSupport: test support of the render device tests: an off-screen window with a device drawing through a
 // recording GL, and the batches of vertices a recording holds.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test support of the scene objects: a temporary base with the light, camera and composite
+// SceneTestSupport: test support of the scene objects: a temporary base with the light, camera and composite
 // folders, the message groups, and a factory making the real frames, cameras and lights; a game
 // object that records the messages it gets; helpers for frames, vectors and log lines.
 #pragma once

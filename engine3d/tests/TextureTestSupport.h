@@ -1,4 +1,4 @@
-// Test support of the texture tests: a data tree in a temporary working folder with the data-file
+// TextureTestSupport: test support of the texture tests: a data tree in a temporary working folder with the data-file
 // lookup installed over it, textures whose device refuses sizes, and pixel read-out helpers.
 #pragma once
 

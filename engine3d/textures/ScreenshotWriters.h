@@ -1,4 +1,4 @@
-// Screenshot writers: uncompressed 24-bit TGA and BMP files of a picture in memory.
+// ScreenshotWriters: uncompressed 24-bit TGA and BMP files of a picture in memory.
 #pragma once
 
 #include <cstdint>

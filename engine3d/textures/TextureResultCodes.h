@@ -1,4 +1,4 @@
-// Texture result codes: kept in CTexRAM's last-error value, some also returned.
+// TextureResultCodes: the texture result codes, kept in CTexRAM's last-error value, some also returned.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The process-wide catalogues: the main catalogue (the name index of the current base folder,
+// Catalogs: the process-wide catalogues: the main catalogue (the name index of the current base folder,
 // object id to file title) and the runtime catalogue (the counter new object ids come from).
 // Both are singletons made on first use with their default paths ("base\main.cat", "Runtime.cat")
 // and read from them when the files exist; main thread only.

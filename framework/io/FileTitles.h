@@ -1,4 +1,4 @@
-// File titles: the rule for a name that may be appended to a data folder to make a file path.
+// FileTitles: the rule for a name that may be appended to a data folder to make a file path.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Result codes of the chunk streams, the catalogues and the persistent objects built on them.
+// StreamResultCodes: result codes of the chunk streams, the catalogues and the persistent objects built on them.
 // Streams keep the code of their first failure until they are opened again.
 #pragma once
 

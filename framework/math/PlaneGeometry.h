@@ -1,4 +1,4 @@
-// Plane geometry of the AI pilot and the racing rules: angle of a vector, line and segment
+// PlaneGeometry: plane geometry of the AI pilot and the racing rules: angle of a vector, line and segment
 // crossings, point and segment distances, and a ray against an axis-aligned rectangle. Plane
 // angles are radians in [0, 2π) with direction (cos a, −sin a).
 #pragma once

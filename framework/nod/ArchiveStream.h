@@ -1,4 +1,4 @@
-// The byte stream under the object archive (CStockTool).
+// ArchiveStream: the byte stream under the object archive (CStockTool).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The main engine's framework part: its sub-engines, object groups and tick commands, and the
+// CEngineMain: the main engine's framework part: its sub-engines, object groups and tick commands, and the
 // global pointer to the one main engine of a run.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Root of every engine object: the class record of the object and "is a kind of" by class id.
+// CMWBase: root of every engine object: the class record of the object and "is a kind of" by class id.
 // Global state: the diagnostic count of live engine objects.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The node base of every engine object: intrusive reference count with self-deletion, a
+// CNod: the node base of every engine object: intrusive reference count with self-deletion, a
 // non-owning child list told when its parent goes, the network word, the archive hook and the
 // entry points of parameter reflection.
 #pragma once

@@ -1,4 +1,4 @@
-// The node group over a growable pointer array: positions are 0-based indices.
+// CNodArray: the node group over a growable pointer array: positions are 0-based indices.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-// Engine class records: the per-class record (name, id, create function, base link) and the one
+// CNodClassRecord: engine class records: the per-class record (name, id, create function, base link) and the one
 // global list every record joins before main. Global state: the class list, anchored in the root
 // record of CMWBase and built on first use, so registration order across files cannot matter.
 #pragma once

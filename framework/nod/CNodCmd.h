@@ -1,4 +1,4 @@
-// A command with an inactive flag, exposed as the parameter "Inactif".
+// CNodCmd: a command with an inactive flag, exposed as the parameter "Inactif".
 #pragma once
 
 #include <cstdint>

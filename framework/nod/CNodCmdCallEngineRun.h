@@ -1,4 +1,4 @@
-// The command that runs one tick of another engine: how sub-engines get their tick from the
+// CNodCmdCallEngineRun: the command that runs one tick of another engine: how sub-engines get their tick from the
 // main engine.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Keyed container: a CNodList of CNodContainerElt elements, each holding one group and the
+// CNodContainer: keyed container: a CNodList of CNodContainerElt elements, each holding one group and the
 // key's current member. Engines (main, sound, network) are containers.
 #pragma once
 

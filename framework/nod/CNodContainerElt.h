@@ -1,4 +1,4 @@
-// One keyed element of a CNodContainer: its key, its group and the key's current member.
+// CNodContainerElt: one keyed element of a CNodContainer: its key, its group and the key's current member.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The engine interface: a keyed container with a life cycle (Init, Start, Run, Stop) and an
+// CNodContainerEngine: the engine interface: a keyed container with a life cycle (Init, Start, Run, Stop) and an
 // object factory entry. The main, sound and network engines derive from it.
 #pragma once
 

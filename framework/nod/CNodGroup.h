@@ -1,4 +1,4 @@
-// The collection interface of the node framework: positions, insertion, removal, the ForEach
+// CNodGroup: the collection interface of the node framework: positions, insertion, removal, the ForEach
 // walk and Find, with empty defaults that CNodList and CNodArray implement.
 #pragma once
 

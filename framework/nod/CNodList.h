@@ -1,4 +1,4 @@
-// The node group over a doubly linked list: positions are its list nodes.
+// CNodList: the node group over a doubly linked list: positions are its list nodes.
 #pragma once
 
 #include "framework/nod/CNodGroup.h"

@@ -1,4 +1,4 @@
-// The command interface: a node that can be executed and switched on and off.
+// CNodMFCmd: the command interface: a node that can be executed and switched on and off.
 #pragma once
 
 #include "framework/nod/CNod.h"

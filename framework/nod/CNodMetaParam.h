@@ -1,4 +1,4 @@
-// The bound parameter: a node and an index path kept together, so a parameter found by name can
+// CNodMetaParam: the bound parameter: a node and an index path kept together, so a parameter found by name can
 // be read and written later.
 #pragma once
 

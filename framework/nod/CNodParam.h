@@ -1,4 +1,4 @@
-// The parameter descriptor base: a parameter's name, its caller-defined words and its value size.
+// CNodParam: the parameter descriptor base: a parameter's name, its caller-defined words and its value size.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The descriptor of a 32-bit flag parameter.
+// CNodParamBOOL: the descriptor of a 32-bit flag parameter.
 #pragma once
 
 #include "framework/nod/CNodParam.h"

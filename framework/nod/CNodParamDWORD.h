@@ -1,4 +1,4 @@
-// The descriptor of a 32-bit number parameter.
+// CNodParamDWORD: the descriptor of a 32-bit number parameter.
 #pragma once
 
 #include "framework/nod/CNodParam.h"

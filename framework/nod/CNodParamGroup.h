@@ -1,4 +1,4 @@
-// The descriptor of a group parameter: its members are the group's elements, "elem[n]".
+// CNodParamGroup: the descriptor of a group parameter: its members are the group's elements, "elem[n]".
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The descriptor of a text parameter.
+// CNodParamString: the descriptor of a text parameter.
 #pragma once
 
 #include "framework/nod/CNodParam.h"

@@ -1,4 +1,4 @@
-// The descriptor of a parameter that is a whole node: its members are the node's parameters.
+// CNodParamclass: the descriptor of a parameter that is a whole node: its members are the node's parameters.
 #pragma once
 
 #include "framework/nod/CNodParamstruct.h"

@@ -1,4 +1,4 @@
-// The descriptor of a structured parameter, one whose members are parameters themselves.
+// CNodParamstruct: the descriptor of a structured parameter, one whose members are parameters themselves.
 #pragma once
 
 #include "framework/nod/CNodParam.h"

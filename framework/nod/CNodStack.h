@@ -1,4 +1,4 @@
-// The index path of parameter reflection: a stack of parameter indices, one per nesting level.
+// CNodStack: the index path of parameter reflection: a stack of parameter indices, one per nesting level.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The object archive: writes a graph of nodes to a byte stream and reads it back, each node once
+// CStockTool: the object archive: writes a graph of nodes to a byte stream and reads it back, each node once
 // and every further reference to it as a back reference, so shared nodes and cycles survive.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The table of engine class ids: every class of the game and its libraries with its 32-bit id
+// ClassIds: the table of engine class ids: every class of the game and its libraries with its 32-bit id
 // and base class, plus the alias ids older files carry. The ids are stored in archives and object
 // files, so these values are part of the file formats. Records themselves live with each class.
 #pragma once

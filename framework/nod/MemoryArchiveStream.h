@@ -1,4 +1,4 @@
-// An object-archive stream over bytes in memory.
+// MemoryArchiveStream: an object-archive stream over bytes in memory.
 #pragma once
 
 #include <cstddef>

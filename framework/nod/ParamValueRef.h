@@ -1,4 +1,4 @@
-// The value reference that parameter reads fill in.
+// ParamValueRef: the value reference that parameter reads fill in.
 #pragma once
 
 #include <cstdint>

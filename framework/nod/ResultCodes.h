@@ -1,4 +1,4 @@
-// Result codes of the node framework, shared by every container, parameter path and archive call.
+// ResultCodes: result codes of the node framework, shared by every container, parameter path and archive call.
 #pragma once
 
 namespace framework {

@@ -1,4 +1,4 @@
-// Steps every class-level chunk reader and writer of the persistent classes repeats: versioned
+// ChunkSteps: steps every class-level chunk reader and writer of the persistent classes repeats: versioned
 // chunk headers, a class's section with its nested chunks, and the root chunk of an object file.
 #pragma once
 

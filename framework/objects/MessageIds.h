@@ -1,4 +1,4 @@
-// The message ids receivers subscribe to, and the message groups they fall in: the group of an id
+// MessageIds: the message ids receivers subscribe to, and the message groups they fall in: the group of an id
 // is the id with its low 16 bits cleared.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The application-layer services that framework loaders call upward: the game engine's object
+// ApplicationLinks: the application-layer services that framework loaders call upward: the game engine's object
 // factory, the archive manager's category folders and its data-file lookup. Global state: the
 // three installed services (null until the application, or a test, installs them; never owned
 // here).

@@ -1,4 +1,4 @@
-// What game objects use of the network engine to keep their state in step across the session.
+// NetObjectLink: what game objects use of the network engine to keep their state in step across the session.
 // The network engine implements it and installs itself; while none is installed, nothing is sent
 // and no message is read. Global state: the installed link (not owned).
 #pragma once

@@ -1,4 +1,4 @@
-// What game objects and behaviours use of the 3-D engine's frames of reference (CRepere) and
+// SceneLinks: what game objects and behaviours use of the 3-D engine's frames of reference (CRepere) and
 // graphics objects (CObjGFX). The 3-D engine's classes implement these interfaces beside their
 // CObjBhv base; the framework reaches them only through here.
 #pragma once

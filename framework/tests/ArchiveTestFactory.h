@@ -1,4 +1,4 @@
-// Test support for the object archive: a factory engine that makes the framework's node classes
+// ArchiveTestFactory: test support for the object archive: a factory engine that makes the framework's node classes
 // by class id, the teardown that breaks reference cycles a loaded graph may hold, and the read
 // the archive fuzz targets share.
 #pragma once

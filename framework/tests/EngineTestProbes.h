@@ -1,4 +1,4 @@
-// Test engines and commands that record what the main engine does to them.
+// EngineTestProbes: test engines and commands that record what the main engine does to them.
 #pragma once
 
 #include <string>

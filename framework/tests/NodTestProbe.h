@@ -1,4 +1,4 @@
-// Test node that records what happens to it: parent notices, Notify calls and its destruction.
+// NodTestProbe: test node that records what happens to it: parent notices, Notify calls and its destruction.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The game clock: millisecond readings and the game-time values that the frame advances and
+// GameClock: the game clock: millisecond readings and the game-time values that the frame advances and
 // every subsystem reads. The one process-wide clock is reached through TheGameClock().
 #pragma once
 

@@ -1,4 +1,4 @@
-// The class-level chunk of keys and tracks: their own section after the behaviour owner's
+// AnimationChunks: the class-level chunk of keys and tracks: their own section after the behaviour owner's
 // chunks, holding one sub-chunk of fields and one of the object's scale.
 #pragma once
 

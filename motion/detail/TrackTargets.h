@@ -1,4 +1,4 @@
-// How tracks and their contexts reach the frames they move: the frame of a target, the host of
+// TrackTargets: how tracks and their contexts reach the frames they move: the frame of a target, the host of
 // a behaviour, and the scale of a frame's attached object.
 #pragma once
 

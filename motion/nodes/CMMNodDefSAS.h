@@ -1,4 +1,4 @@
-// Compound node kind: squash and stretch driven by a built-in curve.
+// CMMNodDefSAS: compound node kind: squash and stretch driven by a built-in curve.
 #pragma once
 
 #include "motion/CMNode.h"

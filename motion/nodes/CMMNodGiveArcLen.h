@@ -1,4 +1,4 @@
-// Compound node kind: distance travelled along a spline path by a speed profile.
+// CMMNodGiveArcLen: compound node kind: distance travelled along a spline path by a speed profile.
 #pragma once
 
 #include <memory>

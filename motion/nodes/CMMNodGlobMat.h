@@ -1,4 +1,4 @@
-// Compound node kind: a frame's global matrix, local times parent.
+// CMMNodGlobMat: compound node kind: a frame's global matrix, local times parent.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Compound node kind: moves along a spline path by a speed profile.
+// CMMNodMotionPath: compound node kind: moves along a spline path by a speed profile.
 #pragma once
 
 #include <memory>

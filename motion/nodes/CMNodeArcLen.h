@@ -1,4 +1,4 @@
-// Node kind: turns a key list of control points into an arc-length table.
+// CMNodeArcLen: node kind: turns a key list of control points into an arc-length table.
 #pragma once
 
 #include <cstdint>

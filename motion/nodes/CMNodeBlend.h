@@ -1,4 +1,4 @@
-// Node kind: weighted blend of two vectors.
+// CMNodeBlend: node kind: weighted blend of two vectors.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: one of four fixed curves of x.
+// CMNodeCurves: node kind: one of four fixed curves of x.
 #pragma once
 
 #include <cstdint>

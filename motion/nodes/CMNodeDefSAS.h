@@ -1,4 +1,4 @@
-// Node kind: squash-and-stretch factors along an axis.
+// CMNodeDefSAS: node kind: squash-and-stretch factors along an axis.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: a point falling under an acceleration and bouncing on a plane.
+// CMNodeDyn1: node kind: a point falling under an acceleration and bouncing on a plane.
 #pragma once
 
 #include "framework/math/CVect3.h"

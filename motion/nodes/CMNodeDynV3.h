@@ -1,4 +1,4 @@
-// Node kind: a damped spring pulling a point toward a target vector.
+// CMNodeDynV3: node kind: a damped spring pulling a point toward a target vector.
 #pragma once
 
 #include "framework/math/CVect3.h"

@@ -1,4 +1,4 @@
-// Node kind: a point on an epitrochoid rising along z.
+// CMNodeEpiTrochoid: node kind: a point on an epitrochoid rising along z.
 #pragma once
 
 #include "motion/CMNode.h"

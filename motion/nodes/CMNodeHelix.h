@@ -1,4 +1,4 @@
-// Node kind: a point on a helix.
+// CMNodeHelix: node kind: a point on a helix.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Key-frame node base: turns a key list (input 1) and a time (input 2) into a value.
+// CMNodeKF: key-frame node base: turns a key list (input 1) and a time (input 2) into a value.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Key-frame node producing a float (the polar curves and the spline speed profiles use it).
+// CMNodeKFFLoat: key-frame node producing a float (the polar curves and the spline speed profiles use it).
 #pragma once
 
 #include "motion/nodes/CMNodeKF.h"

@@ -1,4 +1,4 @@
-// Key-frame node producing a quaternion: every interpolating type is a slerp.
+// CMNodeKFQuat: key-frame node producing a quaternion: every interpolating type is a slerp.
 #pragma once
 
 #include "motion/nodes/CMNodeKF.h"

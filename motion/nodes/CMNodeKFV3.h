@@ -1,4 +1,4 @@
-// Key-frame node producing a vector (the game's path position, rotation and scale tracks).
+// CMNodeKFV3: key-frame node producing a vector (the game's path position, rotation and scale tracks).
 #pragma once
 
 #include "motion/nodes/CMNodeKF.h"

@@ -1,4 +1,4 @@
-// Node kind: a key list from a built-in table of two float curves.
+// CMNodeKeyLists: node kind: a key list from a built-in table of two float curves.
 #pragma once
 
 #include "motion/CMNode.h"

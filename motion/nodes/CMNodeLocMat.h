@@ -1,4 +1,4 @@
-// Node kind: the local matrix of a translation, a rotation and a scale.
+// CMNodeLocMat: node kind: the local matrix of a translation, a rotation and a scale.
 #pragma once
 
 #include "framework/math/CMat4.h"

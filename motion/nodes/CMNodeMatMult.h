@@ -1,4 +1,4 @@
-// Node kind: product of two matrices, input 2 times input 1.
+// CMNodeMatMult: node kind: product of two matrices, input 2 times input 1.
 #pragma once
 
 #include "motion/CMNode.h"

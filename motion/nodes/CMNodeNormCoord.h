@@ -1,4 +1,4 @@
-// Node kind: one coordinate of a vector divided by a length.
+// CMNodeNormCoord: node kind: one coordinate of a vector divided by a length.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: 1.0 while a moving point closes in on a plane.
+// CMNodePlaneCol1: node kind: 1.0 while a moving point closes in on a plane.
 #pragma once
 
 #include "framework/math/CVect3.h"

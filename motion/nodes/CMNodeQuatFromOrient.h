@@ -1,4 +1,4 @@
-// Node kind: a rotation quaternion from an angle in degrees and an axis.
+// CMNodeQuatFromOrient: node kind: a rotation quaternion from an angle in degrees and an axis.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: a frame's matrix, parent times local.
+// CMNodeRepere: node kind: a frame's matrix, parent times local.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: the ratio b / a in degrees.
+// CMNodeRoll: node kind: the ratio b / a in degrees.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: the arc length at a fraction of a spline path.
+// CMNodeSFromT: node kind: the arc length at a fraction of a spline path.
 #pragma once
 
 #include "motion/CMNode.h"

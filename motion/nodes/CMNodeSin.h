@@ -1,4 +1,4 @@
-// Node kind: sin(omega * t + phi) of three float inputs.
+// CMNodeSin: node kind: sin(omega * t + phi) of three float inputs.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: a vector whose three components are A * sin(omega * t + phi).
+// CMNodeSin3: node kind: a vector whose three components are A * sin(omega * t + phi).
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: selects one of two vectors.
+// CMNodeSwitch2: node kind: selects one of two vectors.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: 1.0 when a > b, else 0.0.
+// CMNodeTimeCond: node kind: 1.0 when a > b, else 0.0.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: time elapsed since a start time, 0 before it.
+// CMNodeTimeStart: node kind: time elapsed since a start time, 0 before it.
 #pragma once
 
 #include "motion/CMNode.h"

@@ -1,4 +1,4 @@
-// Node kind: time since a signal last rose from 0 to 1.
+// CMNodeTrigger: node kind: time since a signal last rose from 0 to 1.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Node kind: a vector from three floats.
+// CMNodeV3FromFloat: node kind: a vector from three floats.
 #pragma once
 
 #include "motion/CMNode.h"

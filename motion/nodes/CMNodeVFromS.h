@@ -1,4 +1,4 @@
-// Node kind: the point at a fraction of a spline path's length.
+// CMNodeVFromS: node kind: the point at a fraction of a spline path's length.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Test support of the key, track, path and key-framer tests: a base folder with the animation
+// AnimationTestSupport: test support of the key, track, path and key-framer tests: a base folder with the animation
 // folder, the factory making keys, tracks and paths, a live key-framer, frames that tell world
 // from parent coordinates and count their moves, and the hanging of tracks and keys in a scene
 // as the 3-D engine's frames do it.

@@ -1,4 +1,4 @@
-// Value builders and a flattening reader shared by the motion node-kind tests.
+// MotionTestValues: value builders and a flattening reader shared by the motion node-kind tests.
 #pragma once
 
 #include <initializer_list>

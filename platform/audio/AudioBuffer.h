@@ -1,4 +1,4 @@
-// One sound buffer of the audio device: its PCM memory, play cursor, looping, volume, pan,
+// AudioBuffer: one sound buffer of the audio device: its PCM memory, play cursor, looping, volume, pan,
 // frequency and, for positioned buffers, its place in 3-D space.
 #pragma once
 

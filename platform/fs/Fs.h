@@ -1,4 +1,4 @@
-// File-system services: conversion of the game's '\' paths, case-insensitive lookup like the
+// Fs: file-system services: conversion of the game's '\' paths, case-insensitive lookup like the
 // original's file system, sorted folder listings, whole-file atomic writes and text-line reading
 // that accepts CRLF and LF.
 #pragma once

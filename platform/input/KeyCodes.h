@@ -1,4 +1,4 @@
-// The game's key codes: PC set-1 keyboard scan codes (0x80 + code for the extended keys) as the
+// KeyCodes: the game's key codes: PC set-1 keyboard scan codes (0x80 + code for the extended keys) as the
 // key bindings, player profiles and the chat use them, and their table from SDL scancodes.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The registry store: hierarchical keys with string, 32-bit and binary values under two roots,
+// RegistryStore: hierarchical keys with string, 32-bit and binary values under two roots,
 // kept as one text file per root, shared by every program of the system.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test helpers of the window tests: clear a window's frame to a colour and read it back, and pick
+// WindowTestSupport: test helpers of the window tests: clear a window's frame to a colour and read it back, and pick
 // one pixel of a read-back image.
 #pragma once
 

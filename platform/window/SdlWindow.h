@@ -1,4 +1,4 @@
-// SDL2 backend of the main window: a desktop window with a double-buffered OpenGL context.
+// SdlWindow: SDL2 backend of the main window: a desktop window with a double-buffered OpenGL context.
 #pragma once
 
 #include <memory>

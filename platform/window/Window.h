@@ -1,4 +1,4 @@
-// The game's main window: its OpenGL 1.1 context, its show state and cursor, and the queue of
+// Window: the game's main window: its OpenGL 1.1 context, its show state and cursor, and the queue of
 // event records the main loop reads. Backends live in SdlWindow and OffscreenWindow.
 #pragma once
 

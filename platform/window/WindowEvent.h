@@ -1,4 +1,4 @@
-// The event records the window layer delivers to the game's main loop, whatever backend made them.
+// WindowEvent: the event records the window layer delivers to the game's main loop, whatever backend made them.
 #pragma once
 
 namespace platform {

@@ -1,4 +1,4 @@
-// A WAVE file's sound as the reader hands it on: its format block and its PCM bytes, with coded
+// WaveImage: a WAVE file's sound as the reader hands it on: its format block and its PCM bytes, with coded
 // formats (ADPCM, GSM 6.10) already decoded to 16-bit PCM.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
+// AudioTestBackend: test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
 // so audio tests need no sound card, a wait for the mixer to have written some of it, and
 // measures of what was written. Shared by the platform, sound and scene tests.
 #pragma once

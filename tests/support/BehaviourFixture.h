@@ -1,4 +1,4 @@
-// Test doubles and the fixture of the behaviour, game-object and sender tests: a temporary base
+// BehaviourFixture: test doubles and the fixture of the behaviour, game-object and sender tests: a temporary base
 // folder with its catalogues, the message groups, an object factory and category folders, and
 // stand-ins for the 3-D engine's frames and graphics objects.
 #pragma once

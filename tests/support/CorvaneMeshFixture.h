@@ -1,4 +1,4 @@
-// Test and benchmark meshes: Corvane objects of known rows built by hand (tubes, flat sheets and
+// CorvaneMeshFixture: test and benchmark meshes: Corvane objects of known rows built by hand (tubes, flat sheets and
 // rows of any point count), refreshed and given buffers, ready for the render pass.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test input: a platform source whose keys, mouse, typed characters, clock and window area the test
+// InputTestSupport: test input: a platform source whose keys, mouse, typed characters, clock and window area the test
 // sets and which records the relative pointer's state, and an input manager enumerated over it.
 #pragma once
 

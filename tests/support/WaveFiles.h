@@ -1,4 +1,4 @@
-// Test helper: WAVE files built byte by byte (right or deliberately wrong), and a temporary
+// WaveFiles: test helper: WAVE files built byte by byte (right or deliberately wrong), and a temporary
 // folder that goes away with the test.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test helper: the sound engine as the main engine's factory makes it, on OpenAL Soft's wave
+// WaveSoundEngine: test helper: the sound engine as the main engine's factory makes it, on OpenAL Soft's wave
 // backend, for the tests of sound objects and game sounds.
 #pragma once
 

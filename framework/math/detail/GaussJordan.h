@@ -1,4 +1,4 @@
-// Gauss-Jordan inversion shared by the 3 x 3 and 4 x 4 matrices.
+// GaussJordan: Gauss-Jordan inversion shared by the 3 x 3 and 4 x 4 matrices.
 #pragma once
 
 #include <cmath>

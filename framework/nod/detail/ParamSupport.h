@@ -1,4 +1,4 @@
-// Helpers of parameter reflection: the dispatch of a path step between a class and its base, the
+// ParamSupport: helpers of parameter reflection: the dispatch of a path step between a class and its base, the
 // shared descriptor a class hands to every caller, and a scoped hold on a descriptor that may be
 // new or shared.
 #pragma once

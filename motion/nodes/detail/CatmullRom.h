@@ -1,4 +1,4 @@
-// Catmull-Rom segment with its length and inverse-length search by recursive thirds, for the
+// CatmullRom: a Catmull-Rom segment with its length and inverse-length search by recursive thirds, for the
 // spline path node kinds.
 #pragma once
 

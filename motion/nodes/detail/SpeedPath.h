@@ -1,4 +1,4 @@
-// Inner nodes shared by the two spline compound kinds: the arc-length table and the cubic
+// SpeedPath: inner nodes shared by the two spline compound kinds: the arc-length table and the cubic
 // speed profile that maps time to a fraction of the path.
 #pragma once
 #include "framework/nod/NodRef.h"
