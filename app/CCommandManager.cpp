@@ -18,8 +18,6 @@
 
 namespace {
 
-CCommandManager* g_commandManager = nullptr;
-
 constexpr int kHelmLimit = 70;
 // Helm units per second of a preset glide.
 constexpr float kGlideRate = 175.0f;
@@ -74,15 +72,9 @@ constexpr std::array<DefaultBinding, 35> kDefaultBindings = {{
 const std::array<DefaultBinding, 35>& DefaultBindings() { return kDefaultBindings; }
 
 CCommandManager::CCommandManager(CInputManager* input, CQRNEngine* engine)
-    : m_input(input), m_engine(engine) {
-  g_commandManager = this;
-}
+    : m_input(input), m_engine(engine) {}
 
-CCommandManager::~CCommandManager() {
-  if (g_commandManager == this) g_commandManager = nullptr;
-}
-
-CCommandManager* CCommandManager::Instance() { return g_commandManager; }
+CCommandManager::~CCommandManager() = default;
 
 bool CCommandManager::InstallDefaultBindings() {
   if (m_input == nullptr) return false;

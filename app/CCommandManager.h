@@ -1,6 +1,5 @@
 // CCommandManager: the player's input turned into actions on the race, once per frame, with the
-// default key bindings. Global state: the one instance (Instance()), set by the constructor,
-// cleared by the destructor.
+// default key bindings. The game engine owns the one instance.
 #pragma once
 
 #include <array>
@@ -82,7 +81,6 @@ class CCommandManager : public CMsg {
   CCommandManager(CInputManager* input, CQRNEngine* engine);
   ~CCommandManager() override;
 
-  static CCommandManager* Instance();
   void SetEngine(CQRNEngine* engine) { m_engine = engine; }
 
   // Takes the input manager's current devices and pushes the default commands. False (nothing

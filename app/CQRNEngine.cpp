@@ -48,14 +48,15 @@ constexpr std::array<HudTexture, 5> kHudTextures{{
     {"LensFlare.bmp", 3},
 }};
 
-CQRNEngine* g_gameEngine = nullptr;
-
 }  // namespace
 
-CQRNEngine* TheGameEngine() { return g_gameEngine; }
+CQRNEngine* TheGameEngine() {
+  CEngineMain* main = CEngineMain::GetMainEngine();
+  const bool isGame = main != nullptr && main->IsKindOf(CQRNEngine::ClassRecord()->classId) != 0;
+  return isGame ? static_cast<CQRNEngine*>(main) : nullptr;
+}
 
 CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
-  g_gameEngine = this;
   framework::InstallObjectFactory(&m_loaderFactory);
   ResetState();
 }
@@ -70,7 +71,6 @@ CQRNEngine::~CQRNEngine() {
   m_inputManager.reset();
   m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
-  if (g_gameEngine == this) g_gameEngine = nullptr;
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }

@@ -1,7 +1,8 @@
 // CQRNEngine: the game engine: initialisation, start and stop of the whole game, the game frame,
 // the object factory of every engine class, and engine messages from the network.
-// Global state: the one game engine (TheGameEngine()), set by the constructor and cleared by the
-// destructor; while it exists it is also the framework's installed object factory.
+// Global state: none of its own: the game engine is the main engine (TheGameEngine() is
+// CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
+// framework's installed object factory.
 #pragma once
 
 #include <array>

@@ -20,7 +20,6 @@ DEFINE_CLASS_RECORD(CSoundEngine, CNodContainerEngine)
 
 namespace {
 
-CSoundEngine* g_instance = nullptr;
 
 constexpr uint32_t kProcessorKey = 0xd0001;
 constexpr const char* kMixFormat = "22050Hz, 16bit, Stereo";
@@ -35,7 +34,7 @@ bool IsSoundObject(const CSoundObj* sound) {
 
 }  // namespace
 
-CSoundEngine::CSoundEngine() { g_instance = this; }
+CSoundEngine::CSoundEngine() = default;
 
 CSoundEngine::~CSoundEngine() {
   ReleaseAllSounds();
@@ -46,10 +45,9 @@ CSoundEngine::~CSoundEngine() {
   m_device.reset();
   m_runCommand.Reset();
   if (sound::GetLibraryEngine() == this) sound::SetLibraryEngine(nullptr);
-  if (g_instance == this) g_instance = nullptr;
 }
 
-CSoundEngine* CSoundEngine::Instance() { return g_instance; }
+CSoundEngine* CSoundEngine::Instance() { return sound::GetLibraryEngine(); }
 
 int CSoundEngine::Init() {
   AddKey(kProcessorKey, nullptr);

@@ -43,7 +43,7 @@ class CSoundEngine : public CNodContainerEngine {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // The engine alive now, or null.
+  // The engine the sound library works for (the last one whose Init ran, until it goes), or null.
   static CSoundEngine* Instance();
 
   // Opens the audio device and, in 3-D mode, places the listener. 0 also when no device can be

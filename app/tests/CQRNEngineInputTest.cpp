@@ -74,7 +74,6 @@ TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
   CInputManager* input = engine->GetInputManager();
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(CInputManager::Instance(), input);
-  EXPECT_EQ(CCommandManager::Instance(), engine->GetCommandManager());
   ASSERT_NE(input->GetKeyboard(), nullptr);
   ASSERT_NE(input->GetMouse(), nullptr);
   EXPECT_EQ(input->GetMouse()->GetAxisMode(), 1);
