@@ -11,11 +11,11 @@
 #include "engine3d/scene/CGMRender.h"
 #include "engine3d/tests/SceneTestSupport.h"
 #include "platform/fs/Fs.h"
-#include "tests/support/AudioTestBackend.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"
 #include "tests/support/WaveSoundEngine.h"
 #include "tests/support/WaveFiles.h"
+#include "tests/support/AudioTestBackend.h"
 
 namespace scene_test {
 namespace {

@@ -30,7 +30,6 @@ class OffscreenWindow final : public Window {
   WindowSize DesktopSize() const override { return kDesktopSize; }
   bool MakeCurrent() override;
   void SwapBuffers() override;
-  bool ReceivesSystemInput() const override { return false; }
 
  private:
   explicit OffscreenWindow(osmesa_context* context);

@@ -63,7 +63,7 @@ class Window {
 
   // True when the system delivers keyboard and mouse input to this window (the SDL window); the
   // off-screen window has none.
-  virtual bool ReceivesSystemInput() const = 0;
+  virtual bool ReceivesSystemInput() const { return false; }
 
   // Makes this window's context current on the calling thread; false when it cannot.
   virtual bool MakeCurrent() = 0;

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     platform::Log("quarnel-basegen",
                   "usage: quarnel-basegen GAME_FOLDER\n"
                   "  writes the game folder (base/ with main.cat and its data folders, the\n"
-                  "  writable Save/, Photos/, PRF/ and Menu/ folders and OpenCfg.txt); quarnel\n"
-                  "  runs from it.");
+                  "  writable Save/, Photos/, PRF/ and Menu/ folders, OpenCfg.txt, Music/ and\n"
+                  "  Presentation.avi); quarnel runs from it.");
     return 2;
   }
   std::string error;
