@@ -11,6 +11,7 @@ constexpr int kNamedCodes = 222;
 
 using NameRow = std::pair<int, const char*>;
 
+// clang-format off
 constexpr NameRow kEnglish[] = {
     {1, "Escape"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "4"}, {6, "5"}, {7, "6"}, {8, "7"}, {9, "8"},
     {10, "9"}, {11, "0"}, {12, "Minus"}, {13, "Equals"}, {14, "Back"}, {15, "Tab"}, {16, "Q"},
@@ -32,7 +33,9 @@ constexpr NameRow kEnglish[] = {
     {201, "Prior"}, {203, "Left"}, {205, "Right"}, {207, "End"}, {208, "Down"}, {209, "Next"},
     {210, "Insert"}, {211, "Delete"}, {219, "Window"}, {220, "Window"}, {221, "Application"},
 };
+// clang-format on
 
+// clang-format off
 constexpr NameRow kFrench[] = {
     {1, "ECHAP"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "4"}, {6, "5"}, {7, "6"}, {8, "7"}, {9, "8"},
     {10, "9"}, {11, "0"}, {12, "MOINS"}, {13, "="}, {14, "RETOUR"}, {15, "TABULATION"}, {16, "A"},
@@ -55,6 +58,7 @@ constexpr NameRow kFrench[] = {
     {209, "SUIVANT"}, {210, "INSERER"}, {211, "EFFACER"}, {219, "WINDOWS GAUCHE"},
     {220, "WINDOWS DROIT"}, {221, "APPLICATIONS"},
 };
+// clang-format on
 
 using NameTable = std::array<const char*, kNamedCodes>;
 

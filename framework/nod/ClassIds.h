@@ -17,6 +17,7 @@ struct ClassIdRow {
 };
 
 // Every engine class, including those whose records are registered by later subsystems.
+// clang-format off
 inline constexpr std::array kClassIdTable = std::to_array<ClassIdRow>({
   {"CMWBase", 0x0, ""},
   {"CNod", 0x1, "CMWBase"},
@@ -148,13 +149,16 @@ inline constexpr std::array kClassIdTable = std::to_array<ClassIdRow>({
   {"CQRNContextPath", 0x8000057e, "CQRNContextTrack"},
   {"CQRNEngine", 0x80004000, "CQRNMainEngine"},
 });
+// clang-format on
 
 // The classes the object factory makes that have no class record of their own: the race session
 // reports CMsg's record and the game's network engine has none. Their ids are the factory's only.
+// clang-format off
 inline constexpr std::array kUnrecordedClassIds = std::to_array<ClassIdRow>({
   {"CPartie", 0x80000259, "CMsg"},
   {"CDPlayQRNEngine", 0x800005dc, "CDPlayEngine"},
 });
+// clang-format on
 
 // A second id the object factory accepts for a class (ids older files carry); no record has it.
 struct ClassIdAlias {
@@ -167,6 +171,7 @@ inline constexpr std::uint32_t kLastAliasId = 0x8000201e;
 
 // The aliases the factory accepts; the other ids of the alias range (0x80002004, 0x8000200a,
 // 0x80002011, 0x80002013) are rejected.
+// clang-format off
 inline constexpr std::array kClassIdAliases = std::to_array<ClassIdAlias>({
   {0x80002001, 0x80000321},
   {0x80002002, 0x80000329},
@@ -195,6 +200,7 @@ inline constexpr std::array kClassIdAliases = std::to_array<ClassIdAlias>({
   {0x8000201d, 0x800000cf},
   {0x8000201e, 0x8000034e},
 });
+// clang-format on
 
 // The row of a class id, or null for an id that belongs to no class (aliases included).
 constexpr const ClassIdRow* FindClassIdRow(std::uint32_t id) {
