@@ -45,7 +45,7 @@ void CheckVoices(ALCdevice* device, uint32_t asked) {
   const int64_t granted = int64_t{mono} + stereo;
   if (granted < asked) {
     platform::Log("audio", "the mixer gives %lld voices for %u sounds: sounds past that are refused",
-                 static_cast<long long>(granted), asked);
+                  static_cast<long long>(granted), asked);
   }
 }
 
@@ -60,8 +60,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate, uint32_t buffer
   }
   // Every buffer keeps its voice, so the mixer is asked for one voice per buffer.
   const ALCint voices = static_cast<ALCint>(std::min<uint32_t>(buffers, INT32_MAX));
-  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate),
-                               buffers > 0 ? ALC_MONO_SOURCES : 0, voices, 0};
+  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate), buffers > 0 ? ALC_MONO_SOURCES : 0, voices,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     if (context != nullptr) alcDestroyContext(context);
@@ -90,11 +90,9 @@ AudioDevice::~AudioDevice() {
   alcCloseDevice(static_cast<ALCdevice*>(m_device));
 }
 
-std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                                                       BufferKind kind) {
+std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes, BufferKind kind) {
   const ALenum alFormat = AlFormat(format);
-  if (m_context == nullptr || alFormat == AL_NONE || format.samplesPerSecond == 0 ||
-      bytes < format.BytesPerFrame()) {
+  if (m_context == nullptr || alFormat == AL_NONE || format.samplesPerSecond == 0 || bytes < format.BytesPerFrame()) {
     return nullptr;
   }
   if (kind == BufferKind::Positioned && format.channels != 1) {

@@ -25,9 +25,9 @@ std::filesystem::path FromGamePath(std::string_view gamePath);
 std::optional<std::filesystem::path> ResolveCaseInsensitive(const std::filesystem::path& path);
 
 struct FolderEntry {
-  std::string name;      // file name without folder
+  std::string name;  // file name without folder
   bool isFolder = false;
-  uint64_t size = 0;     // bytes, 0 for folders
+  uint64_t size = 0;  // bytes, 0 for folders
 };
 
 // The entries of one folder sorted by name (byte order), "." and ".." left out. A symbolic link to
@@ -52,15 +52,15 @@ std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::pat
 // read, is no regular file (see OpenRegularFile), or is larger, which is known before any byte
 // is read.
 [[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                  uint64_t maxBytes = UINT64_MAX);
+                                                                uint64_t maxBytes = UINT64_MAX);
 
 // Writes a whole file through a temporary file in the same folder, flushed and renamed over the
 // target, so a crash leaves either the old file or the new one, never half of one.
 // Returns false (and leaves the old file) on any failure; `error` receives a reason when given.
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     std::string* error = nullptr);
+                                   std::string* error = nullptr);
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
-                     std::string* error = nullptr);
+                                   std::string* error = nullptr);
 
 // Removes the temporary files that interrupted WriteFileAtomic calls for `path` left beside it
 // (a writer killed between creating and renaming its temporary file). Only for a caller that

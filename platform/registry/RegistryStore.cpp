@@ -49,7 +49,7 @@ Status RegistryStore::Load(Root root, RegistryTree* tree, std::string* text) con
   ParseError error;
   if (!ParseRegistryText(content, tree, &error)) {
     platform::Log("registry", "%s line %zu: %s; the file is left as it is", file.c_str(), error.line,
-                 error.reason.c_str());
+                  error.reason.c_str());
     return Status::Corrupt;
   }
   if (text) *text = content;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "tests/support/AudioTestBackend.h"
@@ -27,8 +27,8 @@ using testing::Rms;
 
 // The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
 // wait: tests wait for what it has done, with a generous deadline.
-using testing::WaitForMixedOutput;
 using test_support::WaitUntil;
+using testing::WaitForMixedOutput;
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
@@ -150,13 +150,17 @@ TEST_F(AudioDeviceTest, VolumeFrequencyAndPanAreClamped) {
   ASSERT_TRUE(buffer);
   EXPECT_EQ(buffer->GetFrequency(), kRate);
   EXPECT_EQ(buffer->GetVolume(), 0);
-  struct Case { uint32_t asked, stored; };
-  for (const Case c : {Case{50, 100}, Case{100, 100}, Case{150000, 100000}, Case{0xFFFFFFFFu, 100000},
-                       Case{44100, 44100}}) {
+  struct Case {
+    uint32_t asked, stored;
+  };
+  for (const Case c :
+       {Case{50, 100}, Case{100, 100}, Case{150000, 100000}, Case{0xFFFFFFFFu, 100000}, Case{44100, 44100}}) {
     buffer->SetFrequency(c.asked);
     EXPECT_EQ(buffer->GetFrequency(), c.stored) << c.asked;
   }
-  struct SignedCase { int32_t asked, stored; };
+  struct SignedCase {
+    int32_t asked, stored;
+  };
   for (const SignedCase c : {SignedCase{-20000, -10000}, SignedCase{20000, 10000}, SignedCase{-600, -600}}) {
     buffer->SetVolume(c.asked);
     EXPECT_EQ(buffer->GetVolume(), c.stored) << c.asked;

@@ -111,8 +111,8 @@ TEST_F(InprocLoaderTest, ALibraryIsNeverSearchedForByARelativeName) {
 TEST_F(InprocLoaderTest, AMissingLibraryIsReported) {
   RegisterLibrary((m_temp / "missing.so").string());
   std::string logged;
-  const platform::LogSink previous =
-      platform::SetLogSink([&](std::string_view tag, std::string_view text) { logged += std::string(tag) + ": " + std::string(text); });
+  const platform::LogSink previous = platform::SetLogSink(
+      [&](std::string_view tag, std::string_view text) { logged += std::string(tag) + ": " + std::string(text); });
   EXPECT_EQ(Create(), kErrModuleNotFound);
   platform::SetLogSink(previous);
   EXPECT_EQ(logged.find("com: cannot load " + (m_temp / "missing.so").string()), 0u) << logged;

@@ -1,14 +1,14 @@
 #include "platform/fs/Fs.h"
 
-#include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
-#include "tests/support/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
   WriteText(m_temp / "z.txt", "z");
   WriteText(m_temp / "a/b/deep.txt", "d");
   WriteText(m_temp / "a/top.txt", "t");
-  stdfs::create_directory_symlink("..", m_temp / "a/b/up");          // loop back to a/
+  stdfs::create_directory_symlink("..", m_temp / "a/b/up");           // loop back to a/
   stdfs::create_directory_symlink(m_temp.Path(), m_temp / "a/root");  // loop to the top
   const auto files = platform::fs::ListFilesRecursive(m_temp.Path());
   const std::vector<stdfs::path> expected{"a/b/deep.txt", "a/top.txt", "z.txt"};

@@ -8,9 +8,9 @@
 #include "platform/dplay/LobbyLauncher.h"
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/dplay/ServiceProviders.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LobbyMessages.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ class LobbyTest : public ::testing::Test {
 
   void RegisterChild(const std::string& commandLine, const std::string& directory) {
     const std::filesystem::path program(QUARNEL_LOBBY_CHILD);
-    ASSERT_TRUE(registry.Register({"Lobby Child", kChild, program.filename().string(),
-                                   program.parent_path().string(), commandLine, directory}));
+    ASSERT_TRUE(registry.Register(
+        {"Lobby Child", kChild, program.filename().string(), program.parent_path().string(), commandLine, directory}));
   }
   std::optional<LobbyMessage> Next(std::uint32_t appId) { return test_support::NextLobbyMessage(launcher, appId); }
   static ConnectionSettings Settings() {

@@ -16,10 +16,10 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/media/MovieWriter.h"
-#include "tests/support/TempFolder.h"
 #include "platform/tests/WindowTestSupport.h"
 #include "platform/window/OffscreenWindow.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform::media {
 namespace {
@@ -109,7 +109,8 @@ class MoviePlayerTest : public ::testing::Test {
 
 TEST_F(MoviePlayerTest, EveryPictureIsShownAtItsTimeScaledToTheClientArea) {
   std::map<int, FrameImage> grabbed;
-  for (const int n : {kSwapAt / 2, kSwapAt + kSwapAt / 2}) m_window.At(n, [&, n] { grabbed[n] = m_window.ReadPixels(); });
+  for (const int n : {kSwapAt / 2, kSwapAt + kSwapAt / 2})
+    m_window.At(n, [&, n] { grabbed[n] = m_window.ReadPixels(); });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Play(m_movie), MovieEnd::Finished);
   // The last picture is due 24/25 s after the first.
@@ -138,8 +139,8 @@ TEST_F(MoviePlayerTest, SpaceKeyEndsTheMovieKeepingFocusChangesAndDroppingOtherI
   });
   EXPECT_EQ(Play(m_movie), MovieEnd::Skipped);
   EXPECT_EQ(m_window.Shown(), 3);
-  EXPECT_EQ(QueuedEvents(), (std::vector<WindowEvent>{{.type = WindowEventType::Deactivate},
-                                                      {.type = WindowEventType::Activate}}));
+  EXPECT_EQ(QueuedEvents(),
+            (std::vector<WindowEvent>{{.type = WindowEventType::Deactivate}, {.type = WindowEventType::Activate}}));
 }
 
 TEST_F(MoviePlayerTest, CloseRequestEndsTheMovieAndWaitsOnTheQueue) {

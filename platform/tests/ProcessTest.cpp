@@ -1,9 +1,9 @@
 #include "platform/os/Process.h"
 
-#include <algorithm>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
 
 #include "platform/os/ProcessList.h"
 #include "platform/os/UserName.h"
@@ -41,9 +41,18 @@ Outcome RunCapturingOutput(const LaunchRequest& request) {
 TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
   test_support::TempFolder temp;
   const std::string trap = (temp / "shell-ran").string();
-  const std::vector<std::string> arguments{
-      "two words", "$(touch " + trap + ")", "`touch " + trap + "`", "; touch " + trap, "*", "a'b\"c", "|&<>",
-      "$HOME", "", "trailing space ", "new\nline", "\\back\\slash"};
+  const std::vector<std::string> arguments{"two words",
+                                           "$(touch " + trap + ")",
+                                           "`touch " + trap + "`",
+                                           "; touch " + trap,
+                                           "*",
+                                           "a'b\"c",
+                                           "|&<>",
+                                           "$HOME",
+                                           "",
+                                           "trailing space ",
+                                           "new\nline",
+                                           "\\back\\slash"};
   std::vector<std::string> printfArguments{"[%s]\\n"};
   printfArguments.insert(printfArguments.end(), arguments.begin(), arguments.end());
   const Outcome outcome = RunCapturingOutput({"/usr/bin/printf", printfArguments, {}, {}});
@@ -55,11 +64,13 @@ TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
 }
 
 TEST(ProcessTest, EnvironmentAdditionsReachTheChild) {
-  const Outcome added = RunCapturingOutput({"printenv", {"QUARNEL_LOBBY_SOCKET"}, {"QUARNEL_LOBBY_SOCKET=/run/a b;c"}, {}});
+  const Outcome added =
+      RunCapturingOutput({"printenv", {"QUARNEL_LOBBY_SOCKET"}, {"QUARNEL_LOBBY_SOCKET=/run/a b;c"}, {}});
   EXPECT_EQ(added.exitCode, 0);
   EXPECT_EQ(added.output, "/run/a b;c\n");
   ::setenv("QUARNEL_TEST_INHERITED", "old", 1);
-  const Outcome replaced = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {"QUARNEL_TEST_INHERITED=new"}, {}});
+  const Outcome replaced =
+      RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {"QUARNEL_TEST_INHERITED=new"}, {}});
   EXPECT_EQ(replaced.output, "new\n");
   const Outcome inherited = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {}, {}});
   EXPECT_EQ(inherited.output, "old\n");
@@ -104,8 +115,8 @@ TEST(ProcessListTest, ListsThisProcessAndALaunchedOne) {
   ASSERT_TRUE(sleeper);
   const auto processes = platform::os::ListProcesses();
   ASSERT_FALSE(processes.empty());
-  EXPECT_TRUE(std::is_sorted(processes.begin(), processes.end(),
-                             [](const auto& a, const auto& b) { return a.id < b.id; }));
+  EXPECT_TRUE(
+      std::is_sorted(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
   const auto find = [&](pid_t id) {
     return std::find_if(processes.begin(), processes.end(), [&](const auto& p) { return p.id == id; });
   };

@@ -41,7 +41,9 @@ class RegistrarTest : public ::testing::Test {
     const auto bytes = platform::fs::ReadWholeFile(m_store.FileOf(Root::Machine));
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   }
-  bool Exists(const std::string& key) const { return m_store.OpenKey(Root::Machine, std::string(kBase) + "\\" + key) == Status::Ok; }
+  bool Exists(const std::string& key) const {
+    return m_store.OpenKey(Root::Machine, std::string(kBase) + "\\" + key) == Status::Ok;
+  }
   Value Get(const std::string& key, const std::string& name) const {
     return m_store.Query(Root::Machine, std::string(kBase) + "\\" + key, name, kAnySize).value;
   }

@@ -1,12 +1,12 @@
 #include "platform/registry/RegistryStore.h"
 
+#include <gtest/gtest.h>
 #include <csignal>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "platform/fs/Fs.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/os/SharedMemory.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstring>
 
 #include "tests/support/ChildProcess.h"
 

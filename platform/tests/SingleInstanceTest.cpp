@@ -1,13 +1,13 @@
 #include "platform/os/SingleInstance.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/os/Process.h"
 #include "platform/os/RuntimeFolder.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-using test_support::PixelAt;
 using platform::WindowEvent;
 using platform::WindowEventType;
+using test_support::PixelAt;
 
 class OffscreenWindowTest : public testing::Test {
  protected:

@@ -34,8 +34,7 @@ class Window {
   // Opens the main window of the selected backend (QUARNEL_VIDEO) with the given client size in
   // pixels and title, shown and restored, its context current. Null on failure, with the reason
   // in `error` when given. Callers never need to know which backend they got.
-  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
-                                      std::string* error = nullptr);
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error = nullptr);
   virtual ~Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -37,7 +37,6 @@ class LobbyChannel {
   // Connects to a launcher's socket, if its owner is this user.
   static std::optional<LobbyChannel> Connect(const std::string& path);
 
-
   [[nodiscard]] bool Send(RecordKind kind, std::span<const std::uint8_t> payload);
   // One record, waiting at most timeoutMs (0: only what is there). kClosed once the other side
   // is gone; a malformed record closes the channel too.
