@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/io/CMemChunkStream.h"
-#include "framework/objects/CObjGDB.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CObjGDB.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   framework::CMemChunkStream stream;

@@ -138,8 +138,7 @@ uint32_t CCatalog<Key>::Save() const {
     return written;
   }
   const std::vector<uint8_t>& bytes = stream.GetData();
-  if (!platform::fs::WriteFileAtomic(CFileChunkStream::ResolveWritePath(m_path),
-                                     std::span<const uint8_t>(bytes))) {
+  if (!platform::fs::WriteFileAtomic(CFileChunkStream::ResolveWritePath(m_path), std::span<const uint8_t>(bytes))) {
     return kErrOpenFailed;
   }
   return 0;

@@ -8,9 +8,7 @@
 
 namespace framework {
 
-bool ChunkHeader::HasTag(const char* expected) const {
-  return std::memcmp(tag, expected, sizeof tag) == 0;
-}
+bool ChunkHeader::HasTag(const char* expected) const { return std::memcmp(tag, expected, sizeof tag) == 0; }
 
 void CChunkStream::Fail(uint32_t code) {
   if (m_failed) {
@@ -83,8 +81,7 @@ bool CChunkStream::EndReadChunk(ChunkHeader* h) {
   return true;
 }
 
-bool CChunkStream::ReadNestedChunks(const ChunkHeader& parent,
-                                    const std::function<void(ChunkHeader&)>& readChild) {
+bool CChunkStream::ReadNestedChunks(const ChunkHeader& parent, const std::function<void(ChunkHeader&)>& readChild) {
   // An empty list is checked first: reading a header there would swallow the chunk after the
   // parent, or fail at the end of the file.
   while (!m_failed && m_position < parent.end) {
@@ -189,8 +186,8 @@ bool CChunkStream::ReadI16(int16_t& v) {
 bool CChunkStream::ReadU32(uint32_t& v) {
   uint8_t b[4] = {};
   const bool ok = ReadLe(b, 4);
-  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+      (static_cast<uint32_t>(b[3]) << 24);
   return ok;
 }
 
@@ -231,8 +228,8 @@ bool CChunkStream::WriteU16(uint16_t v) {
 bool CChunkStream::WriteI16(int16_t v) { return WriteU16(static_cast<uint16_t>(v)); }
 
 bool CChunkStream::WriteU32(uint32_t v) {
-  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                        static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                        static_cast<uint8_t>(v >> 24)};
   return Write(b, 4) == 4;
 }
 

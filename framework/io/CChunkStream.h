@@ -41,8 +41,8 @@ class CChunkStream {
   virtual ~CChunkStream() = default;
 
   // Reads the tag and the size at the position (not the version). A size below 8 fails the stream
-  // with kErrChunkRead (0x10010012) and an end past 4 GiB with kErrPastEnd (0x10010008), so chunk walks always move forward.
-  // False when the stream has failed, before or during the read.
+  // with kErrChunkRead (0x10010012) and an end past 4 GiB with kErrPastEnd (0x10010008), so chunk walks always move
+  // forward. False when the stream has failed, before or during the read.
   virtual bool ReadChunkHeader(ChunkHeader* h);
   // Moves the position to h->end, skipping what the reader left of the chunk. An end beyond the
   // readable data fails with kErrPastEnd (0x10010008).
@@ -66,8 +66,7 @@ class CChunkStream {
   // its header, version unread; it ignores tags it does not know) and is then left at its end,
   // however much was read; a chunk claiming to end beyond the parent is skipped unread and ends
   // the walk. Returns false when the stream has failed.
-  bool ReadNestedChunks(const ChunkHeader& parent,
-                        const std::function<void(ChunkHeader&)>& readChild);
+  bool ReadNestedChunks(const ChunkHeader& parent, const std::function<void(ChunkHeader&)>& readChild);
 
   // A NUL-terminated text of at most 79 characters. No NUL within 80 bytes fails the stream with
   // kErrChunkRead (0x10010012); `out` always ends up terminated (empty after a failure).

@@ -27,8 +27,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 // The recursive walk; `stopped` is set when a folder key's folders all exist, which ends the
 // search in every folder above as well.
-DataTreeMatch Find(std::string_view folder, const std::string& key, const CDataFolder& node,
-                   bool isFolderPath, bool& stopped) {
+DataTreeMatch Find(std::string_view folder, const std::string& key, const CDataFolder& node, bool isFolderPath,
+                   bool& stopped) {
   if (folder.empty() && isFolderPath) {
     stopped = true;
     return {};
@@ -67,10 +67,8 @@ void CDataFolder::Clear() {
 }
 
 void CDataFolder::OpenFolderArchive(const stdfs::path& folder) {
-  const std::optional<stdfs::path> pak =
-      platform::fs::ResolveCaseInsensitive(folder / (m_name + ".PAK"));
-  const std::optional<stdfs::path> cat =
-      platform::fs::ResolveCaseInsensitive(folder / (m_name + ".CAT"));
+  const std::optional<stdfs::path> pak = platform::fs::ResolveCaseInsensitive(folder / (m_name + ".PAK"));
+  const std::optional<stdfs::path> cat = platform::fs::ResolveCaseInsensitive(folder / (m_name + ".CAT"));
   if (!pak || !cat) {
     return;
   }
@@ -125,8 +123,8 @@ void BuildDataTree(std::string_view path) {
   root.Build(ec ? folder : absolute, "BASE", "");
 }
 
-DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key,
-                             const CDataFolder& node, bool isFolderPath) {
+DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key, const CDataFolder& node,
+                             bool isFolderPath) {
   bool stopped = false;
   return Find(folder, key, node, isFolderPath, stopped);
 }

@@ -60,7 +60,7 @@ struct DataTreeMatch {
 // deepest tree folder that `folder` names ('\'-separated, ending in '\' unless empty; folder
 // names compared without case), then in each folder above it up to `node`. With `isFolderPath`
 // (the key names a folder), a key whose folders all exist in the tree is not looked up at all.
-DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key,
-                             const CDataFolder& node, bool isFolderPath);
+DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key, const CDataFolder& node,
+                             bool isFolderPath);
 
 }  // namespace framework

@@ -37,9 +37,8 @@ std::FILE* StreamOf(int fd, const char* mode) {
 }
 
 uint32_t WindowEndFor(uint32_t start) {
-  return start > kMaxPosition - CFileChunkStream::kWindowCapacity
-             ? kMaxPosition
-             : start + CFileChunkStream::kWindowCapacity;
+  return start > kMaxPosition - CFileChunkStream::kWindowCapacity ? kMaxPosition
+                                                                  : start + CFileChunkStream::kWindowCapacity;
 }
 
 }  // namespace
@@ -50,8 +49,7 @@ stdfs::path CFileChunkStream::ResolveWritePath(std::string_view path) {
     return *existing;
   }
   if (native.has_parent_path()) {
-    if (std::optional<stdfs::path> folder =
-            platform::fs::ResolveCaseInsensitive(native.parent_path())) {
+    if (std::optional<stdfs::path> folder = platform::fs::ResolveCaseInsensitive(native.parent_path())) {
       return *folder / native.filename();
     }
   }
@@ -83,8 +81,8 @@ uint32_t CFileChunkStream::OpenRead(std::string_view path, uint32_t* length) {
   return OpenReadRange(file ? *file : stdfs::path(), true, 0, 0, length);
 }
 
-uint32_t CFileChunkStream::OpenReadRange(const stdfs::path& file, bool wholeFile, uint32_t offset,
-                                         uint32_t size, uint32_t* length) {
+uint32_t CFileChunkStream::OpenReadRange(const stdfs::path& file, bool wholeFile, uint32_t offset, uint32_t size,
+                                         uint32_t* length) {
   CloseFile();
   ResetWindow();
   ResetState(0, 0);

@@ -28,8 +28,8 @@ class CFileChunkStream : public CChunkStream {
   // Opens a regular file for reading and fills the window from position 0; *length (when not
   // null) receives the file length. A pipe is refused without waiting for a writer.
   // Errors: kErrOpenFailed (0x10010001) missing, not a file or not readable,
-  // kErrSeekFailed (0x10010002) seek failed, kErrNoLength (0x10010003) length unavailable or over 4 GiB - 1, kErrPastEnd (0x10010008) empty
-  // file. On failure the file is closed and the stream stays failed with that code.
+  // kErrSeekFailed (0x10010002) seek failed, kErrNoLength (0x10010003) length unavailable or over 4 GiB - 1,
+  // kErrPastEnd (0x10010008) empty file. On failure the file is closed and the stream stays failed with that code.
   uint32_t OpenRead(std::string_view path, uint32_t* length);
   // Creates or truncates the file for writing (an existing file of another case is reused).
   // 0, or kErrOpenFailed (0x10010001) when it cannot be created or is no regular file (a pipe is refused without
@@ -54,8 +54,8 @@ class CFileChunkStream : public CChunkStream {
   // Opens `file` and makes the stream read its bytes [offset, offset + size), or the whole file
   // when `wholeFile`; positions stay those of the file. The range must lie inside the file
   // (0x10010008 otherwise). Codes as OpenRead.
-  uint32_t OpenReadRange(const std::filesystem::path& file, bool wholeFile, uint32_t offset,
-                         uint32_t size, uint32_t* length);
+  uint32_t OpenReadRange(const std::filesystem::path& file, bool wholeFile, uint32_t offset, uint32_t size,
+                         uint32_t* length);
 
  private:
   uint32_t Fill(uint32_t at);

@@ -43,8 +43,7 @@ uint32_t CPakChunkStream::OpenRead(std::string_view path, uint32_t* length) {
   }
   const DataTreeMatch match = FindInDataTree(folder, key, GetDataTreeRoot(), !hasExtension);
   if (match.entry != nullptr) {
-    return OpenReadRange(match.folder->GetPakFile(), false, match.entry->second, match.entry->first,
-                         length);
+    return OpenReadRange(match.folder->GetPakFile(), false, match.entry->second, match.entry->first, length);
   }
   if (!hasExtension) {
     m_errorCode = kErrIsFolder;

@@ -61,8 +61,7 @@ std::optional<stdfs::path> ResolveFolder(const stdfs::path& base, std::string_vi
 
 }  // namespace
 
-bool CPakWriter::Add(std::string_view key, std::string name, const std::vector<uint8_t>& bytes,
-                     std::string* error) {
+bool CPakWriter::Add(std::string_view key, std::string name, const std::vector<uint8_t>& bytes, std::string* error) {
   const std::string text(key);
   if (text.size() > kMaxTextLength || name.size() > kMaxTextLength) {
     SetError(error, "archive key or name longer than 79 characters: " + text);
@@ -82,14 +81,11 @@ bool CPakWriter::Add(std::string_view key, std::string name, const std::vector<u
   return true;
 }
 
-bool CPakWriter::AddFolder(const stdfs::path& baseFolder, std::string_view folder,
-                           std::string* error) {
+bool CPakWriter::AddFolder(const stdfs::path& baseFolder, std::string_view folder, std::string* error) {
   const std::optional<stdfs::path> base = platform::fs::ResolveCaseInsensitive(baseFolder);
-  const std::optional<stdfs::path> native =
-      base ? ResolveFolder(*base, folder) : std::optional<stdfs::path>();
+  const std::optional<stdfs::path> native = base ? ResolveFolder(*base, folder) : std::optional<stdfs::path>();
   if (!native) {
-    SetError(error,
-             "folder not found: " + (baseFolder / platform::fs::FromGamePath(folder)).string());
+    SetError(error, "folder not found: " + (baseFolder / platform::fs::FromGamePath(folder)).string());
     return false;
   }
   const std::string rootName = ArchiveName(folder);
@@ -99,8 +95,7 @@ bool CPakWriter::AddFolder(const stdfs::path& baseFolder, std::string_view folde
     if (IsLeftOut(relative, rootName)) {
       continue;
     }
-    const stdfs::path keyPath =
-        keyFolder.empty() || keyFolder == "." ? relative : keyFolder / relative;
+    const stdfs::path keyPath = keyFolder.empty() || keyFolder == "." ? relative : keyFolder / relative;
     std::string key = UpperAscii(keyPath.generic_string());
     for (char& c : key) {
       if (c == '/') {
@@ -119,8 +114,7 @@ bool CPakWriter::AddFolder(const stdfs::path& baseFolder, std::string_view folde
   return true;
 }
 
-bool CPakWriter::Write(const stdfs::path& pakFile, const stdfs::path& catFile,
-                       std::string* error) const {
+bool CPakWriter::Write(const stdfs::path& pakFile, const stdfs::path& catFile, std::string* error) const {
   std::string reason;
   if (!platform::fs::WriteFileAtomic(pakFile, std::span<const uint8_t>(m_pak), &reason)) {
     SetError(error, "cannot write " + pakFile.string() + ": " + reason);
@@ -137,8 +131,7 @@ bool CPakWriter::Write(const stdfs::path& pakFile, const stdfs::path& catFile,
   return true;
 }
 
-bool CPakWriter::PackFolder(const stdfs::path& baseFolder, std::string_view folder, size_t* count,
-                            std::string* error) {
+bool CPakWriter::PackFolder(const stdfs::path& baseFolder, std::string_view folder, size_t* count, std::string* error) {
   CPakWriter writer;
   if (!writer.AddFolder(baseFolder, folder, error)) {
     return false;

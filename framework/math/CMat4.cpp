@@ -8,8 +8,8 @@
 namespace framework {
 
 CMat4 CMat4::Identity() {
-  return CMat4(CVect4(1.0f, 0.0f, 0.0f, 0.0f), CVect4(0.0f, 1.0f, 0.0f, 0.0f),
-               CVect4(0.0f, 0.0f, 1.0f, 0.0f), CVect4(0.0f, 0.0f, 0.0f, 1.0f));
+  return CMat4(CVect4(1.0f, 0.0f, 0.0f, 0.0f), CVect4(0.0f, 1.0f, 0.0f, 0.0f), CVect4(0.0f, 0.0f, 1.0f, 0.0f),
+               CVect4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 CMat4* CMat4::Inverse(CMat4* out) const {
@@ -42,8 +42,7 @@ CMat4* MatAxisRotation4(CMat4* out, CVect3* axis, float angle) {
   const float t = 1.0f - c;
   *out = CMat4(CVect4(t * x * x + c, t * x * y - s * z, t * x * z + s * y, 0.0f),
                CVect4(t * x * y + s * z, t * y * y + c, t * y * z - s * x, 0.0f),
-               CVect4(t * x * z - s * y, t * y * z + s * x, t * z * z + c, 0.0f),
-               CVect4(0.0f, 0.0f, 0.0f, 1.0f));
+               CVect4(t * x * z - s * y, t * y * z + s * x, t * z * z + c, 0.0f), CVect4(0.0f, 0.0f, 0.0f, 1.0f));
   return out;
 }
 

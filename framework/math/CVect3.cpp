@@ -41,13 +41,9 @@ CVect3 operator*(const CVect3& v, float s) { return CVect3(v.x * s, v.y * s, v.z
 
 CVect3 operator*(float s, const CVect3& v) { return v * s; }
 
-CVect3 operator-(const CVect3& a, const CVect3& b) {
-  return CVect3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
+CVect3 operator-(const CVect3& a, const CVect3& b) { return CVect3(a.x - b.x, a.y - b.y, a.z - b.z); }
 
-CVect3 operator+(const CVect3& a, const CVect3& b) {
-  return CVect3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
+CVect3 operator+(const CVect3& a, const CVect3& b) { return CVect3(a.x + b.x, a.y + b.y, a.z + b.z); }
 
 float DotProduct(const CVect3& a, const CVect3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 

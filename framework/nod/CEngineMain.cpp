@@ -18,9 +18,8 @@ namespace {
 CEngineMain* g_mainEngine = nullptr;
 
 CNodContainerElt* AsElement(CNod* node) {
-  return node && node->IsKindOf(CNodContainerElt::ClassRecord()->classId)
-             ? static_cast<CNodContainerElt*>(node)
-             : nullptr;
+  return node && node->IsKindOf(CNodContainerElt::ClassRecord()->classId) ? static_cast<CNodContainerElt*>(node)
+                                                                          : nullptr;
 }
 
 int RunElement(CNod* node);
@@ -49,8 +48,7 @@ int RunNode(CNod* node) {
 
 // What a container's key stands for: onCurrent on its current member when it has one, else
 // onGroup on its group; kErrNotFound (8192) for a node that is no key or a key with neither.
-int OnElement(CNod* node, const std::function<int(CNod*)>& onCurrent,
-              const std::function<int(CNodGroup*)>& onGroup) {
+int OnElement(CNod* node, const std::function<int(CNod*)>& onCurrent, const std::function<int(CNodGroup*)>& onGroup) {
   CNodContainerElt* element = AsElement(node);
   if (!element) {
     return framework::kErrNotFound;
@@ -68,9 +66,8 @@ int RunElement(CNod* node) {
 }
 
 CNodContainerEngine* AsEngine(CNod* node) {
-  return node && node->IsKindOf(CNodContainerEngine::ClassRecord()->classId)
-             ? static_cast<CNodContainerEngine*>(node)
-             : nullptr;
+  return node && node->IsKindOf(CNodContainerEngine::ClassRecord()->classId) ? static_cast<CNodContainerEngine*>(node)
+                                                                             : nullptr;
 }
 
 }  // namespace
@@ -92,9 +89,7 @@ CEngineMain* CEngineMain::GetMainEngine() { return g_mainEngine; }
 
 CNodContainer* CEngineMain::Nested(std::uint32_t key) const {
   CNodGroup* group = FindKey(key);
-  return group && group->IsKindOf(CNodContainer::ClassRecord()->classId)
-             ? static_cast<CNodContainer*>(group)
-             : nullptr;
+  return group && group->IsKindOf(CNodContainer::ClassRecord()->classId) ? static_cast<CNodContainer*>(group) : nullptr;
 }
 
 int CEngineMain::AddNestedKey(std::uint32_t containerKey, std::uint32_t key, CNodGroup* group) {
@@ -138,9 +133,7 @@ int CEngineMain::WalkEngines(int (CNodContainerEngine::*step)()) {
     group->ForEach(stepEngine, &error);
     return error;
   };
-  auto stepKey = [&stepEngine, &stepGroup](CNod* node) {
-    return OnElement(node, stepEngine, stepGroup);
-  };
+  auto stepKey = [&stepEngine, &stepGroup](CNod* node) { return OnElement(node, stepEngine, stepGroup); };
   int error = framework::kOk;
   engines->ForEach(stepKey, &error);
   return error;
@@ -238,17 +231,13 @@ CNodContainerEngine* CEngineMain::GetCurrentEngine(std::uint32_t key) {
   return engines ? AsEngine(engines->GetCurrent(key)) : nullptr;
 }
 
-int CEngineMain::AddObjectKey(std::uint32_t key, CNodGroup* group) {
-  return AddNestedKey(kObjectsKey, key, group);
-}
+int CEngineMain::AddObjectKey(std::uint32_t key, CNodGroup* group) { return AddNestedKey(kObjectsKey, key, group); }
 
 CNodGroup* CEngineMain::GetObjectGroup(std::uint32_t key) { return NestedGroup(kObjectsKey, key); }
 
 int CEngineMain::RemoveObjectKey(std::uint32_t key) { return RemoveNestedKey(kObjectsKey, key); }
 
-int CEngineMain::AddObject(std::uint32_t key, CNod* object, int flag) {
-  return AddToNested(kObjectsKey, key, object);
-}
+int CEngineMain::AddObject(std::uint32_t key, CNod* object, int flag) { return AddToNested(kObjectsKey, key, object); }
 
 int CEngineMain::RemoveObject(std::uint32_t key, CNod* object) {
   CNodContainer* objects = Nested(kObjectsKey);
@@ -272,9 +261,7 @@ CNod* CEngineMain::GetCurrentObject(std::uint32_t key) {
   return objects ? objects->GetCurrent(key) : nullptr;
 }
 
-int CEngineMain::AddCommandKey(std::uint32_t key) {
-  return AddNestedKey(kCommandsKey, key, nullptr);
-}
+int CEngineMain::AddCommandKey(std::uint32_t key) { return AddNestedKey(kCommandsKey, key, nullptr); }
 
 int CEngineMain::RemoveCommandKey(std::uint32_t key) { return RemoveNestedKey(kCommandsKey, key); }
 

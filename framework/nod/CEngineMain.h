@@ -9,8 +9,8 @@
 // Keeps three nested containers under its own keys: kCommandsKey (tick commands, run once per
 // Run), kObjectsKey (object groups, each with a current object) and kEnginesKey (sub-engines,
 // each key with a current engine). Start and Stop walk the sub-engines; Run walks the commands.
-// Results: 0; kErrNullOrNoMemory (256) for a null engine, object or command; kErrNotFound (8192) when Init has not made the nested
-// container or the key is missing.
+// Results: 0; kErrNullOrNoMemory (256) for a null engine, object or command; kErrNotFound (8192) when Init has not made
+// the nested container or the key is missing.
 //
 // Global state: the main-engine pointer (GetMainEngine), set by the constructor of the first
 // main engine and cleared by its destructor. One main engine exists per run; the game creates it

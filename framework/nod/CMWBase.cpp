@@ -9,21 +9,13 @@ int g_liveObjects = 0;
 
 }  // namespace
 
-CMWBase::CMWBase() {
-  ++g_liveObjects;
-}
+CMWBase::CMWBase() { ++g_liveObjects; }
 
-CMWBase::~CMWBase() {
-  --g_liveObjects;
-}
+CMWBase::~CMWBase() { --g_liveObjects; }
 
-const CNodClassRecord* CMWBase::ClassRecord() {
-  return RootClassRecord();
-}
+const CNodClassRecord* CMWBase::ClassRecord() { return RootClassRecord(); }
 
-const CNodClassRecord* CMWBase::GetClassRecord() const {
-  return RootClassRecord();
-}
+const CNodClassRecord* CMWBase::GetClassRecord() const { return RootClassRecord(); }
 
 int CMWBase::IsKindOf(std::uint32_t classId) const {
   for (const CNodClassRecord* record = GetClassRecord(); record;
@@ -35,6 +27,4 @@ int CMWBase::IsKindOf(std::uint32_t classId) const {
   return 0;
 }
 
-int CMWBase::LiveObjectCount() {
-  return g_liveObjects;
-}
+int CMWBase::LiveObjectCount() { return g_liveObjects; }

@@ -6,8 +6,8 @@
 
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/CNodList.h"
-#include "framework/services/NetObjectLink.h"
 #include "framework/nod/ResultCodes.h"
+#include "framework/services/NetObjectLink.h"
 
 DEFINE_CLASS_RECORD(CNod, CMWBase)
 
@@ -20,13 +20,9 @@ CNod::~CNod() {
   }
 }
 
-std::uint32_t CNod::GetClassId() const {
-  return GetClassRecord()->classId;
-}
+std::uint32_t CNod::GetClassId() const { return GetClassRecord()->classId; }
 
-int CNod::AddRef() {
-  return ++m_refCount;
-}
+int CNod::AddRef() { return ++m_refCount; }
 
 int CNod::Release() {
   const int count = m_refCount - 1;
@@ -50,17 +46,11 @@ int CNod::SetRefCount(int count) {
   return previous;
 }
 
-int CNod::GetRefCount() const {
-  return m_refCount;
-}
+int CNod::GetRefCount() const { return m_refCount; }
 
-const std::uint32_t* CNod::GetNetWord() const {
-  return &m_netWord;
-}
+const std::uint32_t* CNod::GetNetWord() const { return &m_netWord; }
 
-void CNod::SetNetWord(const std::uint32_t* word) {
-  m_netWord = *word;
-}
+void CNod::SetNetWord(const std::uint32_t* word) { m_netWord = *word; }
 
 void CNod::RemoveAllChildren() {
   // A child may leave us from its OnRemovedFromParent, which deletes the list once it is empty:
@@ -113,38 +103,25 @@ int CNod::RemoveChild(CNod* child) {
   return result;
 }
 
-int CNod::HasChild(CNod* child) {
-  return m_children && m_children->Find(child) != kNoPosition ? 1 : 0;
-}
+int CNod::HasChild(CNod* child) { return m_children && m_children->Find(child) != kNoPosition ? 1 : 0; }
 
 int CNod::NotifyChildren(int code, CNod* sender, std::intptr_t argument) {
   if (!m_children) {
     return framework::kOk;
   }
-  return m_children->ForEach(
-      [code, sender, argument](CNod* child) { return child->Notify(code, sender, argument); });
+  return m_children->ForEach([code, sender, argument](CNod* child) { return child->Notify(code, sender, argument); });
 }
 
-int CNod::OnRemovedFromParent(CNod* parent) {
-  return 0;
-}
+int CNod::OnRemovedFromParent(CNod* parent) { return 0; }
 
 void CNod::CopyFrom(const CNod& other) {}
 
-int CNod::Notify(int code, CNod* sender, std::intptr_t argument) {
-  return 0;
-}
+int CNod::Notify(int code, CNod* sender, std::intptr_t argument) { return 0; }
 
-int CNod::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
-  return 0;
-}
+int CNod::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) { return 0; }
 
-int CNod::SendNetMessage(std::uint32_t toPlayer, int messageType, std::intptr_t argument) {
-  return 0;
-}
+int CNod::SendNetMessage(std::uint32_t toPlayer, int messageType, std::intptr_t argument) { return 0; }
 
-const std::string* CNod::GetDevName() const {
-  return nullptr;
-}
+const std::string* CNod::GetDevName() const { return nullptr; }
 
 void CNod::SetDevName(const std::string& name) {}

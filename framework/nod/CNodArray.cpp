@@ -21,41 +21,25 @@ int Inserted(NodPosition pos, NodPosition* out) {
 
 CNodArray::CNodArray() = default;
 
-CNodArray::~CNodArray() {
-  RemoveAll();
-}
+CNodArray::~CNodArray() { RemoveAll(); }
 
-bool CNodArray::IsIndex(NodPosition pos) const {
-  return pos >= 0 && static_cast<std::size_t>(pos) < m_slots.size();
-}
+bool CNodArray::IsIndex(NodPosition pos) const { return pos >= 0 && static_cast<std::size_t>(pos) < m_slots.size(); }
 
-int CNodArray::GetCount() const {
-  return static_cast<int>(m_slots.size());
-}
+int CNodArray::GetCount() const { return static_cast<int>(m_slots.size()); }
 
-int CNodArray::GetSize() const {
-  return static_cast<int>(m_slots.size());
-}
+int CNodArray::GetSize() const { return static_cast<int>(m_slots.size()); }
 
-NodPosition CNodArray::GetHeadPosition() const {
-  return m_slots.empty() ? kNoPosition : 0;
-}
+NodPosition CNodArray::GetHeadPosition() const { return m_slots.empty() ? kNoPosition : 0; }
 
 NodPosition CNodArray::GetTailPosition() const {
   return m_slots.empty() ? kNoPosition : static_cast<NodPosition>(m_slots.size()) - 1;
 }
 
-CNod* CNodArray::GetHead() const {
-  return m_slots.empty() ? nullptr : m_slots.front();
-}
+CNod* CNodArray::GetHead() const { return m_slots.empty() ? nullptr : m_slots.front(); }
 
-CNod* CNodArray::GetTail() const {
-  return m_slots.empty() ? nullptr : m_slots.back();
-}
+CNod* CNodArray::GetTail() const { return m_slots.empty() ? nullptr : m_slots.back(); }
 
-CNod* CNodArray::GetNext(NodPosition& pos) const {
-  return GetNextIndex(pos);
-}
+CNod* CNodArray::GetNext(NodPosition& pos) const { return GetNextIndex(pos); }
 
 CNod* CNodArray::GetNextIndex(NodPosition& pos) const {
   if (!IsIndex(pos)) {
@@ -77,13 +61,9 @@ CNod* CNodArray::GetPrev(NodPosition& pos) const {
   return member;
 }
 
-CNod* CNodArray::GetAt(NodPosition pos) const {
-  return IsIndex(pos) ? m_slots[pos] : nullptr;
-}
+CNod* CNodArray::GetAt(NodPosition pos) const { return IsIndex(pos) ? m_slots[pos] : nullptr; }
 
-CNod* CNodArray::GetAtIndex(int index) const {
-  return GetAt(index);
-}
+CNod* CNodArray::GetAtIndex(int index) const { return GetAt(index); }
 
 int CNodArray::AddHead(CNod* member, NodPosition* out) {
   Retain(member);
@@ -91,9 +71,7 @@ int CNodArray::AddHead(CNod* member, NodPosition* out) {
   return Inserted(0, out);
 }
 
-int CNodArray::AddTail(CNod* member, NodPosition* out) {
-  return Add(member, out);
-}
+int CNodArray::AddTail(CNod* member, NodPosition* out) { return Add(member, out); }
 
 int CNodArray::Add(CNod* member, NodPosition* out) {
   Retain(member);
@@ -146,9 +124,7 @@ int CNodArray::SetAtIndex(CNod* member, int index) {
   return framework::kOk;
 }
 
-int CNodArray::Append(CNod* member) {
-  return SetAtIndex(member, GetCount());
-}
+int CNodArray::Append(CNod* member) { return SetAtIndex(member, GetCount()); }
 
 void CNodArray::EraseSlot(std::size_t index) {
   CNod* member = m_slots[index];

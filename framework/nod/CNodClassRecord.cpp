@@ -23,17 +23,11 @@ int RegisterClassRecord(CNodClassRecord* record) {
   return ++list.count;
 }
 
-const CNodClassRecord* RootClassRecord() {
-  return &TheClassList().root;
-}
+const CNodClassRecord* RootClassRecord() { return &TheClassList().root; }
 
-const CNodClassRecord* FirstClassRecord() {
-  return TheClassList().root.next;
-}
+const CNodClassRecord* FirstClassRecord() { return TheClassList().root.next; }
 
-int RegisteredClassCount() {
-  return TheClassList().count;
-}
+int RegisteredClassCount() { return TheClassList().count; }
 
 const CNodClassRecord* FindClassRecord(std::uint32_t classId) {
   for (const CNodClassRecord* record = FirstClassRecord(); record; record = record->next) {

@@ -54,13 +54,12 @@ CNod* CreateClassInstance() {
 // In its .cpp, at namespace scope: DEFINE_CLASS_RECORD(CNodList, CNodGroup)
 // The id comes from the class-id table by name, and the base must be the table's base: both are
 // checked at compile time. A class that reports its base's id simply declares neither.
-#define DEFINE_CLASS_RECORD(Class, Base)                                                      \
-  static_assert(framework::ClassBaseOf(#Class) == #Base, "base differs from the id table"); \
-  namespace {                                                                               \
-  constinit CNodClassRecord g_classRecord##Class{#Class, framework::ClassIdOf(#Class),      \
-                                                 &CreateClassInstance<Class>,               \
-                                                 &Base::ClassRecord, nullptr};              \
-  [[maybe_unused]] const int g_classRegistered##Class = RegisterClassRecord(&g_classRecord##Class);          \
-  }                                                                                         \
-  const CNodClassRecord* Class::ClassRecord() { return &g_classRecord##Class; }             \
+#define DEFINE_CLASS_RECORD(Class, Base)                                                                            \
+  static_assert(framework::ClassBaseOf(#Class) == #Base, "base differs from the id table");                         \
+  namespace {                                                                                                       \
+  constinit CNodClassRecord g_classRecord##Class{#Class, framework::ClassIdOf(#Class), &CreateClassInstance<Class>, \
+                                                 &Base::ClassRecord, nullptr};                                      \
+  [[maybe_unused]] const int g_classRegistered##Class = RegisterClassRecord(&g_classRecord##Class);                 \
+  }                                                                                                                 \
+  const CNodClassRecord* Class::ClassRecord() { return &g_classRecord##Class; }                                     \
   const CNodClassRecord* Class::GetClassRecord() const { return &g_classRecord##Class; }

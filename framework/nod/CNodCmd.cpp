@@ -81,9 +81,6 @@ int CNodCmd::GetParamCount() { return 2; }
 
 CNodParam* CNodCmd::GetParamDesc(CNodStack* path) {
   return DispatchParam(
-      path, kInactiveIndex, static_cast<CNodParam*>(nullptr),
-      [&] { return CNod::GetParamDesc(path); },
-      [](std::int32_t index) -> CNodParam* {
-        return index == kInactiveIndex ? InactiveDescriptor() : nullptr;
-      });
+      path, kInactiveIndex, static_cast<CNodParam*>(nullptr), [&] { return CNod::GetParamDesc(path); },
+      [](std::int32_t index) -> CNodParam* { return index == kInactiveIndex ? InactiveDescriptor() : nullptr; });
 }

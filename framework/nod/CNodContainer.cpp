@@ -14,9 +14,8 @@ namespace {
 // Members put in through the plain list interface (or read from a damaged archive) need not be
 // elements; they are skipped rather than misread.
 CNodContainerElt* AsElement(CNod* member) {
-  return member && member->IsKindOf(CNodContainerElt::ClassRecord()->classId)
-             ? static_cast<CNodContainerElt*>(member)
-             : nullptr;
+  return member && member->IsKindOf(CNodContainerElt::ClassRecord()->classId) ? static_cast<CNodContainerElt*>(member)
+                                                                              : nullptr;
 }
 
 }  // namespace
@@ -34,9 +33,7 @@ CNodContainerElt* CNodContainer::FindElement(std::uint32_t key) const {
   return nullptr;
 }
 
-int CNodContainer::KeysEqual(std::uint32_t a, std::uint32_t b) const {
-  return a == b ? 1 : 0;
-}
+int CNodContainer::KeysEqual(std::uint32_t a, std::uint32_t b) const { return a == b ? 1 : 0; }
 
 int CNodContainer::AddKey(std::uint32_t key, CNodGroup* group) {
   if (FindKey(key)) {

@@ -11,24 +11,14 @@ CNodContainerElt::CNodContainerElt() = default;
 
 CNodContainerElt::CNodContainerElt(std::uint32_t key) : m_key(key) {}
 
-CNodContainerElt::~CNodContainerElt() {
-  SetGroup(nullptr);
-}
+CNodContainerElt::~CNodContainerElt() { SetGroup(nullptr); }
 
-std::uint32_t CNodContainerElt::GetKey() const {
-  return m_key;
-}
+std::uint32_t CNodContainerElt::GetKey() const { return m_key; }
 
-CNodGroup* CNodContainerElt::GetGroup() const {
-  return m_group.Get();
-}
+CNodGroup* CNodContainerElt::GetGroup() const { return m_group.Get(); }
 
 void CNodContainerElt::SetGroup(CNodGroup* group) { m_group = NodRef<CNodGroup>::Retain(group); }
 
-CNod* CNodContainerElt::GetCurrent() const {
-  return m_current;
-}
+CNod* CNodContainerElt::GetCurrent() const { return m_current; }
 
-void CNodContainerElt::SetCurrent(CNod* member) {
-  m_current = member;
-}
+void CNodContainerElt::SetCurrent(CNod* member) { m_current = member; }

@@ -9,25 +9,15 @@ DEFINE_CLASS_RECORD(CNodGroup, CNod)
 
 CNodGroup::CNodGroup() = default;
 
-int CNodGroup::GetCount() const {
-  return m_count;
-}
+int CNodGroup::GetCount() const { return m_count; }
 
-NodPosition CNodGroup::GetHeadPosition() const {
-  return kNoPosition;
-}
+NodPosition CNodGroup::GetHeadPosition() const { return kNoPosition; }
 
-NodPosition CNodGroup::GetTailPosition() const {
-  return kNoPosition;
-}
+NodPosition CNodGroup::GetTailPosition() const { return kNoPosition; }
 
-CNod* CNodGroup::GetHead() const {
-  return nullptr;
-}
+CNod* CNodGroup::GetHead() const { return nullptr; }
 
-CNod* CNodGroup::GetTail() const {
-  return nullptr;
-}
+CNod* CNodGroup::GetTail() const { return nullptr; }
 
 CNod* CNodGroup::GetNext(NodPosition& pos) const {
   pos = kNoPosition;
@@ -39,13 +29,9 @@ CNod* CNodGroup::GetPrev(NodPosition& pos) const {
   return nullptr;
 }
 
-CNod* CNodGroup::GetAt(NodPosition pos) const {
-  return nullptr;
-}
+CNod* CNodGroup::GetAt(NodPosition pos) const { return nullptr; }
 
-CNod* CNodGroup::GetAtIndex(int index) const {
-  return nullptr;
-}
+CNod* CNodGroup::GetAtIndex(int index) const { return nullptr; }
 
 namespace {
 
@@ -58,53 +44,29 @@ int NoInsertion(NodPosition* out) {
 
 }  // namespace
 
-int CNodGroup::AddHead(CNod* member, NodPosition* out) {
-  return NoInsertion(out);
-}
+int CNodGroup::AddHead(CNod* member, NodPosition* out) { return NoInsertion(out); }
 
-int CNodGroup::AddTail(CNod* member, NodPosition* out) {
-  return NoInsertion(out);
-}
+int CNodGroup::AddTail(CNod* member, NodPosition* out) { return NoInsertion(out); }
 
-int CNodGroup::Add(CNod* member, NodPosition* out) {
-  return NoInsertion(out);
-}
+int CNodGroup::Add(CNod* member, NodPosition* out) { return NoInsertion(out); }
 
-int CNodGroup::InsertBefore(CNod* member, NodPosition pos, NodPosition* out) {
-  return NoInsertion(out);
-}
+int CNodGroup::InsertBefore(CNod* member, NodPosition pos, NodPosition* out) { return NoInsertion(out); }
 
-int CNodGroup::InsertAfter(CNod* member, NodPosition pos, NodPosition* out) {
-  return NoInsertion(out);
-}
+int CNodGroup::InsertAfter(CNod* member, NodPosition pos, NodPosition* out) { return NoInsertion(out); }
 
-int CNodGroup::SetAt(CNod* member, NodPosition pos) {
-  return framework::kOk;
-}
+int CNodGroup::SetAt(CNod* member, NodPosition pos) { return framework::kOk; }
 
-int CNodGroup::RemoveHead() {
-  return framework::kOk;
-}
+int CNodGroup::RemoveHead() { return framework::kOk; }
 
-int CNodGroup::RemoveTail() {
-  return framework::kOk;
-}
+int CNodGroup::RemoveTail() { return framework::kOk; }
 
-int CNodGroup::RemoveAt(NodPosition pos) {
-  return framework::kOk;
-}
+int CNodGroup::RemoveAt(NodPosition pos) { return framework::kOk; }
 
-int CNodGroup::Remove(CNod* member) {
-  return framework::kOk;
-}
+int CNodGroup::Remove(CNod* member) { return framework::kOk; }
 
-int CNodGroup::RemoveAll() {
-  return framework::kOk;
-}
+int CNodGroup::RemoveAll() { return framework::kOk; }
 
-int CNodGroup::ReleaseAll() {
-  return framework::kOk;
-}
+int CNodGroup::ReleaseAll() { return framework::kOk; }
 
 int CNodGroup::ForEach(const Visitor& visit, int* error) {
   if (GetCount() == 0) {
@@ -147,9 +109,7 @@ short CNodGroup::SetRefCounted(short on) {
   return previous;
 }
 
-short CNodGroup::IsRefCounted() const {
-  return m_refCounted;
-}
+short CNodGroup::IsRefCounted() const { return m_refCounted; }
 
 void CNodGroup::Retain(CNod* member) const {
   if (m_refCounted && member) {

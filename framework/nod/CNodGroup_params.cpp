@@ -26,8 +26,7 @@ CNodParamDWORD* CountDescriptor() {
 // descriptor never describes another group than the one it came from, and nested groups that
 // resolve through each other do not re-bind it under one another.
 struct GroupDescriptor : CNodParamGroup {
-  explicit GroupDescriptor(CNodGroup* group)
-      : CNodParamGroup("Group", 1, group, "elem", 0, nullptr) {}
+  explicit GroupDescriptor(CNodGroup* group) : CNodParamGroup("Group", 1, group, "elem", 0, nullptr) {}
 };
 
 // The element level of "Group" for the steps after it; `none` when no step remains.
@@ -44,8 +43,7 @@ Result ForwardToElements(CNodGroup* group, CNodStack* path, Result none, Op op) 
 template <class Base, class Element>
 int ThroughGroup(CNodGroup* group, CNodStack* path, int none, Base base, Element element) {
   return DispatchParam(path, kCountIndex, none, base, [&](std::int32_t index) {
-    return index == kGroupIndex ? ForwardToElements(group, path, framework::kOk, element)
-                                : framework::kOk;
+    return index == kGroupIndex ? ForwardToElements(group, path, framework::kOk, element) : framework::kOk;
   });
 }
 
@@ -115,8 +113,7 @@ int CNodGroup::ParamOpC(CNodStack* path) {
 // that is how a node is added to the group itself.
 int CNodGroup::AddParamElement(CNodStack* path, void* value) {
   return DispatchParam(
-      path, kCountIndex, framework::kErrBadIndex,
-      [&] { return CNod::AddParamElement(path, value); },
+      path, kCountIndex, framework::kErrBadIndex, [&] { return CNod::AddParamElement(path, value); },
       [&](std::int32_t index) {
         if (index != kGroupIndex) {
           return framework::kOk;

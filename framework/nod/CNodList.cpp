@@ -65,25 +65,15 @@ CNodList::Link* CNodList::ToLink(NodPosition pos) {
   return pos == kNoPosition ? nullptr : reinterpret_cast<Link*>(pos);
 }
 
-NodPosition CNodList::ToPosition(Link* link) {
-  return link ? reinterpret_cast<NodPosition>(link) : kNoPosition;
-}
+NodPosition CNodList::ToPosition(Link* link) { return link ? reinterpret_cast<NodPosition>(link) : kNoPosition; }
 
-NodPosition CNodList::GetHeadPosition() const {
-  return ToPosition(m_head);
-}
+NodPosition CNodList::GetHeadPosition() const { return ToPosition(m_head); }
 
-NodPosition CNodList::GetTailPosition() const {
-  return ToPosition(m_tail);
-}
+NodPosition CNodList::GetTailPosition() const { return ToPosition(m_tail); }
 
-CNod* CNodList::GetHead() const {
-  return m_head ? m_head->member : nullptr;
-}
+CNod* CNodList::GetHead() const { return m_head ? m_head->member : nullptr; }
 
-CNod* CNodList::GetTail() const {
-  return m_tail ? m_tail->member : nullptr;
-}
+CNod* CNodList::GetTail() const { return m_tail ? m_tail->member : nullptr; }
 
 CNod* CNodList::GetNext(NodPosition& pos) const {
   Link* link = ToLink(pos);
@@ -152,17 +142,11 @@ int Inserted(NodPosition pos, NodPosition* out) {
 
 }  // namespace
 
-int CNodList::AddHead(CNod* member, NodPosition* out) {
-  return Inserted(LinkBetween(member, nullptr, m_head), out);
-}
+int CNodList::AddHead(CNod* member, NodPosition* out) { return Inserted(LinkBetween(member, nullptr, m_head), out); }
 
-int CNodList::AddTail(CNod* member, NodPosition* out) {
-  return Inserted(LinkBetween(member, m_tail, nullptr), out);
-}
+int CNodList::AddTail(CNod* member, NodPosition* out) { return Inserted(LinkBetween(member, m_tail, nullptr), out); }
 
-int CNodList::Add(CNod* member, NodPosition* out) {
-  return AddTail(member, out);
-}
+int CNodList::Add(CNod* member, NodPosition* out) { return AddTail(member, out); }
 
 int CNodList::InsertBefore(CNod* member, NodPosition pos, NodPosition* out) {
   Link* at = ToLink(pos);

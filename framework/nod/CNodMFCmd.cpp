@@ -7,14 +7,10 @@ DEFINE_CLASS_RECORD(CNodMFCmd, CNod)
 
 CNodMFCmd::CNodMFCmd() = default;
 
-int CNodMFCmd::Execute() {
-  return 0;
-}
+int CNodMFCmd::Execute() { return 0; }
 
 void CNodMFCmd::Activate() {}
 
 void CNodMFCmd::Deactivate() {}
 
-int CNodMFCmd::IsActive() {
-  return 1;
-}
+int CNodMFCmd::IsActive() { return 1; }

@@ -71,13 +71,9 @@ bool CNodMetaParam::Ready() {
   return true;
 }
 
-int CNodMetaParam::GetValue(ParamValueRef* out) {
-  return Ready() ? m_target->GetParam(m_path.Get(), out) : kUnbound;
-}
+int CNodMetaParam::GetValue(ParamValueRef* out) { return Ready() ? m_target->GetParam(m_path.Get(), out) : kUnbound; }
 
-int CNodMetaParam::SetValue(void* value) {
-  return Ready() ? m_target->SetParam(m_path.Get(), value) : kUnbound;
-}
+int CNodMetaParam::SetValue(void* value) { return Ready() ? m_target->SetParam(m_path.Get(), value) : kUnbound; }
 
 int CNodMetaParam::AddElement(void* value) {
   return Ready() ? m_target->AddParamElement(m_path.Get(), value) : kUnbound;
@@ -87,17 +83,11 @@ int CNodMetaParam::RemoveElement(void* value) {
   return Ready() ? m_target->RemoveParamElement(m_path.Get(), value) : kUnbound;
 }
 
-int CNodMetaParam::OpA(void* value) {
-  return Ready() ? m_target->ParamOpA(m_path.Get(), value) : kUnbound;
-}
+int CNodMetaParam::OpA(void* value) { return Ready() ? m_target->ParamOpA(m_path.Get(), value) : kUnbound; }
 
-int CNodMetaParam::OpB(void* value) {
-  return Ready() ? m_target->ParamOpB(m_path.Get(), value) : kUnbound;
-}
+int CNodMetaParam::OpB(void* value) { return Ready() ? m_target->ParamOpB(m_path.Get(), value) : kUnbound; }
 
-int CNodMetaParam::DeleteElement() {
-  return Ready() ? m_target->DeleteParamElement(m_path.Get()) : kUnbound;
-}
+int CNodMetaParam::DeleteElement() { return Ready() ? m_target->DeleteParamElement(m_path.Get()) : kUnbound; }
 
 CNod* CNodMetaParam::GetTarget() { return m_target; }
 

@@ -9,12 +9,8 @@ DEFINE_CLASS_RECORD(CNodParam, CNod)
 
 CNodParam::CNodParam() = default;
 
-CNodParam::CNodParam(std::string name, std::uint32_t typeWord, std::uint32_t extraWord,
-                     std::uint32_t valueSize)
-    : m_name(std::move(name)),
-      m_typeWord(typeWord),
-      m_extraWord(extraWord),
-      m_valueSize(valueSize) {}
+CNodParam::CNodParam(std::string name, std::uint32_t typeWord, std::uint32_t extraWord, std::uint32_t valueSize)
+    : m_name(std::move(name)), m_typeWord(typeWord), m_extraWord(extraWord), m_valueSize(valueSize) {}
 
 const std::string* CNodParam::GetDevName() const { return &m_name; }
 

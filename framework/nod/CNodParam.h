@@ -13,8 +13,7 @@
 class CNodParam : public CNod {
  public:
   CNodParam();
-  CNodParam(std::string name, std::uint32_t typeWord, std::uint32_t extraWord,
-            std::uint32_t valueSize = 0);
+  CNodParam(std::string name, std::uint32_t typeWord, std::uint32_t extraWord, std::uint32_t valueSize = 0);
 
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;

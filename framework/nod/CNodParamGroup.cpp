@@ -17,9 +17,8 @@ DEFINE_CLASS_RECORD(CNodParamGroup, CNodParamstruct)
 
 CNodParamGroup::CNodParamGroup() = default;
 
-CNodParamGroup::CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGroup* group,
-                               std::string elementName, std::uint32_t extraWord,
-                               CNodParamstruct* elementTemplate)
+CNodParamGroup::CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGroup* group, std::string elementName,
+                               std::uint32_t extraWord, CNodParamstruct* elementTemplate)
     : CNodParamstruct(std::move(name), typeWord, extraWord),
       m_template(elementTemplate),
       m_elementName(std::move(elementName)) {
@@ -137,8 +136,7 @@ int CNodParamGroup::DeleteParamElement(CNodStack* path) {
   if (m_template) {
     return m_template->DeleteParamElement(path);
   }
-  return path->IsUsedUp() ? GetGroup()->Remove(step.element)
-                           : step.element->DeleteParamElement(path);
+  return path->IsUsedUp() ? GetGroup()->Remove(step.element) : step.element->DeleteParamElement(path);
 }
 
 int CNodParamGroup::GetParamCount() { return GetGroup() ? GetGroup()->GetCount() : 0; }

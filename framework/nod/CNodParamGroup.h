@@ -17,9 +17,8 @@ class CNodParamGroup : public CNodParamstruct {
  public:
   CNodParamGroup();
   // Sets the member count to the group's member count.
-  CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGroup* group,
-                 std::string elementName, std::uint32_t extraWord,
-                 CNodParamstruct* elementTemplate);
+  CNodParamGroup(std::string name, std::uint32_t typeWord, CNodGroup* group, std::string elementName,
+                 std::uint32_t extraWord, CNodParamstruct* elementTemplate);
 
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;

@@ -9,8 +9,7 @@ DEFINE_CLASS_RECORD(CNodParamclass, CNodParamstruct)
 
 CNodParamclass::CNodParamclass() = default;
 
-CNodParamclass::CNodParamclass(std::string name, std::uint32_t typeWord, CNod* node,
-                               std::uint32_t extraWord)
+CNodParamclass::CNodParamclass(std::string name, std::uint32_t typeWord, CNod* node, std::uint32_t extraWord)
     : CNodParamstruct(std::move(name), typeWord, extraWord) {
   Watch(node);
   SetMemberCount(node ? node->GetParamCount() : 0);
@@ -20,6 +19,4 @@ CNod* CNodParamclass::GetNode() const { return Watched(); }
 
 int CNodParamclass::GetParamCount() { return Watched() ? Watched()->GetParamCount() : 0; }
 
-CNodParam* CNodParamclass::GetParamDesc(CNodStack* path) {
-  return Watched() ? Watched()->GetParamDesc(path) : nullptr;
-}
+CNodParam* CNodParamclass::GetParamDesc(CNodStack* path) { return Watched() ? Watched()->GetParamDesc(path) : nullptr; }

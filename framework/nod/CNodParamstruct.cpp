@@ -6,17 +6,11 @@
 
 DEFINE_CLASS_RECORD(CNodParamstruct, CNodParam)
 
-CNodParamstruct::~CNodParamstruct() {
-  Watch(nullptr);
-}
+CNodParamstruct::~CNodParamstruct() { Watch(nullptr); }
 
-void CNodParamstruct::SetMemberCount(int count) {
-  m_memberCount = count;
-}
+void CNodParamstruct::SetMemberCount(int count) { m_memberCount = count; }
 
-int CNodParamstruct::GetMemberCount() const {
-  return m_memberCount;
-}
+int CNodParamstruct::GetMemberCount() const { return m_memberCount; }
 
 void CNodParamstruct::BindElement(CNod* element) {}
 

@@ -59,8 +59,7 @@ int CNodStack::Push(std::int32_t index) {
   if (m_count >= m_capacity) {
     return framework::kErrBadIndex;
   }
-  std::copy_backward(m_indices.get(), m_indices.get() + m_capacity - 1,
-                     m_indices.get() + m_capacity);
+  std::copy_backward(m_indices.get(), m_indices.get() + m_capacity - 1, m_indices.get() + m_capacity);
   m_indices[0] = index;
   ++m_count;
   return framework::kOk;
@@ -106,9 +105,7 @@ std::uint32_t CNodStack::GetCapacity() const { return m_capacity; }
 
 std::int32_t CNodStack::GetLevel() const { return m_level; }
 
-std::int32_t CNodStack::GetSlot(std::uint32_t slot) const {
-  return slot < m_capacity ? m_indices[slot] : 0;
-}
+std::int32_t CNodStack::GetSlot(std::uint32_t slot) const { return slot < m_capacity ? m_indices[slot] : 0; }
 
 void CNodStack::CopyFrom(const CNod& other) {
   if (&other == this || !other.IsKindOf(ClassRecord()->classId)) {

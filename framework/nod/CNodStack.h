@@ -31,7 +31,8 @@ class CNodStack : public CNod {
   int Reserve(std::uint32_t n);
   // Pushes an index as the new innermost step (the level does not move). 0, or kErrBadIndex (4096) when full.
   int Push(std::int32_t index);
-  // Replaces the innermost step. 0; kErrEmptyPathStack (4097) when the path is empty; kErrBadIndex (4096) when it has no slots.
+  // Replaces the innermost step. 0; kErrEmptyPathStack (4097) when the path is empty; kErrBadIndex (4096) when it has
+  // no slots.
   int SetTop(std::int32_t index);
   // Level := count - 1, ready for resolution from the root.
   void Rewind();

@@ -5,9 +5,7 @@
 #include "framework/nod/CStockTool.h"
 #include "framework/nod/ResultCodes.h"
 
-int CNod::Serialize(CStockTool& archive) {
-  return SerializeVersion(archive);
-}
+int CNod::Serialize(CStockTool& archive) { return SerializeVersion(archive); }
 
 int CNod::SerializeVersion(CStockTool& archive) {
   std::uint8_t version = 0;

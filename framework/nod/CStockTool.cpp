@@ -1,11 +1,11 @@
 // CStockTool: object references (new nodes, back references, null) over an archive stream.
 #include "framework/nod/CStockTool.h"
 
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/ArchiveStream.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/CNodContainerEngine.h"
 #include "framework/nod/ResultCodes.h"
-#include "framework/io/StreamResultCodes.h"
 
 DEFINE_CLASS_RECORD(CStockTool, CNod)
 
@@ -72,15 +72,13 @@ int CStockTool::ExchangeBytes(void* buffer, int count) {
 }
 
 int CStockTool::WriteU16(std::uint16_t value) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
-                                 static_cast<std::uint8_t>(value >> 8)};
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
   return WriteBytes(bytes, sizeof bytes);
 }
 
 int CStockTool::WriteU32(std::uint32_t value) {
-  const std::uint8_t bytes[4] = {
-      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
   return WriteBytes(bytes, sizeof bytes);
 }
 
@@ -165,12 +163,9 @@ int CStockTool::ReadObject(CNod** out) {
     return framework::kOk;
   }
   switch (tag & kTagKindMask) {
-    case kTagNew:
-      return ReadNewObject(out);
-    case kTagBackReference:
-      return ReadBackReference(tag, out);
-    default:
-      return kBadArchive;
+    case kTagNew: return ReadNewObject(out);
+    case kTagBackReference: return ReadBackReference(tag, out);
+    default: return kBadArchive;
   }
 }
 

@@ -5,16 +5,14 @@
 #include <cstring>
 #include <utility>
 
-#include "framework/nod/ResultCodes.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/ResultCodes.h"
 
 namespace framework {
 
-MemoryArchiveStream::MemoryArchiveStream(const std::uint8_t* data, std::size_t size)
-    : m_bytes(data, data + size) {}
+MemoryArchiveStream::MemoryArchiveStream(const std::uint8_t* data, std::size_t size) : m_bytes(data, data + size) {}
 
-MemoryArchiveStream::MemoryArchiveStream(std::vector<std::uint8_t> bytes)
-    : m_bytes(std::move(bytes)) {}
+MemoryArchiveStream::MemoryArchiveStream(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
 
 int MemoryArchiveStream::Read(void* buffer, int* count) {
   if (!buffer || !count || *count < 0) {

@@ -4,20 +4,20 @@
 
 #include <algorithm>
 
-#include "framework/services/ApplicationLinks.h"
 #include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/time/GameClock.h"
-#include "framework/services/SceneLinks.h"
-#include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/services/SceneLinks.h"
+#include "framework/time/GameClock.h"
 
 DEFINE_CLASS_RECORD(CBhv, CMsg)
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -65,22 +65,16 @@ int CBhv::CopyFrom(CBhv* other) {
   return 0;
 }
 
-int CBhv::Process() {
-  return 1;
-}
+int CBhv::Process() { return 1; }
 
 bool CBhv::Start() {
   m_startTime = framework::TheGameClock().GameTime;
   return true;
 }
 
-int CBhv::SaveState() {
-  return 1;
-}
+int CBhv::SaveState() { return 1; }
 
-int CBhv::RestoreState() {
-  return 1;
-}
+int CBhv::RestoreState() { return 1; }
 
 bool CBhv::CanAttachTo(const CObjBhv* host) const {
   if (m_anyHost != 0) {
@@ -89,8 +83,7 @@ bool CBhv::CanAttachTo(const CObjBhv* host) const {
   if (host == nullptr) {
     return false;
   }
-  return std::find(m_hostClasses.begin(), m_hostClasses.end(), host->GetClassId()) !=
-         m_hostClasses.end();
+  return std::find(m_hostClasses.begin(), m_hostClasses.end(), host->GetClassId()) != m_hostClasses.end();
 }
 
 bool CBhv::AttachTo(CObjBhv* host) {
@@ -119,22 +112,16 @@ std::uint8_t CBhv::SetActiveFlags(bool active, bool alsoDefault) {
   return m_active;
 }
 
-std::uint32_t CBhv::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kBehaviourFolder, out);
-}
+std::uint32_t CBhv::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kBehaviourFolder, out); }
 
 std::uint32_t CBhv::GetExtension(std::string& out) {
   out = kExtension;
   return 0;
 }
 
-std::uint32_t CBhv::ReadFile() {
-  return framework::detail::ReadRootChunk(*this, kRootTag);
-}
+std::uint32_t CBhv::ReadFile() { return framework::detail::ReadRootChunk(*this, kRootTag); }
 
-std::uint32_t CBhv::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CBhv::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CBhv::ReadChunk() {
   if (CMsg::ReadChunk() != 0) {
@@ -156,15 +143,12 @@ std::uint32_t CBhv::WriteChunk() {
   }
   CChunkStream& stream = *GetStream();
   return framework::detail::WriteSection(stream, kStateTag, kVersion, [&] {
-    return framework::detail::WriteSection(stream, kFlagTag, kVersion, [&] {
-      return stream.WriteU8(m_active) ? 0u : framework::kErrChunkWrite;
-    });
+    return framework::detail::WriteSection(stream, kFlagTag, kVersion,
+                                           [&] { return stream.WriteU8(m_active) ? 0u : framework::kErrChunkWrite; });
   });
 }
 
-int CBhv::GetCategory() const {
-  return kBehaviourCategory;
-}
+int CBhv::GetCategory() const { return kBehaviourCategory; }
 
 bool CBhv::Reset() {
   if (m_active != m_defaultActive && m_host != nullptr) {
@@ -214,8 +198,7 @@ int CBhv::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
         m_host->ActivateBehaviour(this);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   CMsg::HandleMessage(id, a1, a2);
   return 0;

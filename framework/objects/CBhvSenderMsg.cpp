@@ -2,16 +2,16 @@
 #include "framework/objects/CBhvSenderMsg.h"
 
 #include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/services/SceneLinks.h"
-#include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
+#include "framework/services/SceneLinks.h"
 
 DEFINE_CLASS_RECORD(CBhvSenderMsg, CBhv)
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -109,13 +109,9 @@ int CBhvSenderMsg::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr
   return CBhv::HandleMessage(id, a1, a2);
 }
 
-std::uint32_t CBhvSenderMsg::ReadFile() {
-  return framework::detail::ReadRootChunk(*this, kRootTag);
-}
+std::uint32_t CBhvSenderMsg::ReadFile() { return framework::detail::ReadRootChunk(*this, kRootTag); }
 
-std::uint32_t CBhvSenderMsg::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CBhvSenderMsg::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CBhvSenderMsg::ReadChunk() {
   if (CBhv::ReadChunk() != 0) {
@@ -169,9 +165,9 @@ std::uint32_t CBhvSenderMsg::WriteChunk() {
       stream.WriteU8(m_onceOnly);
       return stream.WriteU32(m_messageId) ? 0u : framework::kErrChunkWrite;
     });
-    return settings != 0 ? settings
-                         : framework::detail::WriteSection(stream, kReceiversTag, kReceiversVersion,
-                                                           [&] { return WriteReceivers(stream); });
+    return settings != 0 ? settings : framework::detail::WriteSection(stream, kReceiversTag, kReceiversVersion, [&] {
+      return WriteReceivers(stream);
+    });
   });
 }
 
@@ -186,10 +182,6 @@ std::uint32_t CBhvSenderMsg::WriteReceivers(CChunkStream& stream) {
   return stream.WriteI32(m_receiverFilter) ? 0u : framework::kErrChunkWrite;
 }
 
-int CBhvSenderMsg::AddReceiver(CMsg* receiver) {
-  return m_receivers.Add(receiver);
-}
+int CBhvSenderMsg::AddReceiver(CMsg* receiver) { return m_receivers.Add(receiver); }
 
-void CBhvSenderMsg::RemoveReceiver(CMsg* receiver) {
-  m_receivers.Remove(receiver);
-}
+void CBhvSenderMsg::RemoveReceiver(CMsg* receiver) { m_receivers.Remove(receiver); }

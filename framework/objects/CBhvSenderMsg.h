@@ -38,7 +38,8 @@ class CBhvSenderMsg : public CBhv {
   // Root "BHVS" (another root tag: kErrChunkRead (0x10010012)), then ReadChunk.
   std::uint32_t ReadFile() override;
   std::uint32_t WriteFile() override;
-  // The behaviour's chunks, then "SBHS". Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (tag), write kErrChunkWrite (0x10010011).
+  // The behaviour's chunks, then "SBHS". Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (tag), write
+  // kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

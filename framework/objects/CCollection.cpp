@@ -5,8 +5,8 @@
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -17,25 +17,15 @@ constexpr std::uint16_t kVersion = 1;
 
 }  // namespace
 
-CCollection::CCollection() {
-  SetName(kDefaultName);
-}
+CCollection::CCollection() { SetName(kDefaultName); }
 
-CCollection::~CCollection() {
-  RemoveAll();
-}
+CCollection::~CCollection() { RemoveAll(); }
 
-void CCollection::AddMember(CObjGDB* object) {
-  m_members.Add(object);
-}
+void CCollection::AddMember(CObjGDB* object) { m_members.Add(object); }
 
-int CCollection::ResolveMembers() {
-  return m_members.Resolve();
-}
+int CCollection::ResolveMembers() { return m_members.Resolve(); }
 
-void CCollection::RemoveAll() {
-  m_members.Clear();
-}
+void CCollection::RemoveAll() { m_members.Clear(); }
 
 std::uint32_t CCollection::ReadChunk() {
   if (CObjGDB::ReadChunk() != 0) {
@@ -43,8 +33,7 @@ std::uint32_t CCollection::ReadChunk() {
   }
   CChunkStream& stream = *GetStream();
   return framework::detail::ReadSection(stream, kSectionTag, [&](ChunkHeader& child) {
-    return !child.HasTag(kMembersTag) || m_members.ReadIds(stream, child) ? 0u
-                                                                          : framework::kErrChunkRead;
+    return !child.HasTag(kMembersTag) || m_members.ReadIds(stream, child) ? 0u : framework::kErrChunkRead;
   });
 }
 
@@ -54,8 +43,7 @@ std::uint32_t CCollection::WriteChunk() {
   }
   CChunkStream& stream = *GetStream();
   return framework::detail::WriteSection(stream, kSectionTag, kVersion, [&] {
-    return framework::detail::WriteSection(stream, kMembersTag, kVersion, [&] {
-      return m_members.WriteIds(stream) ? 0u : framework::kErrChunkWrite;
-    });
+    return framework::detail::WriteSection(stream, kMembersTag, kVersion,
+                                           [&] { return m_members.WriteIds(stream) ? 0u : framework::kErrChunkWrite; });
   });
 }

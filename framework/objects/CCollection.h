@@ -29,8 +29,8 @@ class CCollection : public CObjGDB {
   CObjGDB* GetMember(int index) const { return m_members.Get(index); }
   const std::vector<std::int32_t>& GetMemberIds() const { return m_members.GetIds(); }
 
-  // "OBGD", then "COLL" holding "COLO" (the ids). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (tag), write
-  // kErrChunkWrite (0x10010011).
+  // "OBGD", then "COLL" holding "COLO" (the ids). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (tag),
+  // write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

@@ -1,8 +1,8 @@
 // CGroupMsg: the receivers of one message group, the broadcast walk and the root list of groups.
 #include "framework/objects/CGroupMsg.h"
 
-#include "framework/objects/CMsg.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CMsg.h"
 #include "framework/objects/MessageIds.h"
 
 DEFINE_CLASS_RECORD(CGroupMsg, CNodList)
@@ -18,16 +18,13 @@ CNodList& RootGroupList() {
 
 }  // namespace
 
-CGroupMsg::CGroupMsg(std::uint32_t groupId) : m_groupId(groupId) {
-  SetRefCounted(0);
-}
+CGroupMsg::CGroupMsg(std::uint32_t groupId) : m_groupId(groupId) { SetRefCounted(0); }
 
 int CGroupMsg::Broadcast(std::uint32_t id, std::intptr_t a, std::intptr_t b) {
   int result = 0;
   ForEach([&result, id, a, b](CNod* member) {
     auto* receiver = static_cast<CMsg*>(member);
-    if (receiver->IsReceiving() && receiver->IsSubscribed(id) &&
-        receiver->HandleMessage(id, a, b) == 0) {
+    if (receiver->IsReceiving() && receiver->IsSubscribed(id) && receiver->HandleMessage(id, a, b) == 0) {
       result = 1;
     }
     return 0;
@@ -58,6 +55,4 @@ void AddMessageGroup(CGroupMsg* group) {
   }
 }
 
-void ClearMessageGroups() {
-  RootGroupList().RemoveAll();
-}
+void ClearMessageGroups() { RootGroupList().RemoveAll(); }

@@ -1,9 +1,7 @@
 // CIteratorList: the cursor walks.
 #include "framework/objects/CIteratorList.h"
 
-CIteratorList::CIteratorList(CNodGroup* list) {
-  SetList(list);
-}
+CIteratorList::CIteratorList(CNodGroup* list) { SetList(list); }
 
 void CIteratorList::SetList(CNodGroup* list) {
   m_list = list;
@@ -51,6 +49,4 @@ void CIteratorList::SeekAfter(CNod* member) {
   }
 }
 
-int CIteratorList::GetCount() const {
-  return m_list == nullptr ? 0 : m_list->GetCount();
-}
+int CIteratorList::GetCount() const { return m_list == nullptr ? 0 : m_list->GetCount(); }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "framework/objects/CGroupMsg.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CGroupMsg.h"
 
 DEFINE_CLASS_RECORD(CMsg, CObjGDB)
 
@@ -21,13 +21,9 @@ CMsg::CMsg() {
   Subscribe(EMSG_GROUP_JOIN);
 }
 
-CMsg::~CMsg() {
-  UnsubscribeAll();
-}
+CMsg::~CMsg() { UnsubscribeAll(); }
 
-bool CMsg::IsSubscribed(std::uint32_t id) const {
-  return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
-}
+bool CMsg::IsSubscribed(std::uint32_t id) const { return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end(); }
 
 void CMsg::Subscribe(std::uint32_t id) {
   if (IsSubscribed(id)) {
@@ -62,13 +58,9 @@ void CMsg::UnsubscribeAll() {
   }
 }
 
-int CMsg::GetCategory() const {
-  return kReceiverCategory;
-}
+int CMsg::GetCategory() const { return kReceiverCategory; }
 
-bool CMsg::Reset() {
-  return true;
-}
+bool CMsg::Reset() { return true; }
 
 int CMsg::HandleMessage(std::uint32_t id, std::intptr_t, std::intptr_t) {
   if (id == EMSG_ATTACH) {

@@ -4,19 +4,19 @@
 
 #include <cstdio>
 
-#include "framework/services/ApplicationLinks.h"
-#include "framework/objects/CBhv.h"
 #include "framework/io/CChunkStream.h"
-#include "framework/nod/NodRef.h"
-#include "framework/nod/CNodClassRecord.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/NodRef.h"
+#include "framework/objects/CBhv.h"
 #include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CObjBhv, CMsg)
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -37,8 +37,7 @@ CNodList& MakeWeakList() {
 }
 
 bool IsPassedToBehaviours(std::uint32_t id) {
-  return (id >= EMSG_POSITION_SET && id <= EMSG_DETACH) || id == EMSG_GROUP_LEAVE ||
-         id == EMSG_GROUP_JOIN;
+  return (id >= EMSG_POSITION_SET && id <= EMSG_DETACH) || id == EMSG_GROUP_LEAVE || id == EMSG_GROUP_JOIN;
 }
 
 // Calls visit on every behaviour of the list. Behaviours run game code that may attach others,
@@ -61,13 +60,9 @@ void WhileHeld(CBhv* b, Step step) {
 
 }  // namespace
 
-CObjBhv::CObjBhv() {
-  m_activeBehaviours.SetRefCounted(0);
-}
+CObjBhv::CObjBhv() { m_activeBehaviours.SetRefCounted(0); }
 
-CObjBhv::~CObjBhv() {
-  CObjBhv::Clear();
-}
+CObjBhv::~CObjBhv() { CObjBhv::Clear(); }
 
 int CObjBhv::CreateFromName(const char* name) {
   if (name != nullptr && name[0] != '\0') {
@@ -89,9 +84,7 @@ void CObjBhv::Clear() {
   BehaviourOwners().Remove(this);
 }
 
-void CObjBhv::SetActive(bool active) {
-  m_active = active ? 1 : 0;
-}
+void CObjBhv::SetActive(bool active) { m_active = active ? 1 : 0; }
 
 CBhv* CObjBhv::GetFirstBehaviour() {
   m_cursor = m_behaviours.GetHeadPosition();
@@ -160,9 +153,7 @@ void CObjBhv::DeactivateAllBehaviours() {
   ForEachBehaviour(m_activeBehaviours, [this](CBhv* b) { DeactivateBehaviour(b); });
 }
 
-bool CObjBhv::HasBehaviour(const CBhv* b) const {
-  return m_behaviours.Find(b) != kNoPosition;
-}
+bool CObjBhv::HasBehaviour(const CBhv* b) const { return m_behaviours.Find(b) != kNoPosition; }
 
 void CObjBhv::ProcessBehaviours() {
   // Nothing of this owner is touched after a step but through the list's walk: a behaviour may
@@ -174,13 +165,9 @@ void CObjBhv::ProcessBehaviours() {
   });
 }
 
-std::uint32_t CObjBhv::ReadFile() {
-  return framework::detail::ReadRootChunk(*this, nullptr);
-}
+std::uint32_t CObjBhv::ReadFile() { return framework::detail::ReadRootChunk(*this, nullptr); }
 
-std::uint32_t CObjBhv::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CObjBhv::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CObjBhv::ReadChunk() {
   if (CMsg::ReadChunk() != 0) {
@@ -247,8 +234,7 @@ std::uint32_t CObjBhv::WriteChunk() {
   }
   CChunkStream& stream = *GetStream();
   return framework::detail::WriteSection(stream, kSectionTag, kVersion, [&] {
-    return framework::detail::WriteSection(stream, kListTag, kVersion,
-                                           [this] { return WriteBehaviourList(); });
+    return framework::detail::WriteSection(stream, kListTag, kVersion, [this] { return WriteBehaviourList(); });
   });
 }
 
@@ -267,8 +253,8 @@ std::uint32_t CObjBhv::WriteBehaviourList() {
     if (b->GetId() == 0) {
       b->SetId(NewId());
     }
-    if (!stream.WriteU32(b->GetClassId()) ||
-        !stream.WriteU32(static_cast<std::uint32_t>(b->GetId())) || b->Save() != 0) {
+    if (!stream.WriteU32(b->GetClassId()) || !stream.WriteU32(static_cast<std::uint32_t>(b->GetId())) ||
+        b->Save() != 0) {
       result = framework::kErrChunkWrite;
     }
   });
@@ -280,13 +266,9 @@ std::uint32_t CObjBhv::GetExtension(std::string& out) {
   return 0;
 }
 
-int CObjBhv::GetCategory() const {
-  return kOwnerCategory;
-}
+int CObjBhv::GetCategory() const { return kOwnerCategory; }
 
-bool CObjBhv::Reset() {
-  return true;
-}
+bool CObjBhv::Reset() { return true; }
 
 int CObjBhv::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
   if (id == EMSG_GROUP_LEAVE) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/objects/CMsg.h"
 #include "framework/nod/CNodList.h"
+#include "framework/objects/CMsg.h"
 
 class CBhv;
 
@@ -66,8 +66,8 @@ class CObjBhv : public CMsg {
   // marked no-save, each of which saves its own file. Reading creates each behaviour through the
   // object factory, loads it by id and attaches it (inactive). A pair whose behaviour cannot be
   // loaded is logged and dropped; a list naming a class the factory cannot make, or cut short,
-  // gives kErrChunkRead (0x10010012) with the behaviours read so far attached. Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013),
-  // write kErrChunkWrite (0x10010011).
+  // gives kErrChunkRead (0x10010012) with the behaviours read so far attached. Read kErrChunkRead (0x10010012) /
+  // kErrWrongTag (0x10010013), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   std::uint32_t GetExtension(std::string& out) override;

@@ -8,17 +8,17 @@
 
 #include "framework/io/CChunkStream.h"
 #include "framework/io/CMemChunkStream.h"
-#include "framework/nod/CNodClassRecord.h"
 #include "framework/io/CPakChunkStream.h"
 #include "framework/io/Catalogs.h"
 #include "framework/io/FileTitles.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "platform/fs/Fs.h"
 
 DEFINE_CLASS_RECORD(CObjGDB, CNod)
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -205,21 +205,13 @@ std::uint32_t CObjGDB::GetExtension(std::string& out) {
   return 0;
 }
 
-void CObjGDB::SetNoSave(bool noSave) {
-  m_noSave = noSave;
-}
+void CObjGDB::SetNoSave(bool noSave) { m_noSave = noSave; }
 
-bool CObjGDB::IsNoSave() const {
-  return m_noSave;
-}
+bool CObjGDB::IsNoSave() const { return m_noSave; }
 
-const std::string& CObjGDB::GetName() const {
-  return m_name;
-}
+const std::string& CObjGDB::GetName() const { return m_name; }
 
-void CObjGDB::SetName(std::string_view text) {
-  m_name = FileTitleOf(text.substr(0, framework::kMaxNameLength));
-}
+void CObjGDB::SetName(std::string_view text) { m_name = FileTitleOf(text.substr(0, framework::kMaxNameLength)); }
 
 std::uint32_t CObjGDB::GetFileName(std::string& out) {
   if (m_id == 0) {
@@ -307,13 +299,9 @@ std::uint32_t CObjGDB::OnStream(CChunkStream* stream, std::uint32_t (CObjGDB::*c
   return result;
 }
 
-std::uint32_t CObjGDB::ReadChunkFrom(CChunkStream* stream) {
-  return OnStream(stream, &CObjGDB::ReadChunk);
-}
+std::uint32_t CObjGDB::ReadChunkFrom(CChunkStream* stream) { return OnStream(stream, &CObjGDB::ReadChunk); }
 
-std::uint32_t CObjGDB::WriteChunkTo(CChunkStream* stream) {
-  return OnStream(stream, &CObjGDB::WriteChunk);
-}
+std::uint32_t CObjGDB::WriteChunkTo(CChunkStream* stream) { return OnStream(stream, &CObjGDB::WriteChunk); }
 
 bool CObjGDB::WriteObjectRef(CObjGDB* other) {
   if (m_stream == nullptr) {
@@ -352,21 +340,13 @@ CObjectRegistry<CObjGDB>& CObjGDB::Registry() {
   return *registry;
 }
 
-bool CObjGDB::Register(CObjGDB* obj) {
-  return Registry().Register(obj);
-}
+bool CObjGDB::Register(CObjGDB* obj) { return Registry().Register(obj); }
 
-bool CObjGDB::Unregister(CObjGDB* obj) {
-  return Registry().Unregister(obj);
-}
+bool CObjGDB::Unregister(CObjGDB* obj) { return Registry().Unregister(obj); }
 
-void CObjGDB::ClearRegistry() {
-  Registry().Clear();
-}
+void CObjGDB::ClearRegistry() { Registry().Clear(); }
 
-CObjGDB* CObjGDB::FindById(std::int32_t id) {
-  return Registry().FindById(id);
-}
+CObjGDB* CObjGDB::FindById(std::int32_t id) { return Registry().FindById(id); }
 
 std::int32_t CObjGDB::NewId() {
   const std::uint32_t id = framework::NewRuntimeId();
@@ -393,13 +373,9 @@ bool CObjGDB::FindIdByName(std::string_view title, std::int32_t* id) {
   return known;
 }
 
-std::uint32_t CObjGDB::SaveNameIndex() {
-  return framework::SaveMainCatalog();
-}
+std::uint32_t CObjGDB::SaveNameIndex() { return framework::SaveMainCatalog(); }
 
-void CObjGDB::StripPath(std::string& text) {
-  text = FileTitleOf(text);
-}
+void CObjGDB::StripPath(std::string& text) { text = FileTitleOf(text); }
 
 void CObjGDB::CutIdSuffix(std::string& text) {
   const std::size_t at = text.find("_0x");

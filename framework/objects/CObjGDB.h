@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/nod/CNod.h"
-#include "framework/objects/CObjectRegistry.h"
 #include "framework/math/CVect3.h"
 #include "framework/math/CVect4.h"
+#include "framework/nod/CNod.h"
+#include "framework/objects/CObjectRegistry.h"
 
 namespace framework {
 class CChunkStream;
@@ -50,16 +50,17 @@ class CObjGDB : public CNod {
   // registered object already has gives this one a new id.
   virtual std::uint32_t LoadById(std::int32_t id);
   // Reads a whole data file (not a chunk file: images, model data), the loose file first, into
-  // data. kErrNoMemory (0x1001000C) when memory runs out, kErrChunkRead (0x10010012) on a short read, else the open's code.
+  // data. kErrNoMemory (0x1001000C) when memory runs out, kErrChunkRead (0x10010012) on a short read, else the open's
+  // code.
   virtual std::uint32_t ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& data);
   // Writes the object file (drawing an id first when the object has none), records its title in
   // the index, joins the registry and rewrites the index file. kErrNoName (0x1001000F) without a name; a
   // failing write leaves the previous file and the index untouched and returns its code.
   virtual std::uint32_t Save();
   // The "OBGD" chunk: version 1 and the name. Reading stops right after the name's NUL (the next
-  // class level's chunk header follows). Read: kErrWrongTag (0x10010013) for another tag, kErrChunkRead (0x10010012) when the
-  // stream fails; write: kErrNoName (0x1001000F) without a name (nothing written), kErrChunkWrite (0x10010011) when the stream
-  // fails (a name over 79 characters cannot be stored).
+  // class level's chunk header follows). Read: kErrWrongTag (0x10010013) for another tag, kErrChunkRead (0x10010012)
+  // when the stream fails; write: kErrNoName (0x1001000F) without a name (nothing written), kErrChunkWrite (0x10010011)
+  // when the stream fails (a name over 79 characters cannot be stored).
   virtual std::uint32_t ReadChunk();
   virtual std::uint32_t WriteChunk();
   // The whole object file: the root chunk's header and version, then ReadChunk. The root tag is

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/math/CVect3.h"
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjectRegistry.h"
-#include "framework/math/CVect3.h"
 #include "framework/services/SceneLinks.h"
 
 namespace framework {

@@ -90,8 +90,8 @@ class CObjectRegistry {
       return nullptr;
     }
     const auto wanted = static_cast<std::uint32_t>(index);
-    if (m_cachedIndex == kNoCachedIndex || (wanted != m_cachedIndex && wanted != m_cachedIndex + 1 &&
-                                            wanted + 1 != m_cachedIndex)) {
+    if (m_cachedIndex == kNoCachedIndex ||
+        (wanted != m_cachedIndex && wanted != m_cachedIndex + 1 && wanted + 1 != m_cachedIndex)) {
       m_cached = m_map.begin();
       for (std::uint32_t i = 0; i < wanted; ++i) {
         ++m_cached;

@@ -1,8 +1,8 @@
 // Steps shared by the class-level chunk readers and writers.
 #include "framework/objects/ChunkSteps.h"
 
-#include "framework/objects/CObjGDB.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CObjGDB.h"
 
 namespace framework::detail {
 
@@ -67,8 +67,7 @@ std::uint32_t WriteRootChunk(CObjGDB& object, const char* tag) {
   if (stream == nullptr) {
     return kErrNoStream;
   }
-  return WriteSection(*stream, tag, kRootVersion,
-                      [&object] { return object.WriteChunk() != 0 ? kErrChunkWrite : 0; });
+  return WriteSection(*stream, tag, kRootVersion, [&object] { return object.WriteChunk() != 0 ? kErrChunkWrite : 0; });
 }
 
 std::uint32_t ReadRootChunk(CObjGDB& object, const char* tag) {

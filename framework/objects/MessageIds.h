@@ -7,9 +7,7 @@
 
 inline constexpr std::uint32_t kMessageGroupMask = 0xFFFF0000;
 
-constexpr std::uint32_t MessageGroupOf(std::uint32_t id) {
-  return id & kMessageGroupMask;
-}
+constexpr std::uint32_t MessageGroupOf(std::uint32_t id) { return id & kMessageGroupMask; }
 
 // The seven groups, in the order the main engine creates them.
 inline constexpr std::array<std::uint32_t, 7> kMessageGroupIds = {0x0,     0x10000,  0x20000, 0x40000,

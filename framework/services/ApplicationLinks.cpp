@@ -25,29 +25,17 @@ std::uint32_t FolderResult(bool found, std::string& out) {
 
 }  // namespace
 
-void InstallObjectFactory(ObjectFactoryLink* factory) {
-  g_factory = factory;
-}
+void InstallObjectFactory(ObjectFactoryLink* factory) { g_factory = factory; }
 
-void InstallAtomFolders(AtomFolderLink* folders) {
-  g_atomFolders = folders;
-}
+void InstallAtomFolders(AtomFolderLink* folders) { g_atomFolders = folders; }
 
-void InstallDataFiles(DataFileLink* files) {
-  g_dataFiles = files;
-}
+void InstallDataFiles(DataFileLink* files) { g_dataFiles = files; }
 
-ObjectFactoryLink* GetObjectFactory() {
-  return g_factory;
-}
+ObjectFactoryLink* GetObjectFactory() { return g_factory; }
 
-AtomFolderLink* GetAtomFolders() {
-  return g_atomFolders;
-}
+AtomFolderLink* GetAtomFolders() { return g_atomFolders; }
 
-DataFileLink* GetDataFiles() {
-  return g_dataFiles;
-}
+DataFileLink* GetDataFiles() { return g_dataFiles; }
 
 int CreateObjectById(std::uint32_t classId, CNod** out) {
   *out = nullptr;

@@ -43,8 +43,7 @@ class DataFileLink {
   // Corvane model, 3 X file, 4 sound, 6 texture; 0 any, the kind found is written back): true
   // with path = the file's path relative to the base folder, which is the working folder; false
   // with path empty. extension (when not null) gets the extension found, with its dot.
-  virtual bool FindResource(std::string& name, int* kind, std::string& path,
-                            std::string* extension) = 0;
+  virtual bool FindResource(std::string& name, int* kind, std::string& path, std::string* extension) = 0;
 };
 
 // Installs (or with null removes) the service; the caller keeps ownership and must uninstall it

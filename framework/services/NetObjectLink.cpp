@@ -9,12 +9,8 @@ NetObjectLink* g_link = nullptr;
 
 }  // namespace
 
-void InstallNetObjectLink(NetObjectLink* link) {
-  g_link = link;
-}
+void InstallNetObjectLink(NetObjectLink* link) { g_link = link; }
 
-NetObjectLink* GetNetObjectLink() {
-  return g_link;
-}
+NetObjectLink* GetNetObjectLink() { return g_link; }
 
 }  // namespace framework

@@ -13,8 +13,6 @@ FrameLink* AsFrame(CNod* node) {
   return dynamic_cast<FrameLink*>(node);
 }
 
-GraphicLink* AsGraphic(CNod* node) {
-  return dynamic_cast<GraphicLink*>(node);
-}
+GraphicLink* AsGraphic(CNod* node) { return dynamic_cast<GraphicLink*>(node); }
 
 }  // namespace framework

@@ -142,14 +142,8 @@ TEST_F(CEngineMainTest, AttachAndCurrentNotifySequences) {
   const std::vector<NotifyCase> cases = {
       {"attach", {kAttach}, {"e:4096"}, false},
       {"attach, make current", {kAttach, kMakeCurrent}, {"e:4096", "e:4098"}, true},
-      {"make current twice",
-       {kAttach, kMakeCurrent, kMakeCurrent},
-       {"e:4096", "e:4098", "e:4099", "e:4098"},
-       true},
-      {"detach the current engine",
-       {kAttach, kMakeCurrent, kDetach},
-       {"e:4096", "e:4098", "e:4099", "e:4097"},
-       false},
+      {"make current twice", {kAttach, kMakeCurrent, kMakeCurrent}, {"e:4096", "e:4098", "e:4099", "e:4098"}, true},
+      {"detach the current engine", {kAttach, kMakeCurrent, kDetach}, {"e:4096", "e:4098", "e:4099", "e:4097"}, false},
       {"detach another engine", {kAttach, kDetach}, {"e:4096", "e:4097"}, false},
   };
   for (const NotifyCase& c : cases) {

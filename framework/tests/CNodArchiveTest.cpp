@@ -101,9 +101,15 @@ TEST(CNodArchiveTest, GroupPayloadIsFlagsThenMembersWithSharedOnesAsBackReferenc
   group->Add(shared);
   group->Add(shared);
   const Bytes expected = Concat({
-      {0x00, 0x10}, Le32(4 + 2 + 4 + 4 + (2 + 4 + 4 + 1) + 2), Le32(0xb),
-      {0x00, 0x00, 0x01, 0x00, 0x01, 0x00}, Le32(2),
-      {0x00, 0x10}, Le32(5), Le32(0x1), {0x00},
+      {0x00, 0x10},
+      Le32(4 + 2 + 4 + 4 + (2 + 4 + 4 + 1) + 2),
+      Le32(0xb),
+      {0x00, 0x00, 0x01, 0x00, 0x01, 0x00},
+      Le32(2),
+      {0x00, 0x10},
+      Le32(5),
+      Le32(0x1),
+      {0x00},
       {0x02, 0x20},
   });
   EXPECT_EQ(Store(group), expected);

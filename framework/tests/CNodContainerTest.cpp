@@ -112,9 +112,7 @@ TEST_F(CNodContainerTest, CurrentMemberIsAPlainUncheckedPointer) {
 // FindKey matches with KeysEqual; the other key operations compare plainly.
 class LowByteContainer : public CNodContainer {
  public:
-  int KeysEqual(std::uint32_t a, std::uint32_t b) const override {
-    return (a & 0xFF) == (b & 0xFF) ? 1 : 0;
-  }
+  int KeysEqual(std::uint32_t a, std::uint32_t b) const override { return (a & 0xFF) == (b & 0xFF) ? 1 : 0; }
 };
 
 TEST(CNodContainerKeysTest, FindKeyUsesKeysEqualOtherOperationsPlainEquality) {

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/objects/CBhv.h"
-#include "framework/nod/CMWBase.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CMWBase.h"
+#include "framework/objects/CBhv.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
@@ -152,16 +152,8 @@ TEST_F(CObjBhvTest, BehaviourFilesLiveInTheBehaviourFolderUnderTheirOwnRoot) {
 TEST_F(CObjBhvTest, BehaviourFileWithAnotherRootTagIsAReadError) {
   // The same behaviour file under its own root and under the owners' root.
   for (const char* root : {"BHV ", "BHVR"}) {
-    const std::vector<std::uint8_t> bytes = ChunkBuilder()
-                                                .Begin(root, 1)
-                                                .Named("bhv")
-                                                .Begin("SBSM", 1)
-                                                .Begin("SBHD", 1)
-                                                .U8(0)
-                                                .End()
-                                                .End()
-                                                .End()
-                                                .Bytes();
+    const std::vector<std::uint8_t> bytes =
+        ChunkBuilder().Begin(root, 1).Named("bhv").Begin("SBSM", 1).Begin("SBHD", 1).U8(0).End().End().End().Bytes();
     ASSERT_TRUE(platform::fs::WriteFileAtomic(Base() / "atom" / "behavior" / "bhv_0x00777.qla",
                                               std::span<const std::uint8_t>(bytes)));
     framework::SetMainCatalogName(0x777, "bhv_0x00777");
@@ -390,8 +382,8 @@ struct StepCase {
 };
 
 const StepCase kStepCases[] = {
-    {"a step clears its owner, removing itself and the next ones", 'a',
-     [](OwnerScene& s) { s.owner->Clear(); }, "a", 0},
+    {"a step clears its owner, removing itself and the next ones", 'a', [](OwnerScene& s) { s.owner->Clear(); }, "a",
+     0},
     {"a step deletes its owner", 'b', [](OwnerScene& s) { s.DeleteOwner(); }, "ab", -1},
     {"a step attaches and activates a new behaviour", 'a',
      [](OwnerScene& s) { s.owner->ActivateBehaviour(s.Attach('d')); }, "abcd", 4},
@@ -438,8 +430,7 @@ struct BrokenListCase {
   const char* logged;
 };
 
-class BrokenBehaviourListTest : public CObjBhvTest,
-                                public ::testing::WithParamInterface<BrokenListCase> {};
+class BrokenBehaviourListTest : public CObjBhvTest, public ::testing::WithParamInterface<BrokenListCase> {};
 
 TEST_P(BrokenBehaviourListTest, LoadsWhatItCanAndReportsTheRest) {
   const BrokenListCase& c = GetParam();
@@ -471,13 +462,12 @@ TEST_P(BrokenBehaviourListTest, LoadsWhatItCanAndReportsTheRest) {
   EXPECT_EQ(extra->steps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenBehaviourListTest,
-    ::testing::Values(
-        BrokenListCase{"UnknownClass", 2, true, false, kErrChunkRead, 1, "class 0x8000fff0"},
-        BrokenListCase{"IdNotIndexed", 2, false, true, 0u, 1,
-                       "Je ne peux pas charger le behavior Bhv de l'objet owner"},
-        BrokenListCase{"CutShort", 3, false, false, kErrChunkRead, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenBehaviourListTest,
+                         ::testing::Values(BrokenListCase{"UnknownClass", 2, true, false, kErrChunkRead, 1,
+                                                          "class 0x8000fff0"},
+                                           BrokenListCase{"IdNotIndexed", 2, false, true, 0u, 1,
+                                                          "Je ne peux pas charger le behavior Bhv de l'objet owner"},
+                                           BrokenListCase{"CutShort", 3, false, false, kErrChunkRead, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -123,8 +123,7 @@ TEST_F(PakTest, UnreadableCatalogueLeavesTheFolderWithoutArchive) {
   stdfs::remove(m_base / "Atom" / "Ship" / "x.qla");
   Reload();
   EXPECT_EQ(Contents("atom/ship/x.qla"), "x");
-  std::fstream cat(m_base / "Atom" / "Ship" / "SHIP.CAT",
-                   std::ios::in | std::ios::out | std::ios::binary);
+  std::fstream cat(m_base / "Atom" / "Ship" / "SHIP.CAT", std::ios::in | std::ios::out | std::ios::binary);
   cat.put('X');
   cat.close();
   Reload();

@@ -83,8 +83,7 @@ TEST(GameScreenConfigTest, AMissingFileGivesTheDefaults) {
   TempFolder folder;
   EXPECT_EQ(ReadGameScreenConfig(folder / "OpenCfg.txt"), GameScreenConfig());
   ASSERT_TRUE(platform::fs::WriteFileAtomic(folder / "opencfg.txt", kThreeLines));
-  EXPECT_EQ(ReadGameScreenConfig(folder / "OpenCfg.txt"), (GameScreenConfig{1024, 768, 16}))
-      << "found without case";
+  EXPECT_EQ(ReadGameScreenConfig(folder / "OpenCfg.txt"), (GameScreenConfig{1024, 768, 16})) << "found without case";
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ void FreeCounters() {
 
 }  // namespace
 
-CProfileCounter::CProfileCounter(ProfileSite& site, uint32_t depth)
-    : m_site(site), m_name(site.name), m_depth(depth) {}
+CProfileCounter::CProfileCounter(ProfileSite& site, uint32_t depth) : m_site(site), m_name(site.name), m_depth(depth) {}
 
 uint64_t OpenProfileSection(ProfileSite& site) {
   if (site.counter == nullptr) {
@@ -96,8 +95,7 @@ void WriteProfileLog(const std::filesystem::path& folder) {
     for (const auto& counter : Counters()) {
       std::fprintf(file, "%8" PRIu32 " /%8" PRIu32 " * %s: %10" PRIu32 " %10" PRIu32 " cycles\r\n",
                    counter->CompletedCalls(), counter->EnteredCalls(),
-                   NameField(counter->Name(), counter->Depth()).c_str(), counter->CycleHigh(),
-                   counter->CycleLow());
+                   NameField(counter->Name(), counter->Depth()).c_str(), counter->CycleHigh(), counter->CycleLow());
     }
     std::fclose(file);
   }

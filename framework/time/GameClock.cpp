@@ -20,9 +20,7 @@ int32_t I32(uint32_t v) { return static_cast<int32_t>(v); }
 
 void InitClock() { g_clockOrigin = platform::MonotonicMilliseconds(); }
 
-int64_t GetTimeMs() {
-  return static_cast<int64_t>(platform::MonotonicMilliseconds() - g_clockOrigin);
-}
+int64_t GetTimeMs() { return static_cast<int64_t>(platform::MonotonicMilliseconds() - g_clockOrigin); }
 
 int32_t ElapsedMs(int32_t later, int32_t earlier) { return I32(U32(later) - U32(earlier)); }
 

@@ -18,12 +18,9 @@ template <class Result, class Base, class Own>
 Result DispatchParam(CNodStack* path, std::int32_t firstOwn, Result none, Base base, Own own) {
   std::int32_t index = 0;
   switch (path ? path->TakeStep(firstOwn, &index) : CNodStack::Step::kNone) {
-    case CNodStack::Step::kNone:
-      return none;
-    case CNodStack::Step::kBase:
-      return base();
-    case CNodStack::Step::kOwn:
-      break;
+    case CNodStack::Step::kNone: return none;
+    case CNodStack::Step::kBase: return base();
+    case CNodStack::Step::kOwn: break;
   }
   return own(index);
 }

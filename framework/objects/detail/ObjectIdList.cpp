@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "framework/objects/CObjGDB.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CObjGDB.h"
 #include "framework/objects/ChunkSteps.h"
 
 namespace framework::detail {
