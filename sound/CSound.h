@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "framework/nod/NodRef.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/objects/CObjectRegistry.h"
-#include "framework/nod/NodRef.h"
 
 class CBhv;
 class CSoundObj;
@@ -27,7 +27,8 @@ struct ChunkHeader;
 // folder without ".." is ever opened. A plain CSound makes no sound object: the two kinds below
 // do. Its file holds the behaviour owner's chunks (no "QRN " chunk), then "SND " with "SNDF" (the
 // file name) and "SNDA" (u8: the object carries its start-sound behaviour). Files: category 7
-// folder ("atom/Sound/"). Read errors kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write errors kErrChunkWrite (0x10010011).
+// folder ("atom/Sound/"). Read errors kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write errors
+// kErrChunkWrite (0x10010011).
 class CSound : public CObjQRN {
  public:
   // Subscribes to EMSG_SOUND_EVENT.
@@ -91,8 +92,7 @@ class CSound : public CObjQRN {
   // The kinds' object file: root "GSND", version 1, then WriteChunk's chunks.
   std::uint32_t WriteKindFile();
   // Writes one versioned setting chunk around what writeBody writes; false when the stream failed.
-  static bool WriteSetting(framework::CChunkStream& stream, const char* tag,
-                           const std::function<bool()>& writeBody);
+  static bool WriteSetting(framework::CChunkStream& stream, const char* tag, const std::function<bool()>& writeBody);
 
  private:
   static CObjectRegistry<CSound>& Registry();

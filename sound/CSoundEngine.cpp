@@ -7,8 +7,8 @@
 #include "framework/nod/CEngineMain.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/CNodCmdCallEngineRun.h"
-#include "framework/services/NetObjectLink.h"
 #include "framework/nod/ResultCodes.h"
+#include "framework/services/NetObjectLink.h"
 #include "platform/audio/AudioDevice.h"
 #include "sound/CSoundObj3D.h"
 #include "sound/CSoundObjSound.h"
@@ -20,17 +20,12 @@ DEFINE_CLASS_RECORD(CSoundEngine, CNodContainerEngine)
 
 namespace {
 
-
 constexpr uint32_t kProcessorKey = 0xd0001;
 constexpr const char* kMixFormat = "22050Hz, 16bit, Stereo";
 
-platform::audio::Vec3 ToMixer(const framework::CVect3& v) {
-  return sound::detail::FromLeftHanded(v.x, v.y, v.z);
-}
+platform::audio::Vec3 ToMixer(const framework::CVect3& v) { return sound::detail::FromLeftHanded(v.x, v.y, v.z); }
 
-bool IsSoundObject(const CSoundObj* sound) {
-  return sound->IsKindOf(framework::ClassIdOf("CSoundObj")) != 0;
-}
+bool IsSoundObject(const CSoundObj* sound) { return sound->IsKindOf(framework::ClassIdOf("CSoundObj")) != 0; }
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/math/CVect3.h"
 #include "framework/nod/CNodContainerEngine.h"
 #include "framework/nod/CNodList.h"
-#include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
 
 class CNodCmdCallEngineRun;

@@ -43,12 +43,9 @@ int CSoundObjSound::SendNetMessage(uint32_t toPlayer, int messageType, std::intp
     case 0:
       if (link != nullptr) link->SendEngineMessage(this, toPlayer, kMessageCreate, {});
       return SendNetMessage(toPlayer, 1, argument);
-    case 1:
-      return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessageOpen, OpenMessagePayload()) : 0;
-    case 5:
-      return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessagePlay, {}) : 0;
-    default:
-      return CNod::SendNetMessage(toPlayer, messageType, argument);
+    case 1: return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessageOpen, OpenMessagePayload()) : 0;
+    case 5: return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessagePlay, {}) : 0;
+    default: return CNod::SendNetMessage(toPlayer, messageType, argument);
   }
 }
 

@@ -43,17 +43,15 @@ constexpr uint32_t kPcmRates[] = {8000, 11025, 22050, 44100};
 struct CodedName {
   const char* text;
   uint16_t tag;
-  uint32_t rate;             // 0: leave the caller's value
-  uint32_t avgBytesPerSec;   // 0: leave
-  uint16_t blockAlign;       // 0: leave
-  bool setsBits;             // bits := 0
+  uint32_t rate;            // 0: leave the caller's value
+  uint32_t avgBytesPerSec;  // 0: leave
+  uint16_t blockAlign;      // 0: leave
+  bool setsBits;            // bits := 0
 };
 
 constexpr CodedName kCodedNames[] = {
-    {"GSM 6.10, 8000Hz, Mono", 0x31, 8000, 1625, 65, true},
-    {"GSM 6.10, 11025Hz, Mono", 0x31, 11025, 2239, 65, true},
-    {"GSM 6.10, 22050Hz, Mono", 0x31, 22050, 4478, 65, true},
-    {"GSM 6.10, 44100Hz, Mono", 0x31, 44100, 8957, 65, true},
+    {"GSM 6.10, 8000Hz, Mono", 0x31, 8000, 1625, 65, true},   {"GSM 6.10, 11025Hz, Mono", 0x31, 11025, 2239, 65, true},
+    {"GSM 6.10, 22050Hz, Mono", 0x31, 22050, 4478, 65, true}, {"GSM 6.10, 44100Hz, Mono", 0x31, 44100, 8957, 65, true},
     {"DSP TrueSpeech, 8000Hz, Mono", 0x22, 0, 0, 0, false},
 };
 
@@ -62,8 +60,8 @@ bool MatchPcmName(std::string_view text, WaveFormatFields* out) {
   for (const uint32_t rate : kPcmRates) {
     for (const uint16_t bits : {uint16_t{8}, uint16_t{16}}) {
       for (const uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
-        const std::string name = std::to_string(rate) + "Hz, " + std::to_string(bits) + "bit, " +
-                                 (channels == 1 ? "Mono" : "Stereo");
+        const std::string name =
+            std::to_string(rate) + "Hz, " + std::to_string(bits) + "bit, " + (channels == 1 ? "Mono" : "Stereo");
         if (text != name) continue;
         out->samplesPerSec = rate;
         out->bitsPerSample = bits;

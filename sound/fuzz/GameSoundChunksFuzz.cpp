@@ -15,12 +15,9 @@ namespace {
 
 CSound* MakeReader(std::uint8_t kind) {
   switch (kind % 3) {
-    case 0:
-      return new CSound();
-    case 1:
-      return new CGenericSound();
-    default:
-      return new C3DSound();
+    case 0: return new CSound();
+    case 1: return new CGenericSound();
+    default: return new C3DSound();
   }
 }
 

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/nod/CNodClassRecord.h"
 #include "framework/io/StreamResultCodes.h"
-#include "tests/support/BehaviourFixture.h"
-#include "tests/support/ChunkBuilder.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/fs/Fs.h"
 #include "sound/C3DSound.h"
@@ -23,8 +21,10 @@
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
-#include "tests/support/WaveSoundEngine.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 #include "tests/support/WaveFiles.h"
+#include "tests/support/WaveSoundEngine.h"
 
 namespace {
 
