@@ -37,9 +37,7 @@ uint32_t CMADataNode::RemoveTargetPort(CMNIPort* port) {
   return removed;
 }
 
-bool CMADataNode::HasTargets() const {
-  return m_targets.GetCount() > 0 || m_boundOutput;
-}
+bool CMADataNode::HasTargets() const { return m_targets.GetCount() > 0 || m_boundOutput; }
 
 int CMADataNode::SetValue(CMNData* value) {
   if (!HasTargets()) StoreValue(value);

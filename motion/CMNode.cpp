@@ -166,9 +166,7 @@ CMNFloat& CMNode::GetInputFloat(int number) { return InputAs<CMNFloat>(number, k
 CMNVect3& CMNode::GetInputVect3(int number) { return InputAs<CMNVect3>(number, kMNKindVect3); }
 CMNQuat& CMNode::GetInputQuat(int number) { return InputAs<CMNQuat>(number, kMNKindQuat); }
 CMNMat4& CMNode::GetInputMat4(int number) { return InputAs<CMNMat4>(number, kMNKindMat4); }
-CMNKeyList& CMNode::GetInputKeyList(int number) {
-  return InputAs<CMNKeyList>(number, kMNKindKeyList);
-}
+CMNKeyList& CMNode::GetInputKeyList(int number) { return InputAs<CMNKeyList>(number, kMNKindKeyList); }
 CMNFloat& CMNode::GetOutputFloat() { return OutputAs<CMNFloat>(kMNKindFloat); }
 CMNVect3& CMNode::GetOutputVect3() { return OutputAs<CMNVect3>(kMNKindVect3); }
 CMNQuat& CMNode::GetOutputQuat() { return OutputAs<CMNQuat>(kMNKindQuat); }

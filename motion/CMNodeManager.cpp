@@ -4,11 +4,11 @@
 #include <new>
 
 #include "motion/CMADataNode.h"
+#include "motion/CMNFloat.h"
 #include "motion/nodes/CMMNodDefSAS.h"
 #include "motion/nodes/CMMNodGiveArcLen.h"
 #include "motion/nodes/CMMNodGlobMat.h"
 #include "motion/nodes/CMMNodMotionPath.h"
-#include "motion/CMNFloat.h"
 #include "motion/nodes/CMNodeArcLen.h"
 #include "motion/nodes/CMNodeBlend.h"
 #include "motion/nodes/CMNodeCurves.h"
@@ -139,9 +139,7 @@ void CMNodeManager::RegisterNode(CMNode* node, const std::type_info& type) {
   m_nodes.Append(node);
 }
 
-void CMNodeManager::BindTime(CMNode* node, int number) {
-  m_timeSource->AddTargetInput(node, number);
-}
+void CMNodeManager::BindTime(CMNode* node, int number) { m_timeSource->AddTargetInput(node, number); }
 
 void CMNodeManager::SetTime(float time) {
   m_time->Set(time);

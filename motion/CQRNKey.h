@@ -42,7 +42,8 @@ class CQRNKey : public CObjQRN {
   std::uint32_t Load(std::string_view name) override;
   std::uint32_t LoadById(std::int32_t id) override;
   // Behaviour owner's chunks, then "SKEY" holding "KEYT" (u32 ms) and "KEYS" (the scale,
-  // applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section tag), write kErrChunkWrite (0x10010011).
+  // applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section tag), write
+  // kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   // Root "KEY ".
@@ -65,8 +66,7 @@ class CQRNKey : public CObjQRN {
   void LeaveOwner();
   // The owner's reaction to the key's frame changing: a path re-adds the key with the changed
   // value, another track just adds it.
-  void ReaddToOwner(const framework::CVect3* position, const framework::CVect3* angles,
-                    const framework::CVect3* scale);
+  void ReaddToOwner(const framework::CVect3* position, const framework::CVect3* angles, const framework::CVect3* scale);
 
   CQRNTrack* m_owner = nullptr;
   NodRef<CMNKey> m_pathKey;

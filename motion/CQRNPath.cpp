@@ -3,17 +3,17 @@
 
 #include <typeinfo>
 
-#include "framework/services/ApplicationLinks.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CMNKey.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
-#include "motion/nodes/CMNodeKFV3.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNContextPath.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/detail/TrackTargets.h"
+#include "motion/nodes/CMNodeKFV3.h"
 
 DEFINE_CLASS_RECORD(CQRNPath, CQRNTrack)
 
@@ -22,29 +22,22 @@ using framework::FrameLink;
 
 namespace {
 
-constexpr const char* kNodeNames[CQRNPath::kChannelCount] = {"PositionNode", "RotationNode",
-                                                             "ScaleNode"};
+constexpr const char* kNodeNames[CQRNPath::kChannelCount] = {"PositionNode", "RotationNode", "ScaleNode"};
 constexpr float kSmallestChange = 1e-5f;
 constexpr int kTimeInput = 2;
 constexpr int kKeysInput = 1;
 
 // Animation time of a key or of a play: game milliseconds x 0.001, the same float for both so a
 // play at a key's time lands on the key.
-float Seconds(std::uint32_t timeMs) {
-  return static_cast<float>(timeMs * 0.001);
-}
+float Seconds(std::uint32_t timeMs) { return static_cast<float>(timeMs * 0.001); }
 
 // The node interpolation of a track interpolation kind; -1 for a kind a track does not have.
 int NodeInterpolation(std::int32_t type) {
   switch (type) {
-    case CQRNTrack::kCubic:
-      return CMNodeKF::kCubic;
-    case CQRNTrack::kLinear:
-      return CMNodeKF::kLinear;
-    case CQRNTrack::kStep:
-      return CMNodeKF::kStep;
-    default:
-      return -1;
+    case CQRNTrack::kCubic: return CMNodeKF::kCubic;
+    case CQRNTrack::kLinear: return CMNodeKF::kLinear;
+    case CQRNTrack::kStep: return CMNodeKF::kStep;
+    default: return -1;
   }
 }
 
@@ -98,8 +91,7 @@ void CQRNPath::Apply(std::uint32_t timeMs, CNod* target, bool force) {
   }
 }
 
-void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCount>& previous,
-                         bool force) {
+void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCount>& previous, bool force) {
   const CVect3& position = m_values[0];
   const CVect3& angles = m_values[1];
   if (GetBaseMode() == 0) {
@@ -131,17 +123,11 @@ void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCoun
   }
 }
 
-bool CQRNPath::QueryA() {
-  return true;
-}
+bool CQRNPath::QueryA() { return true; }
 
-bool CQRNPath::QueryB() {
-  return true;
-}
+bool CQRNPath::QueryB() { return true; }
 
-bool CQRNPath::QueryC() {
-  return true;
-}
+bool CQRNPath::QueryC() { return true; }
 
 CQRNKey* CQRNPath::CreateKey() {
   CNod* made = nullptr;
@@ -155,9 +141,7 @@ CQRNKey* CQRNPath::CreateKey() {
   return static_cast<CQRNKey*>(held.GiveUp());
 }
 
-bool CQRNPath::AddKey(CQRNKey* key) {
-  return AddKeyWithValues(key, nullptr, nullptr, nullptr);
-}
+bool CQRNPath::AddKey(CQRNKey* key) { return AddKeyWithValues(key, nullptr, nullptr, nullptr); }
 
 bool CQRNPath::SetKeyTime(CQRNKey* key, std::uint32_t timeMs) {
   if (key == nullptr) {
@@ -221,8 +205,7 @@ bool CQRNPath::AttachContext(CNod* target) {
   return true;
 }
 
-bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVect3* angles,
-                                const CVect3* scale) {
+bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVect3* angles, const CVect3* scale) {
   CQRNTrack::AddKey(key);
   FrameLink* frame = key != nullptr ? key->GetFrame() : nullptr;
   if (frame == nullptr || !m_channels[0].keys) {
@@ -274,8 +257,8 @@ void CQRNPath::MakeNodes(CMNodeManager& manager) {
     Channel& channel = m_channels[i];
     // Nodes of an earlier manager: a manager still alive keeps its own reference and binding.
     channel.source.BindOutputPort(nullptr);
-    channel.node = NodRef<CMNodeKFV3>::Retain(
-        static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i])));
+    channel.node =
+        NodRef<CMNodeKFV3>::Retain(static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i])));
     if (!channel.node) {
       continue;
     }

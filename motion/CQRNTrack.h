@@ -89,8 +89,8 @@ class CQRNTrack : public CObjQRN {
   std::int32_t GetInterpolation() const { return m_interpolation; }
 
   // Behaviour owner's chunks, then "STCK" holding "TCKT" (u16 baseMode, u16 interpolation) and
-  // "TSCA" (the scale, applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section tag),
-  // write kErrChunkWrite (0x10010011).
+  // "TSCA" (the scale, applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section
+  // tag), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   // Root "TRCK".

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/CObjBhv.h"
-#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 
 namespace motion::detail {

@@ -17,12 +17,9 @@ namespace {
 
 CObjQRN* MakeReader(std::uint8_t kind) {
   switch (kind % 3) {
-    case 0:
-      return new CQRNKey();
-    case 1:
-      return new CQRNTrack();
-    default:
-      return new CQRNPath();
+    case 0: return new CQRNKey();
+    case 1: return new CQRNTrack();
+    default: return new CQRNPath();
   }
 }
 

@@ -1,8 +1,8 @@
 // CMMNodDefSAS: compound node kind: squash and stretch driven by a built-in curve.
 #pragma once
 
-#include "motion/CMNode.h"
 #include "framework/nod/NodRef.h"
+#include "motion/CMNode.h"
 
 class CMNodeDefSAS;
 class CMNodeKFFLoat;

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "motion/CMNode.h"
 #include "framework/nod/NodRef.h"
+#include "motion/CMNode.h"
 
 class CMNodeSFromT;
 namespace motion::detail {

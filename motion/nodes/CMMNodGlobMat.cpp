@@ -5,7 +5,9 @@
 #include "motion/nodes/CMNodeMatMult.h"
 
 CMMNodGlobMat::CMMNodGlobMat(const char* name)
-    : CMNode(name), m_locMat(NodRef<CMNodeLocMat>::Adopt(new CMNodeLocMat())), m_matMult(NodRef<CMNodeMatMult>::Adopt(new CMNodeMatMult())) {
+    : CMNode(name),
+      m_locMat(NodRef<CMNodeLocMat>::Adopt(new CMNodeLocMat())),
+      m_matMult(NodRef<CMNodeMatMult>::Adopt(new CMNodeMatMult())) {
   NewInputs(4);
   ForwardInput(1, m_locMat.Get(), 1);
   ForwardInput(2, m_locMat.Get(), 2);

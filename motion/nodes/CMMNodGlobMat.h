@@ -1,8 +1,8 @@
 // CMMNodGlobMat: compound node kind: a frame's global matrix, local times parent.
 #pragma once
 
-#include "motion/CMNode.h"
 #include "framework/nod/NodRef.h"
+#include "motion/CMNode.h"
 
 class CMNodeLocMat;
 class CMNodeMatMult;

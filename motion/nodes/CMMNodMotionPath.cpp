@@ -4,7 +4,8 @@
 #include "motion/nodes/CMNodeVFromS.h"
 #include "motion/nodes/detail/SpeedPath.h"
 
-CMMNodMotionPath::CMMNodMotionPath(const char* name) : CMNode(name), m_point(NodRef<CMNodeVFromS>::Adopt(new CMNodeVFromS())) {
+CMMNodMotionPath::CMMNodMotionPath(const char* name)
+    : CMNode(name), m_point(NodRef<CMNodeVFromS>::Adopt(new CMNodeVFromS())) {
   NewInputs(3);
   m_path = std::make_unique<motion::detail::SpeedPath>(*this, *m_point);
 }

@@ -20,20 +20,11 @@ int CMNodeCurves::Compute() {
   const float x = GetInputFloat(1).Get();
   float y = 0.0f;
   switch (m_curveType) {
-    case 0:
-      y = std::sin(x);
-      break;
-    case 1:
-      y = std::cos(x);
-      break;
-    case 2:
-      y = std::exp(x);
-      break;
-    case 3:
-      y = std::exp(-x) * std::cos(x);
-      break;
-    default:
-      break;
+    case 0: y = std::sin(x); break;
+    case 1: y = std::cos(x); break;
+    case 2: y = std::exp(x); break;
+    case 3: y = std::exp(-x) * std::cos(x); break;
+    default: break;
   }
   GetOutputFloat().Set(y);
   return 0;

@@ -67,34 +67,18 @@ int32_t CMNodeKF::FindSegment(const CMNKeyList& list, float t) {
 
 void CMNodeKF::Interpolate(float t, const CMNKeyList& list, int32_t b, CMNData* out) {
   switch (m_type) {
-    case kCubic:
-      InterpolateCubic(t, list, b, out);
-      break;
-    case kHermite:
-      InterpolateHermite(t, list, b, out);
-      break;
-    case kStep:
-      InterpolateStep(t, list, b, out);
-      break;
-    case kKeyOnly:
-      InterpolateKeyOnly(t, list, b, out);
-      break;
-    case kQuadratic:
-      InterpolateQuadratic(t, list, b, out);
-      break;
-    default:
-      InterpolateLinear(t, list, b, out);
-      break;
+    case kCubic: InterpolateCubic(t, list, b, out); break;
+    case kHermite: InterpolateHermite(t, list, b, out); break;
+    case kStep: InterpolateStep(t, list, b, out); break;
+    case kKeyOnly: InterpolateKeyOnly(t, list, b, out); break;
+    case kQuadratic: InterpolateQuadratic(t, list, b, out); break;
+    default: InterpolateLinear(t, list, b, out); break;
   }
 }
 
-CMNData* CMNodeKF::KeyValueAt(const CMNKeyList& list, int32_t index) {
-  return list.GetKey(index)->GetValue();
-}
+CMNData* CMNodeKF::KeyValueAt(const CMNKeyList& list, int32_t index) { return list.GetKey(index)->GetValue(); }
 
-float CMNodeKF::KeyTimeAt(const CMNKeyList& list, int32_t index) {
-  return list.GetKey(index)->GetTime();
-}
+float CMNodeKF::KeyTimeAt(const CMNKeyList& list, int32_t index) { return list.GetKey(index)->GetTime(); }
 
 float CMNodeKF::SegmentParameter(float t, const CMNKeyList& list, int32_t b) {
   const int32_t b1 = std::min(b + 1, list.GetCount() - 1);
@@ -131,8 +115,8 @@ int CMNodeKF::WritableComponents(const CMNData* out) const {
   return n != 0 && ReadComponents(out, ignored) ? n : 0;
 }
 
-void CMNodeKF::FourKeyComponents(const CMNKeyList& list, int32_t b, float pm[3], float p0[3],
-                                 float p1[3], float p2[3]) const {
+void CMNodeKF::FourKeyComponents(const CMNKeyList& list, int32_t b, float pm[3], float p0[3], float p1[3],
+                                 float p2[3]) const {
   const SegmentKeys k = Around(list, b);
   KeyComponents(list, k.before, pm);
   KeyComponents(list, k.b0, p0);
@@ -191,8 +175,8 @@ void CMNodeKF::InterpolateHermite(float t, const CMNKeyList& list, int32_t b, CM
   const float u2 = u * u;
   const float u3 = u2 * u;
   for (int i = 0; i < n; ++i) {
-    r[i] = (2.0f * u3 - 3.0f * u2 + 1.0f) * p0[i] + (u3 - 2.0f * u2 + u) * g0[i] +
-           (3.0f * u2 - 2.0f * u3) * p1[i] + (u3 - u2) * g1[i];
+    r[i] = (2.0f * u3 - 3.0f * u2 + 1.0f) * p0[i] + (u3 - 2.0f * u2 + u) * g0[i] + (3.0f * u2 - 2.0f * u3) * p1[i] +
+           (u3 - u2) * g1[i];
   }
   WriteComponents(out, r);
 }
@@ -224,9 +208,7 @@ void CMNodeKF::InterpolateQuadratic(float t, const CMNKeyList& list, int32_t b, 
   WriteComponents(out, r);
 }
 
-int CMNodeKF::SmoothingSteps(float dt) const {
-  return motion::detail::StepCount(dt, kRate, kMaxSmoothingSteps);
-}
+int CMNodeKF::SmoothingSteps(float dt) const { return motion::detail::StepCount(dt, kRate, kMaxSmoothingSteps); }
 
 void CMNodeKF::Smooth(float dt, CMNData* out) {
   const int n = ComponentCount();

@@ -93,8 +93,7 @@ class CMNodeKF : public CMNode {
   // `out` is not of the node's kind.
   int WritableComponents(const CMNData* out) const;
   // Components of the key before segment b, of its two ends and of the key after it.
-  void FourKeyComponents(const CMNKeyList& list, int32_t b, float pm[3], float p0[3], float p1[3],
-                         float p2[3]) const;
+  void FourKeyComponents(const CMNKeyList& list, int32_t b, float pm[3], float p0[3], float p1[3], float p2[3]) const;
 
   int32_t m_type = kLinear;
   int32_t m_smoothing = 0;

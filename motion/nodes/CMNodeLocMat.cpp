@@ -19,8 +19,7 @@ CMNodeLocMat::CMNodeLocMat(const char* name) : CMNode(name) {
 CMat4 CMNodeLocMat::Local(const CVect3& t, const CQuat& r, const CVect3& s) {
   CMat4 rotation;
   r.ToMatrix(rotation);
-  const CMat4 scale(CVect4(s.x, 0, 0, 0), CVect4(0, s.y, 0, 0), CVect4(0, 0, s.z, 0),
-                    CVect4(0, 0, 0, 1));
+  const CMat4 scale(CVect4(s.x, 0, 0, 0), CVect4(0, s.y, 0, 0), CVect4(0, 0, s.z, 0), CVect4(0, 0, 0, 1));
   CMat4 local;
   framework::MatMul4(&local, &rotation, &scale);
   local[3][0] += t.x;

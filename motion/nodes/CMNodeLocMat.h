@@ -17,6 +17,5 @@ class CMNodeLocMat : public CMNode {
 
   // Local(T, R, S): the rotation matrix of R times diag(S.x, S.y, S.z, 1), then T added to the
   // first three elements of the last row, the layout the motion graph's matrices use.
-  static framework::CMat4 Local(const framework::CVect3& t, const CQuat& r,
-                                const framework::CVect3& s);
+  static framework::CMat4 Local(const framework::CVect3& t, const CQuat& r, const framework::CVect3& s);
 };

@@ -16,7 +16,6 @@ int CMNodeNormCoord::Compute() {
   const auto v = GetInputVect3(1).Get();
   const int axis = GetInputInt(2).Get();
   const float length = GetInputFloat(3).Get();
-  GetOutputFloat().Set(axis >= 0 && axis <= 2 ? v[static_cast<unsigned char>(axis)] / length
-                                              : 0.0f);
+  GetOutputFloat().Set(axis >= 0 && axis <= 2 ? v[static_cast<unsigned char>(axis)] / length : 0.0f);
   return 0;
 }

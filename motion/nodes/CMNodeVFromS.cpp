@@ -13,9 +13,7 @@ namespace {
 
 constexpr float kLengthTolerance = 0.0001f;
 
-framework::CVect3 PointOf(const CMNKeyList& list, int32_t index) {
-  return CMNodeArcLen::ControlPoint(list, index, 2);
-}
+framework::CVect3 PointOf(const CMNKeyList& list, int32_t index) { return CMNodeArcLen::ControlPoint(list, index, 2); }
 
 float TimeOf(const CMNKeyList& list, int32_t index) { return list.GetKey(index)->GetTime(); }
 

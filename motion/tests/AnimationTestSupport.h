@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "framework/objects/CObjQRN.h"
-#include "tests/support/BehaviourFixture.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
+#include "tests/support/BehaviourFixture.h"
 
 namespace animation_test {
 
@@ -108,8 +108,8 @@ class AnimationFixture : public behaviour_test::BehaviourFixture {
 
   // A key at timeMs on a new frame at local (relative to the track's frame) with own angles,
   // made a child of trackFrame: the key joins the track attached to that frame.
-  CQRNKey* HangKey(SpyFrame* trackFrame, std::uint32_t timeMs, const CVect3& local,
-                   const CVect3& ownAngles = CVect3(), SpyFrame** frameOut = nullptr) {
+  CQRNKey* HangKey(SpyFrame* trackFrame, std::uint32_t timeMs, const CVect3& local, const CVect3& ownAngles = CVect3(),
+                   SpyFrame** frameOut = nullptr) {
     auto* key = new CQRNKey();
     key->AddRef();
     key->SetTime(timeMs);

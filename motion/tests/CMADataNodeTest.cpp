@@ -15,10 +15,7 @@ namespace {
 
 class RecordingCallBack : public CCallBack {
  public:
-  RecordingCallBack(std::vector<int>& log, int id, int& alive)
-      : m_log(log), m_id(id), m_alive(alive) {
-    ++m_alive;
-  }
+  RecordingCallBack(std::vector<int>& log, int id, int& alive) : m_log(log), m_id(id), m_alive(alive) { ++m_alive; }
   ~RecordingCallBack() override { --m_alive; }
   void Call(int32_t argument) override { m_log.push_back(m_id * 10 + argument); }
 

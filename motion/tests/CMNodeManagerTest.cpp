@@ -8,13 +8,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "motion/CMNFloat.h"
+#include "motion/CMNIPort.h"
+#include "motion/CMNOPort.h"
 #include "motion/nodes/CMMNodDefSAS.h"
 #include "motion/nodes/CMMNodGiveArcLen.h"
 #include "motion/nodes/CMMNodGlobMat.h"
 #include "motion/nodes/CMMNodMotionPath.h"
-#include "motion/CMNFloat.h"
-#include "motion/CMNIPort.h"
-#include "motion/CMNOPort.h"
 #include "motion/nodes/CMNodeArcLen.h"
 #include "motion/nodes/CMNodeBlend.h"
 #include "motion/nodes/CMNodeCurves.h"

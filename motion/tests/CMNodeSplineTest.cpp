@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "motion/CMNOPort.h"
 #include "motion/nodes/CMMNodGiveArcLen.h"
 #include "motion/nodes/CMMNodMotionPath.h"
 #include "motion/nodes/CMNodeArcLen.h"
 #include "motion/nodes/CMNodeSFromT.h"
-#include "motion/CMNOPort.h"
 #include "motion/nodes/CMNodeVFromS.h"
 #include "motion/tests/MotionTestValues.h"
 

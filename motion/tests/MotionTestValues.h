@@ -45,8 +45,7 @@ inline std::vector<float> Flatten(const CMNData* d) {
     v->Get(x, y, z);
     return {x, y, z};
   }
-  if (const auto* q = dynamic_cast<const CMNQuat*>(d))
-    return {q->Get().w, q->Get().x, q->Get().y, q->Get().z};
+  if (const auto* q = dynamic_cast<const CMNQuat*>(d)) return {q->Get().w, q->Get().x, q->Get().y, q->Get().z};
   if (const auto* m = dynamic_cast<const CMNMat4*>(d)) {
     std::vector<float> out(16);
     m->Get(out.data());

@@ -28,8 +28,7 @@ CatmullRom::Thirds CatmullRom::Split(float a, float b, CVect3 pa, CVect3 pb, int
   s.c3 = Distance(pb, s.q2);
   s.chord = Distance(pb, pa);
   const float sum = s.c1 + s.c2 + s.c3;
-  s.flat =
-      std::fabs(s.chord - sum) <= kFlatness || depth >= kMaxDepth || !std::isfinite(sum + s.chord);
+  s.flat = std::fabs(s.chord - sum) <= kFlatness || depth >= kMaxDepth || !std::isfinite(sum + s.chord);
   return s;
 }
 
@@ -40,8 +39,8 @@ float CatmullRom::Length(float a, float b, CVect3 pa, CVect3 pb, int depth) cons
          Length(b - s.e, b, s.q2, pb, depth + 1);
 }
 
-CatmullRom::Found CatmullRom::Locate(float distance, float a, float b, float base, CVect3 pa,
-                                     CVect3 pb, int depth) const {
+CatmullRom::Found CatmullRom::Locate(float distance, float a, float b, float base, CVect3 pa, CVect3 pb,
+                                     int depth) const {
   const float length = Length(a, b, pa, pb, depth);
   if (std::fabs(base + length - distance) <= kFlatness) return {b, true};
   if (!(distance < base + length)) return {length, false};

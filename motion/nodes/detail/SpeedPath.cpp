@@ -7,7 +7,8 @@
 namespace motion::detail {
 
 SpeedPath::SpeedPath(CMNode& outer, CMNode& last)
-    : m_arcLen(NodRef<CMNodeArcLen>::Adopt(new CMNodeArcLen())), m_profile(NodRef<CMNodeKFFLoat>::Adopt(new CMNodeKFFLoat())) {
+    : m_arcLen(NodRef<CMNodeArcLen>::Adopt(new CMNodeArcLen())),
+      m_profile(NodRef<CMNodeKFFLoat>::Adopt(new CMNodeKFFLoat())) {
   m_profile->SetInterpolation(CMNodeKF::kCubic);
   outer.ForwardInput(1, m_profile.Get(), 2);
   outer.ForwardInput(3, m_profile.Get(), 1);
