@@ -68,20 +68,18 @@ class CCorvaneCodec {
   // previous / beforePrevious are the same channel of the previous two rows (null where that row
   // is missing or has another point count; always null for object channels). hasScale adds a
   // float to every mode; angles takes every difference modulo a turn.
-  static int ChooseMode(const int32_t* values, int n, const int32_t* previous,
-                        const int32_t* beforePrevious, bool hasScale, bool angles);
+  static int ChooseMode(const int32_t* values, int n, const int32_t* previous, const int32_t* beforePrevious,
+                        bool hasScale, bool angles);
 
   // Writes one channel in the given mode (0 to 3): header byte, the scale when given, start
   // values, bit string. False when a value does not fit its field.
-  static bool WriteChannel(platform::ByteWriter& out, int mode, const int32_t* values, int n,
-                           const int32_t* previous, const int32_t* beforePrevious,
-                           const float* scale, bool angles);
+  static bool WriteChannel(platform::ByteWriter& out, int mode, const int32_t* values, int n, const int32_t* previous,
+                           const int32_t* beforePrevious, const float* scale, bool angles);
   // Reads one channel of any mode but 4 into out (n values). Returns false for a mode whose values
   // are read but not stored (object channel modes 2 and 3, every mode 5 to 7); then out is
   // untouched. angles normalises every value into [0, 2880).
-  static bool ReadChannel(platform::ByteReader& in, int mode, int32_t* out, int n,
-                          const int32_t* previous, const int32_t* beforePrevious, bool hasScale,
-                          bool angles, float* scale);
+  static bool ReadChannel(platform::ByteReader& in, int mode, int32_t* out, int n, const int32_t* previous,
+                          const int32_t* beforePrevious, bool hasScale, bool angles, float* scale);
 
   CCorvaneObject* object = nullptr;  // the current object
   CCorvaneCore* core = nullptr;

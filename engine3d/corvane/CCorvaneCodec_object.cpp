@@ -25,13 +25,27 @@ auto HeadFields(Object& o) {
 // The parameter vector in file order.
 template <class Object>
 auto ParameterFields(Object& o) {
-  return std::array{&o.restScale,          &o.restTwist,          &o.transparency,
-                    &o.red,                &o.green,              &o.blue,
-                    &o.brightness,         &o.morphInertia,       &o.morphGain,
-                    &o.lengthOsc.damping,  &o.lengthOsc.stiffness, &o.scaleOsc.damping,
-                    &o.scaleOsc.stiffness, &o.twistOsc.damping,   &o.twistOsc.stiffness,
-                    &o.detailU,            &o.detailV,            &o.texUOffset,
-                    &o.texVOffset,         &o.texUScale,          &o.texVScale};
+  return std::array{&o.restScale,
+                    &o.restTwist,
+                    &o.transparency,
+                    &o.red,
+                    &o.green,
+                    &o.blue,
+                    &o.brightness,
+                    &o.morphInertia,
+                    &o.morphGain,
+                    &o.lengthOsc.damping,
+                    &o.lengthOsc.stiffness,
+                    &o.scaleOsc.damping,
+                    &o.scaleOsc.stiffness,
+                    &o.twistOsc.damping,
+                    &o.twistOsc.stiffness,
+                    &o.detailU,
+                    &o.detailV,
+                    &o.texUOffset,
+                    &o.texVOffset,
+                    &o.texUScale,
+                    &o.texVScale};
 }
 constexpr int kParameterCount = 21;
 
@@ -66,9 +80,16 @@ constexpr std::array<float CCorvanePoint::*, 5> kPointFields = {
     &CCorvanePoint::radius, nullptr, &CCorvanePoint::zOffset, &CCorvanePoint::weight, &CCorvanePoint::knot};
 
 // Scaled object channels (4 to 9) of a row; channels 0 to 3 are integers.
-constexpr std::array<float CCorvaneRow::*, 10> kRowFields = {
-    nullptr, nullptr, nullptr, nullptr, &CCorvaneRow::weight, &CCorvaneRow::knot, &CCorvaneRow::v,
-    &CCorvaneRow::scale, &CCorvaneRow::centreX, &CCorvaneRow::centreY};
+constexpr std::array<float CCorvaneRow::*, 10> kRowFields = {nullptr,
+                                                             nullptr,
+                                                             nullptr,
+                                                             nullptr,
+                                                             &CCorvaneRow::weight,
+                                                             &CCorvaneRow::knot,
+                                                             &CCorvaneRow::v,
+                                                             &CCorvaneRow::scale,
+                                                             &CCorvaneRow::centreX,
+                                                             &CCorvaneRow::centreY};
 
 float Scaled(float scale, int32_t v) {
   const float f = scale * static_cast<float>(v);
@@ -162,16 +183,15 @@ bool CCorvaneCodec::WriteObjectChannels(platform::ByteWriter& out, const CCorvan
       for (int i = 0; i < n; ++i) values[i] = rows[i]->*kRowFields[c];
       scales[c] = CorvaneQuantize(values.data(), n, bits, ints[c].data());
     }
-    const bool isDefault = (c == 4 && WeightsDefault(values.data(), n, kRowWeightBits)) ||
-                           (c == 5 && ObjectRowKnotsUniform(o, bits));
+    const bool isDefault =
+        (c == 4 && WeightsDefault(values.data(), n, kRowWeightBits)) || (c == 5 && ObjectRowKnotsUniform(o, bits));
     modes[c] = isDefault ? kModeDefault : ChooseMode(ints[c].data(), n, nullptr, nullptr, c >= 4, false);
     modeWord |= static_cast<uint32_t>(modes[c]) << (3 * c);
   }
   out.U32(modeWord);
   for (int c = 0; c < kObjectChannels; ++c) {
     if (modes[c] == kModeDefault) continue;
-    if (!WriteChannel(out, modes[c], ints[c].data(), n, nullptr, nullptr, c >= 4 ? &scales[c] : nullptr,
-                      false)) {
+    if (!WriteChannel(out, modes[c], ints[c].data(), n, nullptr, nullptr, c >= 4 ? &scales[c] : nullptr, false)) {
       return false;
     }
   }
@@ -182,7 +202,9 @@ bool CCorvaneCodec::WriteRowChannels(platform::ByteWriter& out, const CCorvaneOb
   const std::vector<const CCorvaneRow*> rows = RowsOf(o);
   const int rowCount = static_cast<int>(rows.size());
   m_rowTables.assign(static_cast<size_t>(rowCount) * kRowChannels * kMaxPoints, 0);
-  auto table = [&](int r, int c) { return m_rowTables.data() + (static_cast<size_t>(r) * kRowChannels + c) * kMaxPoints; };
+  auto table = [&](int r, int c) {
+    return m_rowTables.data() + (static_cast<size_t>(r) * kRowChannels + c) * kMaxPoints;
+  };
   std::vector<float> values;
   for (int r = 0; r < rowCount; ++r) {
     const CCorvaneRow& row = *rows[r];
@@ -221,8 +243,7 @@ bool CCorvaneCodec::WriteRowChannels(platform::ByteWriter& out, const CCorvaneOb
       if (modes[c] == kModeDefault) continue;
       const int32_t* previous = r >= 1 ? table(r - 1, c) : nullptr;
       const int32_t* before = r >= 2 ? table(r - 2, c) : nullptr;
-      if (!WriteChannel(out, modes[c], table(r, c), n, previous, before, c != 1 ? &scales[c] : nullptr,
-                        c == 1)) {
+      if (!WriteChannel(out, modes[c], table(r, c), n, previous, before, c != 1 ? &scales[c] : nullptr, c == 1)) {
         return false;
       }
     }

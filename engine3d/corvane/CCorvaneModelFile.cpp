@@ -109,7 +109,8 @@ int WriteHierarchy(const std::vector<CCorvaneObject*>& objects, platform::ByteWr
       continue;
     }
     // A parent always precedes its children in model order.
-    const auto parent = std::find(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(i), objects[i]->parent);
+    const auto parent =
+        std::find(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(i), objects[i]->parent);
     if (parent == objects.begin() + static_cast<std::ptrdiff_t>(i)) return CCorvaneModelFile::kNotStorable;
     out.U16(static_cast<uint16_t>(parent - objects.begin()));
     out.U16(static_cast<uint16_t>(id));
@@ -180,10 +181,9 @@ int WriteBodyStart(const CCorvaneModel& model, platform::ByteWriter& out) {
 // Half fields of the 56-byte record from offset 0 to 30, in order.
 template <class Object>
 auto RecordHalves(Object& o) {
-  return std::array{&o.restLength, &o.detailU,    &o.morphInertia, &o.detailV,   &o.morphGain,
-                    &o.restScale,  &o.restTwist,  &o.transparency, &o.red,       &o.green,
-                    &o.blue,       &o.brightness, &o.texUOffset,   &o.texVOffset, &o.texUScale,
-                    &o.texVScale};
+  return std::array{&o.restLength, &o.detailU,      &o.morphInertia, &o.detailV,  &o.morphGain, &o.restScale,
+                    &o.restTwist,  &o.transparency, &o.red,          &o.green,    &o.blue,      &o.brightness,
+                    &o.texUOffset, &o.texVOffset,   &o.texUScale,    &o.texVScale};
 }
 
 // Reads one record; returns the object's row count.
@@ -407,8 +407,8 @@ int CCorvaneModelFile::PackPlain(const CCorvaneModel& model, uint16_t version, s
   for (CCorvaneObject* o : ObjectsInOrder(model)) {
     const CCorvaneObject& w = *WrittenObject(o);
     if (!PlainStorable(w)) return kNotStorable;
-    const bool knots = !w.IsDisabled() && w.rows.Count() > 0 &&
-                       !ObjectRowKnotsUniform(w, CorvaneWriteBits(RowsOf(w)[0]->quantBits));
+    const bool knots =
+        !w.IsDisabled() && w.rows.Count() > 0 && !ObjectRowKnotsUniform(w, CorvaneWriteBits(RowsOf(w)[0]->quantBits));
     written.push_back(&w);
     rowKnots.push_back(knots);
     WritePlainRecord(w, knots, out);

@@ -118,8 +118,7 @@ uint16_t FloatToHalf(float f) {
   const int exponent = static_cast<int>((bits >> 23) & 0xFFu) - 112;
   if (exponent < 0) return 0;  // below the smallest magnitude
   // Round the mantissa to 10 bits; a carry moves into the exponent.
-  uint32_t rounded = ((static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3FFu)) +
-                     ((bits >> 12) & 1u);
+  uint32_t rounded = ((static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3FFu)) + ((bits >> 12) & 1u);
   if (rounded > 0x7FFFu) rounded = 0x7FFFu;
   const uint16_t h = static_cast<uint16_t>(sign | rounded);
   return h == 0 ? 1 : h;
@@ -180,8 +179,7 @@ void WriteAngleTriples(const CorvaneVec3& a, const CorvaneVec3& b, const float* 
 }
 
 int32_t CorvaneWrapDifference(int64_t d) {
-  return static_cast<int32_t>(FloorMod(d + CCorvaneMath::kHalfTurn, CCorvaneMath::kTurn) -
-                              CCorvaneMath::kHalfTurn);
+  return static_cast<int32_t>(FloorMod(d + CCorvaneMath::kHalfTurn, CCorvaneMath::kTurn) - CCorvaneMath::kHalfTurn);
 }
 
 int CorvaneBitCount(int32_t v) {
@@ -237,8 +235,7 @@ size_t DecodeIntTrack(int32_t* out, int n, platform::ByteReader& in, uint8_t* he
 void EncodeFloatTrack(platform::ByteWriter& out, const float* values, int n, int bits) {
   std::vector<int32_t> ints(static_cast<size_t>(n));
   const float scale = CorvaneQuantize(values, n, CorvaneWriteBits(bits), ints.data());
-  EncodeDeltas(out, std::vector<int64_t>(ints.begin(), ints.end()), false, 31, 0,
-               [&] { out.F32(scale); });
+  EncodeDeltas(out, std::vector<int64_t>(ints.begin(), ints.end()), false, 31, 0, [&] { out.F32(scale); });
 }
 
 void EncodePhaseTrack(platform::ByteWriter& out, const int32_t* phases, int n, uint8_t callerBits) {

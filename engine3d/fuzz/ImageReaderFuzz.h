@@ -9,8 +9,7 @@
 
 #include "engine3d/textures/CTexRAM.h"
 
-inline void FuzzImageReader(const uint8_t* data, size_t size,
-                            bool (CTexRAM::*read)(std::span<const std::uint8_t>)) {
+inline void FuzzImageReader(const uint8_t* data, size_t size, bool (CTexRAM::*read)(std::span<const std::uint8_t>)) {
   CTexRAM texture;
   if (!(texture.*read)({data, size})) {
     if (texture.IsLoaded()) std::abort();

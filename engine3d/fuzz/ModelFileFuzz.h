@@ -21,7 +21,7 @@ inline void FuzzModelFile(const uint8_t* data, size_t size, bool packed) {
     return;
   }
   std::vector<uint8_t> file(data, data + size);
-  const uint16_t version = packed                ? CCorvaneModelFile::kVersionPacked
+  const uint16_t version = packed               ? CCorvaneModelFile::kVersionPacked
                            : (data[6] & 1) != 0 ? CCorvaneModelFile::kVersionPlainDetail
                                                 : CCorvaneModelFile::kVersionPlain;
   file[0] = static_cast<uint8_t>(CCorvaneModelFile::kMagic);

@@ -64,10 +64,10 @@ class CRenderOpenGL final : public CRenderVirtual {
   int GetMaxTextureWidth() const override { return kMaxTextureSide; }
   int GetMaxTextureHeight() const override { return kMaxTextureSide; }
 
-  void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green,
-                  std::uint8_t blue, std::uint8_t alpha) override;
-  void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green,
-                  std::uint8_t blue, std::uint8_t alpha) override;
+  void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha) override;
+  void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha) override;
   void RenderQuads2D(const CQuads2D& list) override;
   [[nodiscard]] std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out,
                                              const ScreenRect* area) override;
@@ -82,8 +82,8 @@ class CRenderOpenGL final : public CRenderVirtual {
   bool MakeContextCurrent();
   void SetInitialState();
   // One quad of DrawQuad2D / DrawSprite; `depth` null for 2-D vertices.
-  void EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red,
-                std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+  void EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                std::uint8_t alpha);
   // Copies `lead` (when not null) and then `vertices` into the batch and sends them between one
   // Begin(mode) and End; at most kBatchSize in all.
   void EmitBatch(unsigned mode, const ScreenVertex* lead, std::span<const ScreenVertex* const> vertices);
@@ -91,8 +91,7 @@ class CRenderOpenGL final : public CRenderVirtual {
   // One GL_LINES segment of two vertices.
   void EmitSegment(const ScreenVertex& a, const ScreenVertex& b);
   // The pixels of an area, rows top first, blue-green-red; false with the code.
-  std::uint32_t ReadArea(const ScreenRect* area, std::vector<std::uint8_t>& pixels, int* width,
-                         int* height);
+  std::uint32_t ReadArea(const ScreenRect* area, std::vector<std::uint8_t>& pixels, int* width, int* height);
 
   platform::Window* m_window;
   platform::gl::GlCalls& m_gl;

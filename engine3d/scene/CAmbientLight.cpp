@@ -5,6 +5,4 @@
 
 DEFINE_CLASS_RECORD(CAmbientLight, CLight)
 
-const char* CAmbientLight::RootTag() const {
-  return "LIAM";
-}
+const char* CAmbientLight::RootTag() const { return "LIAM"; }

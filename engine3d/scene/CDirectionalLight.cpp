@@ -5,6 +5,4 @@
 
 DEFINE_CLASS_RECORD(CDirectionalLight, CLight)
 
-const char* CDirectionalLight::RootTag() const {
-  return "LIDR";
-}
+const char* CDirectionalLight::RootTag() const { return "LIDR"; }

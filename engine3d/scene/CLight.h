@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/objects/CObjQRN.h"
 #include "framework/math/CVect4.h"
+#include "framework/objects/CObjQRN.h"
 
 // Colour components 0..1 (red, green, blue, alpha); range in metres. The kinds differ only in
 // their class and the root tag of their file; the reader takes any root. The file carries no

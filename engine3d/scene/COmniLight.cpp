@@ -5,6 +5,4 @@
 
 DEFINE_CLASS_RECORD(COmniLight, CLight)
 
-const char* COmniLight::RootTag() const {
-  return "LIOM";
-}
+const char* COmniLight::RootTag() const { return "LIOM"; }

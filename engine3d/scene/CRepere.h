@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/math/CVect3.h"
 #include "framework/services/SceneLinks.h"
-#include "framework/nod/NodRef.h"
 
 // A node of the scene graph. Frame arguments (framework::FrameReference) of position and axis
 // operations: kWorldFrame for world coordinates, kParentFrame for the parent's (world when there
@@ -91,12 +91,10 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // when notify is set.
   virtual void GetPositionXZ(float* x, float* z);
   void GetPosition(framework::CVect3* out, framework::FrameReference reference) override;
-  virtual void GetAxes(framework::CVect3* direction, framework::CVect3* up,
-                       framework::FrameReference reference);
-  void SetPosition(const framework::CVect3& position, framework::FrameReference reference,
-                   bool notify) override;
-  virtual void SetAxes(framework::CVect3 direction, framework::CVect3 up,
-                       framework::FrameReference reference, bool notify);
+  virtual void GetAxes(framework::CVect3* direction, framework::CVect3* up, framework::FrameReference reference);
+  void SetPosition(const framework::CVect3& position, framework::FrameReference reference, bool notify) override;
+  virtual void SetAxes(framework::CVect3 direction, framework::CVect3 up, framework::FrameReference reference,
+                       bool notify);
   virtual void TransformPoint(framework::CVect3* out, float x, float y, float z);
   virtual void InverseTransformPoint(framework::CVect3* out, float x, float y, float z);
 
@@ -136,8 +134,8 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // The behaviour owner's chunks, then "SREP". A child that cannot be read is logged ("Je ne peux
   // pas charger l'objet <child> appartenant à l'objet <frame>") and dropped; the rest still loads.
   // "RQRN" naming class 0, a class the factory cannot make or an object that does not load gives
-  // kErrChunkRead (0x10010012) and keeps nothing of it. A sub-chunk cut short gives kErrChunkRead (0x10010012). Read kErrChunkRead (0x10010012) /
-  // kErrWrongTag (0x10010013).
+  // kErrChunkRead (0x10010012) and keeps nothing of it. A sub-chunk cut short gives kErrChunkRead (0x10010012). Read
+  // kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013).
   std::uint32_t ReadChunk() override;
   // Write kErrChunkWrite (0x10010011), also when the attached object's or a child's write fails; "RQRN" carries the
   // class id the factory accepts for the object (never an engine-side id).

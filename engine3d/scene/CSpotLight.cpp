@@ -5,6 +5,4 @@
 
 DEFINE_CLASS_RECORD(CSpotLight, CLight)
 
-const char* CSpotLight::RootTag() const {
-  return "LIST";
-}
+const char* CSpotLight::RootTag() const { return "LIST"; }

@@ -25,15 +25,12 @@ inline constexpr int kMaxFloatsRead = 6;
 
 // Reads n (at most kMaxFloatsRead) little-endian floats into out. False, with out untouched, when
 // the stream fails or the values do not all lie inside the chunk.
-[[nodiscard]] bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
-                              float* out, int n);
+[[nodiscard]] bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk, float* out, int n);
 // ReadFloats after the sub-chunk's u16 version.
-[[nodiscard]] bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk,
-                                 float* out, int n);
+[[nodiscard]] bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk, float* out, int n);
 
 // True when `bytes` more bytes lie between the stream's position and the chunk's end.
-bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
-                 std::uint32_t bytes);
+bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk, std::uint32_t bytes);
 
 // One sub-chunk of a section of float settings, as read: its tag, how many floats it holds and
 // what to do with them once all are read.
@@ -51,8 +48,7 @@ struct FloatChunk {
 
 // ReadSection over sub-chunks of floats: each known tag is read (version, then its floats) and
 // applied; unknown tags are passed over; one cut short gives kErrChunkRead (0x10010012).
-std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
-                               std::span<const FloatReader> readers);
+std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag, std::span<const FloatReader> readers);
 
 // Writes a section (tag, version 1) of float sub-chunks in the order given. 0, or kErrChunkWrite (0x10010011)
 // when the stream fails.
@@ -61,7 +57,7 @@ std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
 
 // Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or kErrChunkWrite (0x10010011) when the
 // stream fails.
-[[nodiscard]] std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
-                                            const float* values, int n);
+[[nodiscard]] std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag, const float* values,
+                                            int n);
 
 }  // namespace scene

@@ -16,8 +16,7 @@
 namespace {
 
 // A run written with the given widths and read back.
-std::vector<int32_t> RoundTripRun(const std::vector<int32_t>& values, CCorvaneCodec::Widths w,
-                                  size_t* bytes) {
+std::vector<int32_t> RoundTripRun(const std::vector<int32_t>& values, CCorvaneCodec::Widths w, size_t* bytes) {
   std::vector<uint8_t> buffer;
   CorvaneBitWriter writer(buffer);
   CCorvaneCodec::WriteRun(writer, values.data(), static_cast<int>(values.size()), w);
@@ -38,13 +37,13 @@ TEST(CCorvaneCodecTest, WidthsAndRuns) {
     size_t bytes;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, 0, 0, 0},                  // absent run, no bit string
-      {{1, -1, 1}, 2, 2, 1},                    // below 4 bits: fixed width
-      {{100, -100, 127, 64}, 8, 8, 4},          // escape would cost 36 bits against 32 fixed
-      {{1, -2, 3, 200}, 9, 4, 3},               // bit counts {2, 3, 3, 9}: S = 4, 22 bits
-      {{1, 1, 1, 256}, 10, 3, 3},               // bit counts {2, 2, 2, 10}: 20 bits
-      {{-32768, 32767, 0, 5}, 17, 5, 6},        // bit counts {17, 16, 0, 4}: 46 bits
-      {{0, 0, 0, 0, 0, 0, 0, 100}, 8, 1, 2},    // zeros take one bit each
+      {{0, 0, 0, 0}, 0, 0, 0},                // absent run, no bit string
+      {{1, -1, 1}, 2, 2, 1},                  // below 4 bits: fixed width
+      {{100, -100, 127, 64}, 8, 8, 4},        // escape would cost 36 bits against 32 fixed
+      {{1, -2, 3, 200}, 9, 4, 3},             // bit counts {2, 3, 3, 9}: S = 4, 22 bits
+      {{1, 1, 1, 256}, 10, 3, 3},             // bit counts {2, 2, 2, 10}: 20 bits
+      {{-32768, 32767, 0, 5}, 17, 5, 6},      // bit counts {17, 16, 0, 4}: 46 bits
+      {{0, 0, 0, 0, 0, 0, 0, 100}, 8, 1, 2},  // zeros take one bit each
   };
   for (const Case& c : cases) {
     const CCorvaneCodec::Widths w = CCorvaneCodec::MeasureWidths(c.values.data(), static_cast<int>(c.values.size()));
@@ -84,16 +83,16 @@ TEST(CCorvaneCodecTest, ModeChoice) {
     int mode;
   };
   const Case cases[] = {
-      {{0, 100, 200}, nullptr, nullptr, 0},        // modes 0 and 1 cost 5 bytes: the lower wins
-      {{0, 100, 200, 300}, nullptr, nullptr, 1},   // a ramp is cheaper in second differences
-      {{7}, nullptr, nullptr, 0},                  // one value: no second order
-      {{11, 21, 31, 41}, previous, nullptr, 2},    // one more than the previous row
-      {{15, 25, 35, 45}, previous, before, 3},     // the two rows before predict it exactly
+      {{0, 100, 200}, nullptr, nullptr, 0},             // modes 0 and 1 cost 5 bytes: the lower wins
+      {{0, 100, 200, 300}, nullptr, nullptr, 1},        // a ramp is cheaper in second differences
+      {{7}, nullptr, nullptr, 0},                       // one value: no second order
+      {{11, 21, 31, 41}, previous, nullptr, 2},         // one more than the previous row
+      {{15, 25, 35, 45}, previous, before, 3},          // the two rows before predict it exactly
       {{1000, 1001, 1002, 1003}, previous, before, 0},  // smooth along the row, unlike the rows before
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CCorvaneCodec::ChooseMode(c.values.data(), static_cast<int>(c.values.size()), c.previous,
-                                        c.before, true, false),
+    EXPECT_EQ(CCorvaneCodec::ChooseMode(c.values.data(), static_cast<int>(c.values.size()), c.previous, c.before, true,
+                                        false),
               c.mode);
   }
 }
@@ -112,8 +111,8 @@ TEST(CCorvaneCodecTest, ChannelsRoundTripInEveryMode) {
       std::vector<int32_t> out(4);
       float readScale = 0.0f;
       platform::ByteReader reader(bytes);
-      EXPECT_TRUE(CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, previous, before, !angles,
-                                             angles, &readScale));
+      EXPECT_TRUE(
+          CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, previous, before, !angles, angles, &readScale));
       EXPECT_EQ(reader.Remaining(), 0u);
       EXPECT_EQ(out, values) << "mode " << mode << " angles " << angles;
       EXPECT_EQ(readScale, angles ? 0.0f : 0.5f);

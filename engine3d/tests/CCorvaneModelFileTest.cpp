@@ -19,9 +19,9 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
+#include "platform/fs/Fs.h"
 #include "tests/support/CorvaneFollowChain.h"
 #include "tests/support/CorvaneMeshFixture.h"
-#include "platform/fs/Fs.h"
 
 namespace {
 
@@ -124,9 +124,15 @@ void ExpectEqualModels(const CCorvaneModel& a, const CCorvaneModel& b, uint16_t 
                 Near(y.restPosition.z, x.restPosition.z));
     EXPECT_TRUE(NearQuat(y.localPose.q, x.localPose.q));
     if (x.IsDisabled()) continue;
-    for (auto [p, q] : {std::pair{x.restScale, y.restScale}, {x.restTwist, y.restTwist}, {x.red, y.red},
-                        {x.green, y.green}, {x.blue, y.blue}, {x.brightness, y.brightness},
-                        {x.texUScale, y.texUScale}, {x.texVOffset, y.texVOffset}, {x.morphGain, y.morphGain}}) {
+    for (auto [p, q] : {std::pair{x.restScale, y.restScale},
+                        {x.restTwist, y.restTwist},
+                        {x.red, y.red},
+                        {x.green, y.green},
+                        {x.blue, y.blue},
+                        {x.brightness, y.brightness},
+                        {x.texUScale, y.texUScale},
+                        {x.texVOffset, y.texVOffset},
+                        {x.morphGain, y.morphGain}}) {
       EXPECT_TRUE(Near(q, p)) << p << " " << q;
     }
     if (version != File::kVersionPlain) {
@@ -350,12 +356,9 @@ TEST_F(CCorvaneModelFileTest, LoadingSharesDetailAsAFollowPerObjectWould) {
     std::vector<int> follows;
     std::vector<int> disabled;
   } cases[] = {
-      {"chain read forwards", {-1, 0, 1, 2}, {}},
-      {"chain read backwards", {1, 2, 3, -1}, {}},
-      {"two chains", {1, -1, 3, -1, 2}, {}},
-      {"ring and a lone object", {1, 2, 0, -1}, {}},
-      {"ring entered late", {-1, 2, 3, 1}, {}},
-      {"chain cut by a disabled object", {1, 2, 3, -1}, {2}},
+      {"chain read forwards", {-1, 0, 1, 2}, {}}, {"chain read backwards", {1, 2, 3, -1}, {}},
+      {"two chains", {1, -1, 3, -1, 2}, {}},      {"ring and a lone object", {1, 2, 0, -1}, {}},
+      {"ring entered late", {-1, 2, 3, 1}, {}},   {"chain cut by a disabled object", {1, 2, 3, -1}, {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

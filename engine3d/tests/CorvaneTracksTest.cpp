@@ -20,9 +20,9 @@ TEST(CorvaneTracksTest, HalfFloatCodes) {
     uint16_t code;
     float value;
   };
-  const Case cases[] = {{0x0000, 0.0f},          {0x3C00, 1.0f},   {0xC000, -2.0f},
-                        {0x8000, -std::ldexp(1.0f, -15)},            {0x3800, 0.5f},
-                        {0x4248, 3.140625f},    {0x7FFF, 131008.0f}, {0x0001, std::ldexp(1.0f + 1.0f / 1024, -15)}};
+  const Case cases[] = {
+      {0x0000, 0.0f}, {0x3C00, 1.0f},      {0xC000, -2.0f},     {0x8000, -std::ldexp(1.0f, -15)},
+      {0x3800, 0.5f}, {0x4248, 3.140625f}, {0x7FFF, 131008.0f}, {0x0001, std::ldexp(1.0f + 1.0f / 1024, -15)}};
   for (const Case& c : cases) {
     EXPECT_EQ(HalfToFloat(c.code), c.value) << std::hex << c.code;
     if (c.code != 0x8000) {
@@ -43,12 +43,12 @@ TEST(CorvaneTracksTest, PackedAnglesRoundTripAtTwoUnits) {
     float uh, ue, ut;  // unpacked
   };
   const Case cases[] = {
-      {100, 200, -4, 100, 200, 2876},      // negative turn comes back wrapped
+      {100, 200, -4, 100, 200, 2876},  // negative turn comes back wrapped
       {0, 0, 0, 0, 0, 0},
-      {101, 201, 3, 100, 200, 2},          // odd units drop to the resolution of 2
-      {1440, 720, 0, 1440, 720, 0},        // the default cone angles
-      {3000, 0, 1441, 120, 0, 1440},       // whole turns removed; 1441 -> -1439 -> 2 x -720
-      {0, 900, 0, 1440, 540, 0},           // past the pole: heading turns half a turn
+      {101, 201, 3, 100, 200, 2},     // odd units drop to the resolution of 2
+      {1440, 720, 0, 1440, 720, 0},   // the default cone angles
+      {3000, 0, 1441, 120, 0, 1440},  // whole turns removed; 1441 -> -1439 -> 2 x -720
+      {0, 900, 0, 1440, 540, 0},      // past the pole: heading turns half a turn
       {100, -1000, 0, -1340, -440, 0},
       {-1439, -720, 1440, -1440, -720, 1440},  // bit 0 cleared rounds down
   };
@@ -114,7 +114,7 @@ TEST(CorvaneTracksTest, FloatTracksRoundTripWithinQuantisation) {
   const Case cases[] = {
       {{2.0f}, 10},
       {{0.0f, 0.0f, 0.0f}, 10},
-      {{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, 10},                // second order wins: all deltas 0
+      {{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, 10},  // second order wins: all deltas 0
       {{1.0f, -1.0f, 1.0f, -1.0f, 0.5f, 3.0f}, 8},
       {{-120.0f, 4.5f, 60.0f, 0.001f}, 12},
       {{1.0f, 1.0f, 1.0f, 1.0f}, 1},

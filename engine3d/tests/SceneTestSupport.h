@@ -65,9 +65,7 @@ inline void ExpectNear(const CVect3& actual, const CVect3& expected, float toler
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-inline float Distance(const CVect3& a, const CVect3& b) {
-  return std::sqrt((a - b).LengthSquared());
-}
+inline float Distance(const CVect3& a, const CVect3& b) { return std::sqrt((a - b).LengthSquared()); }
 
 // The behaviour tests' base with the scene's folders, and the factory making the engine-side
 // frame and camera and the four light kinds for their ids. The scene registries are emptied

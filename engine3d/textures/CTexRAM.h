@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/textures/TextureResultCodes.h"
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjectRegistry.h"
-#include "engine3d/textures/TextureResultCodes.h"
 
 namespace texture_detail {
 struct DecodedImage;
@@ -65,11 +65,11 @@ class CTexRAM : public CObjBhv {
   // The pixels while loaded, else null. Owned by the texture; valid until the image changes.
   virtual std::uint8_t* GetPixels();
   // A new width x height image of one colour in format 4 or 5 (each float truncated, low byte
-  // taken). False with kErrTexBadArgument (0x10040002) for another format (nothing allocated), kErrTexNoMemory (0x10040001) without
-  // memory, kErrTexRefused (0x10040006) when PrepareForDevice refuses (the buffer is freed). On failure the
-  // texture keeps what it had.
-  virtual bool CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width,
-                            std::uint32_t height, std::uint8_t format);
+  // taken). False with kErrTexBadArgument (0x10040002) for another format (nothing allocated), kErrTexNoMemory
+  // (0x10040001) without memory, kErrTexRefused (0x10040006) when PrepareForDevice refuses (the buffer is freed). On
+  // failure the texture keeps what it had.
+  virtual bool CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width, std::uint32_t height,
+                            std::uint8_t format);
   virtual std::uint8_t GetFormat() const;
   // The readers of the image file at the data path with the reader's own extension (".BMP",
   // ".PCX", ".TGA"; looked up without case). True when the image was read; see ReadBmpData.
@@ -94,15 +94,15 @@ class CTexRAM : public CObjBhv {
   bool ReadBmpData(std::span<const std::uint8_t> file);
 
   // The pixel at (x, y) expanded to 8-bit channels; false without an image or outside it.
-  bool GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red,
-                std::uint8_t* green, std::uint8_t* blue) const;
+  bool GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red, std::uint8_t* green,
+                std::uint8_t* blue) const;
   // Re-encodes the whole image in the target format (1-6; the same format rewrites it). 0, or
-  // kErrTexNothingToConvert (0x10040007) without an image, kErrTexBadArgument (0x10040002) for another target, kErrTexNoMemory (0x10040001) without memory; a
-  // failure keeps the image.
+  // kErrTexNothingToConvert (0x10040007) without an image, kErrTexBadArgument (0x10040002) for another target,
+  // kErrTexNoMemory (0x10040001) without memory; a failure keeps the image.
   std::uint32_t ConvertFormat(std::uint8_t target);
   // Point-samples the image to the new size (each source pixel the nearest lower one); the result
-  // is PrepareForDevice's. False with kErrTexNoMemory (0x10040001) (the image kept) without memory, kErrTexBadArgument (0x10040002) for
-  // a zero size.
+  // is PrepareForDevice's. False with kErrTexNoMemory (0x10040001) (the image kept) without memory, kErrTexBadArgument
+  // (0x10040002) for a zero size.
   bool Resample(std::uint32_t newWidth, std::uint32_t newHeight);
   // Resamples to the smallest square power of two not below the larger side when the device
   // accepts that size; false when it does not.
@@ -138,11 +138,9 @@ class CTexRAM : public CObjBhv {
   // file; false when it cannot be read.
   bool ReadImageFile(const char* extension, std::vector<std::uint8_t>& bytes);
   // Makes a decoded image the texture's; `resampleWhenRefused` as TGA and PCX do.
-  bool AdoptImage(std::uint32_t decodeResult, texture_detail::DecodedImage& image,
-                  bool resampleWhenRefused);
+  bool AdoptImage(std::uint32_t decodeResult, texture_detail::DecodedImage& image, bool resampleWhenRefused);
   // Replaces the pixels and the size fields, keeping the total right for a loaded image.
-  void ReplaceImage(std::vector<std::uint8_t>&& pixels, std::uint32_t width, std::uint32_t height,
-                    std::uint8_t format);
+  void ReplaceImage(std::vector<std::uint8_t>&& pixels, std::uint32_t width, std::uint32_t height, std::uint8_t format);
   // Marks the current image loaded and counted.
   void MarkLoaded();
   // Drops the image (out of the total when counted).
