@@ -84,6 +84,4 @@ int CInputKeyboard::GetFirstWentUp() {
   return m_firstReleased;
 }
 
-int CInputKeyboard::TranslateKey(int code) const {
-  return m_source != nullptr ? m_source->TypedCharacter(code) : 0;
-}
+int CInputKeyboard::TranslateKey(int code) const { return m_source != nullptr ? m_source->TypedCharacter(code) : 0; }

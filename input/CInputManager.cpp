@@ -203,12 +203,12 @@ std::unique_ptr<CInputTrigger> CreateInputTrigger(int deviceKind, int code) {
   if (manager == nullptr) return nullptr;
   switch (deviceKind) {
     case kInputKindKeyboard:
-      return manager->GetKeyboard() != nullptr ? std::make_unique<CKeyStateTrigger>(manager->GetKeyboard(), code) : nullptr;
+      return manager->GetKeyboard() != nullptr ? std::make_unique<CKeyStateTrigger>(manager->GetKeyboard(), code)
+                                               : nullptr;
     case kInputKindJoystick:
       return manager->GetJoystick() != nullptr ? std::make_unique<CKeyTrigger>(manager->GetJoystick(), code) : nullptr;
     case kInputKindMouse:
       return manager->GetMouse() != nullptr ? std::make_unique<CKeyTrigger>(manager->GetMouse(), code) : nullptr;
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }

@@ -13,7 +13,6 @@ namespace {
 using input_test::InputRig;
 using namespace input_test::keys;
 
-
 class InputCommandTest : public testing::Test {
  protected:
   // Pushes a command bound to one key, non-strict, and returns it (the manager owns it).

@@ -9,7 +9,6 @@ namespace {
 using input_test::InputRig;
 using namespace input_test::keys;
 
-
 TEST(InputKeyboardTest, HeldKeysAndEdgesBetweenTwoPolls) {
   InputRig rig;
   CInputKeyboard& keyboard = rig.Keyboard();
