@@ -71,8 +71,7 @@ constexpr std::array<DefaultBinding, 35> kDefaultBindings = {{
 
 const std::array<DefaultBinding, 35>& DefaultBindings() { return kDefaultBindings; }
 
-CCommandManager::CCommandManager(CInputManager* input, CQRNEngine* engine)
-    : m_input(input), m_engine(engine) {}
+CCommandManager::CCommandManager(CInputManager* input, CQRNEngine* engine) : m_input(input), m_engine(engine) {}
 
 CCommandManager::~CCommandManager() = default;
 
@@ -192,7 +191,8 @@ void CCommandManager::StartGlide(int target) {
 void CCommandManager::ApplyAnalogHelm() {
   if (m_race->IsPaused() || m_playerBoat == nullptr) return;
   if (m_mouseHelm && m_analogX != 0) {
-    SetHelm(static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor + static_cast<float>(m_playerBoat->GetHelm())));
+    SetHelm(
+        static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor + static_cast<float>(m_playerBoat->GetHelm())));
   }
   if (m_joystickHelm) SetHelm(-m_analogX);
   if (m_glideTime <= 0) return;
@@ -329,9 +329,7 @@ bool CCommandManager::HandleGameCommand(int id) {
         m_f1MenuOpen = true;
       }
       return true;
-    case kCmdDisplayFlag0:
-      m_race->SetDisplayFlags(m_race->GetDisplayFlags() ^ 1u);
-      return true;
+    case kCmdDisplayFlag0: m_race->SetDisplayFlags(m_race->GetDisplayFlags() ^ 1u); return true;
     case kCmdDisplayFlag1: {
       const uint32_t flags = m_race->GetDisplayFlags() ^ 2u;
       m_race->SetDisplayFlags(flags);
@@ -347,12 +345,8 @@ bool CCommandManager::HandleGameCommand(int id) {
     case kCmdEndFlyBy:
       if (m_race->IsFlyby()) m_race->EndFlyBy();
       return true;
-    case kCmdScreenshot:
-      TakeScreenshot();
-      return true;
-    case kCmdCountryFlags:
-      m_engine->ToggleCountryFlags();
-      return true;
+    case kCmdScreenshot: TakeScreenshot(); return true;
+    case kCmdCountryFlags: m_engine->ToggleCountryFlags(); return true;
     default:
       if (id < kCmdRadarMode0 || id > kCmdRadarMode3) return false;
       if (RadarLink* radar = m_engine->GetRadar()) radar->SetMode(id - kCmdRadarMode0);

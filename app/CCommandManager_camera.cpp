@@ -147,8 +147,6 @@ void CCommandManager::ApplyCameraMode(int mode, CameraRigLink& rig) {
       m_savedCameraOffset = rig.GetCameraOffset();
       rig.SetCameraHeight(frameHeight + m_savedCameraOffset.y);
       return;
-    default:
-      m_lastCameraMode = kModeNone;
-      return;
+    default: m_lastCameraMode = kModeNone; return;
   }
 }

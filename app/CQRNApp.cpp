@@ -11,9 +11,9 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNEngine.h"
 #include "app/CResolutionDialog.h"
+#include "framework/io/GameScreenConfig.h"
 #include "framework/time/CProfileCounter.h"
 #include "framework/time/GameClock.h"
-#include "framework/io/GameScreenConfig.h"
 #include "platform/log/Log.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
@@ -107,8 +107,7 @@ void CQRNApp::ReadLanguage() {
   const platform::registry::RegistryStore store;
   const platform::registry::QueryResult result =
       store.Query(platform::registry::Root::Machine, kLanguageKey, kLanguageValue, 3);
-  if (result.status == platform::registry::Status::Ok &&
-      result.value.type == platform::registry::ValueType::String) {
+  if (result.status == platform::registry::Status::Ok && result.value.type == platform::registry::ValueType::String) {
     m_language = result.value.bytes == "FR" ? "FRANCAIS" : "ANGLAIS";
   }
 }
@@ -127,8 +126,7 @@ std::uint8_t CQRNApp::CheckConfiguration() {
   CResolutionDialog dialog(m_language, std::string(kConfigFile));
   // Off-screen runs were asked for explicitly: the dialog takes its defaults there. Without a
   // display otherwise nobody can be asked, which is a refusal rather than a guess.
-  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen &&
-      !platform::ui::OpenDialogDisplay()) {
+  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen && !platform::ui::OpenDialogDisplay()) {
     platform::Log("app", "no display to show the resolution dialog on, and no %s", std::string(kConfigFile).c_str());
   } else if (RunResolutionDialog(dialog) != platform::ui::DialogResult::Cancel) {
     m_screenConfig = {dialog.FullScreen(), dialog.Width(), dialog.Height(), dialog.ColorDepth()};

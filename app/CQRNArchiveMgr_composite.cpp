@@ -8,19 +8,19 @@
 #include <system_error>
 #include <vector>
 
+#include "app/detail/ArchivePaths.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "app/detail/ArchivePaths.h"
 #include "framework/io/CChunkStream.h"
 #include "framework/io/CFileChunkStream.h"
-#include "framework/nod/CNodList.h"
 #include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodList.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/services/SceneLinks.h"
-#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
 #include "sound/CSound.h"
@@ -218,15 +218,13 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
       }
     }
     for (CObjGDB* graphic : GetGraphics(object)) {
-      const std::uint32_t result =
-          graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
+      const std::uint32_t result = graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
       if (result != 0) {
         return result;
       }
     }
   }
-  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr;
-       child = frame->GetNextChildFrame()) {
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
     const std::uint32_t result = ExportObjectFiles(child, folder);
     if (result != 0) {
       return result;
@@ -282,8 +280,7 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
   }
   const std::string base = app::detail::NativeFolderText(FromStartFolder(folder));
   bool exists = false;
-  if (OpenCatalogOf(base, &exists) != 0 &&
-      (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
+  if (OpenCatalogOf(base, &exists) != 0 && (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
     ReopenBaseCatalog();
     return framework::kErrChunkRead;
   }

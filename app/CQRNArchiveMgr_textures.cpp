@@ -42,8 +42,7 @@ CNod* CQRNArchiveMgr::GetTexture(std::string_view name, bool searchLoaded, bool 
   if (searchLoaded) {
     for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
       CTexRAM* texture = CTexRAM::FromNode(textures.GetNext(pos));
-      if (texture != nullptr &&
-          app::detail::EqualNoCase(LoadedTextureName(texture->GetFilePath()), wanted)) {
+      if (texture != nullptr && app::detail::EqualNoCase(LoadedTextureName(texture->GetFilePath()), wanted)) {
         return texture;
       }
     }

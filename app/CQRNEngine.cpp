@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <new>
 
-#include "input/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/MusicTracks.h"
 #include "engine3d/render/CRenderOpenGL.h"
@@ -15,10 +14,11 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/objects/CGroupMsg.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CGroupMsg.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
+#include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
@@ -311,9 +311,7 @@ void CQRNEngine::SetAspectRatio(int a, int b) {
 
 CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot].Get(); }
 
-std::string CQRNEngine::GetStartFolder() const {
-  return m_archive ? m_archive->GetStartFolder() : std::string();
-}
+std::string CQRNEngine::GetStartFolder() const { return m_archive ? m_archive->GetStartFolder() : std::string(); }
 
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
   std::vector<std::uint8_t> file;

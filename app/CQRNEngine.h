@@ -17,13 +17,13 @@
 
 #include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
-#include "input/CInputManager.h"
 #include "app/CQRNMainEngine.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
-#include "framework/services/ApplicationLinks.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "framework/services/ApplicationLinks.h"
+#include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
@@ -31,7 +31,7 @@ class CQRNArchiveMgr;
 namespace platform {
 class InputSource;
 class Window;
-}
+}  // namespace platform
 
 // What the factory does beyond constructing a row's class.
 enum class FactoryKind : std::uint8_t {
@@ -65,10 +65,8 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
   static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
-  static constexpr std::string_view kUnknownClassMessage =
-      "ERROR: A new feature not yet supported. Contact developers";
-  static constexpr std::string_view kNoDeviceMessage =
-      "No OpenGL display could be opened: the game cannot be shown.";
+  static constexpr std::string_view kUnknownClassMessage = "ERROR: A new feature not yet supported. Contact developers";
+  static constexpr std::string_view kNoDeviceMessage = "No OpenGL display could be opened: the game cannot be shown.";
   // Factory result for an id outside the table or a class whose code does not exist yet.
   static constexpr int kUnknownClass = 8192;
 
@@ -152,9 +150,7 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   // The message box of the interactive program (the application installs it before Init, which
   // hands it to the archive manager); without one the factory's unknown-class report and a
   // missing base are log lines only.
-  void SetMessageBox(std::function<void(const std::string&)> show) {
-    m_messageBox = std::move(show);
-  }
+  void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
 
   // The network engine's set-up after its construction: Init, the application GUID and the side
   // channel's port.

@@ -33,8 +33,6 @@ bool CQRNEngine::SetViewportsFromDevice(float x, float y) {
   return true;
 }
 
-int CQRNEngine::ResetCameraViewports() {
-  return SetViewportsFromDevice(0.0f, 0.0f) ? ::GetCameraCount() : 0;
-}
+int CQRNEngine::ResetCameraViewports() { return SetViewportsFromDevice(0.0f, 0.0f) ? ::GetCameraCount() : 0; }
 
 void CQRNEngine::SetCameraViewports(float x, float y) { SetViewportsFromDevice(x, y); }

@@ -24,9 +24,9 @@
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
+#include "platform/log/Log.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
-#include "platform/log/Log.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -128,9 +128,7 @@ const FactoryRow* CQRNEngine::FindFactoryRow(std::uint32_t classId) {
   return nullptr;
 }
 
-CNod* CQRNEngine::MakeInstance(const FactoryRow& row) {
-  return row.create != nullptr ? row.create() : nullptr;
-}
+CNod* CQRNEngine::MakeInstance(const FactoryRow& row) { return row.create != nullptr ? row.create() : nullptr; }
 
 int CQRNEngine::CreateObject(std::uint32_t classId, CNod** out, int retain) {
   return Create(classId, out, retain, true);
@@ -144,8 +142,7 @@ int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
   return result;
 }
 
-int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,
-                                   bool mayShowBox) {
+int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox) {
   platform::Log("engine", "class 0x%08x: %.*s", classId, static_cast<int>(detail.size()), detail.data());
   if (mayShowBox && m_messageBox) m_messageBox(std::string(kUnknownClassMessage));
   return kUnknownClass;

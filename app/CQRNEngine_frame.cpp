@@ -18,8 +18,7 @@ int CQRNEngine::Run() {
   RaceSessionLink* session = GetSession();
   // SEAM(race): IsFlyby
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
-  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
-    m_flybyCamera = nullptr;
+  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr) m_flybyCamera = nullptr;
   // The player's commands of this frame read this frame's input.
   if (m_inputManager != nullptr) m_inputManager->PollAll();
   if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
@@ -91,8 +90,8 @@ void CQRNEngine::AutoStartFleetRace() {
   // SEAM(race): IsRaceStarted, GetRaceMode, SendNetMessage
   RaceSessionLink* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
-  if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
-      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
+  if (session == nullptr || network == nullptr || session->IsRaceStarted() || session->GetRaceMode() != kFleetRace ||
+      network->GetSessionRole() != SessionRole::kHost) {
     return;
   }
   const int players = network->GetPlayerCount();
@@ -107,8 +106,8 @@ void CQRNEngine::ReportSessionFinished() {
   // SEAM(race): IsRaceOver
   RaceSessionLink* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
-  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
-      !session->IsRaceOver() || !network->IsLobbied()) {
+  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr || !session->IsRaceOver() ||
+      !network->IsLobbied()) {
     return;
   }
   m_lobbyResultSent = 1;

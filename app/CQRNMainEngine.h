@@ -9,8 +9,8 @@
 
 #include "engine3d/render/CRenderVirtual.h"
 #include "framework/nod/CEngineMain.h"
-#include "framework/nod/ClassIds.h"
 #include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/time/GameClock.h"
 #include "frontend/FrontendPublic.h"

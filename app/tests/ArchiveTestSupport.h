@@ -16,16 +16,16 @@
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/textures/CTexture.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/services/ApplicationLinks.h"
-#include "framework/nod/CNodList.h"
-#include "framework/objects/CObjQRN.h"
 #include "framework/io/CPakWriter.h"
-#include "tests/support/BehaviourFixture.h"
 #include "framework/io/Catalogs.h"
+#include "framework/nod/CNodList.h"
 #include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/BehaviourFixture.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace archive_test {
 
@@ -135,9 +135,7 @@ class FakeEngineLink : public framework::ObjectFactoryLink {
     sceneLoads.push_back(name);
     return sceneLoadResult;
   }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) {
-    return static_cast<FakeGameObject*>(object)->graphics;
-  }
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) { return static_cast<FakeGameObject*>(object)->graphics; }
   bool GetSoundName(CObjQRN* object, std::string& name) {
     const auto* game = static_cast<FakeGameObject*>(object);
     name = game->soundName;
@@ -184,8 +182,8 @@ class ArchiveFixture : public ::testing::Test {
     m_previous = stdfs::current_path();
     start = m_temp.Path() / "start";
     base = start / "base";
-    for (const char* folder : {"composite", "atom/ship", "data/texture", "data/corvane",
-                               "data/sound", "data/xfile", "data/3ds"}) {
+    for (const char* folder :
+         {"composite", "atom/ship", "data/texture", "data/corvane", "data/sound", "data/xfile", "data/3ds"}) {
       stdfs::create_directories(base / folder);
     }
     start = stdfs::canonical(start);

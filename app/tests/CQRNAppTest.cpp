@@ -3,6 +3,7 @@
 // processes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -21,9 +21,9 @@
 #include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -145,12 +145,9 @@ TEST_F(CQRNAppTest, LanguageChoosesTheDialogAndTheRefusalText) {
     const char* refusal;
   };
   const std::vector<Case> cases = {
-      {Value::String("FR"), "FRANCAIS", "Annuler", kFrench},
-      {Value::String("fr"), "ANGLAIS", "Cancel", kEnglish},
-      {Value::String("FRA"), "ANGLAIS", "Cancel", kEnglish},
-      {Value::String(""), "ANGLAIS", "Cancel", kEnglish},
-      {Value::Dword(0x5246), "ANGLAIS", "Cancel", kEnglish},
-      {std::nullopt, "ANGLAIS", "Cancel", kEnglish},
+      {Value::String("FR"), "FRANCAIS", "Annuler", kFrench}, {Value::String("fr"), "ANGLAIS", "Cancel", kEnglish},
+      {Value::String("FRA"), "ANGLAIS", "Cancel", kEnglish}, {Value::String(""), "ANGLAIS", "Cancel", kEnglish},
+      {Value::Dword(0x5246), "ANGLAIS", "Cancel", kEnglish}, {std::nullopt, "ANGLAIS", "Cancel", kEnglish},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + std::string(" from ") + (c.lang ? c.lang->bytes : "(none)"));
@@ -248,8 +245,7 @@ TEST_F(CQRNAppTest, NoBaseFolderShowsItsBoxAndEndsTheProgram) {
   // The window's renderer runs threads that a forked child cannot end: run the child afresh.
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
-              "box shown: Je n'ai pas trouvé de base par défaut !!!");
+  EXPECT_EXIT(start(), ::testing::ExitedWithCode(255), "box shown: Je n'ai pas trouvé de base par défaut !!!");
   GTEST_FLAG_SET(death_test_style, style);
 }
 

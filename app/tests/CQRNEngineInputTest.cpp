@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "input/CInputKeyboard.h"
-#include "input/CInputMouse.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "input/CInputKeyboard.h"
+#include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "tests/support/TempFolder.h"
@@ -34,9 +34,8 @@ class EngineInputTest : public EngineFixture {
   // A started engine reading SDL's keyboard and mouse, with a race session that answers the
   // commands and `cameras` registered cameras, the first one current.
   void MakeSdlEngine(int cameras = 1) {
-    MakeEngine(true, [](TestEngine& e) {
-      e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
-    });
+    MakeEngine(true,
+               [](TestEngine& e) { e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); }; });
     engine->SetLoadingProgress(1.0f);
     DropCameras();
     for (int i = 0; i < cameras; ++i) {
@@ -122,9 +121,9 @@ TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNo
     SDL_Scancode key;
     int camera;
   };
-  for (const Step& step : {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2},
-                           Step{SDL_SCANCODE_5, 2}, Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2},
-                           Step{SDL_SCANCODE_2, 1}}) {
+  for (const Step& step :
+       {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2}, Step{SDL_SCANCODE_5, 2},
+        Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2}, Step{SDL_SCANCODE_2, 1}}) {
     SCOPED_TRACE(SDL_GetScancodeName(step.key));
     FrameWithKey(step.key, true);
     FrameWithKey(step.key, false);

@@ -16,16 +16,16 @@
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "engine3d/textures/GlobalTextureList.h"
+#include "framework/nod/CNodList.h"
 #include "framework/objects/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
-#include "tests/support/TempFolder.h"
 #include "platform/window/Window.h"
-#include "engine3d/textures/GlobalTextureList.h"
-#include "framework/nod/CNodList.h"
-#include "tests/support/ImageFiles.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WaveFiles.h"
 
 namespace engine_test {
@@ -33,14 +33,12 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-long CountOf(const Log& log, const std::string& entry) {
-  return std::count(log.begin(), log.end(), entry);
-}
+long CountOf(const Log& log, const std::string& entry) { return std::count(log.begin(), log.end(), entry); }
 
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
-  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear",
-                      "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
+  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear", "archive.OpenDefaultBase",
+                      "network.GetLobbyConnection", "movie"}));
   EXPECT_EQ(engine->network->GetApplicationGuid().Format(), CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
@@ -70,18 +68,17 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   log.clear();
   engine->SetRendererKind(4);
   ASSERT_EQ(engine->Start(), 0);
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make",
-                      "texture traine.tga", "texture fnt8.bmp", "texture fnt8.bmp",
-                      "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp", "radar.Build",
-                      "console.Build", "context.Build", "menu.Build"}));
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make", "texture traine.tga",
+                      "texture fnt8.bmp", "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
+                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
   // The render manager, made by the factory as the engine-side one, is the current one; the scene
   // class is not built yet, so it has no scene.
   ASSERT_NE(engine->GetRenderManager(), nullptr);
   EXPECT_EQ(CRender::GetCurrent(), engine->GetRenderManager());
   EXPECT_EQ(engine->GetRenderManager()->GetScene(), nullptr);
   // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
-  EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime,
-                       clock.PausedTime, clock.TimeScale),
+  EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime, clock.PausedTime,
+                       clock.TimeScale),
             std::tuple(5000, 5000, 5000, 0, 0, 1));
   EXPECT_EQ(engine->session->compositePath, CQRNEngine::kDefaultComposite);
   EXPECT_EQ(engine->GetOverlays().GetCount(), 4);
@@ -116,9 +113,9 @@ TEST_F(EngineFixture, StartFailuresReleaseTheScene) {
     const char* missingTexture;
     int expected;
   };
-  for (const Case& c : {Case{"no OpenGL kind", 2, 3, "", -1}, Case{"device kind 0", 4, 0, "", -1},
-                        Case{"font missing", 4, 3, "TYPO_QL_Blanc.tga", -1},
-                        Case{"wake texture missing", 4, 3, "traine.tga", 0}}) {
+  for (const Case& c :
+       {Case{"no OpenGL kind", 2, 3, "", -1}, Case{"device kind 0", 4, 0, "", -1},
+        Case{"font missing", 4, 3, "TYPO_QL_Blanc.tga", -1}, Case{"wake texture missing", 4, 3, "traine.tga", 0}}) {
     SCOPED_TRACE(c.name);
     MakeEngine(false);
     engine->deviceKind = c.deviceKind;
@@ -264,8 +261,8 @@ TEST_F(EngineFixture, RendererKindAndProgress) {
     std::uint8_t kind;
     bool result;
   };
-  for (const KindCase& c : {KindCase{2, 2, true}, KindCase{3, 1, true}, KindCase{4, 3, true},
-                            KindCase{1, 0, false}, KindCase{5, 0, false}}) {
+  for (const KindCase& c : {KindCase{2, 2, true}, KindCase{3, 1, true}, KindCase{4, 3, true}, KindCase{1, 0, false},
+                            KindCase{5, 0, false}}) {
     EXPECT_EQ(engine->SetRendererKind(c.config), c.result) << int(c.config);
     EXPECT_EQ(engine->GetRendererKind(), c.kind) << int(c.config);
   }
@@ -317,9 +314,7 @@ class OwnerWalkScene {
  public:
   class TracingBhv : public CBhv {
    public:
-    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) {
-      SetAnyHost(true);
-    }
+    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) { SetAnyHost(true); }
     int Process() override {
       m_trace += m_owner;
       if (action) {
@@ -392,21 +387,16 @@ const OwnerWalkCase kOwnerWalkCases[] = {
      },
      "AC", 2},
     {"a step deletes the next owner",
-     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
-     "AC", 2},
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); }, "AC", 2},
     {"a step takes its own owner out",
      [](OwnerWalkScene& s) {
-       s.OnFirstStep('B', [](OwnerWalkScene& t) {
-         t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0);
-       });
+       s.OnFirstStep('B', [](OwnerWalkScene& t) { t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0); });
      },
      "ABC", 2},
     {"a step deletes its own owner",
-     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
-     "ABC", 2},
+     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); }, "ABC", 2},
     {"a step brings in a new owner",
-     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); },
-     "ABCD", 4},
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); }, "ABCD", 4},
 };
 
 TEST_F(EngineFixture, TheBehaviourWalkSurvivesOwnersLeavingJoiningAndDyingOnTheWay) {
@@ -484,11 +474,26 @@ class FrameFixture : public EngineFixture {
 
 TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
   EXPECT_EQ(engine->Run(), 0);
-  EXPECT_EQ(log, (Log{"banner", "music MUSIC_GENERIQUE", "behaviour.Process", "session.Tick", "championship.RecordRace",
-                      "collision.Update", "rules.Update", "sound.Run",
-                      "sound.Run", "network.Run", "radar.Update", "console.Update",
-                      "context.Update", "menu.Update", "play Collision", "play Collision",
-                      "play Collision", "Render", "network.SetMaxPlayers 2", "session.Send 0 14",
+  EXPECT_EQ(log, (Log{"banner",
+                      "music MUSIC_GENERIQUE",
+                      "behaviour.Process",
+                      "session.Tick",
+                      "championship.RecordRace",
+                      "collision.Update",
+                      "rules.Update",
+                      "sound.Run",
+                      "sound.Run",
+                      "network.Run",
+                      "radar.Update",
+                      "console.Update",
+                      "context.Update",
+                      "menu.Update",
+                      "play Collision",
+                      "play Collision",
+                      "play Collision",
+                      "Render",
+                      "network.SetMaxPlayers 2",
+                      "session.Send 0 14",
                       "network.SendLobbyResult 3"}));
 }
 
@@ -501,10 +506,9 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
   engine->Run();
   EXPECT_EQ(clock.GameTime, gameTime);
   EXPECT_EQ(clock.FrameTime, 40);
-  EXPECT_EQ(log, (Log{"sound.Run", "sound.Run",
-                      "network.Run", "radar.Update", "console.Update", "context.Update",
-                      "menu.Update", "play Collision", "play Collision", "play Collision",
-                      "Render", "network.SetMaxPlayers 2", "session.Send 0 14"}));
+  EXPECT_EQ(log, (Log{"sound.Run", "sound.Run", "network.Run", "radar.Update", "console.Update", "context.Update",
+                      "menu.Update", "play Collision", "play Collision", "play Collision", "Render",
+                      "network.SetMaxPlayers 2", "session.Send 0 14"}));
 
   engine->session->paused = false;
   now += 10;

@@ -18,8 +18,8 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/objects/CBhv.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
 #include "framework/objects/CObjBhv.h"
 #include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
@@ -132,8 +132,8 @@ class FakeCollisions : public CollisionManagerLink {
 };
 
 // Reports the boat class id without being registered as a class.
-inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr,
-                                        &CNod::ClassRecord, nullptr};
+inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr, &CNod::ClassRecord,
+                                        nullptr};
 
 // A boat that takes no helm or sail change and never asks for a camera refresh.
 class FakeBoat : public BoatLink {
