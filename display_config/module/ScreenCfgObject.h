@@ -105,8 +105,7 @@ class ScreenCfgObject : public platform::com::ObjectBase<Interface> {
   template <typename Action>
   Result Act(Action action) {
     if (!m_config) return platform::com::kFalse;
-    return platform::com::CallGuarded(
-        [&] { return action(*m_config) ? platform::com::kOk : platform::com::kFalse; });
+    return platform::com::CallGuarded([&] { return action(*m_config) ? platform::com::kOk : platform::com::kFalse; });
   }
 
   // kFalse without a configuration; otherwise `*out` = `get(config)`.
@@ -121,7 +120,6 @@ class ScreenCfgObject : public platform::com::ObjectBase<Interface> {
   }
 
  private:
-
   std::string_view m_logFolder;
   std::unique_ptr<Config> m_config;
 };
