@@ -8,8 +8,7 @@
 
 namespace basegen {
 
-bool WithGameArchive(const std::filesystem::path& game, std::string* error,
-                     const std::function<bool()>& work) {
+bool WithGameArchive(const std::filesystem::path& game, std::string* error, const std::function<bool()>& work) {
   std::error_code ec;
   const std::filesystem::path previous = std::filesystem::current_path(ec);
   std::filesystem::current_path(game, ec);

@@ -78,10 +78,8 @@ int Build(CCorvaneModelBuilder& builder, const Model& model) {
     const std::string name(part.name);
     // The root keeps the primitive's own pose; the others stand on the root's tip.
     const int result =
-        id == 0 ? builder.AttachObject(name.c_str(), object.get(), -1, 0,
-                                       CCorvaneModelBuilder::kAttachLocalPose)
-                : builder.AttachObject(name.c_str(), object.get(), 0, id,
-                                       CCorvaneModelBuilder::kAttachAtParentTip);
+        id == 0 ? builder.AttachObject(name.c_str(), object.get(), -1, 0, CCorvaneModelBuilder::kAttachLocalPose)
+                : builder.AttachObject(name.c_str(), object.get(), 0, id, CCorvaneModelBuilder::kAttachAtParentTip);
     if (result != 0) return result;
     object.release();  // the model owns it now
     ++id;

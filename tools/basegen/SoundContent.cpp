@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fs/Fs.h"
-#include "platform/random/Random.h"
 #include "framework/nod/NodRef.h"
 #include "platform/bytes/ByteWriter.h"
+#include "platform/fs/Fs.h"
+#include "platform/random/Random.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "tools/basegen/ArchiveSession.h"
@@ -36,7 +36,9 @@ std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
   std::vector<std::uint8_t> out;
   out.reserve(44 + dataBytes);
   platform::ByteWriter w(out);
-  const auto tag = [&w](std::string_view text) { w.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), 4)); };
+  const auto tag = [&w](std::string_view text) {
+    w.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), 4));
+  };
   tag("RIFF");
   w.U32(36 + dataBytes);
   tag("WAVE");
@@ -86,16 +88,13 @@ std::vector<std::int16_t> Fanfare() {
       const double local = t - kStep * static_cast<double>(n);
       if (local < 0.0) break;
       const double envelope = std::min(1.0, local * 200.0) * std::exp(-local * 5.0);
-      v += 0.3 * envelope *
-           (std::sin(kTwoPi * kNotes[n] * local) + 0.3 * std::sin(kTwoPi * 2.0 * kNotes[n] * local));
+      v += 0.3 * envelope * (std::sin(kTwoPi * kNotes[n] * local) + 0.3 * std::sin(kTwoPi * 2.0 * kNotes[n] * local));
     }
     return v;
   });
 }
 
-std::vector<std::int16_t> Synthesize(std::string_view name) {
-  return name == "Collision" ? Thud() : Fanfare();
-}
+std::vector<std::int16_t> Synthesize(std::string_view name) { return name == "Collision" ? Thud() : Fanfare(); }
 
 // Saves a sound object named `name` on its data file; the archive manager must hold the base.
 bool SaveSoundObject(std::string_view name, std::string* error) {

@@ -67,9 +67,7 @@ class Scene {
     return 0;
   }
   CNod* GetSceneRootFrame() { return m_root; }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) {
-    return static_cast<GameObject*>(object)->graphics;
-  }
+  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) { return static_cast<GameObject*>(object)->graphics; }
   bool GetSoundName(CObjQRN* object, std::string& name) {
     name = static_cast<GameObject*>(object)->sound;
     return !name.empty();

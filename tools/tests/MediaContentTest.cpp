@@ -11,8 +11,8 @@
 #include "platform/audio/SoundFile.h"
 #include "platform/media/MovieDecoder.h"
 #include "platform/media/MusicDisc.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/MediaContent.h"
 
 namespace {
