@@ -32,8 +32,8 @@ inline constexpr int kWaveBackendRate = 22050;
 inline std::filesystem::path UseWaveBackend() {
   // The folder goes away with the process.
   struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("quarnel-audio-" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quarnel-audio-" + std::to_string(::getpid()));
     ~Folder() {
       std::error_code ignored;
       std::filesystem::remove_all(path, ignored);
@@ -44,8 +44,8 @@ inline std::filesystem::path UseWaveBackend() {
     std::filesystem::create_directories(folder.path);
     const auto file = folder.path / "out.wav";
     const auto config = folder.path / "alsoft.conf";
-    std::ofstream(config) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = "
-                          << kWaveBackendRate << "\nperiod_size = 256\nhrtf = false\ndither = false\n"
+    std::ofstream(config) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = " << kWaveBackendRate
+                          << "\nperiod_size = 256\nhrtf = false\ndither = false\n"
                           << "[wave]\nfile = " << file.string() << "\n";
     ::setenv("ALSOFT_CONF", config.c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);

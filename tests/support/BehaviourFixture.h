@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "framework/services/ApplicationLinks.h"
-#include "framework/objects/CBhv.h"
 #include "framework/io/CChunkStream.h"
 #include "framework/io/CDataFolder.h"
 #include "framework/io/CMemChunkStream.h"
-#include "framework/objects/CGroupMsg.h"
+#include "framework/io/Catalogs.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CGroupMsg.h"
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/io/Catalogs.h"
+#include "framework/services/ApplicationLinks.h"
 #include "framework/services/SceneLinks.h"
 #include "tests/support/TempFolder.h"
 
@@ -63,13 +63,11 @@ class PickyBhv : public CBhv {
 
 // Records with the 3-D engine's ids, so the stand-ins below are taken for the real kinds.
 inline const CNodClassRecord* FrameRecord() {
-  static CNodClassRecord record{"CRepere", framework::ClassIdOf("CRepere"), nullptr,
-                                &CObjBhv::ClassRecord, nullptr};
+  static CNodClassRecord record{"CRepere", framework::ClassIdOf("CRepere"), nullptr, &CObjBhv::ClassRecord, nullptr};
   return &record;
 }
 inline const CNodClassRecord* GraphicRecord() {
-  static CNodClassRecord record{"CObjGFX", framework::ClassIdOf("CObjGFX"), nullptr,
-                                &CObjBhv::ClassRecord, nullptr};
+  static CNodClassRecord record{"CObjGFX", framework::ClassIdOf("CObjGFX"), nullptr, &CObjBhv::ClassRecord, nullptr};
   return &record;
 }
 

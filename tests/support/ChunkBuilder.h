@@ -28,10 +28,22 @@ class ChunkBuilder {
     m_starts.pop_back();
     return *this;
   }
-  ChunkBuilder& U8(std::uint8_t v) { m_stream.WriteU8(v); return *this; }
-  ChunkBuilder& U16(std::uint16_t v) { m_stream.WriteU16(v); return *this; }
-  ChunkBuilder& U32(std::uint32_t v) { m_stream.WriteU32(v); return *this; }
-  ChunkBuilder& F32(float v) { m_stream.WriteF32(v); return *this; }
+  ChunkBuilder& U8(std::uint8_t v) {
+    m_stream.WriteU8(v);
+    return *this;
+  }
+  ChunkBuilder& U16(std::uint16_t v) {
+    m_stream.WriteU16(v);
+    return *this;
+  }
+  ChunkBuilder& U32(std::uint32_t v) {
+    m_stream.WriteU32(v);
+    return *this;
+  }
+  ChunkBuilder& F32(float v) {
+    m_stream.WriteF32(v);
+    return *this;
+  }
   // The "OBGD" chunk of a persistent object with that name.
   ChunkBuilder& Named(const char* name) {
     Begin("OBGD", 1);

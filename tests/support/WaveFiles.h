@@ -27,9 +27,9 @@ inline WaveFormatFields Pcm(uint16_t channels, uint16_t bits, uint32_t rate = 22
 }
 
 struct WaveLayout {
-  uint32_t fmtChunkSize = 16;    // declared size of "fmt " (the body gets this many bytes)
-  int64_t dataSizeDelta = 0;     // added to the declared "data" size (a lie when non-zero)
-  bool junkBeforeFmt = false;    // an odd-sized "LIST" chunk before "fmt "
+  uint32_t fmtChunkSize = 16;  // declared size of "fmt " (the body gets this many bytes)
+  int64_t dataSizeDelta = 0;   // added to the declared "data" size (a lie when non-zero)
+  bool junkBeforeFmt = false;  // an odd-sized "LIST" chunk before "fmt "
 };
 
 // A RIFF WAVE file with the given format and sample bytes.
@@ -96,8 +96,8 @@ class TempFolder {
   }
   std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const auto path = m_path / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   const std::filesystem::path& Path() const { return m_path; }

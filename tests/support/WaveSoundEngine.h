@@ -2,8 +2,8 @@
 // backend, for the tests of sound objects and game sounds.
 #pragma once
 
-#include "tests/support/AudioTestBackend.h"
 #include "sound/CSoundEngine.h"
+#include "tests/support/AudioTestBackend.h"
 
 namespace soundtest {
 
