@@ -78,7 +78,7 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
   virtual std::uint32_t ExportComposite(CNod* rootFrame, std::string_view folder);
 
   // The base folder, ending with '/' ("" before OpenDefaultBase).
-  const std::string& GetBaseFolder() const { return m_baseFolder; }
+  std::string GetBaseFolder() const override { return m_baseFolder; }
   // The start folder (no '/' at the end): the intro movie, screenshots, saves and best times are
   // placed relative to it.
   const std::string& GetStartFolder() const { return m_startFolder; }
@@ -108,7 +108,7 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
   CNod* AcquireTexture(std::string_view name, bool searchLoaded);
   // The texture of the object id's title in the name index (cut at "_0x"), searched in the list
   // first; null for 0 or an id not in the index.
-  CNod* LoadTextureById(std::int32_t id);
+  CNod* LoadTextureById(std::int32_t id) override;
 
   // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or kErrChunkRead (0x10010012).
   std::uint32_t OpenBaseFolder(std::string_view folder, bool exportRace);
@@ -126,8 +126,6 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
   // exception thrown by LoadScene is caught by the manager.
   virtual std::uint32_t LoadScene(const std::string& name);
   virtual CNod* GetSceneRootFrame();
-  // The graphics objects of a game object's graphics list, in order (borrowed).
-  virtual std::vector<CObjGDB*> GetGraphics(CObjQRN* object);
   // True when the object is a game sound; `name` then receives its sound file's name.
   virtual bool GetSoundName(CObjQRN* object, std::string& name);
 

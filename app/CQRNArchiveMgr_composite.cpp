@@ -103,8 +103,6 @@ std::uint32_t CQRNArchiveMgr::LoadScene(const std::string& name) {
 
 CNod* CQRNArchiveMgr::GetSceneRootFrame() { return nullptr; }
 
-std::vector<CObjGDB*> CQRNArchiveMgr::GetGraphics(CObjQRN* object) { return object->GetGraphicObjects(); }
-
 bool CQRNArchiveMgr::GetSoundName(CObjQRN* object, std::string& name) {
   if (object->IsKindOf(framework::ClassIdOf("CSound")) == 0) return false;
   name = static_cast<CSound*>(object)->GetSoundFileName();
@@ -217,8 +215,10 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
         return result;
       }
     }
-    for (CObjGDB* graphic : GetGraphics(object)) {
-      const std::uint32_t result = graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
+    for (int i = 0; i < object->GetGraphicCount(); ++i) {
+      CNod* node = object->GetGraphic(i);
+      const bool named = node != nullptr && node->IsKindOf(framework::ClassIdOf("CObjGDB")) != 0;
+      const std::uint32_t result = named ? ExportDataFile(static_cast<CObjGDB*>(node)->GetName(), folder, kKindAny) : 0;
       if (result != 0) {
         return result;
       }

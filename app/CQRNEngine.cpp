@@ -9,6 +9,7 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/MusicTracks.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "engine3d/scene/CLight.h"
 #include "engine3d/scene/CameraRegistry.h"
@@ -179,6 +180,7 @@ int CQRNEngine::Start() {
   if (IsRunning() != 0) return 0;
   CQRNMainEngine::Start();
   StartRenderManager();
+  CBoneMesh::SetPipelineStarted(true);
   if (!StartRenderDevice()) return FailStart();
   // SEAM(race): the race session's maker, GetCompositePath, SetCompositePath
   if (m_makeRaceSession) {

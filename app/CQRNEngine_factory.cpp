@@ -1,22 +1,26 @@
 // CQRNEngine: the object factory: the table of every class the game creates by class id, with
 // the aliases older files carry. A class's create function is filled in here once its code
 // exists; referring to it also links its object file, and with it its class record. Frames,
-// cameras and the render manager are made as their engine-side classes; the light rows make the
-// plain kinds until the engine-side lights exist.
+// cameras, lights and the render manager are made as their engine-side classes.
 #include "app/CQRNEngine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine3d/scene/CAmbientLight.h"
-#include "engine3d/scene/CDirectionalLight.h"
+#include "engine3d/graphics/C3DSObjGFX.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CCorvaneGFX.h"
+#include "engine3d/graphics/CObjBounds.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/scene/CGMAmbientLight.h"
 #include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMDirectionalLight.h"
+#include "engine3d/scene/CGMOmniLight.h"
 #include "engine3d/scene/CGMRender.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CGMSpotLight.h"
 #include "engine3d/scene/CPick.h"
-#include "engine3d/scene/CSpotLight.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
@@ -81,21 +85,21 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CMeteoView", nullptr),
     Row("CPartie", nullptr),
     EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
-    Row("CAmbientLight", &CreateClassInstance<CAmbientLight>),
-    Row("CDirectionalLight", &CreateClassInstance<CDirectionalLight>),
-    Row("CSpotLight", &CreateClassInstance<CSpotLight>),
-    Row("COmniLight", &CreateClassInstance<COmniLight>),
-    Row("CObjGFX", nullptr),
+    EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),
+    EngineSideRow("CDirectionalLight", "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>),
+    EngineSideRow("CSpotLight", "CGMSpotLight", &CreateClassInstance<CGMSpotLight>),
+    EngineSideRow("COmniLight", "CGMOmniLight", &CreateClassInstance<CGMOmniLight>),
+    Row("CObjGFX", &CreateClassInstance<CObjGFX>),
     EngineSideRow("CRender", "CGMRender", &CreateClassInstance<CGMRender>),
     EngineSideRow("CRepere", "CGMRepere", &CreateClassInstance<CGMRepere>),
     Row("CTexture", nullptr, K::kDeviceTexture),
     Row("CPick", &CreateClassInstance<CPick>),
-    Row("CObjBounds", nullptr),
+    Row("CObjBounds", &CreateClassInstance<CObjBounds>),
     Row("CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary, true),
     Row("C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true),
-    Row("CBoneGFX", nullptr, K::kNoExtraRef),
-    Row("CCorvaneGFX", nullptr),
-    Row("C3DSObjGFX", nullptr),
+    Row("CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef),
+    Row("CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>),
+    Row("C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>),
     Row("CScene", nullptr),
     Row("CPrimitiveBox", nullptr),
     Row("CPrimitivePoint", nullptr),

@@ -11,7 +11,7 @@ QUARNEL_BUILD_PACKAGES=(
 )
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
-  netpbm
+  netpbm x11-apps
 )
 
 quarnel_install_packages() {

@@ -87,13 +87,9 @@ class FakeFrame : public behaviour_test::FakeFrame {
   std::uint32_t loadResult = 0;
 };
 
-// A graphics object of a game object; only its name matters here.
-class FakeGraphic : public CObjGDB {};
-
-// A game object: its graphics list, and a sound name when it stands for a game sound.
+// A game object, with a sound name when it stands for a game sound.
 class FakeGameObject : public CObjQRN {
  public:
-  std::vector<CObjGDB*> graphics;
   bool isSound = false;
   std::string soundName;
 };
@@ -135,7 +131,6 @@ class FakeEngineLink : public framework::ObjectFactoryLink {
     sceneLoads.push_back(name);
     return sceneLoadResult;
   }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) { return static_cast<FakeGameObject*>(object)->graphics; }
   bool GetSoundName(CObjQRN* object, std::string& name) {
     const auto* game = static_cast<FakeGameObject*>(object);
     name = game->soundName;
@@ -163,9 +158,6 @@ class TestArchive : public CQRNArchiveMgr {
     return m_link.present ? m_link.LoadScene(name) : CQRNArchiveMgr::LoadScene(name);
   }
   CNod* GetSceneRootFrame() override { return m_link.present ? m_link.sceneRoot : nullptr; }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
-    return m_link.present ? m_link.GetGraphics(object) : CQRNArchiveMgr::GetGraphics(object);
-  }
   bool GetSoundName(CObjQRN* object, std::string& name) override {
     return m_link.present ? m_link.GetSoundName(object, name) : CQRNArchiveMgr::GetSoundName(object, name);
   }

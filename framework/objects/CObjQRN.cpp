@@ -207,15 +207,6 @@ bool CObjQRN::GetBoundingBox(CVect3* min, CVect3* max, int mode) {
   return found;
 }
 
-std::vector<CObjGDB*> CObjQRN::GetGraphicObjects() const {
-  std::vector<CObjGDB*> objects;
-  for (NodPosition pos = m_graphics.GetHeadPosition(); pos != kNoPosition;) {
-    CNod* graphic = m_graphics.GetNext(pos);
-    if (graphic->IsKindOf(framework::ClassIdOf("CObjGDB")) != 0) objects.push_back(static_cast<CObjGDB*>(graphic));
-  }
-  return objects;
-}
-
 int CObjQRN::RemoveGraphic(CNod* graphic) {
   if (graphic == nullptr || m_graphics.Find(graphic) == kNoPosition) {
     return -1;
