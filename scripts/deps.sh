@@ -6,11 +6,12 @@ QUARNEL_BUILD_PACKAGES=(
   libsdl2-dev libosmesa6-dev libgl-dev libfltk1.3-dev
   libopenal-dev libsndfile1-dev
   libenet-dev
+  libsdbus-c++-dev libsystemd-dev
   libfreetype-dev fonts-dejavu-core
 )
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
-  netpbm
+  netpbm dbus
 )
 
 quarnel_install_packages() {

@@ -15,9 +15,7 @@ constexpr const char* kBusName = "org.freedesktop.DBus";
 
 BusConnection::BusConnection(std::unique_ptr<sdbus::IConnection> connection) : m_connection(std::move(connection)) {}
 
-BusConnection::~BusConnection() {
-  if (m_background) m_connection->leaveEventLoop();
-}
+BusConnection::~BusConnection() { StopServing(); }
 
 std::unique_ptr<BusConnection> BusConnection::OpenSession(const std::optional<std::string>& name) {
   try {
@@ -52,6 +50,11 @@ bool BusConnection::ProcessPending() {
 void BusConnection::ServeInBackground() {
   m_connection->enterEventLoopAsync();
   m_background = true;
+}
+
+void BusConnection::StopServing() {
+  if (m_background) m_connection->leaveEventLoop();
+  m_background = false;
 }
 
 void BusConnection::WatchNameVanished(const std::string& name, std::function<void(const std::string&)> vanished) {

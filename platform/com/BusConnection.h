@@ -37,8 +37,10 @@ class BusConnection {
   [[nodiscard]] PollEntry Poll() const;
   // Handles everything that waits (calls, replies, signals); false when the connection broke.
   [[nodiscard]] bool ProcessPending();
-  // Runs ProcessPending on a thread of the library's until the connection goes.
+  // Runs ProcessPending on a thread of the library's until StopServing or the connection goes.
   void ServeInBackground();
+  // Ends that thread, waiting for its running handler; objects served on it may then go.
+  void StopServing();
   // Calls `vanished` with a bus name once its owner leaves the bus (a unique name: the client
   // has disconnected). Watches hold until the connection goes.
   void WatchNameVanished(const std::string& name, std::function<void(const std::string&)> vanished);
