@@ -91,7 +91,7 @@ void CDiagTolvex2Cmpt::OpenDialogue() {
   m_dialogue.reset();
   if (!m_launch.serverAddress.empty() && m_launch.serverPort != 0) return;
   m_dialogue = m_makeDialogue ? m_makeDialogue(*this) : nullptr;
-  if (m_dialogue && m_dialogue->RegisterSource(m_sourceName) < 0) m_dialogue.reset();
+  if (m_dialogue) (void)m_dialogue->RegisterSource(m_sourceName);
 }
 
 std::optional<std::size_t> CDiagTolvex2Cmpt::FreeSlot() const {

@@ -13,8 +13,6 @@ class TrayIcon {
  public:
   static constexpr const char* kTip = "Direct Play Launcher";
   static constexpr int kCloseCommand = 32768;
-  // The window command that quits at once.
-  static constexpr int kQuitCommand = 2;
 
   struct MenuItem {
     std::string text;
@@ -26,10 +24,6 @@ class TrayIcon {
   std::vector<MenuItem> Menu() const { return {{"Close", kCloseCommand}}; }
   // Any menu command asks the most recent component to end its sessions and the program.
   void OnMenuCommand(int command) { m_shell.PostForceRemove(); }
-  // The window's own command kQuitCommand quits without ending the sessions.
-  void OnWindowCommand(int command) {
-    if (command == kQuitCommand) m_shell.PostQuit();
-  }
 
  private:
   HarbrixShell& m_shell;

@@ -19,6 +19,7 @@ class BusConnection;
 
 // Calls wait for their reply (the bus starts the serving program when it is not running and a
 // service file names it). Signal handlers run when the connection is processed.
+// The connection must outlive the proxy.
 class BusProxy {
  public:
   using SignalHandler = std::function<void(const BusValues& values)>;
