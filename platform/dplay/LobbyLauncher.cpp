@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <sstream>
@@ -52,6 +53,10 @@ using detail::RecordKind;
 
 namespace {
 
+// Socket names are unique in the process, whatever launcher makes them (a program may run
+// several launchers). Process-wide state: this sequence.
+std::atomic<unsigned> g_socketSequence{0};
+
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;
@@ -78,7 +83,8 @@ Result LobbyLauncher::RunApplication(const Guid& application, const ConnectionSe
   auto program = std::make_unique<LaunchedProgram>();
   const std::uint32_t id = m_nextId++;
   program->settings = *encoded;
-  program->socketPath = (*folder / ("lobby-" + std::to_string(::getpid()) + "-" + std::to_string(id))).string();
+  program->socketPath =
+      (*folder / ("lobby-" + std::to_string(::getpid()) + "-" + std::to_string(++g_socketSequence))).string();
   program->listenFd = LobbyChannel::Listen(program->socketPath);
   if (program->listenFd < 0) {
     if (error) *error = "cannot listen on " + program->socketPath;
