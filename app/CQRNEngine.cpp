@@ -4,10 +4,12 @@
 #include "app/CQRNEngine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 
 #include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
+#include "app/detail/MusicTracks.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "engine3d/scene/CLight.h"
 #include "engine3d/scene/CameraRegistry.h"
@@ -20,8 +22,10 @@
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
+#include "platform/media/MoviePlayer.h"
 #include "platform/window/SdlWindow.h"
 #include "sound/CSound.h"
+#include "sound/CSoundEngine.h"
 
 DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
 
@@ -32,6 +36,11 @@ constexpr int kRendererOpenGL = 3;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
 constexpr std::uint32_t kRenderManagerClassId = framework::ClassIdOf("CRender");
+// The music disc's folder and the intro movie, in the start folder.
+constexpr std::string_view kMusicFolder = "Music";
+constexpr std::string_view kIntroMovie = "Presentation.avi";
+// A music request plays its track up to the next one.
+constexpr int kOneTrack = 1;
 const framework::CVect3 kResetLightDirection{10.0f, 10.0f, 10.0f};
 
 // The HUD textures in acquisition order, with their slot; the wake texture may be missing.
@@ -89,9 +98,32 @@ std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
 }
 
 CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
-void CQRNEngine::PlayMusic(std::string_view) {}
-void CQRNEngine::StopMusic() {}
-void CQRNEngine::PlayIntroMovie() {}
+
+void CQRNEngine::PlayMusic(std::string_view name) { PlayMusicTrack(detail::RaceMusicTrack(name)); }
+
+void CQRNEngine::PlayFlybyMusic(std::string_view compositePath) {
+  PlayMusicTrack(detail::FlybyMusicTrack(compositePath));
+}
+
+void CQRNEngine::PlayMusicTrack(int track) {
+  StopMusic();
+  // No track for the name: the music stays stopped.
+  if (track != 0) m_cdAudio.Play(track, kOneTrack);
+}
+
+void CQRNEngine::StopMusic() { m_cdAudio.Stop(); }
+
+void CQRNEngine::PlayIntroMovie() {
+  if (m_mainWindow == nullptr) return;
+  const std::filesystem::path movie = std::filesystem::path(GetStartFolder()) / kIntroMovie;
+  const auto found = platform::fs::ResolveCaseInsensitive(movie);
+  platform::media::PlayMovie(found ? *found : movie, *m_mainWindow, GetAudioDevice());
+}
+
+platform::audio::AudioDevice* CQRNEngine::GetAudioDevice() const {
+  CSoundEngine* sound = GetSoundEngine();
+  return sound != nullptr ? sound->GetDevice() : nullptr;
+}
 void CQRNEngine::PostStartBanner() {}
 
 void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
@@ -125,6 +157,7 @@ int CQRNEngine::Init() {
   m_archive->AddRef();
   m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
+  m_cdAudio.Open(GetAudioDevice(), std::filesystem::path(GetStartFolder()) / kMusicFolder);
   SetUpInput();
   if (CDPlayQRNEngine* network = GetNetworkEngine()) {
     network->SetGameLink(this);

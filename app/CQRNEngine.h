@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
 #include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
@@ -81,9 +82,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   const CNodClassRecord* GetClassRecord() const override;
 
   // The main engine's Init, then the message groups, the archive manager with its default base,
-  // the input manager over the main window's input (SetMainWindow first; without an SDL window
-  // it has no devices), the command manager with the default bindings, and the lobby check with
-  // the intro movie. Always 0.
+  // the music disc of the start folder's "Music" on the sound engine's device, the input manager
+  // over the main window's input (SetMainWindow first; without an SDL window it has no devices),
+  // the command manager with the default bindings, and the lobby check: the intro movie plays
+  // unless a lobby launcher started the game. Always 0.
   int Init() override;
   // 0 when already running or ready; -1 when no OpenGL device can be made (said in the log and the
   // message box), a HUD texture is missing, or the race session exists but gives no session (the
@@ -170,6 +172,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   float GetAspect() const { return m_aspect; }
   const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
   CInputManager* GetInputManager() const { return m_inputManager.get(); }
+  // The music disc, open from Init on when the start folder has a music folder with tracks.
+  CCdAudio& GetCdAudio() { return m_cdAudio; }
   CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
   // The render manager Start made, null before Start and after the scene is released.
   CRender* GetRenderManager() const { return m_renderManager.Get(); }
@@ -208,8 +212,15 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   virtual CNod* MakeOverlay(OverlayKind kind);
   // A texture through the archive manager, with a reference for the engine; null when missing.
   virtual CNod* AcquireHudTexture(std::string_view name);
+  // Stops the music, then plays the race track of the name (see detail/MusicTracks.h) when it has
+  // one, up to the next track of the disc.
   virtual void PlayMusic(std::string_view name);
+  // The same with the fly-by track of a composite path.
+  virtual void PlayFlybyMusic(std::string_view compositePath);
   virtual void StopMusic();
+  // "Presentation.avi" of the start folder in the main window, before the first frame; returns
+  // when it ends, is skipped with the space key or the window is asked to close (the request then
+  // waits for the main loop). No window, or no playable file: nothing happens.
   virtual void PlayIntroMovie();
   // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
   // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
@@ -261,6 +272,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   bool SetViewportsFromDevice(float x, float y);
   // Init's input manager and command manager.
   void SetUpInput();
+  // Stops the music and plays `track` (0: none) up to the next one.
+  void PlayMusicTrack(int track);
+  // The sound engine's audio device, or null.
+  platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
@@ -282,6 +297,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   std::uint8_t m_rendererKind = 0;
   // The camera object "flyby" while a flyby plays (not retained: the scene holds it).
   CNod* m_flybyCamera = nullptr;
+  // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
+  CCdAudio m_cdAudio;
 };
 
 // The game engine, or null before it exists and after it is gone.

@@ -25,6 +25,7 @@ int CQRNEngine::Run() {
   if (m_inputManager != nullptr) m_inputManager->PollAll();
   if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
   CQRNMainEngine::Run();
+  m_cdAudio.Update();
   UpdateOverlays();
   PlayCollisionSounds();
   if (m_progress < 1.0f) {

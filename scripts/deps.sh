@@ -6,6 +6,7 @@ QUARNEL_BUILD_PACKAGES=(
   libsdl2-dev libosmesa6-dev libgl-dev libfltk1.3-dev
   libopenal-dev libsndfile1-dev
   libenet-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libsdbus-c++-dev libsystemd-dev
   libfreetype-dev fonts-dejavu-core
 )

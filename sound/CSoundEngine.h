@@ -86,6 +86,9 @@ class CSoundEngine : public CNodContainerEngine {
   int16_t GetOutputMode() const { return m_outputMode; }
   void SetOutputMode(int16_t mode) { m_outputMode = mode; }
   bool IsInitialised() const { return m_device != nullptr; }
+  // The audio device the sounds play on (the music and the intro movie stream on it too); null
+  // when not initialised. The engine keeps it until its destruction.
+  platform::audio::AudioDevice* GetDevice() const { return m_device.get(); }
   bool HasListener() const { return m_hasListener; }
   int GetSoundCount() const { return m_sounds.GetCount(); }
   CNodList& GetSounds() { return m_sounds; }

@@ -49,6 +49,17 @@ TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   EXPECT_EQ(TheGameEngine(), engine);
 }
 
+TEST_F(EngineFixture, TheIntroMoviePlaysUnlessTheGameWasLobbyLaunched) {
+  for (const bool lobbied : {false, true}) {
+    SCOPED_TRACE(lobbied ? "lobby-launched" : "started by the player");
+    log.clear();
+    MakeEngine(false, [&](TestEngine& made) { made.lobbyLaunched = lobbied; });
+    EXPECT_EQ(engine->GetNetworkEngine()->IsLobbied(), lobbied);
+    EXPECT_EQ(CountOf(log, "movie"), lobbied ? 0 : 1);
+    ReleaseEngine();
+  }
+}
+
 TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   MakeEngine(false);
   clock.GameTime = 77;

@@ -312,6 +312,8 @@ class TestEngine : public CQRNEngine {
   bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
+  // Whether the network engine the factory makes reports a lobby launch.
+  bool lobbyLaunched = false;
   std::vector<std::string> boxes;
 
  protected:
@@ -354,7 +356,11 @@ class TestEngine : public CQRNEngine {
   void Render() override { m_log.push_back("Render"); }
   void RenderLoading() override { m_log.push_back("RenderLoading"); }
   CNod* MakeInstance(const FactoryRow& row) override {
-    if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
+    if (row.kind == FactoryKind::kNetworkEngine) {
+      network = new FakeNetwork(m_log);
+      network->lobbied = lobbyLaunched;
+      return network;
+    }
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);
