@@ -80,7 +80,8 @@ class CDiagTolvex2Cmpt final : public DialogueEvents {
   std::optional<std::size_t> FreeSlot() const;
   bool IsLocalAddress(const std::string& address);
   bool GetLocalAddress(std::string* address);
-  bool PrepareSlot(std::size_t slot);
+  // Gives the slot its lobby (it is busy from now on) and has the program wait for its messages.
+  void PrepareSlot(std::size_t slot);
   platform::com::Result LaunchGame(std::size_t slot);
   bool WriteBlock(const LaunchParameters& parameters);
 

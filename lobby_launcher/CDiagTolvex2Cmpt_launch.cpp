@@ -66,12 +66,8 @@ Result CDiagTolvex2Cmpt::Start() {
   SessionSlot& chosen = m_slots[*slot];
   chosen.parameters = m_launch;
   chosen.pairs.Clear();
-  std::string name;
-  std::string value;
-  for (bool more = m_extraPairs.First(&name, &value); more; more = m_extraPairs.Next(&name, &value)) {
-    chosen.pairs.Set(name, value);
-  }
-  if (!PrepareSlot(*slot)) return kErrFail;
+  AddPairs(m_extraPairs, &chosen.pairs);
+  PrepareSlot(*slot);
   if (LaunchGame(*slot) != kOk) {
     m_trace.TraceCall("E_FAIL (RunApplication() != S_OK)\r\n");
     return kErrFail;
@@ -134,13 +130,12 @@ bool CDiagTolvex2Cmpt::GetLocalAddress(std::string* address) {
   return true;
 }
 
-bool CDiagTolvex2Cmpt::PrepareSlot(std::size_t slot) {
+void CDiagTolvex2Cmpt::PrepareSlot(std::size_t slot) {
   m_mapping.reset();
   SessionSlot& chosen = m_slots[slot];
-  if (chosen.Busy()) return true;
+  if (chosen.Busy()) return;
   chosen.lobby = std::make_unique<platform::dplay::LobbyLauncher>(platform::dplay::ApplicationRegistry(m_store));
   m_shell.PostStartWaiting();
-  return true;
 }
 
 Result CDiagTolvex2Cmpt::LaunchGame(std::size_t slot) {

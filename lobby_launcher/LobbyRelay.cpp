@@ -50,12 +50,14 @@ std::optional<GameMessage> ReadGameMessage(std::span<const std::uint8_t> data) {
 std::string RelayBody(RelayKind kind, std::string_view text, CNetMsg& launchPairs) {
   CNetMsg message = CNetMsg::Parse(text);
   message.Set("Action", EntryOf(kind).action);
+  AddPairs(launchPairs, &message);
+  return std::string(message.Serialize());
+}
+
+void AddPairs(CNetMsg& from, CNetMsg* into) {
   std::string name;
   std::string value;
-  for (bool more = launchPairs.First(&name, &value); more; more = launchPairs.Next(&name, &value)) {
-    message.Set(name, value);
-  }
-  return std::string(message.Serialize());
+  for (bool more = from.First(&name, &value); more; more = from.Next(&name, &value)) into->Set(name, value);
 }
 
 std::int32_t LastKindAfter(RelayKind kind, std::int32_t lastKind) {

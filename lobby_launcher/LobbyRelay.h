@@ -30,6 +30,8 @@ std::optional<GameMessage> ReadGameMessage(std::span<const std::uint8_t> data);
 // The name/value body of a kind: the game's pairs, "Action", then the launch's pairs, each
 // keeping a value the game already gave.
 std::string RelayBody(RelayKind kind, std::string_view text, CNetMsg& launchPairs);
+// Adds every pair of `from` to `into`, each keeping a value `into` already has.
+void AddPairs(CNetMsg& from, CNetMsg* into);
 // The slot's last kind after relaying `kind` (the end leaves it as it was): 1, 2 or 3.
 std::int32_t LastKindAfter(RelayKind kind, std::int32_t lastKind);
 // The trace's name of a kind ("DPCUST_GAMESTARTED", ..., "DPLSYS_APPTERMINATED").
