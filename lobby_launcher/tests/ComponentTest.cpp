@@ -81,6 +81,39 @@ TEST(ComponentTest, TheDirectSenderFailsWhenItCannotConnect) {
   EXPECT_EQ(harbrix::SendDirect("localhost", server.Port(), frame), platform::com::kOk);
 }
 
+// Records the reports the component makes.
+class RecordingCallback final : public harbrix::PluginCallback {
+ public:
+  explicit RecordingCallback(std::vector<std::string>& reports) : m_reports(reports) {}
+  void SetParameter(const std::string& name, const std::string& value) override { m_reports.push_back(name + "=" + value); }
+  void ExecuteCmd(const std::string& name) override { m_reports.push_back(name); }
+
+ private:
+  std::vector<std::string>& m_reports;
+};
+
+TEST(ComponentTest, ABlockThatCannotBeMadeIsReportedAs1013) {
+  ASSERT_TRUE(RegisterFakeGame(harbrix::kDemoApplication));
+  // A folder where the shared block's object would go: the block cannot be made.
+  const char* scope = std::getenv("QUARNEL_OBJECT_SCOPE");
+  const fs::path blocker = "/dev/shm/quarnel-" + std::to_string(::getuid()) + "-" +
+                           (scope != nullptr ? std::string(scope) + "-" : "") + "LobbyLauncherInfos";
+  ASSERT_TRUE(fs::create_directory(blocker));
+  NoShell shell;
+  CDiagTolvex2Cmpt component(shell, platform::registry::RegistryStore(), nullptr);
+  std::vector<std::string> reports;
+  std::uint32_t cookie = 1;
+  ASSERT_EQ(component.Advise(std::make_unique<RecordingCallback>(reports), &cookie), platform::com::kOk);
+  EXPECT_EQ(cookie, 0u);
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"GUIDGAME", harbrix::kDemoApplication.Format()}, {"APPID", "12"}, {"JOBID", "34"}, {"ERRURL", "http://err"}}) {
+    component.SetParameter(name, value);
+  }
+  EXPECT_EQ(component.ExecuteCmd("START"), platform::com::kErrFail);
+  fs::remove(blocker);
+  EXPECT_EQ(reports, (std::vector<std::string>{"APPID=12", "JOBID=34", "NUMERR=1013", "TURL=http://err", "SEND"}));
+}
+
 TEST(ComponentTest, AfterTheDialoguesCloseMessagesNameNoSource) {
   SetTrace(0, 0);
   ASSERT_TRUE(RegisterFakeGame(harbrix::kDemoApplication));
