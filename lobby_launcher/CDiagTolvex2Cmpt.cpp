@@ -14,7 +14,6 @@ namespace {
 
 std::atomic<std::uint32_t> g_messageWriters{0};
 
-constexpr std::string_view kLockCode = "LOCKCODE";
 constexpr std::string_view kHostAddress = "HOSTIPADDRESS";
 
 }  // namespace
@@ -31,17 +30,18 @@ CDiagTolvex2Cmpt::~CDiagTolvex2Cmpt() = default;
 
 Result CDiagTolvex2Cmpt::ExecuteCmd(std::string_view name) {
   m_trace.TraceCall("CDiagTolvex2Cmpt::ExecuteCmd (Name " + std::string(name) + ") \r\n");
-  if (!SameName(name, "START")) return kOk;
-  const Result result = Start();
+  const Result result = SameName(name, "START") ? Start() : kOk;
   if (result == kOk) m_trace.TraceCall(" S_OK\r\n");
   return result;
 }
 
 Result CDiagTolvex2Cmpt::SetParameter(std::string_view name, std::string_view value) {
-  // The lock code never reaches the trace.
-  const std::string shown = SameName(name, kLockCode) ? "***" : std::string(value);
+  // The lock code never reaches the trace, whatever prefixes its name carries.
+  std::string_view bare = name;
+  while (HasConcatPrefix(bare)) bare.remove_prefix(kConcatPrefix.size());
+  const std::string shown = SameName(bare, kLockCodeName) ? "***" : std::string(value);
   m_trace.TraceCall("CDiagTolvex2Cmpt::SetParameter (Name " + std::string(name) + " Value " + shown + " \r\n");
-  if (name.size() > kConcatPrefix.size() && SameName(name.substr(0, kConcatPrefix.size()), kConcatPrefix)) {
+  if (HasConcatPrefix(name)) {
     const std::string_view inner = name.substr(kConcatPrefix.size());
     m_extraPairs.Set(inner, value);
     return SetParameter(inner, value);

@@ -102,6 +102,10 @@ bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+bool HasConcatPrefix(std::string_view name) {
+  return name.size() > kConcatPrefix.size() && SameName(name.substr(0, kConcatPrefix.size()), kConcatPrefix);
+}
+
 bool StoreParameter(std::string_view name, std::string_view value, LaunchParameters* launch,
                     ComponentSettings* settings) {
   for (const Setter& setter : Table()) {

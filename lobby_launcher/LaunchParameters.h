@@ -52,6 +52,8 @@ struct ComponentSettings {
   std::string addressErrorFrame;  // FRM_ERROR_IPADDRESS
 };
 
+// The parameter whose value is never traced.
+inline constexpr std::string_view kLockCodeName = "LOCKCODE";
 // The prefix of a name whose pair also travels with every message of the launch.
 inline constexpr std::string_view kConcatPrefix = "CONCAT_";
 
@@ -64,6 +66,9 @@ std::int32_t DecimalOf(std::string_view value);
 // for a name outside the table, which is accepted and ignored.
 bool StoreParameter(std::string_view name, std::string_view value, LaunchParameters* launch,
                     ComponentSettings* settings);
+// Names are compared without ASCII case.
 bool SameName(std::string_view a, std::string_view b);
+// The name starts with kConcatPrefix (any case) and goes on after it.
+bool HasConcatPrefix(std::string_view name);
 
 }  // namespace harbrix

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "lobby_launcher/LaunchParameters.h"
 #include "network/CNetMsg.h"
 #include "network/LobbyMsgHeader.h"
 
@@ -58,7 +59,7 @@ std::string HeaderDump(std::span<const std::uint8_t> frame) {
   std::string name;
   std::string value;
   for (bool more = pairs.First(&name, &value); more; more = pairs.Next(&name, &value)) {
-    dump += "\tNom " + name + " Valeur " + value + " \r\n";
+    dump += "\tNom " + name + " Valeur " + (SameName(name, kLockCodeName) ? "***" : value) + " \r\n";
   }
   return dump;
 }

@@ -18,8 +18,8 @@ inline constexpr std::size_t kMaxFrame = 4096;
 std::optional<std::vector<std::uint8_t>> BuildFrame(std::string_view source, std::string_view destination,
                                                     std::uint32_t msgId, std::uint32_t userId, std::string_view body);
 // The header's fields one per line, then "pas de données" or "Données :" and one line per pair
-// of the body read as a name/value text. The ids' four bytes are written as they are, NUL bytes
-// included. A frame shorter than a header gives "".
+// of the body read as a name/value text, a lock code's value shown as "***". The ids' four bytes
+// are written as they are, NUL bytes included. A frame shorter than a header gives "".
 std::string HeaderDump(std::span<const std::uint8_t> frame);
 
 }  // namespace harbrix

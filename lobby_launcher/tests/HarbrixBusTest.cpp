@@ -296,8 +296,10 @@ TEST_F(HarbrixBusTest, OnlyTheAddressLinesAreTracedWithoutVerboseAndTheLockCodeN
   PluginDouble plugin;
   ASSERT_EQ(plugin.Created(), kOk);
   EXPECT_EQ(plugin.Set("LOCKCODE", "secret-lock"), kOk);
+  EXPECT_EQ(plugin.Set("CONCAT_LOCKCODE", "secret-lock"), kOk);
   const std::string verbose = Trace();
   EXPECT_NE(verbose.find("SetParameter (Name LOCKCODE Value *** \r\n"), std::string::npos) << verbose;
+  EXPECT_NE(verbose.find("SetParameter (Name CONCAT_LOCKCODE Value *** \r\n"), std::string::npos) << verbose;
   EXPECT_EQ(verbose.find("secret-lock"), std::string::npos);
 }
 

@@ -47,6 +47,15 @@ TEST(LobbyFrameTest, TheDumpMatchesTheGoldenOne) {
   EXPECT_EQ(HeaderDump(*BuildFrame("Launcher", "PLATFORM", 3, 0xFFFFFFFF, Body())), expected.str());
 }
 
+TEST(LobbyFrameTest, ALockCodeTravelsButIsNotDumped) {
+  CNetMsg message;
+  message.Set("LockCode", "secret-lock");
+  const std::string body(message.Serialize());
+  const std::string dump = HeaderDump(*BuildFrame("Laun", "DEST", 0, 0, body));
+  EXPECT_NE(dump.find("\tNom LockCode Valeur *** \r\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("secret-lock"), std::string::npos);
+}
+
 TEST(LobbyFrameTest, AnEmptyBodyIsDumpedAsNoDataAndShortIdsKeepTheirZeroes) {
   const std::string dump = HeaderDump(*BuildFrame("Laun", "AB", 0, 0, ""));
   EXPECT_NE(dump.find(std::string("\tDestID       AB\0\0 \r\n", 21)), std::string::npos);

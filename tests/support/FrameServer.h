@@ -45,10 +45,12 @@ class FrameServer {
       const int connection = m_listener.Accept(20);
       if (connection < 0) continue;
       std::vector<std::uint8_t> frame = ReadFrame(connection);
+      // Kept before the connection closes: a sender that waits for the close finds it here.
+      if (!frame.empty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frames.push_back(std::move(frame));
+      }
       ::close(connection);
-      if (frame.empty()) continue;
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_frames.push_back(std::move(frame));
     }
   }
   // The bytes up to the header's total length, or up to the end of the connection.

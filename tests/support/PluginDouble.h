@@ -41,22 +41,18 @@ class PluginDouble {
 
   Result Created() const { return m_created; }
   Result Set(const std::string& name, const std::string& value) {
-    return Answer(m_component->Call(harbrix::kComponentInterface, "SetParameter", "ss", {name, value}, "i"));
+    return Answer(Call("SetParameter", "ss", {name, value}, "i"));
   }
   void SetAll(const std::vector<std::pair<std::string, std::string>>& parameters) {
     for (const auto& [name, value] : parameters) EXPECT_EQ(Set(name, value), platform::com::kOk) << name;
   }
-  Result Execute(const std::string& command) {
-    return Answer(m_component->Call(harbrix::kComponentInterface, "ExecuteCmd", "s", {command}, "i"));
-  }
-  Result Advise() { return Answer(m_component->Call(harbrix::kComponentInterface, "Advise", "", {}, "iu")); }
-  Result ForceRemove() { return Answer(m_component->Call(harbrix::kComponentInterface, "ForceRemove", "", {}, "i")); }
-  std::optional<BusValues> GetParameter(const std::string& name) {
-    return m_component->Call(harbrix::kComponentInterface, "GetParameter", "s", {name}, "is");
-  }
+  Result Execute(const std::string& command) { return Answer(Call("ExecuteCmd", "s", {command}, "i")); }
+  Result Advise() { return Answer(Call("Advise", "", {}, "iu")); }
+  Result ForceRemove() { return Answer(Call("ForceRemove", "", {}, "i")); }
+  std::optional<BusValues> GetParameter(const std::string& name) { return Call("GetParameter", "s", {name}, "is"); }
   // The reports so far: "NAME=value" for each SetParameter, the command for ExecuteCmd.
   std::vector<std::string> Reports() {
-    (void)m_bus->ProcessPending();
+    if (m_bus) (void)m_bus->ProcessPending();
     return m_reports;
   }
   bool WaitReports(std::size_t count) {
@@ -64,6 +60,11 @@ class PluginDouble {
   }
 
  private:
+  // Nothing when the component could not be made.
+  std::optional<BusValues> Call(const char* method, const char* in, const BusValues& arguments, const char* out) {
+    if (!m_component) return std::nullopt;
+    return m_component->Call(harbrix::kComponentInterface, method, in, arguments, out);
+  }
   static Result Answer(const std::optional<BusValues>& reply) {
     return reply ? std::get<std::int32_t>(reply->front()) : platform::com::kErrServerExecFailure;
   }
