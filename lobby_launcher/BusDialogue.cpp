@@ -53,8 +53,12 @@ Result BusDialogue::RegisterSource(const std::string& source) {
 
 Result BusDialogue::Send(const std::string& source, const std::string& destination,
                          std::span<const std::uint8_t> frame) {
-  const BusValues arguments{source, destination, static_cast<std::uint32_t>(frame.size()),
-                            platform::com::BusBytes(frame.begin(), frame.end()), kSendFlags[0], kSendFlags[1],
+  const BusValues arguments{source,
+                            destination,
+                            static_cast<std::uint32_t>(frame.size()),
+                            platform::com::BusBytes(frame.begin(), frame.end()),
+                            kSendFlags[0],
+                            kSendFlags[1],
                             kSendFlags[2]};
   return ResultOf(m_object->Call(kDialogueInterface, "Send", "ssuayiii", arguments, "i"));
 }

@@ -78,9 +78,7 @@ Result CDiagTolvex2Cmpt::Start() {
 }
 
 void CDiagTolvex2Cmpt::ReportAddressRefused() {
-  Report({{"TURL", m_settings.addressErrorUrl},
-          {"BFRM", m_settings.addressErrorFrame},
-          {"ADRIP", m_stationAddresses}});
+  Report({{"TURL", m_settings.addressErrorUrl}, {"BFRM", m_settings.addressErrorFrame}, {"ADRIP", m_stationAddresses}});
 }
 
 void CDiagTolvex2Cmpt::OpenDialogue() {

@@ -45,7 +45,8 @@ bool CDiagTolvex2Cmpt::HandleLobbyMessage(const LobbyMessage& message, std::size
   }
   // Messages shorter than their id are passed over.
   const std::optional<GameMessage> read = ReadGameMessage(message.data);
-  if (read) SendMessage(read->kind, read->text, slot, read->kind ? m_slots[slot].parameters.destination : read->destination);
+  if (read)
+    SendMessage(read->kind, read->text, slot, read->kind ? m_slots[slot].parameters.destination : read->destination);
   return true;
 }
 
@@ -80,7 +81,8 @@ Result CDiagTolvex2Cmpt::SendMessage(std::optional<RelayKind> kind, std::string_
   return result;
 }
 
-Result CDiagTolvex2Cmpt::Deliver(std::span<const std::uint8_t> frame, std::size_t slot, const std::string& destination) {
+Result CDiagTolvex2Cmpt::Deliver(std::span<const std::uint8_t> frame, std::size_t slot,
+                                 const std::string& destination) {
   if (m_dialogue) return m_dialogue->Send(m_sourceName, destination, frame);
   const LaunchParameters& parameters = m_slots[slot].parameters;
   return SendDirect(parameters.serverAddress, static_cast<std::uint16_t>(parameters.serverPort), frame);

@@ -25,7 +25,9 @@ class SignalCallback final : public PluginCallback {
   BusObject& m_object;
 };
 
-const std::string& Text(const BusValues& arguments, std::size_t index) { return std::get<std::string>(arguments[index]); }
+const std::string& Text(const BusValues& arguments, std::size_t index) {
+  return std::get<std::string>(arguments[index]);
+}
 
 }  // namespace
 
@@ -38,8 +40,8 @@ ComponentAdaptor::ComponentAdaptor(BusObject& object, std::unique_ptr<CDiagTolve
   if (platform::ui::OpenDialogDisplay()) {
     std::vector<platform::ui::TrayWindowView::MenuEntry> menu;
     for (const TrayIcon::MenuItem& item : m_tray.Menu()) menu.push_back({item.text, item.command});
-    m_trayView = std::make_unique<platform::ui::TrayWindowView>(
-        TrayIcon::kTip, std::move(menu), [this](int command) { m_tray.OnMenuCommand(command); });
+    m_trayView = std::make_unique<platform::ui::TrayWindowView>(TrayIcon::kTip, std::move(menu),
+                                                                [this](int command) { m_tray.OnMenuCommand(command); });
     m_trayView->Show();
   }
 }

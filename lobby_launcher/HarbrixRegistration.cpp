@@ -30,9 +30,16 @@ std::vector<RegistrarKey> ClassScript(const std::string& program) {
   const std::string independent(kVersionIndependentProgId);
   const std::string name(kClassName);
   RegistrarKey versioned{progId, name, {}, KeyRemoval::kNormal, {{"CLSID", clsid, {}, KeyRemoval::kNormal, {}}}};
-  RegistrarKey current{independent, name, {}, KeyRemoval::kNormal,
-                       {{"CLSID", clsid, {}, KeyRemoval::kNormal, {}}, {"CurVer", progId, {}, KeyRemoval::kNormal, {}}}};
-  RegistrarKey classKey{clsid, name, {{"AppID", kAppId.Format()}}, KeyRemoval::kForceRemove,
+  RegistrarKey current{
+      independent,
+      name,
+      {},
+      KeyRemoval::kNormal,
+      {{"CLSID", clsid, {}, KeyRemoval::kNormal, {}}, {"CurVer", progId, {}, KeyRemoval::kNormal, {}}}};
+  RegistrarKey classKey{clsid,
+                        name,
+                        {{"AppID", kAppId.Format()}},
+                        KeyRemoval::kForceRemove,
                         {{"ProgID", progId, {}, KeyRemoval::kNormal, {}},
                          {"VersionIndependentProgID", independent, {}, KeyRemoval::kNormal, {}},
                          {"LocalServer32", program, {}, KeyRemoval::kNormal, {}}}};

@@ -26,10 +26,9 @@ int HarbrixServer::Serve() {
   platform::com::BusConnection& connection = *bus;
   platform::com::LocalServer served(connection, std::string(kProgId), [&](platform::com::BusObject& object) {
     platform::registry::RegistryStore store;
-    auto component = std::make_unique<CDiagTolvex2Cmpt>(
-        server, store, [&connection, store](DialogueEvents& events) {
-          return BusDialogue::Create(connection, store, events);
-        });
+    auto component = std::make_unique<CDiagTolvex2Cmpt>(server, store, [&connection, store](DialogueEvents& events) {
+      return BusDialogue::Create(connection, store, events);
+    });
     server.m_components.push_back(component.get());
     return std::make_unique<ComponentAdaptor>(object, std::move(component), server, [&server](CDiagTolvex2Cmpt& gone) {
       std::erase(server.m_components, &gone);

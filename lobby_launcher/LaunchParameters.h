@@ -13,28 +13,28 @@ namespace harbrix {
 
 // Texts are UTF-8; a text field of n bytes holds at most n - 1 of them, cut on a character
 // boundary.
-inline constexpr std::size_t kShortField = 65;    // DESTID, PLAYERID, PLAYERNAME, SESSIONNAME, ADDRESSIPQUENBY
-inline constexpr std::size_t kAddressField = 33;  // HOSTIPADDRESS, RSERVERIP
-inline constexpr std::size_t kUrlField = 256;     // ERRURL, ERRFRM
-inline constexpr std::size_t kEndUrlField = 1024;  // ENDURL, ENDURLFRM
+inline constexpr std::size_t kShortField = 65;       // DESTID, PLAYERID, PLAYERNAME, SESSIONNAME, ADDRESSIPQUENBY
+inline constexpr std::size_t kAddressField = 33;     // HOSTIPADDRESS, RSERVERIP
+inline constexpr std::size_t kUrlField = 256;        // ERRURL, ERRFRM
+inline constexpr std::size_t kEndUrlField = 1024;    // ENDURL, ENDURLFRM
 inline constexpr std::size_t kGameInfoField = 4097;  // INFO_GAME
 
 // What a launch copies into its slot; emptied after each successful START.
 struct LaunchParameters {
-  platform::Guid game;        // GUIDGAME
-  platform::Guid session;     // GUIDSESSION
-  std::string playerName;     // PLAYERNAME
-  std::string playerId;       // PLAYERID
-  std::string hostAddress;    // HOSTIPADDRESS
-  std::string sessionName;    // SESSIONNAME
-  bool host = false;          // ISHOST: only the value "1" makes a host
-  std::string serverAddress;  // ADDRESSIPQUENBY: the message server for direct sending
-  std::int32_t serverPort = 0;  // PORTTCPIPQUENBY
-  std::string destination;    // DESTID
-  std::string gameInfo;       // INFO_GAME
-  std::string endUrl;         // ENDURL
-  std::string endFrame;       // ENDURLFRM
-  std::string raceServerAddress;  // RSERVERIP
+  platform::Guid game;              // GUIDGAME
+  platform::Guid session;           // GUIDSESSION
+  std::string playerName;           // PLAYERNAME
+  std::string playerId;             // PLAYERID
+  std::string hostAddress;          // HOSTIPADDRESS
+  std::string sessionName;          // SESSIONNAME
+  bool host = false;                // ISHOST: only the value "1" makes a host
+  std::string serverAddress;        // ADDRESSIPQUENBY: the message server for direct sending
+  std::int32_t serverPort = 0;      // PORTTCPIPQUENBY
+  std::string destination;          // DESTID
+  std::string gameInfo;             // INFO_GAME
+  std::string endUrl;               // ENDURL
+  std::string endFrame;             // ENDURLFRM
+  std::string raceServerAddress;    // RSERVERIP
   std::int32_t raceServerPort = 0;  // RSERVERPORT
   std::int32_t maxPlayers = 0;      // NUMMAXPLAYERS
   std::int32_t raceSessionId = 0;   // RGAMEID
@@ -42,11 +42,11 @@ struct LaunchParameters {
 
 // The component's parameters that stay from one launch to the next.
 struct ComponentSettings {
-  std::int32_t jobId = 0;  // JOBID
-  std::int32_t appId = 0;  // APPID
-  std::string errorUrl;    // ERRURL
-  std::string errorFrame;  // ERRFRM
-  std::string lockCode;    // LOCKCODE: stored only, never traced
+  std::int32_t jobId = 0;         // JOBID
+  std::int32_t appId = 0;         // APPID
+  std::string errorUrl;           // ERRURL
+  std::string errorFrame;         // ERRFRM
+  std::string lockCode;           // LOCKCODE: stored only, never traced
   bool checkHostAddress = false;  // CHECKHOSTIPADDRESS: a nonzero number
   std::string addressErrorUrl;    // URL_ERROR_IPADDRESS
   std::string addressErrorFrame;  // FRM_ERROR_IPADDRESS

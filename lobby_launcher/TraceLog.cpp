@@ -66,7 +66,8 @@ TraceLog TraceLog::Open(platform::registry::RegistryStore& store) {
   // No link is followed at the file itself, and an existing file loses any wider mode.
   platform::os::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   struct stat status {};
-  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || ::fchmod(file.Get(), 0600) != 0) {
+  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::fchmod(file.Get(), 0600) != 0) {
     platform::Log("harbrix", "the trace file %s cannot be made: tracing stays off", path.c_str());
     return trace;
   }

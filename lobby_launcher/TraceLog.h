@@ -19,7 +19,7 @@ class TraceLog {
   // Under the machine root; setup writes the module's other values there too.
   static constexpr std::string_view kSettingsKey = "SOFTWARE\\QRN\\MODULES\\HARBRIX";
   static constexpr std::string_view kModeDebug = "Mode Debug";  // not 0: write the file
-  static constexpr std::string_view kVerbose = "Verbose";        // bit 0: the calls, launches, messages
+  static constexpr std::string_view kVerbose = "Verbose";       // bit 0: the calls, launches, messages
   static constexpr std::uint32_t kVerboseCalls = 1;
 
   // No file: nothing is traced.

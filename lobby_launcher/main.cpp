@@ -17,10 +17,8 @@ int main(int argc, char** argv) {
       const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
       return !error && harbrix::RegisterServer(store, program) ? 0 : 1;
     }
-    case harbrix::Switch::kUnregister:
-      return harbrix::UnregisterServer(store) ? 0 : 1;
-    case harbrix::Switch::kServe:
-      return harbrix::HarbrixServer::Serve();
+    case harbrix::Switch::kUnregister: return harbrix::UnregisterServer(store) ? 0 : 1;
+    case harbrix::Switch::kServe: return harbrix::HarbrixServer::Serve();
   }
   return 1;
 }

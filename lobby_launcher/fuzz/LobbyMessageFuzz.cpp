@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!message) return 0;
   CNetMsg launchPairs;
   launchPairs.Set("PLAYERNAME", "Racer1");
-  const std::string body = message->kind ? harbrix::RelayBody(*message->kind, message->text, launchPairs) : message->text;
+  const std::string body =
+      message->kind ? harbrix::RelayBody(*message->kind, message->text, launchPairs) : message->text;
   const std::optional<std::vector<std::uint8_t>> frame =
       harbrix::BuildFrame("Launcher", message->kind ? "PLATFORM" : message->destination, 0, 0xFFFFFFFF, body);
   if (frame) (void)harbrix::HeaderDump(*frame);

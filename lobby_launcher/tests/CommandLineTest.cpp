@@ -13,14 +13,10 @@ TEST(CommandLineTest, ASwitchMustEndTheLine) {
     std::vector<std::string_view> arguments;
     Switch expected;
   } cases[] = {
-      {{"/RegServer"}, Switch::kRegister},
-      {{"-regserver"}, Switch::kRegister},
-      {{"/UNREGSERVER"}, Switch::kUnregister},
-      {{"-UnregServer"}, Switch::kUnregister},
-      {{"/RegServer", "extra"}, Switch::kServe},
-      {{"word", "/RegServer"}, Switch::kRegister},
-      {{"RegServer"}, Switch::kServe},
-      {{}, Switch::kServe},
+      {{"/RegServer"}, Switch::kRegister},       {{"-regserver"}, Switch::kRegister},
+      {{"/UNREGSERVER"}, Switch::kUnregister},   {{"-UnregServer"}, Switch::kUnregister},
+      {{"/RegServer", "extra"}, Switch::kServe}, {{"word", "/RegServer"}, Switch::kRegister},
+      {{"RegServer"}, Switch::kServe},           {{}, Switch::kServe},
       {{"/Embedding"}, Switch::kServe},
   };
   for (const auto& entry : cases) {

@@ -85,7 +85,9 @@ TEST(ComponentTest, TheDirectSenderFailsWhenItCannotConnect) {
 class RecordingCallback final : public harbrix::PluginCallback {
  public:
   explicit RecordingCallback(std::vector<std::string>& reports) : m_reports(reports) {}
-  void SetParameter(const std::string& name, const std::string& value) override { m_reports.push_back(name + "=" + value); }
+  void SetParameter(const std::string& name, const std::string& value) override {
+    m_reports.push_back(name + "=" + value);
+  }
   void ExecuteCmd(const std::string& name) override { m_reports.push_back(name); }
 
  private:
@@ -105,8 +107,11 @@ TEST(ComponentTest, ABlockThatCannotBeMadeIsReportedAs1013) {
   std::uint32_t cookie = 1;
   ASSERT_EQ(component.Advise(std::make_unique<RecordingCallback>(reports), &cookie), platform::com::kOk);
   EXPECT_EQ(cookie, 0u);
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"GUIDGAME", harbrix::kDemoApplication.Format()}, {"APPID", "12"}, {"JOBID", "34"}, {"ERRURL", "http://err"}}) {
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, std::string>>{{"GUIDGAME", harbrix::kDemoApplication.Format()},
+                                                        {"APPID", "12"},
+                                                        {"JOBID", "34"},
+                                                        {"ERRURL", "http://err"}}) {
     component.SetParameter(name, value);
   }
   EXPECT_EQ(component.ExecuteCmd("START"), platform::com::kErrFail);

@@ -55,8 +55,8 @@ void WriteReport(const std::string& path, const platform::os::SharedMemory& mapp
                  const platform::dplay::ConnectionSettings& settings) {
   const std::size_t tail = 173 + block.gameInfo.size();
   const std::uint8_t* data = mapping.Data();
-  const std::uint32_t mark = data[tail] | data[tail + 1] << 8 | data[tail + 2] << 16 |
-                             static_cast<std::uint32_t>(data[tail + 3]) << 24;
+  const std::uint32_t mark =
+      data[tail] | data[tail + 1] << 8 | data[tail + 2] << 16 | static_cast<std::uint32_t>(data[tail + 3]) << 24;
   std::ofstream out(path + ".tmp");
   out << "size=" << mapping.Size() << "\nhost=" << block.host << "\nname=" << block.playerName
       << "\nid=" << block.playerId << "\nhostAddress=" << block.hostAddress << "\ninfoLength=" << block.gameInfo.size()

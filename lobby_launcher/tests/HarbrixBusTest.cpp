@@ -77,7 +77,8 @@ TEST_F(HarbrixBusTest, TheLaunchedGameReadsEveryFieldOfAFullSizeBlock) {
   PluginDouble plugin;
   ASSERT_EQ(plugin.Created(), kOk);
   Parameters race = Race(info);
-  race.insert(race.end(), {{"RSERVERIP", "10.0.0.9"}, {"RSERVERPORT", "5000"}, {"NUMMAXPLAYERS", "4"}, {"RGAMEID", "77"}});
+  race.insert(race.end(),
+              {{"RSERVERIP", "10.0.0.9"}, {"RSERVERPORT", "5000"}, {"NUMMAXPLAYERS", "4"}, {"RGAMEID", "77"}});
   plugin.SetAll(race);
   ASSERT_EQ(plugin.Execute("START"), kOk);
 
@@ -87,10 +88,18 @@ TEST_F(HarbrixBusTest, TheLaunchedGameReadsEveryFieldOfAFullSizeBlock) {
   EXPECT_EQ(report["tailMark"], "1");
   EXPECT_EQ(report["infoLength"], "4096");
   EXPECT_EQ(report["info"], info);
-  const std::pair<const char*, const char*> fields[] = {
-      {"host", "1"},          {"name", "Racer1"},      {"id", "4321"},        {"hostAddress", "127.0.0.1"},
-      {"serverAddress", "10.0.0.9"}, {"serverPort", "5000"}, {"maxPlayers", "4"}, {"sessionId", "77"},
-      {"flags", "1"},         {"sessionFlags", "4"},   {"sessionName", "Regatta"}, {"playerName", "Racer1"}};
+  const std::pair<const char*, const char*> fields[] = {{"host", "1"},
+                                                        {"name", "Racer1"},
+                                                        {"id", "4321"},
+                                                        {"hostAddress", "127.0.0.1"},
+                                                        {"serverAddress", "10.0.0.9"},
+                                                        {"serverPort", "5000"},
+                                                        {"maxPlayers", "4"},
+                                                        {"sessionId", "77"},
+                                                        {"flags", "1"},
+                                                        {"sessionFlags", "4"},
+                                                        {"sessionName", "Regatta"},
+                                                        {"playerName", "Racer1"}};
   for (const auto& [key, value] : fields) EXPECT_EQ(report[key], value) << key;
 
   Touch("release");

@@ -86,8 +86,8 @@ inline Frame ReadFrame(const std::vector<std::uint8_t>& bytes) {
   Frame frame;
   platform::ByteReader in(bytes);
   frame.header = LobbyMsgHeader::Read(in);
-  CNetMsg body = CNetMsg::Parse({reinterpret_cast<const char*>(bytes.data()) + LobbyMsgHeader::kSize,
-                                 bytes.size() - LobbyMsgHeader::kSize});
+  CNetMsg body = CNetMsg::Parse(
+      {reinterpret_cast<const char*>(bytes.data()) + LobbyMsgHeader::kSize, bytes.size() - LobbyMsgHeader::kSize});
   std::string name;
   std::string value;
   for (bool more = body.First(&name, &value); more; more = body.Next(&name, &value)) frame.pairs[name] = value;

@@ -17,14 +17,25 @@ TEST(LaunchParametersTest, TextsAreCutToTheirFieldOnACharacterBoundary) {
   EXPECT_EQ(CutToField("abc", 4), "abc");
   // "é" is two bytes: a cut inside it drops the whole character.
   EXPECT_EQ(CutToField("ab\xC3\xA9", 4), "ab");
-  EXPECT_EQ(CutToField("a\xE2\x82\xAC" "b", 4), "a");
-  EXPECT_EQ(CutToField("a\xE2\x82\xAC" "b", 5), "a\xE2\x82\xAC");
+  EXPECT_EQ(CutToField("a\xE2\x82\xAC"
+                       "b",
+                       4),
+            "a");
+  EXPECT_EQ(CutToField("a\xE2\x82\xAC"
+                       "b",
+                       5),
+            "a\xE2\x82\xAC");
   EXPECT_EQ(CutToField("\xC3\xA9", 2), "");
 }
 
 TEST(LaunchParametersTest, NumbersAreReadAsTheCRuntimeReadsThem) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"42", 42}, {"  -17x", -17}, {"+8", 8}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+  const std::pair<const char*, std::int32_t> cases[] = {{"42", 42},
+                                                        {"  -17x", -17},
+                                                        {"+8", 8},
+                                                        {"abc", 0},
+                                                        {"", 0},
+                                                        {"99999999999", 2147483647},
+                                                        {"-99999999999", -2147483647 - 1}};
   for (const auto& [text, number] : cases) EXPECT_EQ(DecimalOf(text), number) << text;
 }
 

@@ -26,8 +26,9 @@ TEST(LobbyFrameTest, TheHeaderCarriesTheLaunchersIdsAndTheTotalLength) {
   const auto frame = BuildFrame("Launcher", "PLATFORM", 3, 0xFFFFFFFF, Body());
   ASSERT_TRUE(frame);
   const std::vector<std::uint8_t> head(frame->begin(), frame->begin() + 34);
-  const std::vector<std::uint8_t> expected{0x22, 0, 1, 0, 69, 0, 0, 0, 0, 0, 'L', 'a', 'u', 'n', 'P', 'L', 'A',
-                                           'T', 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<std::uint8_t> expected{0x22, 0,    1,   0,   69,  0,   0, 0, 0, 0, 'L',  'a',
+                                           'u',  'n',  'P', 'L', 'A', 'T', 3, 0, 0, 0, 0xFF, 0xFF,
+                                           0xFF, 0xFF, 0,   0,   0,   0,   0, 0, 0, 0};
   EXPECT_EQ(head, expected);
   EXPECT_EQ(std::string(frame->begin() + 34, frame->end()), Body());
 }

@@ -3,7 +3,6 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
-
 #include "platform/com/BusConnection.h"
 #include "platform/com/detail/BusMessages.h"
 #include "platform/log/Log.h"

@@ -30,8 +30,7 @@ Result CreateLocalInstance(BusConnection& connection, const Guid& clsid, const r
 Result ReleaseLocalInstance(BusConnection& connection, const BusProxy& object) {
   const std::string path = object.Path();
   BusProxy classObject(connection, object.Destination(), path.substr(0, path.rfind('/')));
-  const std::optional<BusValues> released =
-      classObject.Call(kClassObjectInterface, "Release", "s", {path}, "i");
+  const std::optional<BusValues> released = classObject.Call(kClassObjectInterface, "Release", "s", {path}, "i");
   return released ? std::get<std::int32_t>((*released)[0]) : kErrServerExecFailure;
 }
 

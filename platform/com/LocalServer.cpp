@@ -13,9 +13,8 @@ LocalServer::LocalServer(BusConnection& connection, const std::string& progId, M
       m_basePath(ClassObjectPathOf(progId)),
       m_maker(std::move(maker)),
       m_classObject(connection, m_basePath) {
-  m_classObject.AddMethod(kClassObjectInterface, "CreateInstance", "", "s", [this](const BusValues&) {
-    return BusValues{Create(m_classObject.CurrentSender())};
-  });
+  m_classObject.AddMethod(kClassObjectInterface, "CreateInstance", "", "s",
+                          [this](const BusValues&) { return BusValues{Create(m_classObject.CurrentSender())}; });
   m_classObject.AddMethod(kClassObjectInterface, "Release", "s", "i", [this](const BusValues& arguments) {
     const bool released = Release(std::get<std::string>(arguments[0]), m_classObject.CurrentSender());
     return BusValues{released ? kOk : kErrInvalidArgument};

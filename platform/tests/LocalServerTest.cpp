@@ -29,7 +29,8 @@ class Counter final : public LocalServer::Instance {
     ++m_living;
     object.AddMethod(kInterface, "Add", "is", "iay", [this, &object](const BusValues& arguments) {
       m_total += std::get<std::int32_t>(arguments[0]);
-      object.Emit(kInterface, "Added", {std::get<std::string>(arguments[1]), BusDictionary{{"total", std::to_string(m_total)}}});
+      object.Emit(kInterface, "Added",
+                  {std::get<std::string>(arguments[1]), BusDictionary{{"total", std::to_string(m_total)}}});
       return BusValues{m_total, BusBytes{1, 2, 3}};
     });
     object.AddSignal(kInterface, "Added", "sa{ss}");
@@ -47,9 +48,8 @@ class LocalServerTest : public ::testing::Test {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "needs a session bus";
     m_serverBus = BusConnection::OpenSession(BusNameOf(kProgId));
     ASSERT_TRUE(m_serverBus);
-    m_server = std::make_unique<LocalServer>(*m_serverBus, kProgId, [this](BusObject& object) {
-      return std::make_unique<Counter>(object, m_living);
-    });
+    m_server = std::make_unique<LocalServer>(
+        *m_serverBus, kProgId, [this](BusObject& object) { return std::make_unique<Counter>(object, m_living); });
     m_serverBus->ServeInBackground();
     platform::registry::RegistryStore store;
     const std::string key = ClassKey(kClass) + "\\ProgID";

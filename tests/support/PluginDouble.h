@@ -33,9 +33,8 @@ class PluginDouble {
     m_component->OnSignal(harbrix::kCallbackInterface, "SetParameter", "ss", [this](const BusValues& values) {
       m_reports.push_back(std::get<std::string>(values[0]) + "=" + std::get<std::string>(values[1]));
     });
-    m_component->OnSignal(harbrix::kCallbackInterface, "ExecuteCmd", "s", [this](const BusValues& values) {
-      m_reports.push_back(std::get<std::string>(values[0]));
-    });
+    m_component->OnSignal(harbrix::kCallbackInterface, "ExecuteCmd", "s",
+                          [this](const BusValues& values) { m_reports.push_back(std::get<std::string>(values[0])); });
     m_component->Finish();
   }
 
