@@ -12,7 +12,7 @@ QUARNEL_BUILD_PACKAGES=(
 )
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
-  netpbm dbus
+  netpbm x11-apps dbus
 )
 
 quarnel_install_packages() {

@@ -2,6 +2,7 @@
 // locks, object reference counts, and the refusals of creation by class id.
 #include <gtest/gtest.h>
 
+#include "platform/com/ComRef.h"
 #include "platform/com/InprocClassFactory.h"
 #include "platform/com/InprocLoader.h"
 #include "platform/com/ModuleLock.h"
@@ -35,6 +36,22 @@ class Sample final : public ObjectBase<ISample> {
   static Result Create(const Guid& iid, void** object) { return CreateObject<Sample>(iid, object); }
 };
 
+class ISecond : public Unknown {
+ public:
+  static constexpr Guid kIid = GuidOf("{55DA13A0-968F-11D1-AA9D-048307C10000}");
+  virtual int Second() = 0;
+
+ protected:
+  ~ISecond() = default;
+};
+
+// One object behind two interfaces, as a class with a configuring and a using interface is.
+class TwoFaced final : public ObjectBase<ISample, ISecond> {
+ public:
+  int Answer() override { return 1; }
+  int Second() override { return 2; }
+};
+
 TEST(ObjectBaseTest, AnObjectLocksItsModuleWhileItLives) {
   const int32_t before = ModuleLock::Count();
   void* pointer = nullptr;
@@ -50,6 +67,29 @@ TEST(ObjectBaseTest, AnObjectLocksItsModuleWhileItLives) {
   EXPECT_EQ(static_cast<Unknown*>(other)->Release(), 1u);
   EXPECT_EQ(sample->Release(), 0u);
   EXPECT_EQ(ModuleLock::Count(), before);
+}
+
+TEST(ObjectBaseTest, BothInterfacesOfAnObjectShareItsOneCount) {
+  void* pointer = nullptr;
+  ASSERT_EQ(CreateObject<TwoFaced>(ISecond::kIid, &pointer), kOk);
+  auto second = ComRef<ISecond>::Adopt(pointer);
+  EXPECT_EQ(second->Second(), 2);
+  const ComRef<ISample> first = second.As<ISample>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Answer(), 1);
+  void* unknown = nullptr;
+  ASSERT_EQ(second->QueryInterface(Unknown::kIid, &unknown), kOk);
+  EXPECT_EQ(unknown, static_cast<void*>(first.Get())) << "Unknown answers with the first interface";
+  static_cast<Unknown*>(unknown)->Release();
+  EXPECT_FALSE(second.As<ClassFactory>());
+  {
+    const ComRef<ISecond> copy = second;
+    EXPECT_EQ(copy->AddRef(), 4u) << "second, first, copy and this one";
+    copy->Release();
+  }
+  const int32_t living = ModuleLock::Count();
+  second.Reset();
+  EXPECT_EQ(ModuleLock::Count(), living) << "the first interface still holds the object";
 }
 
 TEST(InprocClassFactoryTest, AggregationIsRefused) {

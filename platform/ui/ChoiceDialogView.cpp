@@ -9,7 +9,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 
-#include "platform/ui/ShownWindow.h"
+#include "platform/ui/detail/FlWindows.h"
 
 namespace platform::ui {
 namespace {
@@ -50,15 +50,9 @@ ChoiceDialogView::ChoiceDialogView(ChoiceDialogModel& model)
 
 ChoiceDialogView::~ChoiceDialogView() = default;
 
-void ChoiceDialogView::Show() { ShowAndWait(*m_window); }
+void ChoiceDialogView::Show() { detail::ShowAndWait(*m_window); }
 
-DialogResult ChoiceDialogView::RunModal() {
-  if (!m_window->shown() && !m_result) Show();
-  while (!m_result) {
-    if (Fl::wait() < 0) End(DialogResult::Cancel);
-  }
-  return *m_result;
-}
+DialogResult ChoiceDialogView::RunModal() { return detail::RunModal(*m_window, m_result); }
 
 void ChoiceDialogView::ChooseEntry(int index) {
   if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
@@ -73,13 +67,8 @@ void ChoiceDialogView::PressOk() {
 
 void ChoiceDialogView::PressCancel() { End(DialogResult::Cancel); }
 
-void ChoiceDialogView::End(DialogResult result) {
-  if (m_result) return;
-  m_result = result;
-  m_window->hide();
-  Fl::flush();
-}
+void ChoiceDialogView::End(DialogResult result) { detail::EndModal(*m_window, m_result, result); }
 
-FrameImage ChoiceDialogView::Capture() { return CaptureWindow(*m_window); }
+FrameImage ChoiceDialogView::Capture() { return detail::CaptureWindow(*m_window); }
 
 }  // namespace platform::ui

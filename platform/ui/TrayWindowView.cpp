@@ -8,7 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
-#include "platform/ui/ShownWindow.h"
+#include "platform/ui/detail/FlWindows.h"
 
 namespace platform::ui {
 
@@ -46,13 +46,13 @@ TrayWindowView::TrayWindowView(const std::string& tip, std::vector<MenuEntry> me
 
 TrayWindowView::~TrayWindowView() = default;
 
-void TrayWindowView::Show() { ShowAndWait(*m_window); }
+void TrayWindowView::Show() { detail::ShowAndWait(*m_window); }
 
 void TrayWindowView::ChooseEntry(std::size_t index) {
   if (index < m_menu.size()) m_onCommand(m_menu[index].command);
 }
 
-FrameImage TrayWindowView::Capture() { return CaptureWindow(*m_window); }
+FrameImage TrayWindowView::Capture() { return detail::CaptureWindow(*m_window); }
 
 int TrayWindowView::EventDescriptor() { return fl_display != nullptr ? ConnectionNumber(fl_display) : -1; }
 
