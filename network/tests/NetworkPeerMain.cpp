@@ -21,6 +21,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "network/tests/NetworkTestSupport.h"
+#include "platform/log/Log.h"
 #include "platform/net/UdpSocket.h"
 #include "tests/support/FreePort.h"
 
@@ -211,6 +212,6 @@ int main(int argc, char** argv) {
     return Rogue(static_cast<std::uint32_t>(std::stoul(argv[2])), ports);
   }
   if (mode == "lobby-result") return LobbyResult();
-  std::fprintf(stderr, "usage: network_peer host|rogue|lobby-result ...\n");
+  platform::Log("network_peer", "usage: network_peer host|rogue|lobby-result ...");
   return 64;
 }

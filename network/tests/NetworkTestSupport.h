@@ -1,4 +1,4 @@
-// Test helpers of the network tests: a node that records what the engine tells it, an engine on
+// NetworkTestSupport: test helpers of the network tests: a node that records what the engine tells it, an engine on
 // a scripted clock, waiting for a condition, and the bytes of packets.
 #pragma once
 
