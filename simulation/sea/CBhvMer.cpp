@@ -89,6 +89,8 @@ float CBhvMer::GetFieldValue(int row, int column) const {
   return m_heightField[static_cast<std::size_t>(Wrap(row) * kFieldSize + Wrap(column))];
 }
 
+void CBhvMer::SetFieldValue(int row, int column, float value) { Field(Wrap(row), Wrap(column)) = value; }
+
 void CBhvMer::BuildHeightField() {
   BuiltField& last = LastBuiltField();
   if (!last.field.empty() && last.scaleX == noiseScaleX && last.scaleZ == noiseScaleZ &&

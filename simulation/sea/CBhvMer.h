@@ -84,6 +84,8 @@ class CBhvMer : public CBhv {
   void SetAmplitude(float amplitude) { m_amplitude = amplitude; }
   // One field value, row along z, column along x.
   float GetFieldValue(int row, int column) const;
+  // Replaces one field value (wrapping indices), e.g. for a surface shaped by hand.
+  void SetFieldValue(int row, int column, float value);
   bool IsRotated() const { return m_rotated != 0; }
   CBoneMesh* GetMesh() const { return m_mesh; }
   float GetDriftOffsetX() const { return m_driftOffsetX; }
