@@ -101,7 +101,7 @@ void CBhvMer::BuildHeightField() {
   std::vector<float>(static_cast<std::size_t>(kFieldSize * kFieldSize)).swap(m_heightField);
   for (int r = 0; r < kFieldSize; ++r) {
     for (int c = 0; c < kFieldSize; ++c) {
-      Field(r, c) = framework::Noise3D(static_cast<float>(c) * noiseScaleX, static_cast<float>(r) * noiseScaleZ, 0.0f);
+      Field(r, c) = framework::NoiseOnZeroPlane(static_cast<float>(c) * noiseScaleX, static_cast<float>(r) * noiseScaleZ);
     }
   }
   const int final = kFieldSize - 1;
