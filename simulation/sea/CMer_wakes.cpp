@@ -75,6 +75,7 @@ void CMer::ReleaseWakes() {
   while (m_wakes.GetCount() > 0) {
     CMerTraine* wake = GetWake(0);
     m_wakes.Remove(wake);
+    wake->SetSea(nullptr);
     wake->Release();
   }
 }
@@ -84,6 +85,7 @@ void CMer::RemoveWakesOf(CRepere* hostFrame) {
     CMerTraine* wake = GetWake(i);
     if (wake->GetHostFrame() == hostFrame) {
       m_wakes.Remove(wake);
+      wake->SetSea(nullptr);
       wake->Release();
     }
   }
