@@ -92,6 +92,10 @@ class CCommandManager : public CMsg {
   // outside are dropped, not clamped.
   void SetHelm(int value);
 
+  // Saves the frame drawn last as the first free "Photos/ScreenShot%06d.TGA" of the start folder
+  // (the folder made when missing); the screenshot command's action.
+  void TakeScreenshot();
+
   // The camera keys count from key 1 again (the engine's race reset).
   void ResetCameraCycling() { m_lastCameraKey = 1; }
 
@@ -116,7 +120,6 @@ class CCommandManager : public CMsg {
   void ApplyCameraMode(int mode, CommandCameraRigLink& rig);
   bool HandlePenaltyCommand(int id);
   bool HandleGameCommand(int id);
-  void TakeScreenshot();
 
   CInputManager* m_input;
   CommandEngineLink* m_engine;

@@ -37,14 +37,20 @@ constexpr int kPlacedHeight = 314;
 // The lobby start lets the session settle this long after reporting the game start.
 constexpr int kLobbySettleMs = 10000;
 
-// QUARNEL_FRAMES as a positive frame count; 0 (no limit) when unset or not a positive number.
-int FrameLimitFromEnvironment() {
-  const char* text = std::getenv("QUARNEL_FRAMES");
+// A positive frame count from the environment variable; 0 when unset or not a positive number.
+int FrameCountFromEnvironment(const char* variable) {
+  const char* text = std::getenv(variable);
   if (text == nullptr) return 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value <= 0 || value > 1000000000L) return 0;
   return static_cast<int>(value);
+}
+
+// QUARNEL_LOAD_RACE=1: the race is loaded once after the start.
+bool RaceLoadRequested() {
+  const char* text = std::getenv("QUARNEL_LOAD_RACE");
+  return text != nullptr && std::string_view(text) == "1";
 }
 
 }  // namespace
@@ -106,10 +112,13 @@ bool CQRNApp::InitInstance() {
   m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
   m_engine->SetScreenConfig(m_screenConfig);
+  m_engine->SetCommandLine(m_commandLine);
 
-  m_frameLimit = FrameLimitFromEnvironment();
+  m_frameLimit = FrameCountFromEnvironment("QUARNEL_FRAMES");
+  m_screenshotFrame = FrameCountFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) std::fprintf(stderr, "[app] the game could not be started\n");
+  if (started && RaceLoadRequested()) m_engine->LoadRace();
   RunOneFrame();
   return started;
 }
@@ -182,9 +191,10 @@ int CQRNApp::StartGame() {
   int result = 0;
   if (m_engine->IsRunning() == 0 && m_mainWnd != nullptr) {
     m_engine->SetMainWindow(m_mainWnd->GetWindow());
-    // The menu scene (the engine's PrepareMenu) follows a successful start once the race
-    // hooks exist; until then a started engine is ready.
-    if (m_engine->Start() == 0) result = 1;
+    if (m_engine->Start() == 0) {
+      m_engine->PrepareMenu();
+      result = 1;
+    }
   }
   stdfs::current_path(remembered, ec);
   return result;
@@ -218,37 +228,30 @@ int CQRNApp::StartLobbyGame() {
     return 0;
   }
 
-  RaceSessionLink* session = m_engine->GetSession();
-  auto* lobbySession = dynamic_cast<LobbySessionLink*>(session);
-  // The session is looked up per line: races replace it while the hook stays installed.
-  network->SetChatHook([this](const std::string& sender, const std::string& text, int index) {
-    auto* chat = m_engine != nullptr ? dynamic_cast<LobbySessionLink*>(m_engine->GetSession()) : nullptr;
-    if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
-  });
-  if (auto* node = dynamic_cast<CNod*>(session)) network->RegisterNetObject(node, CDPlayEngine::kFlagTellPlayers, 0);
+  CPartie* session = m_engine->GetSession();
+  // SEAM(frontend): CChatInGame::ReceiveLine (the chat lines the network engine receives)
+  if (session != nullptr) network->RegisterNetObject(session, CDPlayEngine::kFlagTellPlayers, 0);
 
   if (lobbied && session != nullptr) {
     session->SetCompositePath(network->GetRaceComposite());
-    if (lobbySession != nullptr) {
-      lobbySession->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
-      lobbySession->SetColour(static_cast<std::uint32_t>(network->GetColour()));
-      lobbySession->SetCountry(network->GetCountry());
-    }
+    session->SetRaceFlags(static_cast<std::uint16_t>(network->GetBoatLevel()));
+    session->SetColour(network->GetColour());
+    session->SetCountry(-1, network->GetCountry());
     if (auto* championship = dynamic_cast<LobbyChampionshipLink*>(m_engine->GetChampionship())) {
       championship->SetLaps(network->GetStartDelay(), network->GetLaps());
       championship->SetCountry(-1, network->GetCountry());
     }
-    if (network->GetMaxPlayersSetting() == 2 && lobbySession != nullptr) lobbySession->SetRaceMode(0);
-  } else if (lobbySession != nullptr) {
-    lobbySession->SetRaceMode(network->GetMaxPlayers() > 2 ? 1 : 0);
+    if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(0);
+  } else if (session != nullptr) {
+    session->SetRaceMode(network->GetMaxPlayers() > 2 ? 1 : 0);
   }
 
   const SessionRole role = network->GetSessionRole();
   if (role != SessionRole::kHost && role != SessionRole::kClient) return 0;
-  if (role == SessionRole::kHost && lobbied && lobbySession != nullptr) {
-    lobbySession->SetComputerBoatCount(network->GetAiBoats());
+  if (role == SessionRole::kHost && lobbied && session != nullptr) {
+    session->SetComputerBoatCount(network->GetAiBoats());
   }
-  // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
+  m_engine->PrepareMenu();
   if (lobbied) {
     network->KeepAlive();
     m_engine->LoadRace();
@@ -277,6 +280,9 @@ int CQRNApp::RunOneFrame() {
   const int result = m_mainWnd->RunFrame();
   if (result == 0) return 0;
   ++m_framesRun;
+  if (m_screenshotFrame > 0 && m_framesRun == m_screenshotFrame && m_engine->GetCommandManager() != nullptr) {
+    m_engine->GetCommandManager()->TakeScreenshot();
+  }
   if (m_frameLimit > 0 && m_framesRun == m_frameLimit) {
     m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
   }

@@ -12,8 +12,6 @@
 #include "framework/ApplicationLinks.h"
 #include "framework/CObjGDB.h"
 
-class ArchiveEngineLink;
-
 // Knows where the game's data lives. The start folder is the working folder at construction; the
 // base folder (a "base" tree of main.cat, composite/, atom/ and data/) is chosen by
 // OpenDefaultBase and changed by OpenBaseFolder and, for the length of one load, LoadComposite.
@@ -45,8 +43,6 @@ class CQRNArchiveMgr : public CObjGDB,
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // The services of the engines above (not owned; null to skip them).
-  void SetEngineLink(ArchiveEngineLink* link) { m_link = link; }
   // The message box of the interactive program (the engine passes its own on); without one a
   // missing base is a log line only.
   void SetMessageBox(std::function<void(const std::string&)> show) {
@@ -54,8 +50,9 @@ class CQRNArchiveMgr : public CObjGDB,
   }
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
-  // the scene ("SCEN") load itself under the manager's name; another tag loads nothing (0).
-  // 0x10010004 without a stream or on a stream error, 0x10010012 when the load fails.
+  // the current render manager's scene ("SCEN") load itself under the manager's name; another tag
+  // loads nothing (0). 0x10010004 without a stream or on a stream error, 0x10010012 when the load
+  // fails (also without a scene).
   std::uint32_t ReadFile() override;
 
   // Makes start folder + "/base/" (its name matched without case) the base and working folder,
@@ -160,7 +157,6 @@ class CQRNArchiveMgr : public CObjGDB,
   std::string m_startFolder;
   std::int32_t m_variantIndex = 0;
   std::string m_baseFolder;
-  ArchiveEngineLink* m_link = nullptr;
   std::function<void(const std::string&)> m_messageBox;
 };
 

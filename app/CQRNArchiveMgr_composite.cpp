@@ -8,8 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
+#include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "app/detail/ArchivePaths.h"
@@ -21,6 +22,7 @@
 #include "framework/SceneLinks.h"
 #include "framework/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
+#include "sound/CSound.h"
 
 namespace stdfs = std::filesystem;
 
@@ -42,6 +44,18 @@ std::string DerivedBase(std::string_view path) {
     return {};
   }
   return app::detail::NativeFolderText(path.substr(0, folderSeparator + 1));
+}
+
+// The running scene: the current render manager's, or null.
+CScene* RunningScene() {
+  CRender* render = CRender::GetCurrent();
+  return render != nullptr ? render->GetScene() : nullptr;
+}
+
+// The root frame of the running scene, or null.
+CNod* RunningSceneRoot() {
+  CScene* scene = RunningScene();
+  return scene != nullptr ? scene->GetRoot() : nullptr;
 }
 
 // Holds every folder Composite, Atom and Data (any case) as a real folder.
@@ -90,7 +104,8 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
     return 0;
   }
   if (header.HasTag("SCEN")) {
-    return m_link != nullptr && m_link->LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
+    CScene* scene = RunningScene();
+    return scene != nullptr && scene->Load(GetName()) == 0 ? 0 : framework::kErrChunkRead;
   }
   return 0;
 }
@@ -144,7 +159,7 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
     result = closed;
   }
   if (result == 0 && switched && !noImport) {
-    result = ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, previous);
+    result = ExportComposite(RunningSceneRoot(), previous);
   }
   if (!switched) {
     return result;
@@ -165,7 +180,7 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
     return framework::kErrChunkRead;
   }
   const std::string target(folder);
-  if (rootFrame != nullptr && m_link != nullptr) {
+  if (rootFrame != nullptr) {
     const std::uint32_t result = ExportObjectFiles(rootFrame, target);
     if (result != 0) {
       return result;
@@ -194,9 +209,8 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
     return 0;
   }
   if (CObjQRN* object = frame->GetAttachedObject()) {
-    std::string sound;
-    if (m_link->GetSoundName(object, sound)) {
-      const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
+    if (const auto* sound = dynamic_cast<const CSound*>(object)) {
+      const std::uint32_t result = ExportDataFile(sound->GetSoundFileName(), folder, kKindSound);
       if (result != 0) {
         return result;
       }
@@ -273,7 +287,7 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
     return framework::kErrChunkRead;
   }
   if (exportRace) {
-    ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, base);
+    ExportComposite(RunningSceneRoot(), base);
   }
   SetBase(base);
   return 0;

@@ -20,6 +20,7 @@
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjGDB.h"
 #include "framework/CObjQRN.h"
+#include "framework/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
@@ -67,6 +68,8 @@ CQRNEngine* TheGameEngine() { return g_gameEngine; }
 CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   g_gameEngine = this;
   framework::InstallObjectFactory(&m_loaderFactory);
+  race::InstallArchiveLink(this);
+  engine3d::InstallLoadingProgress(this);
   ResetState();
 }
 
@@ -84,6 +87,8 @@ CQRNEngine::~CQRNEngine() {
   m_inputManager.reset();
   m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
+  if (race::GetArchiveLink() == this) race::InstallArchiveLink(nullptr);
+  if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
   if (g_gameEngine == this) g_gameEngine = nullptr;
 }
 
@@ -143,11 +148,13 @@ CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
 
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
+  // SEAM(simulation): CBateau::ClearBoats
   CObjQRN::ClearRegistry();
   ClearCameraRegistry();
   CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
   CSound::ClearRegistry();
+  PatchRegistry().Clear();
 }
 
 int CQRNEngine::Init() {
@@ -187,18 +194,24 @@ int CQRNEngine::Start() {
   StartRenderManager();
   CBoneMesh::SetPipelineStarted(true);
   if (!StartRenderDevice()) return FailStart();
-  if (m_makeRaceSession) {
-    if (!m_session) m_session.HoldNew(m_makeRaceSession());
-    if (!m_session) return FailStart();
-    if (m_session.link->GetCompositePath().empty()) {
-      m_session.link->SetCompositePath(std::string(kDefaultComposite));
-    }
-  }
+  if (!m_session && !MakeSession()) return FailStart();
+  if (m_session->GetCompositePath().empty()) m_session->SetCompositePath(kDefaultComposite);
   const CDPlayQRNEngine* network = GetNetworkEngine();
   const bool showMenu =
       network == nullptr || (network->GetSessionRole() != SessionRole::kClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
+}
+
+bool CQRNEngine::MakeSession() {
+  CNod* made = nullptr;
+  CreateObject(kRaceSessionClassId, &made, 1);
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  auto* session = dynamic_cast<CPartie*>(held.Get());
+  if (session == nullptr) return false;
+  session->SetClock(m_clock);
+  m_session = NodRef<CPartie>::Retain(session);
+  return true;
 }
 
 void CQRNEngine::StartRenderManager() {
@@ -277,6 +290,9 @@ void CQRNEngine::ReleaseScene() {
   ReleaseSession();
   ClearSceneRegistries();
   m_flybyCamera = nullptr;
+  m_sunFrame.Reset();
+  m_cup.Reset();
+  m_menuCamera = nullptr;
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
   m_overlays.RemoveAll();
@@ -289,6 +305,8 @@ void CQRNEngine::ResetState() {
   m_firstFrame = 1;
   m_goShown = 0;
   m_lobbyResultSent = 0;
+  m_sunFrame.Reset();
+  m_cup.Reset();
   m_lightDirection = kResetLightDirection;
   if (m_commandManager != nullptr) m_commandManager->ResetCameraCycling();
 }
@@ -327,6 +345,18 @@ std::string CQRNEngine::GetStartFolder() const {
   return m_archive != nullptr ? m_archive->GetStartFolder() : std::string();
 }
 
+std::string CQRNEngine::GetBaseFolder() const {
+  return m_archive != nullptr ? m_archive->GetBaseFolder() : std::string();
+}
+
+std::uint32_t CQRNEngine::OpenBaseFolder(const std::string& folder) {
+  return m_archive != nullptr ? m_archive->OpenBaseFolder(folder, false) : framework::kErrChunkRead;
+}
+
+std::uint32_t CQRNEngine::LoadComposite(const std::string& path) {
+  return m_archive != nullptr ? m_archive->LoadComposite(path, false) : framework::kErrChunkRead;
+}
+
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
   std::vector<std::uint8_t> file;
   if (m_device == nullptr || m_device->SaveScreenshot(CRenderVirtual::kScreenshotTga, file, nullptr) != 0) {
@@ -344,7 +374,7 @@ void CQRNEngine::SetProgress(float value, float limit) {
 }
 
 bool CQRNEngine::IsRaceStarted() {
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   return session != nullptr && session->IsRaceStarted();
 }
 

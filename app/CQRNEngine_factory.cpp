@@ -9,6 +9,9 @@
 #include <string>
 
 #include "engine3d/graphics/C3DSObjGFX.h"
+#include "engine3d/primitives/CBhvBoundingBox.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CCorvaneGFX.h"
 #include "engine3d/graphics/CObjBounds.h"
@@ -21,12 +24,15 @@
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/CGMSpotLight.h"
 #include "engine3d/scene/CPick.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/ResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
+#include "race/CPartie.h"
+#include "simulation/sea/CDecors.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -44,7 +50,8 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x8000000a, 0, "CBhvCameraLinked", nullptr, K::kOrdinary, false},
     {0x8000000b, 0, "CBhvAssiette", nullptr, K::kOrdinary, false},
     {0x8000000c, 0, "CBhvMeteo", nullptr, K::kOrdinary, false},
-    {0x8000000d, 0x80002017, "CBhvBoundingBox", nullptr, K::kOrdinary, false},
+    {0x8000000d, 0x80002017, "CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>, K::kOrdinary,
+     false},
     {0x8000000e, 0, "CBhvTimer", nullptr, K::kOrdinary, false},
     {0x80000011, 0, "CBhvStartSound", nullptr, K::kOrdinary, false},
     {0x80000012, 0, "CBhvAnimation", nullptr, K::kOrdinary, false},
@@ -54,7 +61,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000016, 0, "CBhvEcume", nullptr, K::kOrdinary, false},
     {0x80000017, 0, "CBhvTraine", nullptr, K::kOrdinary, false},
     {0x80000018, 0, "CBhvAvoid", nullptr, K::kOrdinary, false},
-    {0x800000c9, 0, "CDecors", nullptr, K::kOrdinary, false},
+    {0x800000c9, 0, "CDecors", &CreateClassInstance<CDecors>, K::kOrdinary, false},
     {0x800000ca, 0, "CBateau", nullptr, K::kOrdinary, true},
     {0x800000cb, 0, "CBouee", nullptr, K::kOrdinary, false},
     {0x800000cc, 0, "CMer", nullptr, K::kOrdinary, false},
@@ -67,7 +74,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000190, 0x80002014, "CMeteoElt", nullptr, K::kOrdinary, false},
     {0x80000191, 0x80002016, "CMeteoPoint", nullptr, K::kOrdinary, false},
     {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
-    {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
+    {0x80000259, 0, "CPartie", &CreateClassInstance<CPartie>, K::kOrdinary, false},
     {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
     {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>,
      K::kOrdinary, false},
@@ -89,9 +96,10 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000335, 0x8000200f, "CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef, false},
     {0x80000336, 0, "CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>, K::kOrdinary, false},
     {0x80000338, 0x80002010, "C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>, K::kOrdinary, false},
-    {0x80000339, 0x80002012, "CScene", nullptr, K::kOrdinary, false},
-    {0x8000034d, 0x8000201b, "CPrimitiveBox", nullptr, K::kOrdinary, false},
-    {0x8000034e, 0x8000201e, "CPrimitivePoint", nullptr, K::kOrdinary, false},
+    {0x80000339, 0x80002012, "CScene", &CreateClassInstance<CScene>, K::kOrdinary, false},
+    {0x8000034d, 0x8000201b, "CPrimitiveBox", &CreateClassInstance<CPrimitiveBox>, K::kOrdinary, false},
+    {0x8000034e, 0x8000201e, "CPrimitivePoint", &CreateClassInstance<CPrimitivePoint>, K::kOrdinary,
+     false},
     {0x80000579, 0x80002018, "CQRNTrack", &CreateClassInstance<CQRNTrack>, K::kOrdinary, false},
     {0x8000057a, 0x80002019, "CQRNKey", &CreateClassInstance<CQRNKey>, K::kOrdinary, false},
     {0x8000057b, 0x8000201a, "CQRNPath", &CreateClassInstance<CQRNPath>, K::kOrdinary, false},

@@ -3,6 +3,7 @@
 
 #include "framework/ClassIds.h"
 #include "framework/CObjQRN.h"
+#include "race/RacePlayLink.h"
 
 namespace {
 
@@ -10,14 +11,12 @@ constexpr int kFleetRace = 1;
 constexpr int kRaceStartCommand = 14;
 constexpr int kLobbySessionFinished = 3;
 constexpr std::int32_t kAutoStartDelayMs = 600000;
-// LoadRace leaves the progress here; the next loading-screen frame completes it.
-constexpr float kLoadedProgress = 0.99f;
 
 }  // namespace
 
 int CQRNEngine::Run() {
   RunFirstFrame();
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
   if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
     m_flybyCamera = nullptr;
@@ -86,7 +85,7 @@ void CQRNEngine::PlayCollisionSounds() {
 }
 
 void CQRNEngine::AutoStartFleetRace() {
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
       session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
@@ -96,12 +95,13 @@ void CQRNEngine::AutoStartFleetRace() {
   if (players < 2) return;
   if (m_clock.SinceRaceStart() > kAutoStartDelayMs || network->GetMaxPlayers() == players) {
     network->SetMaxPlayers(players);
-    session->SendNetMessage(0, kRaceStartCommand, 0);
+    // SEAM(race): CPartie::SendNetMessage
+    if (race::RacePlayLink* play = race::GetPlayLink()) play->SendNetMessage(*session, 0, kRaceStartCommand, 0);
   }
 }
 
 void CQRNEngine::ReportSessionFinished() {
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
       !session->IsRaceOver() || !network->IsLobbied()) {

@@ -3,10 +3,12 @@
 
 #include <ctime>
 
+#include "engine3d/scene/CRepere.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/random/Random.h"
+#include "race/RacePlayLink.h"
 #include "sound/CSoundEngine.h"
 
 DEFINE_CLASS_RECORD(CQRNMainEngine, CEngineMain)
@@ -14,6 +16,12 @@ DEFINE_CLASS_RECORD(CQRNMainEngine, CEngineMain)
 namespace {
 
 constexpr int kFailed = -1;
+// Where the sky frames are parked out of sight.
+const framework::CVect3 kParkedSky{0.0f, -50000.0f, 0.0f};
+// The sky turns FrameTime x kSkyTurnRate radians per frame, wrapped below -kFullTurnLimit.
+constexpr float kSkyTurnRate = 0.2f * 0.0031415926540000003f;
+constexpr float kFullTurnLimit = 6.283185308f;
+constexpr float kFullTurn = 6.2831855f;
 
 // Clears the pointer before releasing, so nothing reaches a node being destroyed through it.
 template <class Node>
@@ -85,12 +93,13 @@ int CQRNMainEngine::Stop() {
 }
 
 int CQRNMainEngine::Run() {
-  RaceSessionLink* session = m_session.link;
+  CPartie* session = m_session.Get();
   const bool paused = session != nullptr && session->IsPaused();
   if (session != nullptr) m_clock.AdvanceFrame(paused);
   if (session != nullptr && !paused) {
     RunBehaviours();
-    session->Tick();
+    // SEAM(race): CPartie::Tick
+    if (race::RacePlayLink* play = race::GetPlayLink()) play->Tick(*session);
     if (m_championship && session->IsResultReady()) m_championship.link->RecordRace(session);
     if (m_keyFramer != nullptr) m_keyFramer->Tick();
     if (m_collision) m_collision.link->UpdateCollisions();
@@ -122,7 +131,34 @@ void CQRNMainEngine::ShowBoatNames(bool show) {
   }
 }
 
-void CQRNMainEngine::ReleaseSession() { m_session.Drop(); }
+void CQRNMainEngine::ReleaseSession() { m_session.Reset(); }
+
+void CQRNMainEngine::ShowSky(CRepere* frame, const framework::CVect3* position) {
+  HideSky();
+  if (frame == nullptr) return;
+  frame->SetPosition(position != nullptr ? *position : framework::CVect3(), framework::kWorldFrame, true);
+  m_skyShown = 1;
+}
+
+void CQRNMainEngine::HideSky() {
+  m_skyList.ForEach([](CNod* node) {
+    if (CRepere* frame = CRepere::FromNode(node)) frame->SetPosition(kParkedSky, framework::kWorldFrame, true);
+    return 0;
+  });
+}
+
+void CQRNMainEngine::UpdateSky() {
+  m_skyList.ForEach([this](CNod* node) {
+    CRepere* frame = CRepere::FromNode(node);
+    if (frame == nullptr) return 0;
+    if (CRepere* child = frame->GetFirstChildFrame()) frame = child;
+    frame->GetAngles(&m_skyAngles, -1);
+    m_skyAngles.y -= static_cast<float>(m_clock.FrameTime) * kSkyTurnRate;
+    if (m_skyAngles.y < -kFullTurnLimit) m_skyAngles.y += kFullTurn;
+    frame->SetAnglesVec(&m_skyAngles, 0, false);
+    return 0;
+  });
+}
 
 int CQRNMainEngine::LoadRace() { return 0; }
 int CQRNMainEngine::UnloadRace(bool) { return 0; }

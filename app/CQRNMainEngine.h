@@ -8,14 +8,19 @@
 #include <string>
 
 #include "app/MainEngineLinks.h"
+#include "engine3d/Engine3dLinks.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "framework/CEngineMain.h"
 #include "framework/CNodList.h"
 #include "framework/GameClock.h"
 #include "framework/nod/NodRef.h"
+#include "framework/CVect3.h"
 #include "network/CDPlayQRNEngine.h"
+#include "race/CPartie.h"
 
+class CObjQRN;
 class CQRNKeyFramer;
+class CRepere;
 class CSoundEngine;
 
 // A subsystem node the engine holds one reference on, with the link it is reached through.
@@ -42,8 +47,9 @@ struct HeldSubsystem {
 // made when its factory row makes a CDPlayQRNEngine, and the sound engine; the key-framer is
 // constructed directly; the rules manager and the collision manager come from their makers, which
 // give null while those subsystems are absent, and every call to an absent one is skipped. The
-// virtual race hooks have trivial bodies here; the game engine overrides them.
-class CQRNMainEngine : public CEngineMain {
+// virtual race hooks have trivial bodies here; the game engine overrides them. It keeps the
+// loading progress of a race load (the scene reader advances it) and the menu's sky frames.
+class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink {
  public:
   // Engine key under which the sound engine is the current sub-engine (engine messages of the
   // sound library ids reach it there).
@@ -86,7 +92,20 @@ class CQRNMainEngine : public CEngineMain {
   virtual CNod* GetWakeTexture();
   virtual void Render();
   virtual void RenderLoading();
-  virtual void SetProgress(float value, float limit);
+  void SetProgress(float value, float limit) override;
+
+  // The menu's 3-D background: HideSky, then the frame (when given) placed at the position (world
+  // coordinates, notifying) and the sky-shown flag set.
+  void ShowSky(CRepere* frame, const framework::CVect3* position);
+  // Every frame of the sky list parked at (0, -50000, 0).
+  void HideSky();
+  // Every frame of the sky list (or its first child) turns about y by FrameTime x 0.2 x 0.00314159
+  // radians, wrapped above -2pi.
+  void UpdateSky();
+  // The sky frames, each held (one reference) so that it outlives the scene it is taken out of
+  // when a race unloads: nothing in the game fills it yet; the front end may.
+  CNodList& GetSkyList() { return m_skyList; }
+  bool IsSkyShown() const { return m_skyShown != 0; }
 
   // Every behaviour owner of the global owner list runs its active behaviours, in list order; 0.
   int RunBehaviours();
@@ -96,15 +115,16 @@ class CQRNMainEngine : public CEngineMain {
   // Releases the race session.
   void ReleaseSession();
 
-  RaceSessionLink* GetSession() const { return m_session.link; }
+  CPartie* GetSession() const { return m_session.Get(); }
   // The game's network engine; null when the factory made none.
   CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
   CSoundEngine* GetSoundEngine() const { return m_soundEngine; }
   CollisionManagerLink* GetCollisionManager() const { return m_collision.link; }
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
-  float GetProgress() const { return m_progress; }
-  float GetProgressTarget() const { return m_progressTarget; }
+  float GetProgress() const override { return m_progress; }
+  float GetProgressStart() const override { return m_progressStart; }
+  float GetProgressTarget() const override { return m_progressTarget; }
   CNodList& GetOverlays() { return m_overlays; }
   void SetWindowInactive(bool inactive) { m_windowInactive = inactive ? 1 : 0; }
   bool IsWindowInactive() const { return m_windowInactive != 0; }
@@ -123,12 +143,17 @@ class CQRNMainEngine : public CEngineMain {
   std::uint8_t m_showBoatNames = 1;
   std::unique_ptr<CRenderVirtual> m_device;
   CNodList m_overlays;
-  HeldSubsystem<RaceSessionLink> m_session;
+  NodRef<CPartie> m_session;
   HeldSubsystem<ChampionshipLink> m_championship;
+  CNodList m_skyList;
+  framework::CVect3 m_skyAngles;
+  std::uint8_t m_skyShown = 0;
   float m_progressStart = 0.0f;
   float m_progressTarget = 0.0f;
   float m_progress = 0.0f;
   std::uint8_t m_windowInactive = 0;
+  // The menu camera object "CameraMenu" while it is held (the scene holds it).
+  CObjQRN* m_menuCamera = nullptr;
 
  private:
   NodRef<CDPlayQRNEngine> m_network;

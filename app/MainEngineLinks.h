@@ -1,5 +1,5 @@
-// MainEngineLinks: what the main engine calls on the subsystems built above it (racing rules,
-// collision, race session, championship, overlays, boats). Each subsystem's class implements its
+// MainEngineLinks: what the main engine calls on the subsystems not built yet (racing rules,
+// collision, championship, overlays, boats). Each subsystem's class implements its
 // link beside its engine base; the main engine reaches the object through the link and skips every
 // call while the object is absent.
 #pragma once
@@ -9,6 +9,8 @@
 #include <vector>
 
 class CNod;
+class CPartie;
+class CRenderVirtual;
 
 // The racing-rules manager (CISAFRuleManager).
 class RulesManagerLink {
@@ -44,30 +46,11 @@ class BoatLink {
   virtual bool IsCapsized() = 0;
 };
 
-// The race session (CPartie): the flags the frame reads and its per-frame step.
-class RaceSessionLink {
- public:
-  virtual ~RaceSessionLink() = default;
-  virtual bool IsPaused() = 0;
-  virtual bool IsFlyby() = 0;
-  // 0 match race, 1 fleet race.
-  virtual int GetRaceMode() = 0;
-  virtual bool IsRaceStarted() = 0;
-  virtual bool IsRaceOver() = 0;
-  virtual bool IsResultReady() = 0;
-  virtual void Tick() = 0;
-  virtual int SendNetMessage(int to, int command, int argument) = 0;
-  virtual std::string GetCompositePath() = 0;
-  virtual void SetCompositePath(const std::string& path) = 0;
-  // The race-message flag value kept during a flyby.
-  virtual void SetSavedMessageFlags(std::uint32_t flags) = 0;
-};
-
 // The championship (CChampionnat).
 class ChampionshipLink {
  public:
   virtual ~ChampionshipLink() = default;
-  virtual void RecordRace(RaceSessionLink* session) = 0;
+  virtual void RecordRace(CPartie* session) = 0;
 };
 
 // A 2-D overlay (CGestionVue: radar, console, race messages, menus) on the 800 x 600 screen.
@@ -76,6 +59,8 @@ class OverlayLink {
   virtual ~OverlayLink() = default;
   virtual void Build() = 0;
   virtual void Update() = 0;
+  // Draws the overlay's quads through the device, in its 2-D mode.
+  virtual void Render(CRenderVirtual& device) = 0;
 };
 
 // The radar overlay's display mode (0 hidden to 3).
@@ -83,6 +68,17 @@ class RadarLink {
  public:
   virtual ~RadarLink() = default;
   virtual void SetMode(int mode) = 0;
+  // The sprites and the calibration of the race site named by its composite's file name.
+  virtual void LoadSite(const std::string& site) = 0;
+  // Lays the active course onto the map.
+  virtual void PlaceCourse() = 0;
+};
+
+// The instrument console (CConsole): its two visibility flags.
+class ConsoleLink {
+ public:
+  virtual ~ConsoleLink() = default;
+  virtual void SetShown(bool shown) = 0;
 };
 
 // The race-message overlay (CContextInfo): its message-flag value and the boats' country flags.
@@ -93,6 +89,8 @@ class ContextInfoLink {
   virtual void SetMessageFlags(std::uint32_t flags) = 0;
   virtual void ShowFlags() = 0;
   virtual void HideFlags() = 0;
+  // Drops the boats' country flags.
+  virtual void ClearFlags() = 0;
 };
 
 // The menu manager (CMenuManager).

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/ArchivePaths.h"
+#include "engine3d/scene/CGMRepere.h"
+#include "engine3d/scene/CRender.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexture.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/ApplicationLinks.h"
@@ -26,6 +28,7 @@
 #include "framework/ClassIds.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
+#include "sound/CSound.h"
 #include "tests/support/ImageFiles.h"
 
 namespace archive_test {
@@ -88,16 +91,46 @@ class FakeFrame : public behaviour_test::FakeFrame {
   std::uint32_t loadResult = 0;
 };
 
-// A game object, with a sound name when it stands for a game sound.
-class FakeGameObject : public CObjQRN {
+// A game sound whose chunk names its sound file, as a loaded one does.
+inline CSound* SoundOfFile(const std::string& file) {
+  behaviour_test::ChunkBuilder b;
+  b.Named("sound").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End().Begin("SND ", 1).Begin("SNDF", 1);
+  for (const char c : file) b.U8(static_cast<std::uint8_t>(c));
+  b.U8(0).End().End();
+  auto* sound = new CSound();
+  behaviour_test::ReadChunksInto(*sound, b.Bytes());
+  return sound;
+}
+
+// The running scene as the manager loads composites into it: Load records the name (or fails, or
+// throws) instead of reading a file; its root frame is the test's.
+class RecordingScene : public CScene {
  public:
-  bool isSound = false;
-  std::string soundName;
+  std::uint32_t Load(std::string_view name) override {
+    if (throwOnLoad) {
+      throw std::runtime_error("scene chunk broken");
+    }
+    loads.emplace_back(name);
+    return loadResult;
+  }
+  std::vector<std::string> loads;
+  std::uint32_t loadResult = 0;
+  bool throwOnLoad = false;
 };
 
-// The engine services and the object factory as the main engine will provide them, recording what
-// the manager asks. Textures are the device-less kind (CTexture).
-class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactoryLink {
+// The current render manager holding the recording scene.
+class RecordingRender : public CRender {
+ public:
+  RecordingRender() {
+    TakeScene(scene);
+    scene->AddRef();
+  }
+  RecordingScene* const scene = new RecordingScene();
+};
+
+// The object factory as the main engine provides it, recording what the manager asks. Textures
+// are the device-less kind (CTexture).
+class FakeEngineLink : public framework::ObjectFactoryLink {
  public:
   ~FakeEngineLink() override {
     // Frames loaded from a composite keep the factory's reference; the test drops every one.
@@ -112,6 +145,8 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     CObjGDB* object = nullptr;
     if (classId == framework::ClassIdOf("CTexture")) {
       object = new CTexture();
+    } else if (classId == framework::ClassIdOf("CRepere") && realFrames) {
+      object = new CGMRepere();
     } else if (classId == framework::ClassIdOf("CRepere")) {
       auto* frame = new FakeFrame();
       frame->loadResult = frameLoadResult;
@@ -119,33 +154,18 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
       frame->AddRef();  // kept here, so the test can look at it after the manager is done
       object = frame;
     } else {
-      object = new FakeGameObject();
+      object = new CObjQRN();
     }
     object->AddRef();
     *out = object;
     return 0;
   }
-  std::uint32_t LoadScene(const std::string& name) override {
-    if (throwOnLoad) {
-      throw std::runtime_error("scene chunk broken");
-    }
-    sceneLoads.push_back(name);
-    return sceneLoadResult;
-  }
-  CNod* GetSceneRootFrame() override { return sceneRoot; }
-  bool GetSoundName(CObjQRN* object, std::string& name) override {
-    const auto* game = static_cast<FakeGameObject*>(object);
-    name = game->soundName;
-    return game->isSound;
-  }
 
   std::vector<std::uint32_t> createdClasses;
   std::vector<FakeFrame*> loadedFrames;
-  std::vector<std::string> sceneLoads;
   std::uint32_t frameLoadResult = 0;
-  std::uint32_t sceneLoadResult = 0;
-  bool throwOnLoad = false;
-  CNod* sceneRoot = nullptr;
+  // Frames are the engine-side ones (a scene's root) instead of the recording ones.
+  bool realFrames = false;
 };
 
 // A start folder holding "base" with the usual subfolders, made the working folder; the manager
@@ -175,11 +195,10 @@ class ArchiveFixture : public ::testing::Test {
     stdfs::current_path(m_previous);
   }
 
-  // Makes the manager (with the fake link) and opens the default base.
+  // Makes the manager and opens the default base.
   void Open() {
     manager = new CQRNArchiveMgr();
     manager->AddRef();
-    manager->SetEngineLink(&link);
     manager->OpenDefaultBase();
   }
 

@@ -34,16 +34,15 @@ class QuietBoat : public CommandBoatLink {
   int GetRulesSide() const override { return -1; }
 };
 
-// A race session that also answers the commands: pause and display flags, and a player boat
-// once one is given.
-class CommandedSession : public FakeSession, public CommandRaceLink {
+// The race as the commands see it, over the engine's race session: its pause, display flags and a
+// player boat once one is given.
+class CommandedSession : public CommandRaceLink {
  public:
-  using FakeSession::FakeSession;
-  using FakeSession::IsPaused;
+  explicit CommandedSession(CQRNEngine& engine) : m_engine(engine) {}
   CommandBoatLink* GetPlayerBoat() override { return boat; }
-  bool IsPaused() const override { return paused; }
-  void SetPause(bool value) override { paused = value; }
-  bool IsFlyByRunning() const override { return flyby; }
+  bool IsPaused() const override { return m_engine.GetSession()->IsPaused(); }
+  void SetPause(bool value) override { m_engine.GetSession()->SetPause(value); }
+  bool IsFlyByRunning() const override { return m_engine.GetSession()->IsFlyby(); }
   CommandChatLink* GetChat() override { return nullptr; }
   bool IsTyping() const override { return false; }
   void SetTyping(bool) override {}
@@ -55,6 +54,9 @@ class CommandedSession : public FakeSession, public CommandRaceLink {
 
   uint32_t displayFlags = 0;
   CommandBoatLink* boat = nullptr;
+
+ private:
+  CQRNEngine& m_engine;
 };
 
 class EngineInputTest : public EngineFixture {
@@ -71,9 +73,10 @@ class EngineInputTest : public EngineFixture {
   // A started engine reading SDL's keyboard and mouse, with a race session that answers the
   // commands and `cameras` registered cameras, the first one current.
   void MakeSdlEngine(int cameras = 1) {
-    MakeEngine(true, [](TestEngine& e) {
+    MakeEngine(true, [this](TestEngine& e) {
       e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
-      e.makeSession = [](Log& log) { return new CommandedSession(log); };
+      m_session = std::make_unique<CommandedSession>(e);
+      e.commandRace = m_session.get();
     });
     engine->SetLoadingProgress(1.0f);
     DropCameras();
@@ -101,10 +104,11 @@ class EngineInputTest : public EngineFixture {
     engine->Run();
     return std::count(log.begin(), log.end(), "session.Tick") == 1;
   }
-  CommandedSession& Session() { return *static_cast<CommandedSession*>(engine->session); }
+  CommandedSession& Session() { return *m_session; }
 
  private:
   std::vector<std::unique_ptr<CGMCamera>> m_cameras;
+  std::unique_ptr<CommandedSession> m_session;
 };
 
 TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
@@ -123,11 +127,11 @@ TEST_F(EngineInputTest, PressingPPausesTheRaceBeforeThatFramesSimulation) {
   MakeSdlEngine();
   engine->Run();
   EXPECT_FALSE(FrameWithKey(SDL_SCANCODE_P, true)) << "the pause holds in the frame of the press";
-  EXPECT_TRUE(Session().paused);
+  EXPECT_TRUE(Session().IsPaused());
   EXPECT_FALSE(FrameWithKey(SDL_SCANCODE_P, false));
-  EXPECT_TRUE(Session().paused) << "the release does nothing";
+  EXPECT_TRUE(Session().IsPaused()) << "the release does nothing";
   EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true)) << "a second press resumes";
-  EXPECT_FALSE(Session().paused);
+  EXPECT_FALSE(Session().IsPaused());
 }
 
 TEST_F(EngineInputTest, FunctionKeyTogglesTheSessionsDisplayFlag) {
@@ -147,7 +151,7 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
     MakeSdlEngine(c.camera ? 1 : 0);
     engine->SetWindowInactive(c.inactive);
     EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true));
-    EXPECT_FALSE(Session().paused);
+    EXPECT_FALSE(Session().IsPaused());
     Key(SDL_SCANCODE_P, false);
     ReleaseEngine();
   }

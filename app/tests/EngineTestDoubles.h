@@ -22,6 +22,8 @@
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
 #include "network/CDPlayQRNEngine.h"
+#include "race/CPartie.h"
+#include "race/RacePlayLink.h"
 #include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 
@@ -141,33 +143,29 @@ class FakeBoat : public CNod, public BoatLink {
   bool capsized;
 };
 
-class FakeSession : public CNod, public RaceSessionLink {
+// The race session's play side: its per-frame step and network commands logged, boats added by
+// the kinds asked for (none is made), the referee's calls kept apart.
+class FakePlay : public race::RacePlayLink {
  public:
-  explicit FakeSession(Log& log) : m_log(log) {}
-  ~FakeSession() override { m_log.push_back("session.deleted"); }
-  bool IsPaused() override { return paused; }
-  bool IsFlyby() override { return flyby; }
-  int GetRaceMode() override { return raceMode; }
-  bool IsRaceStarted() override { return raceStarted; }
-  bool IsRaceOver() override { return raceOver; }
-  bool IsResultReady() override { return resultReady; }
-  void Tick() override { m_log.push_back("session.Tick"); }
-  int SendNetMessage(int to, int command, int) override {
+  explicit FakePlay(Log& log) : m_log(log) {}
+  CObjQRN* AddBoat(CPartie&, std::uint32_t flags, int index) override {
+    boats.push_back(std::to_string(flags) + " " + std::to_string(index));
+    return nullptr;
+  }
+  void PlaceBoatOnStart(CObjQRN*) override {}
+  void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
+  int SendNetMessage(CPartie&, int to, int command, int) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
-  std::string GetCompositePath() override { return compositePath; }
-  void SetCompositePath(const std::string& path) override { compositePath = path; }
-  void SetSavedMessageFlags(std::uint32_t flags) override { savedFlags = flags; }
+  void StartRules() override { rules.push_back("start"); }
+  void StopRules() override { rules.push_back("stop"); }
+  void SetMatchRace(bool matchRace) override { rules.push_back(matchRace ? "match race" : "fleet race"); }
+  void SetArcade(bool arcade) override { rules.push_back(arcade ? "arcade" : "not arcade"); }
 
-  bool paused = false;
-  bool flyby = false;
-  int raceMode = 0;
-  bool raceStarted = false;
-  bool raceOver = false;
-  bool resultReady = false;
-  std::string compositePath;
-  std::uint32_t savedFlags = 0;
+  // The boats asked for: "flags index".
+  std::vector<std::string> boats;
+  std::vector<std::string> rules;
 
  private:
   Log& m_log;
@@ -176,7 +174,7 @@ class FakeSession : public CNod, public RaceSessionLink {
 class FakeChampionship : public CNod, public ChampionshipLink {
  public:
   explicit FakeChampionship(Log& log) : m_log(log) {}
-  void RecordRace(RaceSessionLink*) override { m_log.push_back("championship.RecordRace"); }
+  void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
 
  private:
   Log& m_log;
@@ -193,17 +191,21 @@ class FakeDevice : public CRenderVirtual {
     m_height = 768;
   }
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
-  void BeginFrame() override {}
-  void Flush() override {}
+  void BeginFrame() override { Draw("BeginFrame"); }
+  void Flush() override { Draw("Flush"); }
   void Finish() override {}
-  void Begin2D() override {}
-  void End2D() override {}
-  void ClearDepth() override {}
-  void Present() override {}
-  bool SetShadeMode(std::uint8_t) override { return true; }
-  bool SetBlendMode(std::uint8_t) override { return true; }
-  bool Set2DState(std::uint8_t, std::uint8_t) override { return true; }
-  void SetDepthMode(std::uint8_t, std::uint8_t) override {}
+  void Begin2D() override { Draw("Begin2D"); }
+  void End2D() override { Draw("End2D"); }
+  void ClearDepth() override { Draw("ClearDepth"); }
+  void Present() override { Draw("Present"); }
+  bool SetShadeMode(std::uint8_t mode) override { return Draw("Shade " + std::to_string(mode)), true; }
+  bool SetBlendMode(std::uint8_t mode) override { return Draw("Blend " + std::to_string(mode)), true; }
+  bool Set2DState(std::uint8_t a, std::uint8_t b) override {
+    return Draw("2DState " + std::to_string(a) + " " + std::to_string(b)), true;
+  }
+  void SetDepthMode(std::uint8_t less, std::uint8_t enable) override {
+    Draw("Depth " + std::to_string(less) + " " + std::to_string(enable));
+  }
   CTexture* CreateTexture() override { return new CTexture(); }
   bool BindTexture(CTexRAM*) override { return true; }
   bool UploadTexture(CTexRAM*) override { return true; }
@@ -212,11 +214,13 @@ class FakeDevice : public CRenderVirtual {
   bool ReleaseAllTextures() override { return m_log.push_back("device.ReleaseAll"), true; }
   int GetMaxTextureWidth() const override { return 256; }
   int GetMaxTextureHeight() const override { return 256; }
-  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {
+    Draw("Quad");
+  }
   void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void RenderQuads2D(const CQuads2D&) override {}
   void RenderBoneMesh(const CBoneMesh&) override {}
-  void DrawSortArray(std::uint8_t) override {}
+  void DrawSortArray(std::uint8_t alpha) override { Draw("SortArray " + std::to_string(alpha)); }
   std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out, const ScreenRect*) override {
     m_log.push_back("device.Screenshot " + std::to_string(format));
     out.insert(out.end(), {'T', 'G', 'A'});
@@ -226,7 +230,11 @@ class FakeDevice : public CRenderVirtual {
   void DrawLines(const RenderPrimitive&) override {}
   void DrawTriangles(const RenderPrimitive&) override {}
 
+  // The drawing calls, apart from the engine's log.
+  Log draws;
+
  private:
+  void Draw(const std::string& call) { draws.push_back(call); }
   Log& m_log;
 };
 
@@ -236,6 +244,7 @@ class FakeOverlay : public CNod, public OverlayLink {
   FakeOverlay(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
   void Build() override { Note("Build"); }
   void Update() override { Note("Update"); }
+  void Render(CRenderVirtual&) override { Note("Render"); }
 
  protected:
   void Note(const std::string& call) { m_log.push_back(m_name + "." + call); }
@@ -249,6 +258,14 @@ class FakeRadar : public FakeOverlay, public RadarLink {
  public:
   explicit FakeRadar(Log& log) : FakeOverlay(log, "radar") {}
   void SetMode(int mode) override { Note("SetMode " + std::to_string(mode)); }
+  void LoadSite(const std::string& site) override { Note("LoadSite " + site); }
+  void PlaceCourse() override { Note("PlaceCourse"); }
+};
+
+class FakeConsole : public FakeOverlay, public ConsoleLink {
+ public:
+  explicit FakeConsole(Log& log) : FakeOverlay(log, "console") {}
+  void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
 };
 
 class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
@@ -258,6 +275,7 @@ class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
   void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
   void ShowFlags() override { Note("ShowFlags"); }
   void HideFlags() override { Note("HideFlags"); }
+  void ClearFlags() override { Note("ClearFlags"); }
   std::uint32_t messageFlags = 0x55;
 };
 
@@ -290,8 +308,11 @@ class LoggingBhv : public CBhv {
 // The game engine with every subsystem present as a double, on a scripted clock.
 class TestEngine : public CQRNEngine {
  public:
-  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
-    InstallRaceSessionMaker([this] { return session = makeSession(m_log); });
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), play(log), m_log(log) {
+    race::InstallPlayLink(&play);
+  }
+  ~TestEngine() override {
+    if (race::GetPlayLink() == &play) race::InstallPlayLink(nullptr);
   }
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
@@ -300,12 +321,15 @@ class TestEngine : public CQRNEngine {
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;
-  FakeSession* session = nullptr;
   FakeCollisions* collisions = nullptr;
+  // The race session's play side, installed while the engine lives.
+  FakePlay play;
   int deviceKind = 3;
   std::set<std::string> missingTextures;
-  // The session the race maker gives (it may also answer the commands).
-  std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
+  // The race as the commands see it (none: the engine's own answer).
+  CommandRaceLink* commandRace = nullptr;
+  // Render and RenderLoading draw for real instead of only being logged.
+  bool drawForReal = false;
   // The input the engine reads (none when unset).
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
   // Rows the double makes: the classes not built yet, as plain nodes.
@@ -336,7 +360,7 @@ class TestEngine : public CQRNEngine {
       case OverlayKind::kRadar: return new FakeRadar(m_log);
       case OverlayKind::kContextInfo: return new FakeContextInfo(m_log);
       case OverlayKind::kMenuManager: return new FakeMenu(m_log);
-      default: return new FakeOverlay(m_log, "console");
+      default: return new FakeConsole(m_log);
     }
   }
   CNod* AcquireHudTexture(std::string_view name) override {
@@ -355,8 +379,15 @@ class TestEngine : public CQRNEngine {
   }
   void EaseAllSheets() override { m_log.push_back("boats.EaseSheets"); }
   void ClearSceneRegistries() override { m_log.push_back("registries.Clear"); }
-  void Render() override { m_log.push_back("Render"); }
-  void RenderLoading() override { m_log.push_back("RenderLoading"); }
+  void Render() override {
+    m_log.push_back("Render");
+    if (drawForReal) CQRNEngine::Render();
+  }
+  void RenderLoading() override {
+    m_log.push_back("RenderLoading");
+    if (drawForReal) CQRNEngine::RenderLoading();
+  }
+  CommandRaceLink* GetRace() override { return commandRace != nullptr ? commandRace : CQRNEngine::GetRace(); }
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kNetworkEngine) {
       network = new FakeNetwork(m_log);

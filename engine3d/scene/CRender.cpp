@@ -26,6 +26,6 @@ CRender* CRender::GetCurrent() {
   return g_current;
 }
 
-CObjBhv* CRender::CreateScene(int, int, int, int) {
+CScene* CRender::CreateScene(int, int, int, int) {
   return nullptr;
 }

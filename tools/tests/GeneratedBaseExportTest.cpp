@@ -10,17 +10,21 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/graphics/CObjGFX.h"
-#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CGMRepere.h"
+#include "engine3d/scene/CRender.h"
+#include "engine3d/scene/CScene.h"
+#include "framework/ApplicationLinks.h"
+#include "framework/CMemChunkStream.h"
 #include "framework/CObjQRN.h"
 #include "framework/nod/NodRef.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
+#include "sound/CSound.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -30,48 +34,84 @@ namespace stdfs = std::filesystem;
 
 constexpr std::string_view kModels[] = {"Buoy", "Hull", "Sail"};
 
-// A game object of the composite: drawn with its graphics objects, or standing for a sound.
-class GameObject : public CObjQRN {
+// A game sound whose chunk names its sound file, as a loaded one does.
+CSound* SoundOfFile(std::string_view file) {
+  framework::CMemChunkStream out;
+  out.OpenWrite();
+  const auto begin = [&out](const char* tag) {
+    const std::uint32_t start = out.GetPosition();
+    out.BeginChunk(tag, 0);
+    out.WriteU16(1);
+    return start;
+  };
+  std::uint32_t start = begin("OBGD");
+  out.WriteString("sound");
+  out.EndChunk(start);
+  const std::uint32_t list = begin("SBHV");
+  start = begin("BHVS");
+  out.WriteU16(0);
+  out.EndChunk(start);
+  out.EndChunk(list);
+  const std::uint32_t section = begin("SND ");
+  start = begin("SNDF");
+  out.WriteString(std::string(file));
+  out.EndChunk(start);
+  out.EndChunk(section);
+  framework::CMemChunkStream in;
+  in.OpenRead(out.GetData());
+  auto* sound = new CSound();
+  sound->ReadChunkFrom(&in);
+  return sound;
+}
+
+// Makes the engine-side frame for every request (a scene's root).
+class FrameFactory : public framework::ObjectFactoryLink {
  public:
-  std::string sound;
+  int CreateObject(std::uint32_t, CNod** out) override {
+    *out = new CGMRepere();
+    (*out)->AddRef();
+    return 0;
+  }
 };
 
-// The scene a composite loads, in the game's own frames: a boat drawn with every generated model,
-// and below it one game sound object per generated sound. Each frame keeps the reference on its
-// object it is given; the root holds its child frames.
-class Scene : public ArchiveEngineLink {
+// The running scene a composite loads into, as the render manager holds it: its loads recorded
+// instead of read; below its root a boat drawn with every generated model, and below that one game
+// sound per generated sound. Each frame keeps the reference on its object it is given; a frame
+// holds its child frames.
+class Scene : public CScene {
  public:
   Scene() {
-    m_root->AddRef();
-    auto* boat = new GameObject();
+    FrameFactory factory;
+    framework::ObjectFactoryLink* previous = framework::GetObjectFactory();
+    framework::InstallObjectFactory(&factory);
+    CreateFromName("Scene");
+    framework::InstallObjectFactory(previous);
+    auto* boatFrame = new CGMRepere();
+    auto* boat = new CObjQRN();
     for (std::string_view model : kModels) {
       m_graphics.push_back(NodRef<CObjGFX>::Adopt(new CObjGFX()));
       m_graphics.back()->SetName(std::string(model));
       boat->AddGraphic(m_graphics.back().Get());
     }
     boat->AddRef();
-    m_root->SetAttachedObject(boat);
+    boatFrame->SetAttachedObject(boat);
     for (std::string_view name : basegen::SoundNames()) {
-      auto* frame = new CRepere();
-      auto* sound = new GameObject();
-      sound->sound = name;
+      auto* frame = new CGMRepere();
+      CSound* sound = SoundOfFile(name);
       sound->AddRef();
       frame->SetAttachedObject(sound);
-      m_root->AddChildFrame(frame);
+      boatFrame->AddChildFrame(frame);
     }
+    GetRoot()->AddChildFrame(boatFrame);
   }
-  ~Scene() override { m_root->Release(); }
+  // The frames go before the graphics their objects list.
+  ~Scene() override { Clear(); }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  std::uint32_t LoadScene(const std::string& name) override {
-    loads.push_back(name);
+  std::uint32_t Load(std::string_view name) override {
+    loads.emplace_back(name);
     return 0;
-  }
-  CNod* GetSceneRootFrame() override { return m_root; }
-  bool GetSoundName(CObjQRN* object, std::string& name) override {
-    name = static_cast<GameObject*>(object)->sound;
-    return !name.empty();
   }
 
   std::vector<std::string> loads;
@@ -79,7 +119,16 @@ class Scene : public ArchiveEngineLink {
  private:
   // Graphics outlive the objects that list them.
   std::vector<NodRef<CObjGFX>> m_graphics;
-  CRepere* m_root = new CRepere();
+};
+
+// The current render manager, holding the scene.
+class Render : public CRender {
+ public:
+  Render() {
+    TakeScene(scene);
+    scene->AddRef();
+  }
+  Scene* const scene = new Scene();
 };
 
 // Two generated game folders, "Game" (the start folder, whose base the manager opens) and
@@ -95,7 +144,6 @@ class GeneratedBaseExportTest : public ::testing::Test {
     stdfs::current_path(Game());
     manager = new CQRNArchiveMgr();
     manager->AddRef();
-    manager->SetEngineLink(&scene);
     manager->OpenDefaultBase();
   }
   void TearDown() override {
@@ -124,7 +172,8 @@ class GeneratedBaseExportTest : public ::testing::Test {
     return bytes ? *bytes : std::vector<std::uint8_t>{};
   }
 
-  Scene scene;
+  NodRef<Render> render = NodRef<Render>::Adopt(new Render());
+  Scene& scene = *render->scene;
   CQRNArchiveMgr* manager = nullptr;
 
  private:
@@ -135,7 +184,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
 TEST_F(GeneratedBaseExportTest, ACompositeOfGeneratedModelsExportsEveryFileItNames) {
   // The other base loses its data files first, so each must come over from the game's base.
   for (const stdfs::path& file : SceneFiles(Other() / "base")) ASSERT_TRUE(stdfs::remove(file)) << file;
-  ASSERT_EQ(manager->ExportComposite(scene.GetSceneRootFrame(), (Other() / "base").string()), 0u);
+  ASSERT_EQ(manager->ExportComposite(scene.GetRoot(), (Other() / "base").string()), 0u);
   const std::vector<stdfs::path> exported = SceneFiles(Other() / "base");
   const std::vector<stdfs::path> originals = SceneFiles(Game() / "base");
   CCorvaneEngine engine;
