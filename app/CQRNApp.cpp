@@ -12,9 +12,9 @@
 #include "app/CQRNEngine.h"
 #include "app/CResolutionDialog.h"
 #include "app/LobbyGameLinks.h"
-#include "framework/CProfileCounter.h"
-#include "framework/GameClock.h"
 #include "framework/io/GameScreenConfig.h"
+#include "framework/time/CProfileCounter.h"
+#include "framework/time/GameClock.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogDisplay.h"
@@ -130,8 +130,7 @@ void CQRNApp::ReadLanguage() {
   const platform::registry::RegistryStore store;
   const platform::registry::QueryResult result =
       store.Query(platform::registry::Root::Machine, kLanguageKey, kLanguageValue, 3);
-  if (result.status == platform::registry::Status::Ok &&
-      result.value.type == platform::registry::ValueType::String) {
+  if (result.status == platform::registry::Status::Ok && result.value.type == platform::registry::ValueType::String) {
     m_language = result.value.bytes == "FR" ? "FRANCAIS" : "ANGLAIS";
   }
 }
@@ -150,8 +149,7 @@ std::uint8_t CQRNApp::CheckConfiguration() {
   CResolutionDialog dialog(m_language, std::string(kConfigFile));
   // Off-screen runs were asked for explicitly: the dialog takes its defaults there. Without a
   // display otherwise nobody can be asked, which is a refusal rather than a guess.
-  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen &&
-      !platform::ui::OpenDialogDisplay()) {
+  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen && !platform::ui::OpenDialogDisplay()) {
     std::fprintf(stderr, "[app] no display to show the resolution dialog on, and no %s\n",
                  std::string(kConfigFile).c_str());
   } else if (RunResolutionDialog(dialog) != platform::ui::DialogResult::Cancel) {

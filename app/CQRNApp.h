@@ -37,7 +37,8 @@ class CQRNApp {
   static constexpr std::string_view kTitle = "Quarnel";
   // CheckConfiguration's result when a display configuration exists or was just written.
   static constexpr std::uint8_t kConfigReady = 4;
-  static constexpr std::string_view kLobbyErrorText = "Cannot create Lobby session or init sockets...\n Try again later!";
+  static constexpr std::string_view kLobbyErrorText =
+      "Cannot create Lobby session or init sockets...\n Try again later!";
   static constexpr std::string_view kLobbyErrorCaption = "LOBBY ERROR";
 
   CQRNApp();

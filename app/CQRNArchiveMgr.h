@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CObjGDB.h"
+#include "framework/objects/CObjGDB.h"
+#include "framework/services/ApplicationLinks.h"
 
 // Knows where the game's data lives. The start folder is the working folder at construction; the
 // base folder (a "base" tree of main.cat, composite/, atom/ and data/) is chosen by
@@ -28,9 +28,7 @@
 // installed object factory. Data-file kinds: 1 3DS model or project, 2 Corvane model, 3 X file, 4 sound, 6
 // texture; 0 means any on input. Main thread only. Bodies: lookups in CQRNArchiveMgr.cpp,
 // textures in CQRNArchiveMgr_textures.cpp, composites and bases in CQRNArchiveMgr_composite.cpp.
-class CQRNArchiveMgr : public CObjGDB,
-                      public framework::AtomFolderLink,
-                      public framework::DataFileLink {
+class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public framework::DataFileLink {
  public:
   // The data-file kinds, as the finders report them through their int* kind argument.
   enum : int { kKindAny = 0, kKind3ds = 1, kKindCorvane, kKindXFile, kKindSound, kKindTexture = 6 };
@@ -45,9 +43,7 @@ class CQRNArchiveMgr : public CObjGDB,
 
   // The message box of the interactive program (the engine passes its own on); without one a
   // missing base is a log line only.
-  void SetMessageBox(std::function<void(const std::string&)> show) {
-    m_messageBox = std::move(show);
-  }
+  void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
   // the current render manager's scene ("SCEN") load itself under the manager's name; another tag
@@ -69,8 +65,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // ".x"; on failure both are empty. A name holding a folder separator, a drive or a NUL, and the
   // names "." and "..", find nothing. FindCorvaneModel appends the found extension to `name`.
   virtual bool FindXFile(std::string& name, int* kind, std::string& path, std::string* extension);
-  virtual bool FindCorvaneModel(std::string& name, int* kind, std::string& path,
-                                std::string* extension);
+  virtual bool FindCorvaneModel(std::string& name, int* kind, std::string& path, std::string* extension);
   virtual bool Find3dsModel(std::string& name, int* kind, std::string& path, std::string* extension);
   virtual bool FindSound(std::string& name, int* kind, std::string& path, std::string* extension);
   // The first file name + ".*" of data/texture/ on disk (sorted) whose extension is ".tga",
@@ -89,8 +84,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // Reduces `name` in place to its file title, then finds it by *kind (0: Corvane model, texture,
   // 3DS model, X file, sound in this order; the finder that succeeds sets *kind). False for kind
   // 5, kinds above 6 and a null kind.
-  bool FindResource(std::string& name, int* kind, std::string& path,
-                    std::string* extension) override;
+  bool FindResource(std::string& name, int* kind, std::string& path, std::string* extension) override;
   // The object-file folder of category 1-10 ("atom/ship/" ... "atom/Animation/") when it exists
   // in the base, on disk or in a folder archive; otherwise false and out empty.
   bool GetAtomFolder(int category, std::string& out) override;
@@ -126,9 +120,8 @@ class CQRNArchiveMgr : public CObjGDB,
   // A new object from the installed factory holding one reference for the caller, or null.
   static CNod* CreateById(std::uint32_t classId);
   // One finder of the table kinds: folder, extensions tried in order, kind number.
-  bool FindInFolder(std::string_view folder, std::initializer_list<std::string_view> extensions,
-                    int kindNumber, std::string& name, int* kind, std::string& path,
-                    std::string* extension);
+  bool FindInFolder(std::string_view folder, std::initializer_list<std::string_view> extensions, int kindNumber,
+                    std::string& name, int* kind, std::string& path, std::string* extension);
   // A path as given when absolute, else taken from the start folder.
   std::string FromStartFolder(std::string_view path) const;
   // Makes the base the working folder (nothing without a base).

@@ -8,19 +8,19 @@
 #include <system_error>
 #include <vector>
 
+#include "app/detail/ArchivePaths.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "app/detail/ArchivePaths.h"
-#include "framework/CChunkStream.h"
-#include "framework/CFileChunkStream.h"
-#include "framework/CNodList.h"
-#include "framework/Catalogs.h"
-#include "framework/ClassIds.h"
-#include "framework/SceneLinks.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/services/SceneLinks.h"
 #include "platform/fs/Fs.h"
 #include "sound/CSound.h"
 
@@ -95,8 +95,7 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
     if (frame == nullptr) {
       return framework::kErrChunkRead;
     }
-    if (frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
-        static_cast<CObjGDB*>(frame)->Load(GetName()) != 0) {
+    if (frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 || static_cast<CObjGDB*>(frame)->Load(GetName()) != 0) {
       frame->Release();
       return framework::kErrChunkRead;
     }
@@ -217,15 +216,13 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
     }
     for (int i = 0; i < object->GetGraphicCount(); ++i) {
       auto* graphic = dynamic_cast<CObjGDB*>(object->GetGraphic(i));
-      const std::uint32_t result =
-          graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
+      const std::uint32_t result = graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
       if (result != 0) {
         return result;
       }
     }
   }
-  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr;
-       child = frame->GetNextChildFrame()) {
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
     const std::uint32_t result = ExportObjectFiles(child, folder);
     if (result != 0) {
       return result;
@@ -281,8 +278,7 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
   }
   const std::string base = app::detail::NativeFolderText(FromStartFolder(folder));
   bool exists = false;
-  if (OpenCatalogOf(base, &exists) != 0 &&
-      (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
+  if (OpenCatalogOf(base, &exists) != 0 && (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
     ReopenBaseCatalog();
     return framework::kErrChunkRead;
   }

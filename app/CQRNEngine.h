@@ -16,16 +16,16 @@
 
 #include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
-#include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
 #include "app/CommandManagerLinks.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/objects/CObjectRegistry.h"
+#include "framework/services/ApplicationLinks.h"
+#include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
 #include "race/RaceArchiveLink.h"
 
@@ -38,7 +38,7 @@ class CTexRAM;
 namespace platform {
 class InputSource;
 class Window;
-}
+}  // namespace platform
 
 // What the factory does beyond constructing a row's class.
 enum class FactoryKind : std::uint8_t {
@@ -80,10 +80,8 @@ class CQRNEngine : public CQRNMainEngine,
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
   static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
-  static constexpr std::string_view kUnknownClassMessage =
-      "ERROR: A new feature not yet supported. Contact developers";
-  static constexpr std::string_view kNoDeviceMessage =
-      "No OpenGL display could be opened: the game cannot be shown.";
+  static constexpr std::string_view kUnknownClassMessage = "ERROR: A new feature not yet supported. Contact developers";
+  static constexpr std::string_view kNoDeviceMessage = "No OpenGL display could be opened: the game cannot be shown.";
   // The race session's factory id (CPartie has no class record of its own).
   static constexpr std::uint32_t kRaceSessionClassId = 0x80000259;
   // Factory result for an id outside the table or a class whose code does not exist yet.
@@ -221,9 +219,7 @@ class CQRNEngine : public CQRNMainEngine,
   // The message box of the interactive program (the application installs it before Init, which
   // hands it to the archive manager); without one the factory's unknown-class report and a
   // missing base are log lines only.
-  void SetMessageBox(std::function<void(const std::string&)> show) {
-    m_messageBox = std::move(show);
-  }
+  void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
 
   // The network engine's set-up after its construction: Init, the application GUID and the side
   // channel's port.

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "engine3d/graphics/C3DSObjGFX.h"
-#include "engine3d/primitives/CBhvBoundingBox.h"
-#include "engine3d/primitives/CPrimitiveBox.h"
-#include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CCorvaneGFX.h"
 #include "engine3d/graphics/CObjBounds.h"
 #include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/primitives/CBhvBoundingBox.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/scene/CGMAmbientLight.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CGMDirectionalLight.h"
@@ -26,8 +26,8 @@
 #include "engine3d/scene/CPick.h"
 #include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
@@ -50,8 +50,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x8000000a, 0, "CBhvCameraLinked", nullptr, K::kOrdinary, false},
     {0x8000000b, 0, "CBhvAssiette", nullptr, K::kOrdinary, false},
     {0x8000000c, 0, "CBhvMeteo", nullptr, K::kOrdinary, false},
-    {0x8000000d, 0x80002017, "CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>, K::kOrdinary,
-     false},
+    {0x8000000d, 0x80002017, "CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>, K::kOrdinary, false},
     {0x8000000e, 0, "CBhvTimer", nullptr, K::kOrdinary, false},
     {0x80000011, 0, "CBhvStartSound", nullptr, K::kOrdinary, false},
     {0x80000012, 0, "CBhvAnimation", nullptr, K::kOrdinary, false},
@@ -76,30 +75,24 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
     {0x80000259, 0, "CPartie", &CreateClassInstance<CPartie>, K::kOrdinary, false},
     {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
-    {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>,
-     K::kOrdinary, false},
-    {0x80000325, 0x80002007, "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>,
-     K::kOrdinary, false},
-    {0x80000326, 0x80002008, "CGMSpotLight", &CreateClassInstance<CGMSpotLight>, K::kOrdinary,
-     false},
-    {0x80000327, 0x80002005, "CGMOmniLight", &CreateClassInstance<CGMOmniLight>, K::kOrdinary,
-     false},
+    {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>, K::kOrdinary, false},
+    {0x80000325, 0x80002007, "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>, K::kOrdinary, false},
+    {0x80000326, 0x80002008, "CGMSpotLight", &CreateClassInstance<CGMSpotLight>, K::kOrdinary, false},
+    {0x80000327, 0x80002005, "CGMOmniLight", &CreateClassInstance<CGMOmniLight>, K::kOrdinary, false},
     {0x80000328, 0x80002009, "CObjGFX", &CreateClassInstance<CObjGFX>, K::kOrdinary, false},
     {0x80000329, 0x80002002, "CGMRender", &CreateClassInstance<CGMRender>, K::kOrdinary, false},
     {0x8000032a, 0x80002003, "CGMRepere", &CreateClassInstance<CGMRepere>, K::kOrdinary, false},
     {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
     {0x8000032f, 0, "CPick", &CreateClassInstance<CPick>, K::kOrdinary, false},
     {0x80000330, 0x8000200b, "CObjBounds", &CreateClassInstance<CObjBounds>, K::kOrdinary, false},
-    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary,
-     true},
+    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary, true},
     {0x80000333, 0x8000200d, "C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true},
     {0x80000335, 0x8000200f, "CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef, false},
     {0x80000336, 0, "CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>, K::kOrdinary, false},
     {0x80000338, 0x80002010, "C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>, K::kOrdinary, false},
     {0x80000339, 0x80002012, "CScene", &CreateClassInstance<CScene>, K::kOrdinary, false},
     {0x8000034d, 0x8000201b, "CPrimitiveBox", &CreateClassInstance<CPrimitiveBox>, K::kOrdinary, false},
-    {0x8000034e, 0x8000201e, "CPrimitivePoint", &CreateClassInstance<CPrimitivePoint>, K::kOrdinary,
-     false},
+    {0x8000034e, 0x8000201e, "CPrimitivePoint", &CreateClassInstance<CPrimitivePoint>, K::kOrdinary, false},
     {0x80000579, 0x80002018, "CQRNTrack", &CreateClassInstance<CQRNTrack>, K::kOrdinary, false},
     {0x8000057a, 0x80002019, "CQRNKey", &CreateClassInstance<CQRNKey>, K::kOrdinary, false},
     {0x8000057b, 0x8000201a, "CQRNPath", &CreateClassInstance<CQRNPath>, K::kOrdinary, false},
@@ -130,9 +123,7 @@ const FactoryRow* CQRNEngine::FindFactoryRow(std::uint32_t classId) {
   return nullptr;
 }
 
-CNod* CQRNEngine::MakeInstance(const FactoryRow& row) {
-  return row.create != nullptr ? row.create() : nullptr;
-}
+CNod* CQRNEngine::MakeInstance(const FactoryRow& row) { return row.create != nullptr ? row.create() : nullptr; }
 
 int CQRNEngine::CreateObject(std::uint32_t classId, CNod** out, int retain) {
   return Create(classId, out, retain, true);
@@ -146,10 +137,8 @@ int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
   return result;
 }
 
-int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,
-                                   bool mayShowBox) {
-  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()),
-               detail.data());
+int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox) {
+  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()), detail.data());
   if (mayShowBox && m_messageBox) m_messageBox(std::string(kUnknownClassMessage));
   return kUnknownClass;
 }

@@ -1,8 +1,8 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
 
-#include "framework/ClassIds.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
 #include "race/RacePlayLink.h"
 
 namespace {
@@ -18,8 +18,7 @@ int CQRNEngine::Run() {
   RunFirstFrame();
   CPartie* session = GetSession();
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
-  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
-    m_flybyCamera = nullptr;
+  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr) m_flybyCamera = nullptr;
   // The player's commands of this frame read this frame's input.
   if (m_inputManager != nullptr) m_inputManager->PollAll();
   if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
@@ -72,8 +71,7 @@ void CQRNEngine::PlayCollisionSounds() {
   CollisionManagerLink* collisions = GetCollisionManager();
   if (collisions == nullptr || !collisions->IsEnabled()) return;
   for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
-    if (record.object == nullptr ||
-        record.object->GetClassId() != framework::ClassIdOf("CBateau")) {
+    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) {
       continue;
     }
     auto* boat = dynamic_cast<BoatLink*>(record.object);
@@ -87,8 +85,8 @@ void CQRNEngine::PlayCollisionSounds() {
 void CQRNEngine::AutoStartFleetRace() {
   CPartie* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
-  if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
-      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
+  if (session == nullptr || network == nullptr || session->IsRaceStarted() || session->GetRaceMode() != kFleetRace ||
+      network->GetSessionRole() != SessionRole::kHost) {
     return;
   }
   const int players = network->GetPlayerCount();
@@ -103,8 +101,8 @@ void CQRNEngine::AutoStartFleetRace() {
 void CQRNEngine::ReportSessionFinished() {
   CPartie* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
-  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
-      !session->IsRaceOver() || !network->IsLobbied()) {
+  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr || !session->IsRaceOver() ||
+      !network->IsLobbied()) {
     return;
   }
   m_lobbyResultSent = 1;

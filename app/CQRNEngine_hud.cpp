@@ -9,7 +9,7 @@
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
 namespace {
 

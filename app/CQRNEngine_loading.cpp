@@ -12,8 +12,8 @@
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CObjQRN.h"
-#include "framework/GameClock.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/time/GameClock.h"
 #include "platform/random/Random.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine3d/scene/CBhvListenerCam.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/CBhv.h"
-#include "framework/CGroupMsg.h"
-#include "framework/CObjQRN.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/objects/CObjQRN.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
 #include "race/RacePlayLink.h"
@@ -66,7 +66,8 @@ int CQRNEngine::LoadRace() {
   HideSky();
   ReleaseMenuScene();
   SetCurrentCameraIndex(0);
-  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
+  if (RadarLink* radar = FindOverlay<RadarLink>())
+    radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
   m_progressStart = m_progressTarget = m_progress = 0.0f;
   SetProgress(0.01f, 0.0f);
   session->ResetRace();
@@ -106,7 +107,8 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
     const std::int32_t type = session.GetGameType();
     const bool keepsMode = type == kKeepsModeTypes[0] || type == kKeepsModeTypes[1];
     if (!keepsMode && (network == nullptr || !network->IsLobbied())) session.SetRaceMode(type != 0 ? 1 : 0);
-    session.LoadComposite((folder + std::string(session.GetRaceMode() != 0 ? kFleetComposite : kMatchRaceComposite)).c_str());
+    session.LoadComposite(
+        (folder + std::string(session.GetRaceMode() != 0 ? kFleetComposite : kMatchRaceComposite)).c_str());
   }
   SetProgress(0.55f, 0.65f);
   if (role != SessionRole::kNone || timeTrial) {
@@ -190,7 +192,8 @@ void CQRNEngine::SetUpTimeTrial(CPartie& session) {
     // SEAM(race): CPartie::AddBoat (the ghost)
     play->AddBoat(session, session.GetRaceFlags() + kGhostKind, 0);
   }
-  const std::string key = std::to_string(session.GetRaceFlags()) + app::detail::BestTimeSite(session.GetCompositePath());
+  const std::string key =
+      std::to_string(session.GetRaceFlags()) + app::detail::BestTimeSite(session.GetCompositePath());
   const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
   m_bestTime = static_cast<float>(platform::ini::ReadProfileInt(file, kBestTimeSection, key, kNoBestTime));
   if (ConsoleLink* console = FindOverlay<ConsoleLink>()) console->SetShown(true);

@@ -12,8 +12,8 @@
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/ClassIds.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
 
 namespace {
 

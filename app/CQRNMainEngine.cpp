@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjBhv.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/random/Random.h"
 #include "race/RacePlayLink.h"

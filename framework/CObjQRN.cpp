@@ -1,25 +1,25 @@
 // CObjQRN: frame and graphics links, scale and box, the "QRN " chunk, the network state of the
 // frame and the two registries of game objects.
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/NetObjectLink.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/services/NetObjectLink.h"
 
 DEFINE_CLASS_RECORD(CObjQRN, CObjBhv)
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 using framework::CVect3;
 
 namespace {
@@ -40,11 +40,10 @@ constexpr int kNetStateType = 4;
 constexpr std::size_t kNetStateBytes = 16;
 
 // The classes whose objects the render passes walk as the world.
-constexpr std::array kWorldClasses = {
-    framework::ClassIdOf("CDecors"), framework::ClassIdOf("CBateau"),
-    framework::ClassIdOf("CBouee"),  framework::ClassIdOf("CMer"),
-    framework::ClassIdOf("CVoile"),  framework::ClassIdOf("CMerTraine"),
-    framework::ClassIdOf("CEquipier")};
+constexpr std::array kWorldClasses = {framework::ClassIdOf("CDecors"),  framework::ClassIdOf("CBateau"),
+                                      framework::ClassIdOf("CBouee"),   framework::ClassIdOf("CMer"),
+                                      framework::ClassIdOf("CVoile"),   framework::ClassIdOf("CMerTraine"),
+                                      framework::ClassIdOf("CEquipier")};
 
 CObjectRegistry<CObjQRN>& GameObjects() {
   static auto* registry = new CObjectRegistry<CObjQRN>();
@@ -101,9 +100,7 @@ float GetFloat(const std::uint8_t* at) {
   return value;
 }
 
-bool HasNonZero(const CVect3& v) {
-  return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
-}
+bool HasNonZero(const CVect3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
 
 }  // namespace
 
@@ -248,9 +245,7 @@ void CObjQRN::SetVisible(bool visible) {
   ForEachGraphic([visible](CNod*, framework::GraphicLink* g) { g->SetVisible(visible, 0); });
 }
 
-int CObjQRN::OnInit(const char* name, framework::FrameLink* frame) {
-  return 0;
-}
+int CObjQRN::OnInit(const char* name, framework::FrameLink* frame) { return 0; }
 
 int CObjQRN::SendNetState(std::uint32_t to, int type) {
   if (type != kNetStateType) {
@@ -276,17 +271,14 @@ int CObjQRN::SendNetState(std::uint32_t to, int type) {
 int CObjQRN::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   framework::NetObjectLink* net = framework::GetNetObjectLink();
   framework::NetObjectMessage message;
-  if (net == nullptr || !net->ReadObjectMessage(packet, &message) ||
-      message.type != kNetStateType) {
+  if (net == nullptr || !net->ReadObjectMessage(packet, &message) || message.type != kNetStateType) {
     return CNod::OnNetMessage(fromPlayer, packet);
   }
-  if (m_frame == nullptr || message.payload.size() < kNetStateBytes ||
-      !net->MayUpdate(fromPlayer, this)) {
+  if (m_frame == nullptr || message.payload.size() < kNetStateBytes || !net->MayUpdate(fromPlayer, this)) {
     return 0;
   }
   const std::uint8_t* bytes = message.payload.data();
-  const float values[4] = {GetFloat(bytes), GetFloat(bytes + 4), GetFloat(bytes + 8),
-                           GetFloat(bytes + 12)};
+  const float values[4] = {GetFloat(bytes), GetFloat(bytes + 4), GetFloat(bytes + 8), GetFloat(bytes + 12)};
   if (!std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })) {
     return 0;
   }
@@ -361,10 +353,12 @@ std::uint32_t CObjQRN::ReadGraphics(const ChunkHeader& chunk) {
       return framework::kErrChunkRead;
     }
     CNod* made = nullptr;
-    if (framework::CreateObjectById(classId, &made) != 0 || made == nullptr ||
-        framework::AsGraphic(made) == nullptr || made->IsKindOf(CObjGDB::ClassRecord()->classId) == 0) {
-      std::fprintf(stderr, "[framework] %s: graphics list names class 0x%08x, not a graphics "
-                   "object this program can make\n", GetName().c_str(), classId);
+    if (framework::CreateObjectById(classId, &made) != 0 || made == nullptr || framework::AsGraphic(made) == nullptr ||
+        made->IsKindOf(CObjGDB::ClassRecord()->classId) == 0) {
+      std::fprintf(stderr,
+                   "[framework] %s: graphics list names class 0x%08x, not a graphics "
+                   "object this program can make\n",
+                   GetName().c_str(), classId);
       if (made != nullptr) {
         made->Release();
       }
@@ -386,8 +380,8 @@ std::uint32_t CObjQRN::WriteChunk() {
   }
   CChunkStream& stream = *GetStream();
   return framework::detail::WriteSection(stream, kSectionTag, kSectionVersion, [&] {
-    std::uint32_t result = framework::detail::WriteSection(stream, kGraphicsTag, kGraphicsVersion,
-                                                           [this] { return WriteGraphics(); });
+    std::uint32_t result =
+        framework::detail::WriteSection(stream, kGraphicsTag, kGraphicsVersion, [this] { return WriteGraphics(); });
     if (result == 0) {
       result = framework::detail::WriteSection(stream, kUserTag, kUserVersion, [&] {
         return stream.WriteI32(m_userValue) ? 0u : framework::kErrChunkWrite;
@@ -407,8 +401,7 @@ std::uint32_t CObjQRN::WriteChunk() {
 std::uint32_t CObjQRN::WriteGraphics() {
   CChunkStream& stream = *GetStream();
   const int count = m_noGraphics != 0 ? 0 : m_graphics.GetCount();
-  if (!stream.WriteU8(m_visible) || count > 0xFFFF ||
-      !stream.WriteU16(static_cast<std::uint16_t>(count))) {
+  if (!stream.WriteU8(m_visible) || count > 0xFFFF || !stream.WriteU16(static_cast<std::uint16_t>(count))) {
     return framework::kErrChunkWrite;
   }
   std::uint32_t result = 0;
@@ -427,17 +420,11 @@ std::uint32_t CObjQRN::WriteGraphics() {
   return result;
 }
 
-std::uint32_t CObjQRN::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kDecorsFolder, out);
-}
+std::uint32_t CObjQRN::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kDecorsFolder, out); }
 
-int CObjQRN::GetCategory() const {
-  return kGameObjectCategory;
-}
+int CObjQRN::GetCategory() const { return kGameObjectCategory; }
 
-bool CObjQRN::Reset() {
-  return true;
-}
+bool CObjQRN::Reset() { return true; }
 
 int CObjQRN::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
   if (id == EMSG_ATTACH) {
@@ -498,45 +485,25 @@ bool CObjQRN::IsWorldObject(const CObjQRN* object) {
                      [object](std::uint32_t id) { return object->IsKindOf(id) != 0; });
 }
 
-bool CObjQRN::Register(CObjQRN* object) {
-  return RegisterOnce(GameObjects(), object);
-}
+bool CObjQRN::Register(CObjQRN* object) { return RegisterOnce(GameObjects(), object); }
 
-bool CObjQRN::Unregister(CObjQRN* object) {
-  return GameObjects().Unregister(object);
-}
+bool CObjQRN::Unregister(CObjQRN* object) { return GameObjects().Unregister(object); }
 
-void CObjQRN::ClearRegistry() {
-  GameObjects().Clear();
-}
+void CObjQRN::ClearRegistry() { GameObjects().Clear(); }
 
-CObjQRN* CObjQRN::FindById(std::int32_t id) {
-  return GameObjects().FindById(id);
-}
+CObjQRN* CObjQRN::FindById(std::int32_t id) { return GameObjects().FindById(id); }
 
-CObjQRN* CObjQRN::GetByIndex(int index) {
-  return GameObjects().GetByIndex(index);
-}
+CObjQRN* CObjQRN::GetByIndex(int index) { return GameObjects().GetByIndex(index); }
 
-int CObjQRN::GetCount() {
-  return static_cast<int>(GameObjects().GetCount());
-}
+int CObjQRN::GetCount() { return static_cast<int>(GameObjects().GetCount()); }
 
-bool CObjQRN::RegisterWorldObject(CObjQRN* object) {
-  return RegisterOnce(WorldObjects(), object);
-}
+bool CObjQRN::RegisterWorldObject(CObjQRN* object) { return RegisterOnce(WorldObjects(), object); }
 
-bool CObjQRN::UnregisterWorldObject(CObjQRN* object) {
-  return WorldObjects().Unregister(object);
-}
+bool CObjQRN::UnregisterWorldObject(CObjQRN* object) { return WorldObjects().Unregister(object); }
 
-CObjQRN* CObjQRN::GetWorldObject(int index) {
-  return WorldObjects().GetByIndex(index);
-}
+CObjQRN* CObjQRN::GetWorldObject(int index) { return WorldObjects().GetByIndex(index); }
 
-int CObjQRN::GetWorldObjectCount() {
-  return static_cast<int>(WorldObjects().GetCount());
-}
+int CObjQRN::GetWorldObjectCount() { return static_cast<int>(WorldObjects().GetCount()); }
 
 CObjQRN* FindObjectByName(const char* name) {
   if (name == nullptr || name[0] == '\0') {

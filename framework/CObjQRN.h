@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CObjBhv.h"
-#include "framework/CObjectRegistry.h"
-#include "framework/CVect3.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjectRegistry.h"
+#include "framework/services/SceneLinks.h"
 
 namespace framework {
 struct ChunkHeader;

@@ -3,10 +3,10 @@
 
 #include <cctype>
 
-#include "framework/CBhv.h"
-#include "framework/CNodList.h"
-#include "framework/CObjBhv.h"
-#include "framework/GameClock.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "race/RacePlayLink.h"
 #include "sound/CSoundEngine.h"

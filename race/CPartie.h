@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CMsg.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CMsg.h"
 
 class CObjQRN;
 

@@ -6,10 +6,10 @@
 
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
-#include "framework/CBhv.h"
-#include "framework/CNodList.h"
-#include "framework/CObjBhv.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjQRN.h"
 #include "network/CDPlayEngine.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
@@ -67,7 +67,8 @@ std::string WithoutLastSeparator(const std::string& folder) {
 
 int CPartie::Load() {
   m_resultsFinal = false;
-  if (const CDPlayEngine* network = TheNetworkEngine(); network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
+  if (const CDPlayEngine* network = TheNetworkEngine();
+      network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
     m_joined = true;
   }
   if (!m_compositePath.empty() && LoadComposite(m_compositePath.c_str()) == 0) {

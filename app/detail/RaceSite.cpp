@@ -8,9 +8,7 @@ constexpr char kSeparator = '\\';
 // The best-time site text drops the base and the composite folder.
 constexpr int kFoldersDropped = 2;
 
-std::string_view CutBefore(std::string_view text, char c) {
-  return text.substr(0, text.find(c));
-}
+std::string_view CutBefore(std::string_view text, char c) { return text.substr(0, text.find(c)); }
 
 }  // namespace
 

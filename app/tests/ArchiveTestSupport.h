@@ -19,17 +19,19 @@
 #include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexture.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodList.h"
-#include "framework/CObjQRN.h"
-#include "framework/CPakWriter.h"
-#include "framework/tests/BehaviourTestSupport.h"
-#include "framework/Catalogs.h"
-#include "framework/ClassIds.h"
+#include "framework/io/CPakWriter.h"
+#include "framework/io/Catalogs.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
 #include "sound/CSound.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ChunkBuilder.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace archive_test {
 
@@ -176,8 +178,8 @@ class ArchiveFixture : public ::testing::Test {
     m_previous = stdfs::current_path();
     start = m_temp.Path() / "start";
     base = start / "base";
-    for (const char* folder : {"composite", "atom/ship", "data/texture", "data/corvane",
-                               "data/sound", "data/xfile", "data/3ds"}) {
+    for (const char* folder :
+         {"composite", "atom/ship", "data/texture", "data/corvane", "data/sound", "data/xfile", "data/3ds"}) {
       stdfs::create_directories(base / folder);
     }
     start = stdfs::canonical(start);
@@ -216,7 +218,7 @@ class ArchiveFixture : public ::testing::Test {
   CQRNArchiveMgr* manager = nullptr;
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
 };
 

@@ -18,13 +18,13 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/CBhv.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CObjBhv.h"
 #include "network/CDPlayQRNEngine.h"
+#include "platform/input/InputSource.h"
 #include "race/CPartie.h"
 #include "race/RacePlayLink.h"
-#include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 
 namespace engine_test {
@@ -132,8 +132,8 @@ class FakeCollisions : public CNod, public CollisionManagerLink {
 };
 
 // Reports the boat class id without being registered as a class.
-inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr,
-                                        &CNod::ClassRecord, nullptr};
+inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr, &CNod::ClassRecord,
+                                        nullptr};
 
 class FakeBoat : public CNod, public BoatLink {
  public:
@@ -214,9 +214,7 @@ class FakeDevice : public CRenderVirtual {
   bool ReleaseAllTextures() override { return m_log.push_back("device.ReleaseAll"), true; }
   int GetMaxTextureWidth() const override { return 256; }
   int GetMaxTextureHeight() const override { return 256; }
-  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {
-    Draw("Quad");
-  }
+  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override { Draw("Quad"); }
   void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void RenderQuads2D(const CQuads2D&) override {}
   void RenderBoneMesh(const CBoneMesh&) override {}

@@ -5,9 +5,9 @@
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ClassIds.h"
-#include "framework/MessageIds.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/MessageIds.h"
 
 DEFINE_CLASS_RECORD(CBhvBoundingBox, CBhvSenderMsg)
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "framework/CBhvSenderMsg.h"
-#include "framework/CCollection.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CBhvSenderMsg.h"
+#include "framework/objects/CCollection.h"
 
 class CPrimitiveBox;
 

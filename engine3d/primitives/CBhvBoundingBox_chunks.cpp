@@ -3,9 +3,9 @@
 #include "engine3d/primitives/CBhvBoundingBox.h"
 
 #include "engine3d/primitives/CPrimitiveBox.h"
-#include "framework/CChunkStream.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 using framework::CChunkStream;
 using framework::ChunkHeader;

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/MessageIds.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/MessageIds.h"
 
 using framework::CVect3;
 

@@ -6,7 +6,7 @@
 
 #include "engine3d/primitives/CPrimitiveQRN.h"
 #include "engine3d/primitives/PrimitiveTests.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 // The box of a trigger zone or a hull. Its corners are given in its frame's coordinates; the world
 // box encloses all eight corners carried to the world by the frame (raised, turned or tilted

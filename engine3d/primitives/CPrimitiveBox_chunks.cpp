@@ -1,9 +1,9 @@
 // CPrimitiveBox: the box's file ("PTBX") and its section ("SPTX" holding the corners "PTDB").
 #include "engine3d/primitives/CPrimitiveBox.h"
 
-#include "framework/CChunkStream.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 using framework::CChunkStream;
 using framework::ChunkHeader;

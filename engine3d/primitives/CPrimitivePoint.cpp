@@ -1,9 +1,9 @@
 // CPrimitivePoint: the position and the frame messages.
 #include "engine3d/primitives/CPrimitivePoint.h"
 
-#include "framework/CNodClassRecord.h"
-#include "framework/MessageIds.h"
-#include "framework/SceneLinks.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/MessageIds.h"
+#include "framework/services/SceneLinks.h"
 
 DEFINE_CLASS_RECORD(CPrimitivePoint, CPrimitiveQRN)
 

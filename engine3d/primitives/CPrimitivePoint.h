@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine3d/primitives/CPrimitiveQRN.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 // The point is a world position: its frame's, once RecomputeBounds ran, or one given directly
 // (the bounding-box behaviours' test point). No chunk of its own.

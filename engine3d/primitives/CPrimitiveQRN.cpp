@@ -2,7 +2,7 @@
 #include "engine3d/primitives/CPrimitiveQRN.h"
 
 #include "engine3d/primitives/PrimitiveTests.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CPrimitiveQRN, CObjQRN)
 
@@ -13,9 +13,7 @@ CPrimitiveQRN::~CPrimitiveQRN() {
   CObjQRN::Clear();
 }
 
-bool CPrimitiveQRN::Intersects(CPrimitiveQRN* other) {
-  return other != nullptr && IntersectPrimitives(this, other);
-}
+bool CPrimitiveQRN::Intersects(CPrimitiveQRN* other) { return other != nullptr && IntersectPrimitives(this, other); }
 
 void CPrimitiveQRN::RecomputeBounds() {}
 

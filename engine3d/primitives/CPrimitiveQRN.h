@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
 // An invisible game object giving a simple shape to the collision code. A kind recomputes its
 // derived bounds (world box, world position) in RecomputeBounds, which UpdateBounds runs only

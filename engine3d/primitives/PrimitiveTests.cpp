@@ -6,7 +6,7 @@
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 using framework::CVect3;
 
@@ -14,12 +14,10 @@ namespace {
 
 CPrimitiveBox* AsBox(CPrimitiveQRN* primitive) {
   return primitive->IsKindOf(CPrimitiveBox::ClassRecord()->classId) != 0 ? static_cast<CPrimitiveBox*>(primitive)
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
-bool IsPoint(CPrimitiveQRN* primitive) {
-  return primitive->IsKindOf(CPrimitivePoint::ClassRecord()->classId) != 0;
-}
+bool IsPoint(CPrimitiveQRN* primitive) { return primitive->IsKindOf(CPrimitivePoint::ClassRecord()->classId) != 0; }
 
 }  // namespace
 
@@ -61,14 +59,13 @@ bool IntersectBoxPoint(CPrimitiveBox* box, CPrimitiveQRN* point) {
 }
 
 bool BoxContainsPoint(const BoxCorners& box, const CVect3& p) {
-  return p.x <= box.max.x && p.y <= box.max.y && p.z <= box.max.z && p.x >= box.min.x &&
-         p.y >= box.min.y && p.z >= box.min.z;
+  return p.x <= box.max.x && p.y <= box.max.y && p.z <= box.max.z && p.x >= box.min.x && p.y >= box.min.y &&
+         p.z >= box.min.z;
 }
 
 bool BoxContainsCornerOf(const BoxCorners& box, const CVect3& p, const CVect3& q) {
-  const std::array<CVect3, 8> corners{
-      q, CVect3(q.x, q.y, p.z), CVect3(q.x, p.y, p.z), CVect3(q.x, p.y, q.z),
-      p, CVect3(p.x, q.y, p.z), CVect3(p.x, q.y, q.z), CVect3(p.x, p.y, q.z)};
+  const std::array<CVect3, 8> corners{q, CVect3(q.x, q.y, p.z), CVect3(q.x, p.y, p.z), CVect3(q.x, p.y, q.z),
+                                      p, CVect3(p.x, q.y, p.z), CVect3(p.x, q.y, q.z), CVect3(p.x, p.y, q.z)};
   for (const CVect3& corner : corners) {
     if (BoxContainsPoint(box, corner)) {
       return true;

@@ -2,7 +2,7 @@
 // into the box's frame) and box against box (a corner of one inside the other).
 #pragma once
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 class CPrimitiveBox;
 class CPrimitiveQRN;

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine3d/scene/CScene.h"
-#include "framework/CMsg.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CMsg.h"
 
 // Made once by the main engine's start, which asks it for the scene at once; lives until the
 // engine releases its scene. Holds one reference on the scene.

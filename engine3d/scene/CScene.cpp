@@ -3,9 +3,9 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 
 DEFINE_CLASS_RECORD(CScene, CObjBhv)
 

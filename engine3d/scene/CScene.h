@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CObjBhv.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjBhv.h"
 
 class CRepere;
 

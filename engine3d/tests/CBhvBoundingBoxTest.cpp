@@ -8,7 +8,7 @@
 #include "engine3d/Engine3dLinks.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/tests/SceneTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace scene_test {
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/fs/Fs.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"
-#include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/WaveFiles.h"
+#include "tests/support/WaveSoundEngine.h"
 
 namespace scene_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine3d/tests/SceneTestSupport.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CNodList.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodList.h"
 
 namespace scene_test {
 namespace {
@@ -149,9 +149,20 @@ TEST_F(SceneTest, AFlippedTextureTagIsAWrongTagAndTheLoadFails) {
 }
 
 TEST_F(SceneTest, ACompositeWithoutFramesAddsNoContenerAndACutFrameEndsTheRead) {
-  const std::vector<std::uint8_t> empty =
-      ChunkBuilder().Named("Empty").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End()
-          .Begin("TXTU", 1).U16(0).End().Begin("RCHI", 1).U16(0).End().Bytes();
+  const std::vector<std::uint8_t> empty = ChunkBuilder()
+                                              .Named("Empty")
+                                              .Begin("SBHV", 1)
+                                              .Begin("BHVS", 1)
+                                              .U16(0)
+                                              .End()
+                                              .End()
+                                              .Begin("TXTU", 1)
+                                              .U16(0)
+                                              .End()
+                                              .Begin("RCHI", 1)
+                                              .U16(0)
+                                              .End()
+                                              .Bytes();
   NodRef<CScene> scene = MakeScene("Scene");
   EXPECT_EQ(behaviour_test::ReadChunksInto(*scene, empty), 0u);
   EXPECT_EQ(scene->GetRoot()->GetChildFrameCount(), 0);

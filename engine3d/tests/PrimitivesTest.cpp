@@ -9,7 +9,7 @@
 #include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/primitives/PrimitiveTests.h"
 #include "engine3d/tests/SceneTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace scene_test {
 namespace {
@@ -91,8 +91,9 @@ TEST_F(PrimitivesTest, APointOnAFaceEdgeOrCornerIsInsideAndOneJustOutsideIsNot) 
     CVect3 at;
     bool inside;
   };
-  for (const Case& c : {Case{CVect3(1, 0, 0), true}, Case{CVect3(1, 1, 0), true}, Case{CVect3(-1, -1, -1), true},
-                        Case{CVect3(0, 0, 0), true}, Case{CVect3(1.001f, 0, 0), false}, Case{CVect3(0, 0, -1.5f), false}}) {
+  for (const Case& c :
+       {Case{CVect3(1, 0, 0), true}, Case{CVect3(1, 1, 0), true}, Case{CVect3(-1, -1, -1), true},
+        Case{CVect3(0, 0, 0), true}, Case{CVect3(1.001f, 0, 0), false}, Case{CVect3(0, 0, -1.5f), false}}) {
     point->SetPoint(c.at);
     EXPECT_EQ(box->Intersects(point.Get()), c.inside) << c.at.x << "," << c.at.y << "," << c.at.z;
     EXPECT_EQ(point->Intersects(box), c.inside) << "either order";
@@ -172,9 +173,24 @@ TEST_F(PrimitivesTest, TheCornersFileRoundTripsAndWorldCornersBecomeRelativeWhen
   ExpectNear(read->Corner(1), CVect3(4, 5, 6));
 
   // Version 1 held world corners.
-  const std::vector<std::uint8_t> old =
-      ChunkBuilder().Named("old").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End()
-          .Begin("SPTX", 1).Begin("PTDB", 1).F32(98).F32(0).F32(-1).F32(102).F32(4).F32(1).End().End().Bytes();
+  const std::vector<std::uint8_t> old = ChunkBuilder()
+                                            .Named("old")
+                                            .Begin("SBHV", 1)
+                                            .Begin("BHVS", 1)
+                                            .U16(0)
+                                            .End()
+                                            .End()
+                                            .Begin("SPTX", 1)
+                                            .Begin("PTDB", 1)
+                                            .F32(98)
+                                            .F32(0)
+                                            .F32(-1)
+                                            .F32(102)
+                                            .F32(4)
+                                            .F32(1)
+                                            .End()
+                                            .End()
+                                            .Bytes();
   CPrimitiveBox* box = OnFrame<CPrimitiveBox>(CVect3(100, 0, 0));
   ASSERT_EQ(behaviour_test::ReadChunksInto(*box, old), 0u);
   SendMsg(box, EMSG_ATTACH, 0, 0);
@@ -184,9 +200,20 @@ TEST_F(PrimitivesTest, TheCornersFileRoundTripsAndWorldCornersBecomeRelativeWhen
   std::vector<std::uint8_t> wrong = old;
   wrong[static_cast<std::size_t>(FindTag(wrong, "SPTX"))] = 'X';
   EXPECT_EQ(behaviour_test::ReadChunksInto(*box, wrong), framework::kErrWrongTag);
-  std::vector<std::uint8_t> cut =
-      ChunkBuilder().Named("cut").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End()
-          .Begin("SPTX", 1).Begin("PTDB", 2).F32(1).F32(2).End().End().Bytes();
+  std::vector<std::uint8_t> cut = ChunkBuilder()
+                                      .Named("cut")
+                                      .Begin("SBHV", 1)
+                                      .Begin("BHVS", 1)
+                                      .U16(0)
+                                      .End()
+                                      .End()
+                                      .Begin("SPTX", 1)
+                                      .Begin("PTDB", 2)
+                                      .F32(1)
+                                      .F32(2)
+                                      .End()
+                                      .End()
+                                      .Bytes();
   EXPECT_EQ(behaviour_test::ReadChunksInto(*box, cut), framework::kErrChunkRead);
 }
 

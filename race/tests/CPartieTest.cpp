@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameClock.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/time/GameClock.h"
 #include "network/CDPlayQRNEngine.h"
 #include "race/RaceArchiveLink.h"
 #include "race/RacePlayLink.h"
+#include "tests/support/BehaviourFixture.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ TEST_F(PartieTest, AMatchRaceAllowsTwoPlayersAndAFleetRaceEight) {
 
 TEST_F(PartieTest, ACompositeLoadsWithItsSiteBaseOpenAndThePreviousBaseBackAfterwards) {
   EXPECT_EQ(session->LoadComposite("BaseAuckland2\\Composite\\fleet.qrn"), 1);
-  EXPECT_EQ(archive.calls, (std::vector<std::string>{"base /game\\BaseAuckland2",
-                                                     "load /game\\BaseAuckland2\\Composite\\fleet.qrn",
-                                                     "base /game/base"}));
+  EXPECT_EQ(archive.calls,
+            (std::vector<std::string>{"base /game\\BaseAuckland2", "load /game\\BaseAuckland2\\Composite\\fleet.qrn",
+                                      "base /game/base"}));
   archive.calls.clear();
   archive.compositeFails = true;
   EXPECT_EQ(session->LoadComposite("Base\\composite\\Sound.qrn"), 0);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
 // Islands, rocks, the sun and the sky of a race site; stored like any behaviour owner (root
 // "BHVR") in the scenery folder ("atom/Decors/"). It owns the graphics it made or read: they go

@@ -18,13 +18,13 @@
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CScene.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/CObjQRN.h"
+#include "framework/io/CMemChunkStream.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
 #include "sound/CSound.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -177,7 +177,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
   CQRNArchiveMgr* manager = nullptr;
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
 };
 
