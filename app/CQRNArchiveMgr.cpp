@@ -14,6 +14,7 @@
 #include "framework/io/Catalogs.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CQRNArchiveMgr, CNod)
 
@@ -111,7 +112,7 @@ void CQRNArchiveMgr::OpenDefaultBase() {
     stdfs::current_path(m_baseFolder, ec);
     if (ec) {
       // Nothing of the game can load without a base.
-      std::fprintf(stderr, "[archive] %s\n", kNoBaseMessage);
+      platform::Log("archive", "%s", kNoBaseMessage);
       if (m_messageBox) m_messageBox(kNoBaseMessage);
       std::exit(-1);
     }
@@ -132,8 +133,8 @@ std::uint32_t CQRNArchiveMgr::OpenCatalogOf(const std::string& folder, bool* fil
   if (result != 0 && *fileExists) {
     // Writing what was read (or an empty catalogue) over it would lose the name index: the
     // catalogue is detached from its file, so saves report failure instead.
-    std::fprintf(stderr, "[archive] cannot read %s (error 0x%08x); the file is kept as it is\n", path.c_str(),
-                 static_cast<unsigned>(result));
+    platform::Log("archive", "cannot read %s (error 0x%08x); the file is kept as it is", path.c_str(),
+                  static_cast<unsigned>(result));
     framework::GetMainCatalog().SetPath({});
   }
   return result;

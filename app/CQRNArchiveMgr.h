@@ -8,9 +8,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/objects/CObjGDB.h"
 #include "framework/services/ApplicationLinks.h"
+
+class CObjQRN;
 
 // Knows where the game's data lives. The start folder is the working folder at construction; the
 // base folder (a "base" tree of main.cat, composite/, atom/ and data/) is chosen by
@@ -46,9 +49,8 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
   void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
-  // the current render manager's scene ("SCEN") load itself under the manager's name; another tag
-  // loads nothing (0). 0x10010004 without a stream or on a stream error, 0x10010012 when the load
-  // fails (also without a scene).
+  // the scene ("SCEN") load itself under the manager's name; another tag loads nothing (0).
+  // kErrShortRead (0x10010004) without a stream or on a stream error, kErrChunkRead (0x10010012) when the load fails.
   std::uint32_t ReadFile() override;
 
   // Makes start folder + "/base/" (its name matched without case) the base and working folder,
@@ -108,13 +110,23 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
   // first; null for 0 or an id not in the index.
   CNod* LoadTextureById(std::int32_t id) override;
 
-  // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or 0x10010012.
+  // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or kErrChunkRead (0x10010012).
   std::uint32_t OpenBaseFolder(std::string_view folder, bool exportRace);
 
   // While a boat composite loads, its index: in texture names the character after the first "_0"
   // becomes the index's first decimal digit. 0 = none.
   void SetVariantIndex(std::int32_t index) { m_variantIndex = index; }
   std::int32_t GetVariantIndex() const { return m_variantIndex; }
+
+ protected:
+  // What composites are made of, as loading and export reach them (tests replace these).
+  // The current render manager's scene loads itself from the object file titled `name` (its Load
+  // by name): 0, or the load's error code; non-zero without a scene. The root frame of that scene
+  // (null without one). An exception thrown by LoadScene is caught by the manager.
+  virtual std::uint32_t LoadScene(const std::string& name);
+  virtual CNod* GetSceneRootFrame();
+  // True when the object is a game sound; `name` then receives its sound file's name.
+  virtual bool GetSoundName(CObjQRN* object, std::string& name);
 
  private:
   // A new object from the installed factory holding one reference for the caller, or null.

@@ -20,8 +20,10 @@
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodList.h"
 #include "framework/nod/ClassIds.h"
+#include "framework/nod/NodRef.h"
 #include "framework/services/SceneLinks.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
 #include "sound/CSound.h"
 
 namespace stdfs = std::filesystem;
@@ -44,18 +46,6 @@ std::string DerivedBase(std::string_view path) {
     return {};
   }
   return app::detail::NativeFolderText(path.substr(0, folderSeparator + 1));
-}
-
-// The running scene: the current render manager's, or null.
-CScene* RunningScene() {
-  CRender* render = CRender::GetCurrent();
-  return render != nullptr ? render->GetScene() : nullptr;
-}
-
-// The root frame of the running scene, or null.
-CNod* RunningSceneRoot() {
-  CScene* scene = RunningScene();
-  return scene != nullptr ? scene->GetRoot() : nullptr;
 }
 
 // Holds every folder Composite, Atom and Data (any case) as a real folder.
@@ -91,22 +81,45 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
     return framework::kErrShortRead;
   }
   if (header.HasTag("REPE")) {
-    CNod* frame = CreateById(framework::ClassIdOf("CRepere"));
-    if (frame == nullptr) {
-      return framework::kErrChunkRead;
-    }
-    if (frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 || static_cast<CObjGDB*>(frame)->Load(GetName()) != 0) {
-      frame->Release();
+    NodRef<CNod> frame = NodRef<CNod>::TakeOver(CreateById(framework::ClassIdOf("CRepere")));
+    if (!frame || frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
+        static_cast<CObjGDB*>(frame.Get())->Load(GetName()) != 0) {
       return framework::kErrChunkRead;
     }
     // The loaded frame keeps the factory's reference: it heads the composite's frames.
+    static_cast<void>(frame.GiveUp());
     return 0;
   }
   if (header.HasTag("SCEN")) {
-    CScene* scene = RunningScene();
-    return scene != nullptr && scene->Load(GetName()) == 0 ? 0 : framework::kErrChunkRead;
+    return LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
   }
   return 0;
+}
+
+namespace {
+
+// The running scene: the current render manager's, or null.
+CScene* RunningScene() {
+  CRender* render = CRender::GetCurrent();
+  return render != nullptr ? render->GetScene() : nullptr;
+}
+
+}  // namespace
+
+std::uint32_t CQRNArchiveMgr::LoadScene(const std::string& name) {
+  CScene* scene = RunningScene();
+  return scene != nullptr ? scene->Load(name) : framework::kErrChunkRead;
+}
+
+CNod* CQRNArchiveMgr::GetSceneRootFrame() {
+  CScene* scene = RunningScene();
+  return scene != nullptr ? scene->GetRoot() : nullptr;
+}
+
+bool CQRNArchiveMgr::GetSoundName(CObjQRN* object, std::string& name) {
+  if (object->IsKindOf(framework::ClassIdOf("CSound")) == 0) return false;
+  name = static_cast<CSound*>(object)->GetSoundFileName();
+  return true;
 }
 
 // 1. Derive the composite's base; when it is another base, its main catalogue is opened and it
@@ -117,7 +130,7 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
 //    the previous base. The previous base and its catalogue then come back in every case; after a
 //    successful load from another base the result is that of reopening its catalogue.
 // A relative path is taken from the start folder. Exceptions from the loaders are caught and give
-// 0x10010012 after the stream is closed and the base restored.
+// kErrChunkRead (0x10010012) after the stream is closed and the base restored.
 std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport) {
   if (path.empty() || path.size() > kMaxPathLength) {
     return framework::kErrOpenFailed;
@@ -147,10 +160,10 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
       result = ReadFile();
     }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[archive] loading %s failed: %s\n", absolute.c_str(), error.what());
+    platform::Log("archive", "loading %s failed: %s", absolute.c_str(), error.what());
     result = framework::kErrChunkRead;
   } catch (...) {
-    std::fprintf(stderr, "[archive] loading %s failed\n", absolute.c_str());
+    platform::Log("archive", "loading %s failed", absolute.c_str());
     result = framework::kErrChunkRead;
   }
   const std::uint32_t closed = CloseReadStream();
@@ -158,7 +171,7 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
     result = closed;
   }
   if (result == 0 && switched && !noImport) {
-    result = ExportComposite(RunningSceneRoot(), previous);
+    result = ExportComposite(GetSceneRootFrame(), previous);
   }
   if (!switched) {
     return result;
@@ -173,7 +186,7 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
 // 2. The data files of every texture of the global list that some object uses. The list itself is
 //    left alone: textures without users may still be held by callers of LoadTexture, which hands
 //    out pointers without a reference, so releasing them here could free a texture in use.
-// 0, or 0x10010012 at the first copy that fails.
+// 0, or kErrChunkRead (0x10010012) at the first copy that fails.
 std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view folder) {
   if (folder.size() > kMaxPathLength) {
     return framework::kErrChunkRead;
@@ -188,7 +201,7 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
   CNodList& textures = GlobalTextureList();
   std::vector<CTexRAM*> used;
   for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
-    auto* texture = dynamic_cast<CTexRAM*>(textures.GetNext(pos));
+    CTexRAM* texture = CTexRAM::FromNode(textures.GetNext(pos));
     if (texture != nullptr && texture->GetFirstMember() != nullptr) {
       used.push_back(texture);
     }
@@ -208,15 +221,17 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
     return 0;
   }
   if (CObjQRN* object = frame->GetAttachedObject()) {
-    if (const auto* sound = dynamic_cast<const CSound*>(object)) {
-      const std::uint32_t result = ExportDataFile(sound->GetSoundFileName(), folder, kKindSound);
+    std::string sound;
+    if (GetSoundName(object, sound)) {
+      const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
       if (result != 0) {
         return result;
       }
     }
     for (int i = 0; i < object->GetGraphicCount(); ++i) {
-      auto* graphic = dynamic_cast<CObjGDB*>(object->GetGraphic(i));
-      const std::uint32_t result = graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
+      CNod* node = object->GetGraphic(i);
+      const bool named = node != nullptr && node->IsKindOf(framework::ClassIdOf("CObjGDB")) != 0;
+      const std::uint32_t result = named ? ExportDataFile(static_cast<CObjGDB*>(node)->GetName(), folder, kKindAny) : 0;
       if (result != 0) {
         return result;
       }
@@ -250,7 +265,7 @@ std::uint32_t CQRNArchiveMgr::ExportDataFile(std::string name, const std::string
 
 // A target that exists in any case is left as it is. Otherwise the bytes are read from the base
 // (the loose file, else its folder archive) and written as a new file; the target's folders must
-// exist. 0x10010012 when reading or writing fails.
+// exist. kErrChunkRead (0x10010012) when reading or writing fails.
 std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const std::string& folder) {
   const stdfs::path target = framework::CFileChunkStream::ResolveWritePath(folder + "/" + relative);
   std::error_code ec;
@@ -267,7 +282,7 @@ std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const st
 
 // 1. Open folder's main.cat. When it cannot be read: a folder holding Composite, Atom and Data but
 //    no main.cat gets an empty one written; any other folder (a catalogue that exists but does not
-//    read included, which is kept) makes the current base's catalogue reopen and gives 0x10010012,
+//    read included, which is kept) makes the current base's catalogue reopen and gives kErrChunkRead (0x10010012),
 //    the base unchanged.
 // 2. With exportRace, the current scene is exported into the folder (its result ignored).
 // 3. The folder becomes the base.
@@ -283,7 +298,7 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
     return framework::kErrChunkRead;
   }
   if (exportRace) {
-    ExportComposite(RunningSceneRoot(), base);
+    ExportComposite(GetSceneRootFrame(), base);
   }
   SetBase(base);
   return 0;

@@ -3,13 +3,10 @@
 
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
-#include "race/RacePlayLink.h"
 
 namespace {
 
-constexpr int kFleetRace = 1;
 constexpr int kRaceStartCommand = 14;
-constexpr int kLobbySessionFinished = 3;
 constexpr std::int32_t kAutoStartDelayMs = 600000;
 
 }  // namespace
@@ -50,32 +47,35 @@ void CQRNEngine::StartFlyby() {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
-  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->SetMode(0);
-  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) {
-    GetSession()->SetSavedMessageFlags(context->GetMessageFlags());
-    context->SetMessageFlags(0);
+  // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags
+  if (m_radar != nullptr) m_radar->SetMode(0);
+  if (m_contextInfo != nullptr) {
+    GetSession()->SetSavedMessageFlags(m_contextInfo->GetMessageFlags());
+    m_contextInfo->SetMessageFlags(0);
   }
   ShowBoatNames(false);
   EaseAllSheets();
 }
 
 void CQRNEngine::UpdateOverlays() {
-  // An overlay runs menu code, which may end the scene and so empty this list mid-walk.
+  // An overlay runs menu code, which may end the scene and so empty this list mid-walk. The list
+  // holds overlays only (CreateOverlays).
+  // SEAM(frontend): Update
   m_overlays.ForEach([](CNod* overlay) {
-    dynamic_cast<OverlayLink*>(overlay)->Update();
+    static_cast<OverlayLink*>(overlay)->Update();
     return 0;
   });
 }
 
 void CQRNEngine::PlayCollisionSounds() {
+  // SEAM(simulation): IsEnabled, GetContactRecords, IsCapsized
   CollisionManagerLink* collisions = GetCollisionManager();
   if (collisions == nullptr || !collisions->IsEnabled()) return;
   for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
-    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) {
-      continue;
-    }
-    auto* boat = dynamic_cast<BoatLink*>(record.object);
-    if (boat == nullptr || boat->IsCapsized()) continue;
+    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) continue;
+    // The boat's class is the simulation's boat, which BoatLink stands for until it is built.
+    auto* boat = static_cast<BoatLink*>(record.object);
+    if (boat->IsCapsized()) continue;
     for (int contact = 0; contact < record.contactCount; ++contact) {
       PlaySoundByName("Collision", false, true);
     }
@@ -106,5 +106,5 @@ void CQRNEngine::ReportSessionFinished() {
     return;
   }
   m_lobbyResultSent = 1;
-  network->SendLobbyResult(kLobbySessionFinished);
+  network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceFinished);
 }

@@ -9,6 +9,7 @@
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 
 namespace {
@@ -23,7 +24,7 @@ void CQRNEngine::DrawHud() {
   CRenderVirtual& device = *m_device;
   device.Begin2D();
   if (GetShowBoatNames()) {
-    if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) context->HideFlags();
+    if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
     device.SetBlendMode(kTranslucentTexture);
     // SEAM(simulation): CBateau::GetBoatCount, CBateau::GetBoat (the names and flags over the boats)
   }
@@ -39,8 +40,9 @@ void CQRNEngine::DrawHud() {
 void CQRNEngine::RenderOverlays() {
   m_device->Set2DState(0, 0);
   m_device->SetBlendMode(1);
+  // SEAM(frontend): Render. The list holds overlays only (CreateOverlays).
   m_overlays.ForEach([this](CNod* overlay) {
-    dynamic_cast<OverlayLink*>(overlay)->Render(*m_device);
+    static_cast<OverlayLink*>(overlay)->Render(*m_device);
     return 0;
   });
 }
@@ -60,11 +62,13 @@ void CQRNEngine::DrawLensFlare() {
   FindSun();
   CObjQRN* sun = m_sunFrame ? m_sunFrame->GetAttachedObject() : nullptr;
   if (sun == nullptr || ::GetCurrentCamera() == nullptr) return;
-  auto* graphic = dynamic_cast<CObjGFX*>(sun->GetGraphic(0));
+  CNod* first = sun->GetGraphic(0);
+  const bool isGraphic = first != nullptr && first->IsKindOf(CObjGFX::ClassRecord()->classId) != 0;
+  auto* graphic = isGraphic ? static_cast<CObjGFX*>(first) : nullptr;
   CBoneGFX* part = graphic != nullptr ? graphic->GetPartAt(0) : nullptr;
   CBoneMesh* mesh = part != nullptr ? part->GetMesh() : nullptr;
   if (mesh == nullptr) return;
   if (const std::optional<app::detail::SunOnScreen> onScreen = app::detail::ProjectedSun(*mesh)) {
-    app::detail::DrawLensFlare(*m_device, dynamic_cast<CTexRAM*>(m_hudTextures[kLensFlareSlot]), *onScreen);
+    app::detail::DrawLensFlare(*m_device, CTexRAM::FromNode(m_hudTextures[kLensFlareSlot].Get()), *onScreen);
   }
 }

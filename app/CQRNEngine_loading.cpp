@@ -12,6 +12,7 @@
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/time/GameClock.h"
 #include "platform/random/Random.h"
@@ -54,8 +55,9 @@ void CQRNEngine::RenderLoading() {
   device.Begin2D();
   device.Set2DState(0, 0);
   device.SetBlendMode(1);
+  // SEAM(frontend): Render. The list holds overlays only (CreateOverlays).
   m_overlays.ForEach([&device](CNod* overlay) {
-    dynamic_cast<OverlayLink*>(overlay)->Render(device);
+    static_cast<OverlayLink*>(overlay)->Render(device);
     return 0;
   });
   device.End2D();
@@ -95,7 +97,11 @@ void CQRNEngine::AnimateCup() {
 }
 
 void CQRNEngine::DrawCupGlints() {
-  auto* camera = dynamic_cast<CGMCamera*>(::GetCurrentCamera());
+  CCamera* current = ::GetCurrentCamera();
+  // Cameras are made as the engine-side kind.
+  auto* camera = current != nullptr && current->IsKindOf(CGMCamera::ClassRecord()->classId) != 0
+                     ? static_cast<CGMCamera*>(current)
+                     : nullptr;
   CRepere* frame = m_cup ? CRepere::FromLink(m_cup->GetFrame()) : nullptr;
   if (camera == nullptr || frame == nullptr) return;
   framework::CVect3 cup;
@@ -140,7 +146,7 @@ void CQRNEngine::DrawGlint(const CGMCamera& camera, const framework::CVect3& poi
   const float y = plane(m[1]) / w * camera.GetViewHeight() + camera.GetViewY();
   CRenderVirtual& device = *m_device;
   device.SetShadeMode(CRenderVirtual::kShadeTextured);
-  device.BindTexture(dynamic_cast<CTexRAM*>(m_hudTextures[kLensFlareSlot]));
+  device.BindTexture(CTexRAM::FromNode(m_hudTextures[kLensFlareSlot].Get()));
   device.SetBlendMode(3);
   const float quarter = duration / 4.0f;
   const float v = elapsed < quarter ? elapsed / quarter : 1.0f - (elapsed - quarter) / (duration * 0.75f);

@@ -14,7 +14,7 @@
 #include "framework/objects/CObjQRN.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
-#include "race/RacePlayLink.h"
+#include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -66,7 +66,7 @@ int CQRNEngine::LoadRace() {
   HideSky();
   ReleaseMenuScene();
   SetCurrentCameraIndex(0);
-  if (RadarLink* radar = FindOverlay<RadarLink>())
+  if (RadarLink* radar = m_radar)
     radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
   m_progressStart = m_progressTarget = m_progress = 0.0f;
   SetProgress(0.01f, 0.0f);
@@ -91,7 +91,7 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
   CDPlayQRNEngine* network = GetNetworkEngine();
   const SessionRole role = network != nullptr ? network->GetSessionRole() : SessionRole::kNone;
   if (role != SessionRole::kClient) {
-    session.SetCompositePath(kDefaultComposite);
+    session.SetCompositePath(std::string(kDefaultComposite));
     session.SetRaceFlags(kDefaultRaceFlags);
   }
   if (session.GetCompositePath().empty() && !m_commandLine.empty()) session.SetCompositePath(m_commandLine);
@@ -106,14 +106,14 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
   if (!timeTrial) {
     const std::int32_t type = session.GetGameType();
     const bool keepsMode = type == kKeepsModeTypes[0] || type == kKeepsModeTypes[1];
-    if (!keepsMode && (network == nullptr || !network->IsLobbied())) session.SetRaceMode(type != 0 ? 1 : 0);
+    if (!keepsMode && (network == nullptr || !network->IsLobbied())) session.SetRaceMode(type != 0 ? kFleetRace : kMatchRace);
     session.LoadComposite(
         (folder + std::string(session.GetRaceMode() != 0 ? kFleetComposite : kMatchRaceComposite)).c_str());
   }
   SetProgress(0.55f, 0.65f);
   if (role != SessionRole::kNone || timeTrial) {
     PlayMusic(session.GetCompositePath());
-    if (RadarLink* radar = FindOverlay<RadarLink>()) radar->SetMode(1);
+    if (RadarLink* radar = m_radar) radar->SetMode(1);
   } else {
     LoadFlyby(session);
   }
@@ -142,14 +142,14 @@ void CQRNEngine::LoadFlyby(CPartie& session) {
   CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
   session.SetFlybyObject(scene != nullptr ? scene->GetContainer() : nullptr);
   const CObjQRN* camera = scene != nullptr ? FindObjectByName(kFlybyCamera) : nullptr;
-  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->SetMode(0);
+  if (RadarLink* radar = m_radar) radar->SetMode(0);
   if (session.GetFlybyObject() == nullptr) return;
   if (camera == nullptr) {
     session.SetFlybyObject(nullptr);
     return;
   }
   session.SetFlyby(true);
-  if (ConsoleLink* console = FindOverlay<ConsoleLink>()) console->SetShown(false);
+  if (ConsoleLink* console = m_console) console->SetShown(false);
 }
 
 // Steps 14-15: the player's boat, then the computer-steered ones, each with its share of the
@@ -163,11 +163,11 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
                                                     role == SessionRole::kClient ? kClientPlayerIndex : kPlayerIndex)
                                     : nullptr;
   if (player != nullptr) {
-    session.SetPlayerBoat(player);
+    session.SetPlayerBoatObject(player);
     player->SetQuality(0);
     player->Draw();
     // SEAM(simulation): CBateau::SetDisplayName, CBateau::SetCountry, the player and lobby ids
-    if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) context->HideFlags();
+    if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
     if (role == SessionRole::kHost) network->RegisterNetObject(player, 0, kPlayerNetId);
   }
   SetProgress(0.75f, 0.0f);
@@ -196,7 +196,7 @@ void CQRNEngine::SetUpTimeTrial(CPartie& session) {
       std::to_string(session.GetRaceFlags()) + app::detail::BestTimeSite(session.GetCompositePath());
   const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
   m_bestTime = static_cast<float>(platform::ini::ReadProfileInt(file, kBestTimeSection, key, kNoBestTime));
-  if (ConsoleLink* console = FindOverlay<ConsoleLink>()) console->SetShown(true);
+  if (ConsoleLink* console = m_console) console->SetShown(true);
 }
 
 // Step 18: the sound listener follows the camera once the scene carries its behaviour.
@@ -217,7 +217,7 @@ void CQRNEngine::FinishRaceLoad(CPartie& session) {
   SetProgress(0.95f, 0.0f);
   // SEAM(race): PlaceBoatOnStart (every boat of the boat registry)
   session.StartClock();
-  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->PlaceCourse();
+  if (RadarLink* radar = m_radar) radar->PlaceCourse();
   SetProgress(0.97f, 0.0f);
   RegisterPatches();
   m_progress = kLoadedProgress;
@@ -248,7 +248,7 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
       return 0;
     });
   }
-  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) context->ClearFlags();
+  if (ContextInfoLink* context = m_contextInfo) context->ClearFlags();
   m_renderManager.Reset();
   m_flybyCamera = nullptr;
   m_menuCamera = nullptr;

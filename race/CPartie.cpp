@@ -8,7 +8,7 @@
 #include "framework/objects/CObjBhv.h"
 #include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
-#include "race/RacePlayLink.h"
+#include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -36,10 +36,10 @@ CPartie::CPartie() : m_clock(&framework::TheGameClock()) {
 
 CPartie::~CPartie() = default;
 
-void CPartie::SetCompositePath(std::string_view path) {
+void CPartie::SetCompositePath(const std::string& path) {
   m_compositePath = path;
   const std::size_t separator = path.find_last_of("\\/");
-  std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  std::string_view name = separator == std::string::npos ? std::string_view(path) : std::string_view(path).substr(separator + 1);
   name = name.substr(0, name.rfind('.'));
   m_siteName.clear();
   for (const char c : name) {
@@ -47,14 +47,14 @@ void CPartie::SetCompositePath(std::string_view path) {
   }
 }
 
-void CPartie::SetRaceMode(int mode) {
+void CPartie::SetRaceMode(RaceMode mode) {
   m_raceMode = static_cast<std::uint16_t>(mode);
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(mode * kPlayersPerMode + kMatchRacePlayers);
   }
   if (race::RacePlayLink* play = race::GetPlayLink()) {
     // SEAM(race): CISAFRuleManager match-race flag
-    play->SetMatchRace(mode == 0);
+    play->SetMatchRace(mode == kMatchRace);
   }
 }
 
@@ -111,4 +111,48 @@ void CPartie::Clear() {
   m_paused = false;
   m_joined = false;
   m_raceStarted = false;
+}
+
+BoatLink* CPartie::GetPlayerBoat() {
+  race::RacePlayLink* play = race::GetPlayLink();
+  // SEAM(race): the player's CBateau
+  return play != nullptr ? play->GetPlayerBoat(*this) : nullptr;
+}
+
+void CPartie::Tick() {
+  // SEAM(race): CPartie::Tick
+  if (race::RacePlayLink* play = race::GetPlayLink()) play->Tick(*this);
+}
+
+int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) {
+  race::RacePlayLink* play = race::GetPlayLink();
+  // SEAM(race): CPartie::SendNetMessage
+  return play != nullptr ? play->SendNetMessage(*this, to, command, argument) : 0;
+}
+
+void CPartie::EndFlyBy() {
+  // SEAM(race): CPartie fly-by end
+  if (race::RacePlayLink* play = race::GetPlayLink()) play->EndFlyBy(*this);
+}
+
+ChatLink* CPartie::GetChat() {
+  race::RacePlayLink* play = race::GetPlayLink();
+  // SEAM(frontend): CChatInGame
+  return play != nullptr ? play->GetChat(*this) : nullptr;
+}
+
+void CPartie::ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour) {
+  // SEAM(frontend): CChatInGame::AddLine
+  if (race::RacePlayLink* play = race::GetPlayLink()) play->ReceiveChatLine(*this, sender, text, colour);
+}
+
+void CPartie::SetIndicatorsVisible(bool visible) {
+  // SEAM(frontend): CInterface3D frame visibility
+  if (race::RacePlayLink* play = race::GetPlayLink()) play->SetIndicatorsVisible(*this, visible);
+}
+
+bool CPartie::TakePenaltyTurn() {
+  race::RacePlayLink* play = race::GetPlayLink();
+  // SEAM(race): the player's penalty turn
+  return play != nullptr && play->TakePenaltyTurn(*this);
 }

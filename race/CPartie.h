@@ -1,7 +1,7 @@
 // CPartie: the race session's set-up and load: which race composite and site, which boats at which
 // level and in which race mode, the loading of composites with their site's base, the race clock,
-// pause and reset. Its boats, the referee, its network commands and its results are the play side
-// (RacePlayLink.h).
+// pause and reset, and the flags the frame and the player's commands read. Its boats, the referee,
+// its chat, its network commands and its results are the play side (RacePublic.h).
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,19 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CMsg.h"
 
+class BoatLink;
+class ChatLink;
 class CObjQRN;
 
 namespace framework {
 class GameClock;
 }
+
+// The race modes of a session.
+enum RaceMode : int {
+  kMatchRace = 0,
+  kFleetRace = 1,
+};
 
 // The one race session of the game engine. The menus or the lobby settings fill it; the engine's
 // race load calls Load, which loads the race composite with its site base open, and StartClock;
@@ -68,40 +76,60 @@ class CPartie : public CMsg {
 
   // The path, and the site name from it: the file name after the last separator, cut before the
   // last ".", upper case.
-  void SetCompositePath(std::string_view path);
+  void SetCompositePath(const std::string& path);
   const std::string& GetCompositePath() const { return m_compositePath; }
   const std::string& GetSiteName() const { return m_siteName; }
-  // 0 match race, 1 fleet race: the network engine allows mode x 6 + 2 players and the referee's
+  // Match race or fleet race: the network engine allows mode x 6 + 2 players and the referee's
   // match-race flag follows.
-  void SetRaceMode(int mode);
-  int GetRaceMode() const { return m_raceMode; }
+  void SetRaceMode(RaceMode mode);
+  RaceMode GetRaceMode() const { return static_cast<RaceMode>(m_raceMode); }
   // The clock StartClock restarts (the process-wide one unless given another).
   void SetClock(framework::GameClock& clock) { m_clock = &clock; }
 
   void SetPlayerName(std::string_view name) { m_playerName = name; }
   const std::string& GetPlayerName() const { return m_playerName; }
-  void SetRaceFlags(std::uint16_t flags) { m_flags = flags; }
+  void SetRaceFlags(std::uint32_t flags) { m_flags = static_cast<std::uint16_t>(flags); }
   std::uint16_t GetRaceFlags() const { return m_flags; }
   void SetGameType(std::int32_t type) { m_gameType = type; }
   std::int32_t GetGameType() const { return m_gameType; }
   void SetLanguage(std::int32_t language) { m_language = language; }
   std::int32_t GetLanguage() const { return m_language; }
-  void SetComputerBoatCount(std::int32_t count) { m_boatCount = count; }
+  void SetComputerBoatCount(int count) { m_boatCount = count; }
   std::int32_t GetComputerBoatCount() const { return m_boatCount; }
   void SetLaps(std::int32_t laps) { m_laps = laps; }
   std::int32_t GetLaps() const { return m_laps; }
-  void SetColour(std::int32_t colour) { m_colour = colour; }
+  void SetColour(std::uint32_t colour) { m_colour = static_cast<std::int32_t>(colour); }
   std::int32_t GetColour() const { return m_colour; }
-  // The country 0-15 with the alternative flag (-1 none).
-  void SetCountry(std::int32_t flagId, std::int32_t country) {
-    m_flagId = flagId;
+  // The country 0-15; the alternative flag becomes -1 (none).
+  void SetCountry(std::int32_t country) {
+    m_flagId = -1;
     m_country = country;
   }
   std::int32_t GetFlagId() const { return m_flagId; }
   std::int32_t GetCountry() const { return m_country; }
-  void SetPlayerBoat(CObjQRN* boat) { m_playerBoat = boat; }
-  CObjQRN* GetPlayerBoat() const { return m_playerBoat; }
+  // The player's boat as the race load added it (borrowed: the boat registry holds it).
+  void SetPlayerBoatObject(CObjQRN* boat) { m_playerBoat = boat; }
+  CObjQRN* GetPlayerBoatObject() const { return m_playerBoat; }
   float GetElapsedRaceTime() const { return m_elapsedRaceTime; }
+
+  // The play side (RacePublic.h); each answers nothing (null, false, 0) while it is absent.
+  // The player's boat as the commands steer it (borrowed).
+  BoatLink* GetPlayerBoat();
+  // The per-frame step, once per unpaused frame.
+  void Tick();
+  // The session's network command to a player (0 all).
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) override;
+  void EndFlyBy();
+  ChatLink* GetChat();
+  void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour);
+  void SetIndicatorsVisible(bool visible);
+  bool TakePenaltyTurn();
+
+  // The player is typing a chat line; the race display flags the commands toggle.
+  bool IsTyping() const { return m_typing; }
+  void SetTyping(bool typing) { m_typing = typing; }
+  std::uint32_t GetDisplayFlags() const { return m_displayFlags; }
+  void SetDisplayFlags(std::uint32_t flags) { m_displayFlags = flags; }
 
   bool IsPaused() const { return m_paused; }
   bool IsRaceStarted() const { return m_raceStarted; }
@@ -151,6 +179,8 @@ class CPartie : public CMsg {
   bool m_flyby = false;
   NodRef<CNod> m_flybyObject;
   std::uint32_t m_savedMessageFlags = 0;
+  std::uint32_t m_displayFlags = 0;
+  bool m_typing = false;
   std::string m_playerName;
   framework::GameClock* m_clock;
 };

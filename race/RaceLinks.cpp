@@ -1,6 +1,6 @@
 // RaceLinks: the installed archive link and play side of the race subsystem.
 #include "race/RaceArchiveLink.h"
-#include "race/RacePlayLink.h"
+#include "race/RacePublic.h"
 
 namespace race {
 namespace {

@@ -1,4 +1,4 @@
-// Test support of the archive manager: a start folder with a base tree in a temporary folder, and
+// ArchiveTestSupport: test support of the archive manager: a start folder with a base tree in a temporary folder, and
 // test doubles for the engine services the manager calls (factory, scene, frames loaded, game
 // objects, sounds); textures are real ones over small image files.
 #pragma once
@@ -14,9 +14,6 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/ArchivePaths.h"
-#include "engine3d/scene/CGMRepere.h"
-#include "engine3d/scene/CRender.h"
-#include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexture.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/io/CPakWriter.h"
@@ -26,10 +23,7 @@
 #include "framework/objects/CObjQRN.h"
 #include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "sound/CSound.h"
 #include "tests/support/BehaviourFixture.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ChunkBuilder.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -93,45 +87,15 @@ class FakeFrame : public behaviour_test::FakeFrame {
   std::uint32_t loadResult = 0;
 };
 
-// A game sound whose chunk names its sound file, as a loaded one does.
-inline CSound* SoundOfFile(const std::string& file) {
-  behaviour_test::ChunkBuilder b;
-  b.Named("sound").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End().Begin("SND ", 1).Begin("SNDF", 1);
-  for (const char c : file) b.U8(static_cast<std::uint8_t>(c));
-  b.U8(0).End().End();
-  auto* sound = new CSound();
-  behaviour_test::ReadChunksInto(*sound, b.Bytes());
-  return sound;
-}
-
-// The running scene as the manager loads composites into it: Load records the name (or fails, or
-// throws) instead of reading a file; its root frame is the test's.
-class RecordingScene : public CScene {
+// A game object, with a sound name when it stands for a game sound.
+class FakeGameObject : public CObjQRN {
  public:
-  std::uint32_t Load(std::string_view name) override {
-    if (throwOnLoad) {
-      throw std::runtime_error("scene chunk broken");
-    }
-    loads.emplace_back(name);
-    return loadResult;
-  }
-  std::vector<std::string> loads;
-  std::uint32_t loadResult = 0;
-  bool throwOnLoad = false;
+  bool isSound = false;
+  std::string soundName;
 };
 
-// The current render manager holding the recording scene.
-class RecordingRender : public CRender {
- public:
-  RecordingRender() {
-    TakeScene(scene);
-    scene->AddRef();
-  }
-  RecordingScene* const scene = new RecordingScene();
-};
-
-// The object factory as the main engine provides it, recording what the manager asks. Textures
-// are the device-less kind (CTexture).
+// The engine services and the object factory as the main engine will provide them, recording what
+// the manager asks. Textures are the device-less kind (CTexture).
 class FakeEngineLink : public framework::ObjectFactoryLink {
  public:
   ~FakeEngineLink() override {
@@ -147,8 +111,6 @@ class FakeEngineLink : public framework::ObjectFactoryLink {
     CObjGDB* object = nullptr;
     if (classId == framework::ClassIdOf("CTexture")) {
       object = new CTexture();
-    } else if (classId == framework::ClassIdOf("CRepere") && realFrames) {
-      object = new CGMRepere();
     } else if (classId == framework::ClassIdOf("CRepere")) {
       auto* frame = new FakeFrame();
       frame->loadResult = frameLoadResult;
@@ -156,18 +118,52 @@ class FakeEngineLink : public framework::ObjectFactoryLink {
       frame->AddRef();  // kept here, so the test can look at it after the manager is done
       object = frame;
     } else {
-      object = new CObjQRN();
+      object = new FakeGameObject();
     }
     object->AddRef();
     *out = object;
     return 0;
   }
+  std::uint32_t LoadScene(const std::string& name) {
+    if (throwOnLoad) {
+      throw std::runtime_error("scene chunk broken");
+    }
+    sceneLoads.push_back(name);
+    return sceneLoadResult;
+  }
+  bool GetSoundName(CObjQRN* object, std::string& name) {
+    const auto* game = static_cast<FakeGameObject*>(object);
+    name = game->soundName;
+    return game->isSound;
+  }
 
   std::vector<std::uint32_t> createdClasses;
   std::vector<FakeFrame*> loadedFrames;
+  std::vector<std::string> sceneLoads;
   std::uint32_t frameLoadResult = 0;
-  // Frames are the engine-side ones (a scene's root) instead of the recording ones.
-  bool realFrames = false;
+  std::uint32_t sceneLoadResult = 0;
+  bool throwOnLoad = false;
+  CNod* sceneRoot = nullptr;
+  // Cleared, the manager reaches no scene and no fake objects (its own lookups run).
+  bool present = true;
+};
+
+// The manager over the fake engine services while they are present.
+class TestArchive : public CQRNArchiveMgr {
+ public:
+  explicit TestArchive(FakeEngineLink& link) : m_link(link) {}
+
+ protected:
+  std::uint32_t LoadScene(const std::string& name) override {
+    return m_link.present ? m_link.LoadScene(name) : CQRNArchiveMgr::LoadScene(name);
+  }
+  CNod* GetSceneRootFrame() override { return m_link.present ? m_link.sceneRoot : nullptr; }
+  bool GetSoundName(CObjQRN* object, std::string& name) override {
+    return m_link.present ? m_link.GetSoundName(object, name) : CQRNArchiveMgr::GetSoundName(object, name);
+  }
+
+ private:
+  FakeEngineLink& m_link;
 };
 
 // A start folder holding "base" with the usual subfolders, made the working folder; the manager
@@ -197,9 +193,9 @@ class ArchiveFixture : public ::testing::Test {
     stdfs::current_path(m_previous);
   }
 
-  // Makes the manager and opens the default base.
+  // Makes the manager (with the fake link) and opens the default base.
   void Open() {
-    manager = new CQRNArchiveMgr();
+    manager = new TestArchive(link);
     manager->AddRef();
     manager->OpenDefaultBase();
   }

@@ -32,10 +32,12 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
     ArchiveFixture::SetUp();
     hull->SetName("hull");
     deck->SetName("deck");
-    auto* boat = new CObjQRN();
+    auto* boat = new FakeGameObject();
     boat->AddGraphic(hull.Get());
     boat->AddGraphic(deck.Get());
-    CSound* horn = SoundOfFile("horn");
+    auto* horn = new FakeGameObject();
+    horn->isSound = true;
+    horn->soundName = "horn";
     root = new CGMRepere();
     root->AddRef();
     child = new CGMRepere();
@@ -45,16 +47,9 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
     horn->AddRef();
     child->SetAttachedObject(horn);
     root->AddChildFrame(child);
-    // The running scene, its root made as the engine makes it, holding the frames above.
-    render = NodRef<RecordingRender>::Adopt(new RecordingRender());
-    link.realFrames = true;
-    render->scene->CreateFromName("Scene");
-    link.realFrames = false;
-    link.createdClasses.clear();
-    render->scene->GetRoot()->AddChildFrame(root);
+    link.sceneRoot = root;
   }
   void TearDown() override {
-    render.Reset();
     child->Release();
     root->Release();
     ArchiveFixture::TearDown();
@@ -102,7 +97,6 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
   const NodRef<CObjGFX> deck = NodRef<CObjGFX>::Adopt(new CObjGFX());
   CGMRepere* root = nullptr;
   CGMRepere* child = nullptr;
-  NodRef<RecordingRender> render;
 };
 
 TEST_F(CQRNArchiveMgrCompositeTest, FirstChunkChoosesWhatLoads) {
@@ -113,7 +107,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, FirstChunkChoosesWhatLoads) {
   Open();
   EXPECT_EQ(manager->LoadComposite((base / "composite/other.qrn").string(), true), 0u);
   EXPECT_TRUE(link.createdClasses.empty());
-  EXPECT_TRUE(render->scene->loads.empty());
+  EXPECT_TRUE(link.sceneLoads.empty());
 
   EXPECT_EQ(manager->LoadComposite((base / "composite/frame.qrn").string(), true), 0u);
   ASSERT_EQ(link.loadedFrames.size(), 1u);
@@ -122,7 +116,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, FirstChunkChoosesWhatLoads) {
   EXPECT_EQ(link.loadedFrames[0]->GetRefCount(), 2);  // the test's and the factory's
 
   EXPECT_EQ(manager->LoadComposite("base\\composite\\scene.qrn", true), 0u);
-  EXPECT_EQ(render->scene->loads, std::vector<std::string>{"scene"});
+  EXPECT_EQ(link.sceneLoads, std::vector<std::string>{"scene"});
 
   EXPECT_EQ(manager->LoadComposite((base / "composite/short.qrn").string(), true), framework::kErrShortRead);
   EXPECT_EQ(manager->LoadComposite((base / "composite/none.qrn").string(), true), framework::kErrOpenFailed);
@@ -137,11 +131,11 @@ TEST_F(CQRNArchiveMgrCompositeTest, LoadFailuresGiveTheReadError) {
   EXPECT_EQ(manager->LoadComposite((base / "composite/frame.qrn").string(), true), framework::kErrChunkRead);
   ASSERT_EQ(link.loadedFrames.size(), 1u);
   EXPECT_EQ(link.loadedFrames[0]->GetRefCount(), 1);  // the factory's reference was dropped
-  render->scene->loadResult = framework::kErrWrongTag;
+  link.sceneLoadResult = framework::kErrWrongTag;
   EXPECT_EQ(manager->LoadComposite((base / "composite/scene.qrn").string(), true), framework::kErrChunkRead);
   // Without a factory or a scene nothing can load, which is a failure, not an empty success.
   framework::InstallObjectFactory(nullptr);
-  render.Reset();
+  link.present = false;
   for (const char* composite : {"composite/frame.qrn", "composite/scene.qrn"}) {
     EXPECT_EQ(manager->LoadComposite((base / composite).string(), true), framework::kErrChunkRead);
   }
@@ -165,7 +159,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, CompositeOfAnotherBaseIsImportedIntoTheCurre
   framework::SetMainCatalogName(0x10, "kept_0x00010");
   framework::SaveMainCatalog();
   EXPECT_EQ(manager->LoadComposite((other / "Composite/race.qrn").string(), false), 0u);
-  EXPECT_EQ(render->scene->loads, std::vector<std::string>{"race"});
+  EXPECT_EQ(link.sceneLoads, std::vector<std::string>{"race"});
   EXPECT_EQ(ListFiles(base / "data"),
             (std::vector<std::string>{"3ds/deck.3ds", "corvane/hull.mdt", "corvane/hull.mdx", "sound/horn.wav"}));
   EXPECT_EQ(manager->GetBaseFolder(), BaseText());
@@ -198,7 +192,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, BaseComesBackWhenTheOtherBaseFails) {
             framework::kErrOpenFailed);
   EXPECT_TRUE(framework::GetMainCatalogName(0x10, kept));
 
-  render->scene->throwOnLoad = true;
+  link.throwOnLoad = true;
   EXPECT_EQ(manager->LoadComposite((other / "Composite/race.qrn").string(), false), framework::kErrChunkRead);
   EXPECT_TRUE(framework::GetMainCatalogName(0x10, kept));
   EXPECT_EQ(manager->GetBaseFolder(), BaseText());

@@ -20,45 +20,6 @@
 namespace engine_test {
 namespace {
 
-// The player's boat as the camera keys need it: no helm or sail changes, no camera refresh.
-class QuietBoat : public CommandBoatLink {
- public:
-  int GetHelm() const override { return 0; }
-  void SetRudder(int, bool) override {}
-  void StartAutoTack() override {}
-  bool CanSpinnakerManoeuvre(int) const override { return false; }
-  void SetSpinnakerManoeuvre(int) override {}
-  void SetSheetsEased(bool) override {}
-  bool TakeCameraRefresh() override { return false; }
-  float GetFrameHeight() const override { return 0.0f; }
-  int GetRulesSide() const override { return -1; }
-};
-
-// The race as the commands see it, over the engine's race session: its pause, display flags and a
-// player boat once one is given.
-class CommandedSession : public CommandRaceLink {
- public:
-  explicit CommandedSession(CQRNEngine& engine) : m_engine(engine) {}
-  CommandBoatLink* GetPlayerBoat() override { return boat; }
-  bool IsPaused() const override { return m_engine.GetSession()->IsPaused(); }
-  void SetPause(bool value) override { m_engine.GetSession()->SetPause(value); }
-  bool IsFlyByRunning() const override { return m_engine.GetSession()->IsFlyby(); }
-  CommandChatLink* GetChat() override { return nullptr; }
-  bool IsTyping() const override { return false; }
-  void SetTyping(bool) override {}
-  uint32_t GetDisplayFlags() const override { return displayFlags; }
-  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
-  void SetIndicatorsVisible(bool) override {}
-  bool TakePenaltyTurn() override { return false; }
-  void EndFlyBy() override {}
-
-  uint32_t displayFlags = 0;
-  CommandBoatLink* boat = nullptr;
-
- private:
-  CQRNEngine& m_engine;
-};
-
 class EngineInputTest : public EngineFixture {
  protected:
   void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
@@ -73,11 +34,8 @@ class EngineInputTest : public EngineFixture {
   // A started engine reading SDL's keyboard and mouse, with a race session that answers the
   // commands and `cameras` registered cameras, the first one current.
   void MakeSdlEngine(int cameras = 1) {
-    MakeEngine(true, [this](TestEngine& e) {
-      e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
-      m_session = std::make_unique<CommandedSession>(e);
-      e.commandRace = m_session.get();
-    });
+    MakeEngine(true,
+               [](TestEngine& e) { e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); }; });
     engine->SetLoadingProgress(1.0f);
     DropCameras();
     for (int i = 0; i < cameras; ++i) {
@@ -104,11 +62,10 @@ class EngineInputTest : public EngineFixture {
     engine->Run();
     return std::count(log.begin(), log.end(), "session.Tick") == 1;
   }
-  CommandedSession& Session() { return *m_session; }
+  FakeSession& Session() { return *engine->session; }
 
  private:
   std::vector<std::unique_ptr<CGMCamera>> m_cameras;
-  std::unique_ptr<CommandedSession> m_session;
 };
 
 TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
@@ -116,7 +73,6 @@ TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
   CInputManager* input = engine->GetInputManager();
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(CInputManager::Instance(), input);
-  EXPECT_EQ(CCommandManager::Instance(), engine->GetCommandManager());
   ASSERT_NE(input->GetKeyboard(), nullptr);
   ASSERT_NE(input->GetMouse(), nullptr);
   EXPECT_EQ(input->GetMouse()->GetAxisMode(), 1);
@@ -137,7 +93,7 @@ TEST_F(EngineInputTest, PressingPPausesTheRaceBeforeThatFramesSimulation) {
 TEST_F(EngineInputTest, FunctionKeyTogglesTheSessionsDisplayFlag) {
   MakeSdlEngine();
   FrameWithKey(SDL_SCANCODE_F2, true);
-  EXPECT_EQ(Session().displayFlags, 1u);
+  EXPECT_EQ(Session().GetDisplayFlags(), 1u);
 }
 
 TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
@@ -159,8 +115,8 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
-  QuietBoat boat;
-  Session().boat = &boat;
+  FakeBoat boat;
+  Session().playerBoat = &boat;
   struct Step {
     SDL_Scancode key;
     int camera;

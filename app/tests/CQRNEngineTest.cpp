@@ -443,7 +443,7 @@ class FrameFixture : public EngineFixture {
     engine->SetLoadingProgress(1.0f);
     engine->AddChampionship();
     CPartie& session = *engine->GetSession();
-    session.SetRaceMode(1);
+    session.SetRaceMode(kFleetRace);
     session.SetRaceOver(true);
     session.SetResultsFinal(true);
     FakeNetwork& network = *engine->network;
@@ -547,20 +547,23 @@ TEST_F(FrameFixture, LoadingFramesDrawTheLoadingScreenUntilDone) {
 TEST_F(FrameFixture, FleetRaceAutoStart) {
   struct Case {
     const char* name;
-    int mode;
-    int role;
+    RaceMode mode;
+    SessionRole role;
     int players;
     int maxPlayers;
     std::int64_t elapsedMs;
     bool starts;
   };
-  for (const Case& c :
-       {Case{"session full", 1, 1, 2, 2, 0, true}, Case{"waited long enough", 1, 1, 2, 8, 600001, true},
-        Case{"not quite long enough", 1, 1, 2, 8, 600000, false}, Case{"match race", 0, 1, 2, 2, 600001, false},
-        Case{"host alone", 1, 1, 1, 1, 600001, false}, Case{"client", 1, 2, 2, 2, 600001, false}}) {
+  constexpr SessionRole kHost = SessionRole::kHost;
+  for (const Case& c : {Case{"session full", kFleetRace, kHost, 2, 2, 0, true},
+                        Case{"waited long enough", kFleetRace, kHost, 2, 8, 600001, true},
+                        Case{"not quite long enough", kFleetRace, kHost, 2, 8, 600000, false},
+                        Case{"match race", kMatchRace, kHost, 2, 2, 600001, false},
+                        Case{"host alone", kFleetRace, kHost, 1, 1, 600001, false},
+                        Case{"client", kFleetRace, SessionRole::kClient, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
-    engine->GetSession()->SetRaceMode(c.mode);
-    engine->network->SetSession(static_cast<SessionRole>(c.role), c.players, c.maxPlayers);
+    engine->session->SetRaceMode(c.mode);
+    engine->network->SetSession(c.role, c.players, c.maxPlayers);
     clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
     log.clear();
     engine->Run();

@@ -1,4 +1,4 @@
-// Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
+// EngineTestDoubles: test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
 // engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
 // are the real ones.
@@ -24,7 +24,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "race/CPartie.h"
-#include "race/RacePlayLink.h"
+#include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
 
 namespace engine_test {
@@ -71,11 +71,13 @@ class FakeNetwork : public CDPlayQRNEngine {
   // Whether GetLobbyConnection reports a lobby launch.
   bool lobbied = false;
 
- private:
+ protected:
   int Note(const std::string& call) {
     m_log.push_back(call);
     return 0;
   }
+
+ private:
   Log& m_log;
 };
 
@@ -103,7 +105,7 @@ class FakeSoundEngine : public CSoundEngine {
   Log& m_log;
 };
 
-class FakeRules : public CNod, public RulesManagerLink {
+class FakeRules : public RulesManagerLink {
  public:
   explicit FakeRules(Log& log) : m_log(log) {}
   bool CreateRules() override { return m_log.push_back("rules.CreateRules"), true; }
@@ -113,7 +115,7 @@ class FakeRules : public CNod, public RulesManagerLink {
   Log& m_log;
 };
 
-class FakeCollisions : public CNod, public CollisionManagerLink {
+class FakeCollisions : public CollisionManagerLink {
  public:
   explicit FakeCollisions(Log& log) : m_log(log) {}
   bool Clear() override { return m_log.push_back("collision.Clear"), true; }
@@ -135,34 +137,62 @@ class FakeCollisions : public CNod, public CollisionManagerLink {
 inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr, &CNod::ClassRecord,
                                         nullptr};
 
-class FakeBoat : public CNod, public BoatLink {
+// A boat that takes no helm or sail change and never asks for a camera refresh.
+class FakeBoat : public BoatLink {
  public:
-  explicit FakeBoat(bool isCapsized) : capsized(isCapsized) {}
+  explicit FakeBoat(bool isCapsized = false) : capsized(isCapsized) {}
   const CNodClassRecord* GetClassRecord() const override { return &g_fakeBoatRecord; }
   bool IsCapsized() override { return capsized; }
+  int GetHelm() override { return 0; }
+  void SetRudder(int, bool) override {}
+  void StartAutoTack() override {}
+  bool CanSpinnakerManoeuvre(SpinnakerManoeuvre) override { return false; }
+  void SetSpinnakerManoeuvre(SpinnakerManoeuvre) override {}
+  void SetSheetsEased(bool) override {}
+  bool TakeCameraRefresh() override { return false; }
+  float GetFrameHeight() override { return 0.0f; }
+  int GetRulesSide() override { return -1; }
   bool capsized;
 };
 
-// The race session's play side: its per-frame step and network commands logged, boats added by
-// the kinds asked for (none is made), the referee's calls kept apart.
-class FakePlay : public race::RacePlayLink {
+// The race session with its play side: the per-frame step, network commands and fly-by ends
+// logged or counted, the player boat, chat and received lines the tests give or read; boats asked
+// for are noted by kind (none is made) and the referee's calls kept apart. While it exists it is
+// the installed play side.
+class FakeSession : public CPartie, public race::RacePlayLink {
  public:
-  explicit FakePlay(Log& log) : m_log(log) {}
+  explicit FakeSession(Log& log) : m_log(log) { race::InstallPlayLink(this); }
+  ~FakeSession() override {
+    if (race::GetPlayLink() == this) race::InstallPlayLink(nullptr);
+    m_log.push_back("session.deleted");
+  }
   CObjQRN* AddBoat(CPartie&, std::uint32_t flags, int index) override {
     boats.push_back(std::to_string(flags) + " " + std::to_string(index));
     return nullptr;
   }
-  void PlaceBoatOnStart(CObjQRN*) override {}
+  BoatLink* GetPlayerBoat(CPartie&) override { return playerBoat; }
   void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
-  int SendNetMessage(CPartie&, int to, int command, int) override {
+  int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
+  void EndFlyBy(CPartie&) override { ++flyByEnds; }
+  ChatLink* GetChat(CPartie&) override { return chat; }
+  void ReceiveChatLine(CPartie&, const std::string& sender, const std::string& text, std::uint32_t) override {
+    chatLines.push_back(sender + "> " + text);
+  }
+  void SetIndicatorsVisible(CPartie&, bool visible) override { indicatorsVisible = visible; }
+  bool TakePenaltyTurn(CPartie&) override { return false; }
   void StartRules() override { rules.push_back("start"); }
   void StopRules() override { rules.push_back("stop"); }
   void SetMatchRace(bool matchRace) override { rules.push_back(matchRace ? "match race" : "fleet race"); }
   void SetArcade(bool arcade) override { rules.push_back(arcade ? "arcade" : "not arcade"); }
 
+  int flyByEnds = 0;
+  std::vector<std::string> chatLines;
+  BoatLink* playerBoat = nullptr;
+  ChatLink* chat = nullptr;
+  bool indicatorsVisible = false;
   // The boats asked for: "flags index".
   std::vector<std::string> boats;
   std::vector<std::string> rules;
@@ -171,10 +201,12 @@ class FakePlay : public race::RacePlayLink {
   Log& m_log;
 };
 
-class FakeChampionship : public CNod, public ChampionshipLink {
+class FakeChampionship : public ChampionshipLink {
  public:
   explicit FakeChampionship(Log& log) : m_log(log) {}
   void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
+  void SetLaps(std::int32_t, std::int32_t) override {}
+  void SetCountry(std::int32_t, std::int32_t) override {}
 
  private:
   Log& m_log;
@@ -191,6 +223,7 @@ class FakeDevice : public CRenderVirtual {
     m_height = 768;
   }
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
+  void SetWindowed(bool windowed) { m_windowed = windowed; }
   void BeginFrame() override { Draw("BeginFrame"); }
   void Flush() override { Draw("Flush"); }
   void Finish() override {}
@@ -236,8 +269,9 @@ class FakeDevice : public CRenderVirtual {
   Log& m_log;
 };
 
-// An overlay; the name tells them apart in the log.
-class FakeOverlay : public CNod, public OverlayLink {
+// An overlay of one kind; the name tells them apart in the log.
+template <class Kind>
+class FakeOverlay : public Kind {
  public:
   FakeOverlay(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
   void Build() override { Note("Build"); }
@@ -252,21 +286,29 @@ class FakeOverlay : public CNod, public OverlayLink {
   std::string m_name;
 };
 
-class FakeRadar : public FakeOverlay, public RadarLink {
+// The radar: the modes it was set to, -1 for a step to the next one.
+class FakeRadar : public FakeOverlay<RadarLink> {
  public:
   explicit FakeRadar(Log& log) : FakeOverlay(log, "radar") {}
-  void SetMode(int mode) override { Note("SetMode " + std::to_string(mode)); }
+  void SetMode(int mode) override {
+    Note("SetMode " + std::to_string(mode));
+    modes.push_back(mode);
+  }
+  void NextMode() override { modes.push_back(-1); }
   void LoadSite(const std::string& site) override { Note("LoadSite " + site); }
   void PlaceCourse() override { Note("PlaceCourse"); }
+  std::vector<int> modes;
 };
 
-class FakeConsole : public FakeOverlay, public ConsoleLink {
+class FakeConsole : public FakeOverlay<ConsoleLink> {
  public:
   explicit FakeConsole(Log& log) : FakeOverlay(log, "console") {}
+  void Toggle() override { ++toggles; }
   void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
+  int toggles = 0;
 };
 
-class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
+class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
  public:
   explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
   std::uint32_t GetMessageFlags() override { return messageFlags; }
@@ -277,11 +319,18 @@ class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
   std::uint32_t messageFlags = 0x55;
 };
 
-class FakeMenu : public FakeOverlay, public MenuManagerLink {
+// The menu manager: the F1 page opens and closes as the fields say.
+class FakeMenu : public FakeOverlay<MenuManagerLink> {
  public:
   explicit FakeMenu(Log& log) : FakeOverlay(log, "menu") {}
   void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
   void CloseMenus() override { Note("CloseMenus"); }
+  bool IsMenuOpen() override { return menuOpen; }
+  bool IsF1MenuShown() override { return f1Shown; }
+  void OpenF1Menu() override { menuOpen = f1Shown = true; }
+  void CloseF1Menu() override { menuOpen = f1Shown = false; }
+  bool menuOpen = false;
+  bool f1Shown = false;
 };
 
 class FakeArchive : public CQRNArchiveMgr {
@@ -306,26 +355,20 @@ class LoggingBhv : public CBhv {
 // The game engine with every subsystem present as a double, on a scripted clock.
 class TestEngine : public CQRNEngine {
  public:
-  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), play(log), m_log(log) {
-    race::InstallPlayLink(&play);
-  }
-  ~TestEngine() override {
-    if (race::GetPlayLink() == &play) race::InstallPlayLink(nullptr);
-  }
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
-  void AddChampionship() { m_championship.HoldNew(new FakeChampionship(m_log)); }
+  void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;
+  FakeSession* session = nullptr;
   FakeCollisions* collisions = nullptr;
-  // The race session's play side, installed while the engine lives.
-  FakePlay play;
   int deviceKind = 3;
   std::set<std::string> missingTextures;
-  // The race as the commands see it (none: the engine's own answer).
-  CommandRaceLink* commandRace = nullptr;
+  // The session the engine makes (it is also the race's play side).
+  std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
   // Render and RenderLoading draw for real instead of only being logged.
   bool drawForReal = false;
   // The input the engine reads (none when unset).
@@ -341,8 +384,9 @@ class TestEngine : public CQRNEngine {
   std::vector<std::string> boxes;
 
  protected:
-  CNod* MakeRulesManager() override { return new FakeRules(m_log); }
-  CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
+  RulesManagerLink* MakeRulesManager() override { return new FakeRules(m_log); }
+  CollisionManagerLink* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
+  CPartie* MakeRaceSession() override { return session = makeSession(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override {
     return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
   }
@@ -353,20 +397,14 @@ class TestEngine : public CQRNEngine {
   std::unique_ptr<platform::InputSource> MakeInputSource() override {
     return makeInputSource ? makeInputSource() : nullptr;
   }
-  CNod* MakeOverlay(OverlayKind kind) override {
-    switch (kind) {
-      case OverlayKind::kRadar: return new FakeRadar(m_log);
-      case OverlayKind::kContextInfo: return new FakeContextInfo(m_log);
-      case OverlayKind::kMenuManager: return new FakeMenu(m_log);
-      default: return new FakeConsole(m_log);
-    }
-  }
-  CNod* AcquireHudTexture(std::string_view name) override {
+  RadarLink* MakeRadar() override { return new FakeRadar(m_log); }
+  ConsoleLink* MakeConsole() override { return new FakeConsole(m_log); }
+  ContextInfoLink* MakeContextInfo() override { return new FakeContextInfo(m_log); }
+  MenuManagerLink* MakeMenuManager() override { return new FakeMenu(m_log); }
+  NodRef<CNod> AcquireHudTexture(std::string_view name) override {
     m_log.push_back("texture " + std::string(name));
-    if (missingTextures.count(std::string(name)) != 0) return nullptr;
-    CNod* texture = new FakeNode(m_log, "hud");
-    texture->AddRef();
-    return texture;
+    if (missingTextures.count(std::string(name)) != 0) return {};
+    return NodRef<CNod>::Adopt(new FakeNode(m_log, "hud"));
   }
   void PlayMusic(std::string_view name) override { m_log.push_back("music " + std::string(name)); }
   void PlayIntroMovie() override { m_log.push_back("movie"); }
@@ -385,7 +423,6 @@ class TestEngine : public CQRNEngine {
     m_log.push_back("RenderLoading");
     if (drawForReal) CQRNEngine::RenderLoading();
   }
-  CommandRaceLink* GetRace() override { return commandRace != nullptr ? commandRace : CQRNEngine::GetRace(); }
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kNetworkEngine) {
       network = new FakeNetwork(m_log);

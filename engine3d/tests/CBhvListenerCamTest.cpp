@@ -29,7 +29,8 @@ class ListenerTest : public SceneFixture {
   // along +Z turned by `heading` about the vertical; the left and right loudness heard.
   std::pair<double, double> HearFromCamera(float heading) {
     const std::string tone = (Base() / "tone.wav").string();
-    platform::fs::WriteFileAtomic(tone, soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000)));
+    EXPECT_TRUE(
+        platform::fs::WriteFileAtomic(tone, soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000))));
     CSoundEngine* engine = soundtest::MakeWaveEngine();
     EXPECT_TRUE(engine->IsInitialised());
     CGMRepere* frame = NewFrame("eye");

@@ -31,7 +31,7 @@ struct LobbyMessage {
 
 // Each start gets a socket of its own in the user's runtime folder, named to the program in
 // LobbyClient::kSocketVariable; the program's connection is accepted when the launcher next
-// looks (ReceiveMessage, SendMessage, Wait) and only from this user. The launcher never waits
+// looks (ReceiveMessage, SendMessage) and only from the started process itself. The launcher never waits
 // for a program: it reaps it once it has ended. Programs outlive a launcher that goes away.
 class LobbyLauncher {
  public:
@@ -44,14 +44,17 @@ class LobbyLauncher {
   // Starts the program registered under `application` (Path/File with the words of CommandLine
   // as arguments, in CurrentDirectory when given) and keeps the settings for it. Its id through
   // appId; kUnknownApplication, or kCannotStart with `error` saying why.
-  [[nodiscard]] Result RunApplication(const Guid& application, const ConnectionSettings& settings,
-                                      std::uint32_t* appId, std::string* error = nullptr);
+  [[nodiscard]] Result RunApplication(const Guid& application, const ConnectionSettings& settings, std::uint32_t* appId,
+                                      std::string* error = nullptr);
   // The program's next message, or nullopt when none waits (or the id is unknown).
   std::optional<LobbyMessage> ReceiveMessage(std::uint32_t appId);
   // kNotLobbied until the program has connected, kSessionLost once it is gone.
   Result SendMessage(std::uint32_t appId, std::span<const std::uint8_t> bytes);
   // Waits at most timeoutMs until a program connects, sends or ends; true then.
   bool Wait(int timeoutMs);
+  // What Wait polls (readable when a program connects, sends or ends), for a caller's own poll
+  // loop, which then drains each program's messages with ReceiveMessage.
+  std::vector<int> Descriptors() const;
   // The started program's process id.
   std::optional<pid_t> ProcessId(std::uint32_t appId) const;
 

@@ -1,20 +1,30 @@
 // Named shared memory over shm_open and mmap.
 #include "platform/os/SharedMemory.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 namespace platform::os {
 
 namespace {
 
-// shm_open wants one leading '/' and no other; the user id keeps accounts apart.
+void AppendSafe(std::string_view text, std::string* object) {
+  for (const char c : text) object->push_back((c == '/' || c == '\0') ? '_' : c);
+}
+
+// shm_open wants one leading '/' and no other; the user id keeps accounts apart, and the scope
+// (QUARNEL_OBJECT_SCOPE) keeps apart runs of the programs side by side under one account.
 std::string ObjectName(std::string_view name) {
   std::string object = "/quarnel-" + std::to_string(::getuid()) + "-";
-  for (const char c : name) object.push_back((c == '/' || c == '\0') ? '_' : c);
+  if (const char* scope = std::getenv("QUARNEL_OBJECT_SCOPE"); scope != nullptr && *scope != '\0') {
+    AppendSafe(scope, &object);
+    object.push_back('-');
+  }
+  AppendSafe(name, &object);
   return object;
 }
 
@@ -61,9 +71,7 @@ std::optional<SharedMemory> SharedMemory::Create(std::string_view name, size_t s
   return Map(name, size, true);
 }
 
-std::optional<SharedMemory> SharedMemory::Open(std::string_view name, size_t size) {
-  return Map(name, size, false);
-}
+std::optional<SharedMemory> SharedMemory::Open(std::string_view name, size_t size) { return Map(name, size, false); }
 
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept
     : m_data(other.m_data),

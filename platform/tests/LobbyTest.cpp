@@ -8,8 +8,9 @@
 #include "platform/dplay/LobbyLauncher.h"
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/dplay/ServiceProviders.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LobbyMessages.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class LobbyTest : public ::testing::Test {
 
   void RegisterChild(const std::string& commandLine, const std::string& directory) {
     const std::filesystem::path program(QUARNEL_LOBBY_CHILD);
-    ASSERT_TRUE(registry.Register({"Lobby Child", kChild, program.filename().string(),
-                                   program.parent_path().string(), commandLine, directory}));
+    ASSERT_TRUE(registry.Register(
+        {"Lobby Child", kChild, program.filename().string(), program.parent_path().string(), commandLine, directory}));
   }
   std::optional<LobbyMessage> Next(std::uint32_t appId) { return test_support::NextLobbyMessage(launcher, appId); }
   static ConnectionSettings Settings() {
@@ -43,7 +44,7 @@ class LobbyTest : public ::testing::Test {
     return settings;
   }
 
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   platform::registry::RegistryStore store;
   ApplicationRegistry registry;
   LobbyLauncher launcher;
@@ -95,7 +96,7 @@ TEST_F(LobbyTest, UnknownOrMissingProgramsDoNotStart) {
 }
 
 TEST_F(LobbyTest, WithoutALauncherTheProgramIsNotLobbied) {
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     ::unsetenv("QUARNEL_LOBBY_SOCKET");
     LobbyClient plain;
     if (plain.Connect() != Result::kNotLobbied || plain.IsConnected()) return 1;
@@ -118,6 +119,25 @@ TEST(LobbyMessageIdsTest, TheThreeNamesHaveFixedDistinctIds) {
   EXPECT_NE(raceStarted, finished);
   EXPECT_NE(started, finished);
   EXPECT_EQ(RegisteredMessageId("DPCUST_OTHER"), 0u);
+}
+
+TEST_F(LobbyTest, ProgramsOfTwoLaunchersInOneProcessEachReachTheirOwn) {
+  RegisterChild("", folder.Path().string());
+  LobbyLauncher other(registry);
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  ASSERT_EQ(launcher.RunApplication(kChild, Settings(), &first), Result::kOk);
+  ASSERT_EQ(other.RunApplication(kChild, Settings(), &second), Result::kOk);
+  const auto fromFirst = Next(first);
+  const auto fromSecond = test_support::NextLobbyMessage(other, second);
+  ASSERT_TRUE(fromFirst && fromSecond);
+  EXPECT_EQ(fromFirst->kind, LobbyMessage::Kind::kStandard) << "the first program connected";
+  EXPECT_EQ(fromSecond->kind, LobbyMessage::Kind::kStandard) << "the second program connected";
+  // Answered, both end.
+  ASSERT_EQ(launcher.SendMessage(first, AsBytes("ping")), Result::kOk);
+  ASSERT_EQ(other.SendMessage(second, AsBytes("pong")), Result::kOk);
+  EXPECT_TRUE(Next(first));
+  EXPECT_TRUE(test_support::NextLobbyMessage(other, second));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "platform/os/SharedMemory.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
 
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(SharedMemoryTest, AnotherProcessReadsAndWritesTheBlock) {
   auto created = SharedMemory::Create(name, 256);
   ASSERT_TRUE(created);
   std::memcpy(created->Data(), "from parent", 12);
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     auto view = SharedMemory::Open(name, 256);
     if (!view || std::strcmp(reinterpret_cast<const char*>(view->Data()), "from parent") != 0) return 1;
     std::memcpy(view->Data() + 128, "from child", 11);
@@ -89,6 +90,21 @@ TEST(SharedMemoryTest, NamesWithSlashesStayOneObject) {
   auto created = SharedMemory::Create(name, 16);
   ASSERT_TRUE(created);
   EXPECT_TRUE(SharedMemory::Open(name));
+}
+
+TEST(SharedMemoryTest, AScopedRunSeesOnlyItsOwnBlocks) {
+  const std::string name = BlockName("scope");
+  ::setenv("QUARNEL_OBJECT_SCOPE", "run-a", 1);
+  auto scoped = SharedMemory::Create(name, 64);
+  ASSERT_TRUE(scoped);
+  EXPECT_TRUE(SharedMemory::Open(name));
+  ::setenv("QUARNEL_OBJECT_SCOPE", "run-b", 1);
+  EXPECT_FALSE(SharedMemory::Open(name)) << "another scope";
+  ::unsetenv("QUARNEL_OBJECT_SCOPE");
+  EXPECT_FALSE(SharedMemory::Open(name)) << "no scope";
+  ::setenv("QUARNEL_OBJECT_SCOPE", "run-a", 1);
+  scoped->Close();
+  ::unsetenv("QUARNEL_OBJECT_SCOPE");
 }
 
 }  // namespace

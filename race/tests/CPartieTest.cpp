@@ -11,7 +11,7 @@
 #include "framework/time/GameClock.h"
 #include "network/CDPlayQRNEngine.h"
 #include "race/RaceArchiveLink.h"
-#include "race/RacePlayLink.h"
+#include "race/RacePublic.h"
 #include "tests/support/BehaviourFixture.h"
 
 namespace {
@@ -40,9 +40,14 @@ class RecordingArchive : public race::RaceArchiveLink {
 class RecordingPlay : public race::RacePlayLink {
  public:
   CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
-  void PlaceBoatOnStart(CObjQRN*) override {}
+  BoatLink* GetPlayerBoat(CPartie&) override { return nullptr; }
   void Tick(CPartie&) override {}
-  int SendNetMessage(CPartie&, int, int, int) override { return 0; }
+  int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
+  void EndFlyBy(CPartie&) override {}
+  ChatLink* GetChat(CPartie&) override { return nullptr; }
+  void ReceiveChatLine(CPartie&, const std::string&, const std::string&, std::uint32_t) override {}
+  void SetIndicatorsVisible(CPartie&, bool) override {}
+  bool TakePenaltyTurn(CPartie&) override { return false; }
   void StartRules() override { calls.push_back("start"); }
   void StopRules() override { calls.push_back("stop"); }
   void SetMatchRace(bool matchRace) override { calls.push_back(matchRace ? "match" : "fleet"); }
@@ -102,10 +107,10 @@ TEST_F(PartieTest, AMatchRaceAllowsTwoPlayersAndAFleetRaceEight) {
   NodRef<CDPlayQRNEngine> network = NodRef<CDPlayQRNEngine>::Adopt(new CDPlayQRNEngine());
   NodRef<CPartie> fresh = NodRef<CPartie>::Adopt(new CPartie());
   EXPECT_EQ(network->GetMaxPlayers(), 2);
-  fresh->SetRaceMode(1);
+  fresh->SetRaceMode(kFleetRace);
   EXPECT_EQ(network->GetMaxPlayers(), 8);
-  EXPECT_EQ(fresh->GetRaceMode(), 1);
-  fresh->SetRaceMode(0);
+  EXPECT_EQ(fresh->GetRaceMode(), kFleetRace);
+  fresh->SetRaceMode(kMatchRace);
   EXPECT_EQ(network->GetMaxPlayers(), 2);
   EXPECT_EQ(play.calls, (std::vector<std::string>{"fleet", "match"}));
 }
@@ -178,7 +183,7 @@ TEST_F(PartieTest, TheRaceClockRestartsNowWithTheBehavioursResetAndTheRefereeSta
 TEST_F(PartieTest, ResetAndClearDeactivateTheBehavioursAndKeepTheSetUp) {
   CountingBhv* behaviour = ActiveBehaviour();
   session->SetCompositePath("Base\\Composite\\Port.qrn");
-  session->SetRaceMode(1);
+  session->SetRaceMode(kFleetRace);
   session->SetComputerBoatCount(3);
   session->SetPause(true);
   session->Clear();

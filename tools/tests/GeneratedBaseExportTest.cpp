@@ -15,15 +15,10 @@
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/graphics/CObjGFX.h"
-#include "engine3d/scene/CGMRepere.h"
-#include "engine3d/scene/CRender.h"
-#include "engine3d/scene/CScene.h"
-#include "framework/io/CMemChunkStream.h"
+#include "engine3d/scene/CRepere.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "sound/CSound.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SoundContent.h"
@@ -34,84 +29,48 @@ namespace stdfs = std::filesystem;
 
 constexpr std::string_view kModels[] = {"Buoy", "Hull", "Sail"};
 
-// A game sound whose chunk names its sound file, as a loaded one does.
-CSound* SoundOfFile(std::string_view file) {
-  framework::CMemChunkStream out;
-  out.OpenWrite();
-  const auto begin = [&out](const char* tag) {
-    const std::uint32_t start = out.GetPosition();
-    out.BeginChunk(tag, 0);
-    out.WriteU16(1);
-    return start;
-  };
-  std::uint32_t start = begin("OBGD");
-  out.WriteString("sound");
-  out.EndChunk(start);
-  const std::uint32_t list = begin("SBHV");
-  start = begin("BHVS");
-  out.WriteU16(0);
-  out.EndChunk(start);
-  out.EndChunk(list);
-  const std::uint32_t section = begin("SND ");
-  start = begin("SNDF");
-  out.WriteString(std::string(file));
-  out.EndChunk(start);
-  out.EndChunk(section);
-  framework::CMemChunkStream in;
-  in.OpenRead(out.GetData());
-  auto* sound = new CSound();
-  sound->ReadChunkFrom(&in);
-  return sound;
-}
-
-// Makes the engine-side frame for every request (a scene's root).
-class FrameFactory : public framework::ObjectFactoryLink {
+// A game object of the composite: drawn with its graphics objects, or standing for a sound.
+class GameObject : public CObjQRN {
  public:
-  int CreateObject(std::uint32_t, CNod** out) override {
-    *out = new CGMRepere();
-    (*out)->AddRef();
-    return 0;
-  }
+  std::string sound;
 };
 
-// The running scene a composite loads into, as the render manager holds it: its loads recorded
-// instead of read; below its root a boat drawn with every generated model, and below that one game
-// sound per generated sound. Each frame keeps the reference on its object it is given; a frame
-// holds its child frames.
-class Scene : public CScene {
+// The scene a composite loads, in the game's own frames: a boat drawn with every generated model,
+// and below it one game sound object per generated sound. Each frame keeps the reference on its
+// object it is given; the root holds its child frames.
+class Scene {
  public:
   Scene() {
-    FrameFactory factory;
-    framework::ObjectFactoryLink* previous = framework::GetObjectFactory();
-    framework::InstallObjectFactory(&factory);
-    CreateFromName("Scene");
-    framework::InstallObjectFactory(previous);
-    auto* boatFrame = new CGMRepere();
-    auto* boat = new CObjQRN();
+    m_root->AddRef();
+    auto* boat = new GameObject();
     for (std::string_view model : kModels) {
       m_graphics.push_back(NodRef<CObjGFX>::Adopt(new CObjGFX()));
       m_graphics.back()->SetName(std::string(model));
       boat->AddGraphic(m_graphics.back().Get());
     }
     boat->AddRef();
-    boatFrame->SetAttachedObject(boat);
+    m_root->SetAttachedObject(boat);
     for (std::string_view name : basegen::SoundNames()) {
-      auto* frame = new CGMRepere();
-      CSound* sound = SoundOfFile(name);
+      auto* frame = new CRepere();
+      auto* sound = new GameObject();
+      sound->sound = name;
       sound->AddRef();
       frame->SetAttachedObject(sound);
-      boatFrame->AddChildFrame(frame);
+      m_root->AddChildFrame(frame);
     }
-    GetRoot()->AddChildFrame(boatFrame);
   }
-  // The frames go before the graphics their objects list.
-  ~Scene() override { Clear(); }
+  ~Scene() { m_root->Release(); }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  std::uint32_t Load(std::string_view name) override {
-    loads.emplace_back(name);
+  std::uint32_t LoadScene(const std::string& name) {
+    loads.push_back(name);
     return 0;
+  }
+  CNod* GetSceneRootFrame() { return m_root; }
+  bool GetSoundName(CObjQRN* object, std::string& name) {
+    name = static_cast<GameObject*>(object)->sound;
+    return !name.empty();
   }
 
   std::vector<std::string> loads;
@@ -119,16 +78,21 @@ class Scene : public CScene {
  private:
   // Graphics outlive the objects that list them.
   std::vector<NodRef<CObjGFX>> m_graphics;
+  CRepere* m_root = new CRepere();
 };
 
-// The current render manager, holding the scene.
-class Render : public CRender {
+// The archive manager that loads and exports the scene above.
+class SceneArchive : public CQRNArchiveMgr {
  public:
-  Render() {
-    TakeScene(scene);
-    scene->AddRef();
-  }
-  Scene* const scene = new Scene();
+  explicit SceneArchive(Scene& scene) : m_scene(scene) {}
+
+ protected:
+  std::uint32_t LoadScene(const std::string& name) override { return m_scene.LoadScene(name); }
+  CNod* GetSceneRootFrame() override { return m_scene.GetSceneRootFrame(); }
+  bool GetSoundName(CObjQRN* object, std::string& name) override { return m_scene.GetSoundName(object, name); }
+
+ private:
+  Scene& m_scene;
 };
 
 // Two generated game folders, "Game" (the start folder, whose base the manager opens) and
@@ -142,7 +106,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
       ASSERT_TRUE(basegen::WriteGameFolder(game, &error)) << error;
     }
     stdfs::current_path(Game());
-    manager = new CQRNArchiveMgr();
+    manager = new SceneArchive(scene);
     manager->AddRef();
     manager->OpenDefaultBase();
   }
@@ -172,8 +136,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
     return bytes ? *bytes : std::vector<std::uint8_t>{};
   }
 
-  NodRef<Render> render = NodRef<Render>::Adopt(new Render());
-  Scene& scene = *render->scene;
+  Scene scene;
   CQRNArchiveMgr* manager = nullptr;
 
  private:
@@ -184,7 +147,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
 TEST_F(GeneratedBaseExportTest, ACompositeOfGeneratedModelsExportsEveryFileItNames) {
   // The other base loses its data files first, so each must come over from the game's base.
   for (const stdfs::path& file : SceneFiles(Other() / "base")) ASSERT_TRUE(stdfs::remove(file)) << file;
-  ASSERT_EQ(manager->ExportComposite(scene.GetRoot(), (Other() / "base").string()), 0u);
+  ASSERT_EQ(manager->ExportComposite(scene.GetSceneRootFrame(), (Other() / "base").string()), 0u);
   const std::vector<stdfs::path> exported = SceneFiles(Other() / "base");
   const std::vector<stdfs::path> originals = SceneFiles(Game() / "base");
   CCorvaneEngine engine;
