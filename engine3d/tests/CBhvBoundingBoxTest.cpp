@@ -159,6 +159,22 @@ TEST_F(BoundingBoxTest, ItsChunksRoundTripWithTheBoxSavedUnderItsId) {
   EXPECT_EQ(saved->LoadById(box->GetId()), 0u) << "the box saved its own file";
 }
 
+TEST_F(BoundingBoxTest, ABoxHostingItsOwnTriggerSavesBothFilesOnce) {
+  // The box writes its behaviours, and the behaviour writes its box: each file is written once.
+  behaviour->SetName("trigger");
+  ASSERT_TRUE(box->AddBehaviour(behaviour.Get()));
+  factory.makers[CBhvBoundingBox::ClassRecord()->classId] = [] { return new CBhvBoundingBox(); };
+  for (CObjGDB* first : std::initializer_list<CObjGDB*>{box, behaviour.Get()}) {
+    ASSERT_EQ(first->Save(), 0u);
+    NodRef<CPrimitiveBox> savedBox = NodRef<CPrimitiveBox>::Adopt(new CPrimitiveBox());
+    ASSERT_EQ(savedBox->LoadById(box->GetId()), 0u);
+    EXPECT_EQ(savedBox->GetBehaviourCount(), 1);
+    NodRef<CBhvBoundingBox> savedTrigger = NodRef<CBhvBoundingBox>::Adopt(new CBhvBoundingBox());
+    ASSERT_EQ(savedTrigger->LoadById(behaviour->GetId()), 0u);
+    EXPECT_EQ(savedTrigger->GetBoxId(), box->GetId());
+  }
+}
+
 TEST_F(BoundingBoxTest, OlderWatchChunksReadTheirCategoryAndAForeignSectionIsAWrongTag) {
   struct Case {
     std::uint16_t version;
