@@ -8,6 +8,8 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/primitives/CBhvBoundingBox.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMAmbientLight.h"
@@ -16,9 +18,13 @@
 #include "engine3d/scene/CGMOmniLight.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/CTexture.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/MessageIds.h"
+#include "framework/services/ApplicationLinks.h"
 #include "simulation/sea/CDecors.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
@@ -64,6 +70,22 @@ constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
 
+// The game engine's factory, except that textures are the device-less kind: the generator has no
+// render device, and a texture needs only its image, name and id to be saved and named.
+class GeneratorFactory : public framework::ObjectFactoryLink {
+ public:
+  explicit GeneratorFactory(CQRNEngine& engine) : m_engine(engine) {}
+  int CreateObject(std::uint32_t classId, CNod** out) override {
+    if (classId != framework::ClassIdOf("CTexture")) return m_engine.CreateObject(classId, out, 1);
+    *out = new CTexture();
+    (*out)->AddRef();
+    return 0;
+  }
+
+ private:
+  CQRNEngine& m_engine;
+};
+
 // A new frame of the factory's making, named, under parent and at the world position; the parent
 // holds it. Null when the factory makes none.
 CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
@@ -83,6 +105,20 @@ Object* Attach(Object* object, const char* name, CRepere* frame) {
   object->AddRef();
   object->Init(name, frame);
   return object;
+}
+
+// Every part of the scenery's graphics gets the texture of that name, loaded into the global
+// texture list (which holds it, and which the scene lists).
+void Texture(CDecors& decor, const char* name) {
+  CTexRAM* texture = CTexRAM::FromNode(TheArchiveMgr()->LoadTexture(name, true));
+  for (int g = 0; texture != nullptr && g < decor.GetGraphicCount(); ++g) {
+    CNod* graphic = decor.GetGraphic(g);
+    if (graphic == nullptr || graphic->IsKindOf(CObjGFX::ClassRecord()->classId) == 0) continue;
+    auto& parts = *static_cast<CObjGFX*>(graphic);
+    for (int p = 0; p < parts.GetPartCount(); ++p) {
+      if (CBoneGFX* part = parts.GetPartAt(p)) part->SetTexture(texture);
+    }
+  }
 }
 
 // Frames and objects for one composite; false when a frame could not be made.
@@ -125,7 +161,7 @@ bool FillSite(CRepere& root) {
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;
-    Attach(new CDecors(), kScenery[i].model, frame);
+    Texture(*Attach(new CDecors(), kScenery[i].model, frame), kScenery[i].model);
     if (i == kRock && !AddRockTrigger(*frame, kScenery[i].position)) return false;
   }
   CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
@@ -191,17 +227,19 @@ bool CopyWarningSound(const stdfs::path& game, std::string* error) {
 bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
   if (!CopyWarningSound(game, error)) return false;
   return WithGameArchive(game, error, [error] {
-    // The game engine is the object factory the scene and its frames are made through.
+    // The scene, its frames and their objects are made as the game makes them.
     const NodRef<CQRNEngine> engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
-    if (!SaveComposite(kMenuComposite, FillMenu, error) || !SaveComposite(kSoundComposite, FillSounds, error)) {
-      return false;
-    }
-    if (TheArchiveMgr()->OpenBaseFolder(kSiteBase, false) != 0) {
+    GeneratorFactory factory(*engine);
+    framework::InstallObjectFactory(&factory);
+    bool ok = SaveComposite(kMenuComposite, FillMenu, error) && SaveComposite(kSoundComposite, FillSounds, error);
+    if (ok && TheArchiveMgr()->OpenBaseFolder(kSiteBase, false) != 0) {
       *error = std::string("cannot open the base ") + kSiteBase;
-      return false;
+      ok = false;
     }
-    return SaveComposite(kSiteComposite, FillSite, error) && SaveComposite(kFlybyFrench, FillFlyby, error) &&
-           SaveComposite(kFlybyEnglish, FillFlyby, error);
+    ok = ok && SaveComposite(kSiteComposite, FillSite, error) && SaveComposite(kFlybyFrench, FillFlyby, error) &&
+         SaveComposite(kFlybyEnglish, FillFlyby, error);
+    framework::InstallObjectFactory(nullptr);
+    return ok;
   });
 }
 
