@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -359,6 +360,13 @@ class TestEngine : public CQRNEngine {
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
+  // The progress a race load asks for is logged as "progress 0.75".
+  void SetProgress(float value, float limit) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "progress %.2f", value);
+    m_log.push_back(text);
+    CQRNEngine::SetProgress(value, limit);
+  }
   void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
