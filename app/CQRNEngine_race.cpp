@@ -66,8 +66,7 @@ int CQRNEngine::LoadRace() {
   HideSky();
   ReleaseMenuScene();
   SetCurrentCameraIndex(0);
-  if (RadarLink* radar = m_radar)
-    radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
+  if (RadarLink* radar = m_radar) radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
   m_progressStart = m_progressTarget = m_progress = 0.0f;
   SetProgress(0.01f, 0.0f);
   session->ResetRace();
@@ -106,7 +105,8 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
   if (!timeTrial) {
     const std::int32_t type = session.GetGameType();
     const bool keepsMode = type == kKeepsModeTypes[0] || type == kKeepsModeTypes[1];
-    if (!keepsMode && (network == nullptr || !network->IsLobbied())) session.SetRaceMode(type != 0 ? kFleetRace : kMatchRace);
+    if (!keepsMode && (network == nullptr || !network->IsLobbied()))
+      session.SetRaceMode(type != 0 ? kFleetRace : kMatchRace);
     session.LoadComposite(
         (folder + std::string(session.GetRaceMode() != 0 ? kFleetComposite : kMatchRaceComposite)).c_str());
   }

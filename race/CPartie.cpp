@@ -39,7 +39,8 @@ CPartie::~CPartie() = default;
 void CPartie::SetCompositePath(const std::string& path) {
   m_compositePath = path;
   const std::size_t separator = path.find_last_of("\\/");
-  std::string_view name = separator == std::string::npos ? std::string_view(path) : std::string_view(path).substr(separator + 1);
+  std::string_view name =
+      separator == std::string::npos ? std::string_view(path) : std::string_view(path).substr(separator + 1);
   name = name.substr(0, name.rfind('.'));
   m_siteName.clear();
   for (const char c : name) {

@@ -81,8 +81,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   if (!WriteEmptyCatalog(base, error)) return false;
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
          WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
-         WriteCompositeContent(game, error) &&
-         WriteMusic(game, error) && WriteIntroMovie(game, error);
+         WriteCompositeContent(game, error) && WriteMusic(game, error) && WriteIntroMovie(game, error);
 }
 
 }  // namespace basegen
