@@ -3,7 +3,6 @@
 // cycles that leave the registries as they found them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/tests/EngineTestDoubles.h"
@@ -18,13 +17,6 @@ namespace {
 class RaceHooksTest : public EngineFixture {
  protected:
   void SetUp() override { MakeEngine(true); }
-  // The progress values the load asked for, in order.
-  Log Progress() const {
-    Log values;
-    std::copy_if(log.begin(), log.end(), std::back_inserter(values),
-                 [](const std::string& entry) { return entry.rfind("progress ", 0) == 0; });
-    return values;
-  }
   // A frame's drawing: "Render" or "RenderLoading".
   std::string Frame() {
     log.clear();
@@ -41,11 +33,10 @@ TEST_F(RaceHooksTest, ThreeComputerBoatsShareTheProgressAndTheSceneIsDrawnTwoFra
   engine->network->SetSession(SessionRole::kClient, 2, 2);
   engine->session->SetCompositePath("");
   engine->session->SetComputerBoatCount(3);
-  log.clear();
+  engine->progress.clear();
   ASSERT_EQ(engine->LoadRace(), 0);
-  EXPECT_EQ(Progress(), (Log{"progress 0.01", "progress 0.03", "progress 0.05", "progress 0.50", "progress 0.55",
-                             "progress 0.65", "progress 0.70", "progress 0.75", "progress 0.75", "progress 0.80",
-                             "progress 0.85", "progress 0.90", "progress 0.95", "progress 0.97"}));
+  EXPECT_EQ(engine->progress, (Log{"0.01", "0.03", "0.05", "0.50", "0.55", "0.65", "0.70", "0.75", "0.75", "0.80",
+                                   "0.85", "0.90", "0.95", "0.97"}));
   EXPECT_EQ(engine->session->boats, (Log{"19 2", "25 1", "25 2", "25 3"})) << "the player (a client's), then kinds 7-9";
   EXPECT_EQ(engine->GetProgress(), CQRNEngine::kLoadedProgress);
   EXPECT_EQ(Frame(), "RenderLoading") << "one more loading screen";

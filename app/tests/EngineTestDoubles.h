@@ -360,11 +360,11 @@ class TestEngine : public CQRNEngine {
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
-  // The progress a race load asks for is logged as "progress 0.75".
+  // The progress values asked for are kept in `progress` as "0.75".
   void SetProgress(float value, float limit) override {
     char text[32];
-    std::snprintf(text, sizeof text, "progress %.2f", value);
-    m_log.push_back(text);
+    std::snprintf(text, sizeof text, "%.2f", value);
+    progress.push_back(text);
     CQRNEngine::SetProgress(value, limit);
   }
   void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
@@ -373,6 +373,7 @@ class TestEngine : public CQRNEngine {
   FakeNetwork* network = nullptr;
   FakeSession* session = nullptr;
   FakeCollisions* collisions = nullptr;
+  Log progress;
   int deviceKind = 3;
   std::set<std::string> missingTextures;
   // The session the engine makes (it is also the race's play side).
