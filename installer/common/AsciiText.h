@@ -18,8 +18,8 @@ inline std::string UpperAscii(std::string_view text) {
 
 // Same length and same characters, a to z folded.
 inline bool SameWithoutCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAsciiChar(x) == UpperAsciiChar(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return UpperAsciiChar(x) == UpperAsciiChar(y); });
 }
 
 }  // namespace installer

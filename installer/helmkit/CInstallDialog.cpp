@@ -13,17 +13,16 @@ using platform::ui::ControlKind;
 // The folder's text is cut to this many characters.
 constexpr size_t kMaxFolderCharacters = 260;
 
-const platform::ui::PageTemplate kInstallTemplate{
-    "",
-    282,
-    95,
-    {{kIdInstallButton, ControlKind::kPushButton, "", {93, 75, 50, 14}},
-     {kIdCancelButton, ControlKind::kPushButton, "", {158, 75, 50, 14}},
-     {kIdFolderLabel, ControlKind::kStaticText, "", {5, 15, 76, 8}},
-     {kIdFolder, ControlKind::kEditText, "", {85, 11, 165, 14}},
-     {kIdShortcutBox, ControlKind::kCheckBox, "", {5, 35, 177, 10}},
-     {kIdWebSiteBox, ControlKind::kCheckBox, "", {5, 49, 169, 10}},
-     {kIdBrowse, ControlKind::kPushButton, "...", {255, 11, 20, 15}}}};
+const platform::ui::PageTemplate kInstallTemplate{"",
+                                                  282,
+                                                  95,
+                                                  {{kIdInstallButton, ControlKind::kPushButton, "", {93, 75, 50, 14}},
+                                                   {kIdCancelButton, ControlKind::kPushButton, "", {158, 75, 50, 14}},
+                                                   {kIdFolderLabel, ControlKind::kStaticText, "", {5, 15, 76, 8}},
+                                                   {kIdFolder, ControlKind::kEditText, "", {85, 11, 165, 14}},
+                                                   {kIdShortcutBox, ControlKind::kCheckBox, "", {5, 35, 177, 10}},
+                                                   {kIdWebSiteBox, ControlKind::kCheckBox, "", {5, 49, 169, 10}},
+                                                   {kIdBrowse, ControlKind::kPushButton, "...", {255, 11, 20, 15}}}};
 
 }  // namespace
 

@@ -10,12 +10,11 @@ namespace {
 
 using platform::ui::ControlKind;
 
-const platform::ui::PageTemplate kProgressTemplate{
-    "",
-    197,
-    50,
-    {{kIdProgressCancel, ControlKind::kPushButton, "", {74, 30, 50, 14}},
-     {kIdProgressLabel, ControlKind::kStaticText, "", {5, 10, 187, 8}}}};
+const platform::ui::PageTemplate kProgressTemplate{"",
+                                                   197,
+                                                   50,
+                                                   {{kIdProgressCancel, ControlKind::kPushButton, "", {74, 30, 50, 14}},
+                                                    {kIdProgressLabel, ControlKind::kStaticText, "", {5, 10, 187, 8}}}};
 
 }  // namespace
 

@@ -30,7 +30,8 @@ constexpr std::pair<TextId, const char*> kTexts[] = {
      "the drive.      "},
     {kTextInstallStopped, "Installation stopped. The pilot plugin is not correctly installed."},
     {kTextInstallResourceFailure, "Impossible to create a resource (thread or file).\nThe installation is aborted."},
-    {kTextNoBrowser, "No browser found on your computer: you need one to be able to play.\nThe installation is aborted."},
+    {kTextNoBrowser,
+     "No browser found on your computer: you need one to be able to play.\nThe installation is aborted."},
     {kTextCloseToUninstall,
      "Your browsers need to be closed to uninstall the pilot.\nClick Ok to close them automatically and launch the "
      "uninstallation."},

@@ -18,8 +18,10 @@ namespace {
 bool RemoveFolder(const stdfs::path& folder, bool madeByThisRun) {
   std::error_code error;
   if (!stdfs::is_directory(stdfs::symlink_status(folder, error))) return true;
-  if (madeByThisRun) stdfs::remove_all(folder, error);
-  else stdfs::remove(folder, error);
+  if (madeByThisRun)
+    stdfs::remove_all(folder, error);
+  else
+    stdfs::remove(folder, error);
   return !error || error == std::errc::directory_not_empty;
 }
 

@@ -15,12 +15,11 @@ namespace {
 namespace stdfs = std::filesystem;
 using platform::ui::ControlKind;
 
-const platform::ui::PageTemplate kCopyTemplate{
-    "",
-    156,
-    87,
-    {{kIdCopyMessage, ControlKind::kStaticText, "", {24, 21, 108, 24}},
-     {kIdCopyProgress, ControlKind::kProgressBar, "", {24, 56, 108, 9}}}};
+const platform::ui::PageTemplate kCopyTemplate{"",
+                                               156,
+                                               87,
+                                               {{kIdCopyMessage, ControlKind::kStaticText, "", {24, 21, 108, 24}},
+                                                {kIdCopyProgress, ControlKind::kProgressBar, "", {24, 56, 108, 9}}}};
 
 // A folder's entries by name; a symbolic link counts as a file.
 struct TreeEntry {

@@ -62,12 +62,16 @@ std::string CLauncherDlg::Caption() const { return kLauncherTitle.In(m_language)
 
 void CLauncherDlg::ChooseLanguage() {
   if (m_store.OpenKey(kMachine, kGameKey) != platform::registry::Status::Ok) {
-    if (UserPrefersFrench()) SetFrench();
-    else SetEnglish();
+    if (UserPrefersFrench())
+      SetFrench();
+    else
+      SetEnglish();
     return;
   }
-  if (ReadText(m_store, kGameKey, "LANG", kLanguageBytes) == "FR") SetFrench();
-  else SetEnglish();
+  if (ReadText(m_store, kGameKey, "LANG", kLanguageBytes) == "FR")
+    SetFrench();
+  else
+    SetEnglish();
 }
 
 void CLauncherDlg::ReadFolders() {
@@ -95,8 +99,8 @@ void CLauncherDlg::SetLanguage(int32_t language) {
   m_language = language;
   Controls().CheckRadio(language == kFrench ? kIdFrench : kIdEnglish);
   const std::pair<int, const BilingualText*> texts[] = {
-      {kIdPlay, &kPlayText},        {kIdFrench, &kFrenchText},   {kIdEnglish, &kEnglishText},
-      {kIdOnline, &kOnlineText},    {kIdReadMe, &kReadMeText},   {kIdInstall, &kInstallText},
+      {kIdPlay, &kPlayText},           {kIdFrench, &kFrenchText},   {kIdEnglish, &kEnglishText},
+      {kIdOnline, &kOnlineText},       {kIdReadMe, &kReadMeText},   {kIdInstall, &kInstallText},
       {kIdUninstall, &kUninstallText}, {kId3DSetup, &k3DSetupText}, {kIdQuit, &kQuitText}};
   for (const auto& [id, text] : texts) Controls()[id].text = text->In(language);
   Controls().RequestRedraw();
@@ -128,9 +132,7 @@ void CLauncherDlg::Play() {
   OnQuit();
 }
 
-void CLauncherDlg::ReadMe() {
-  m_services.OpenDocument(m_setupFolder / kReadMeFile.In(m_language), m_setupFolder);
-}
+void CLauncherDlg::ReadMe() { m_services.OpenDocument(m_setupFolder / kReadMeFile.In(m_language), m_setupFolder); }
 
 void CLauncherDlg::OnlinePlay() {
   m_services.OpenWebAddress(std::string(kProductWebSite) + kOnlineQuery.In(m_language));

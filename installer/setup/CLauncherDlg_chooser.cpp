@@ -26,8 +26,8 @@ constexpr BilingualText kChooserFailed{"The 3D setup cannot be started (0x%08x).
 // Runs the chooser in the current folder; the creation's result.
 platform::com::Result RunChooser(platform::com::InprocLoader& loader) {
   void* created = nullptr;
-  const platform::com::Result result = loader.CreateInstance(display_config::kClsidChooseModeprobeKRO, nullptr,
-                                                              IChooseModeprobeKRO::kIid, &created);
+  const platform::com::Result result =
+      loader.CreateInstance(display_config::kClsidChooseModeprobeKRO, nullptr, IChooseModeprobeKRO::kIid, &created);
   if (result != kOk) return result;
   auto chooser = platform::com::ComRef<IChooseModeprobeKRO>::Adopt(created);
   static_cast<void>(chooser->hrInitialize(kChooserInterfaces));
@@ -45,7 +45,7 @@ const std::vector<CLauncherDlg::RenderOptionRequest>& CLauncherDlg::RenderOption
   // "Color model RGB", "Rendering in true color mode", "Gouraud", "HSR without ZBuffer",
   // "ZBuffering", "Texturing", "Perspective texturing", "Texture filtering", "Dithering",
   // "Alpha blending".
-  static const std::vector<RenderOptionRequest> options{{0, 1, 1}, {8, 1, 1}, {3, 1, 1},  {9, 0, 0},  {2, 0, 1},
+  static const std::vector<RenderOptionRequest> options{{0, 1, 1}, {8, 1, 1}, {3, 1, 1},  {9, 0, 0}, {2, 0, 1},
                                                         {4, 0, 1}, {5, 0, 1}, {11, 0, 1}, {6, 0, 1}, {10, 0, 1}};
   return options;
 }

@@ -19,8 +19,7 @@ namespace stdfs = std::filesystem;
 // own shortcuts are kept.
 constexpr std::string_view kRemovedGroups[] = {"Brinholt", "Quarnel", "Quarnel Demo"};
 constexpr std::string_view kFullEditionGroup = "Quarnel Pro";
-constexpr std::string_view kFullEditionShortcuts[] = {"QuarnelPRO.desktop", "Configuration.desktop",
-                                                      "Quarnel.desktop"};
+constexpr std::string_view kFullEditionShortcuts[] = {"QuarnelPRO.desktop", "Configuration.desktop", "Quarnel.desktop"};
 // The earlier release's entry among the uninstallers, and the value with its command.
 constexpr std::string_view kOldUninstallEntry = "Quarnel On Line Game";
 constexpr std::string_view kUninstallCommand = "UninstallString";

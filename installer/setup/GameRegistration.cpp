@@ -21,8 +21,8 @@ void WriteAll(RegistryStore& store, std::string_view key,
 
 void RegisterGame(RegistryStore& store, const std::filesystem::path& installFolder, const InstallPlaces& places) {
   const std::string folder = installFolder.lexically_normal().string();
-  const std::string withoutSeparator = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1)
-                                                                                 : folder;
+  const std::string withoutSeparator =
+      folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
   WriteAll(store, kGameKey,
            {{"CommandLine", ""},
             {"CurrentDirectory", withoutSeparator},

@@ -17,7 +17,8 @@ namespace installer::setup {
                                    const std::filesystem::path& setupFolder, std::string_view name);
 
 // RegisterLibrary for every configuration library in order; the first failure stops it.
-[[nodiscard]] bool RegisterConfigurationLibraries(SetupServices& services, const platform::registry::RegistryStore& store,
+[[nodiscard]] bool RegisterConfigurationLibraries(SetupServices& services,
+                                                  const platform::registry::RegistryStore& store,
                                                   const std::filesystem::path& setupFolder);
 
 }  // namespace installer::setup

@@ -1,10 +1,10 @@
 // Fuzz target for the SZDD expansion: any bytes expand or are refused without a fault; what is not
 // SZDD comes back unchanged, and what expands has exactly its stated length. ExpandFile gives the
 // same answer as the in-memory expansion.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/fs/Fs.h"
 #include "platform/lz/LzExpand.h"

@@ -63,9 +63,12 @@ int Seek(mspack_file* file, off_t offset, int mode) {
   MemoryFile& open = *FileOf(file);
   const off_t size = static_cast<off_t>(open.name->input.size());
   off_t base = 0;
-  if (mode == MSPACK_SYS_SEEK_CUR) base = static_cast<off_t>(open.position);
-  else if (mode == MSPACK_SYS_SEEK_END) base = size;
-  else if (mode != MSPACK_SYS_SEEK_START) return -1;
+  if (mode == MSPACK_SYS_SEEK_CUR)
+    base = static_cast<off_t>(open.position);
+  else if (mode == MSPACK_SYS_SEEK_END)
+    base = size;
+  else if (mode != MSPACK_SYS_SEEK_START)
+    return -1;
   const off_t target = base + offset;
   if (target < 0 || target > size) return -1;
   open.position = static_cast<size_t>(target);
@@ -114,8 +117,9 @@ std::optional<std::vector<uint8_t>> ExpandBytes(std::span<const uint8_t> data) {
   if (sound) {
     expanded.reserve(static_cast<size_t>(stated));
     MemoryName output{{}, &expanded, static_cast<uint64_t>(stated)};
-    sound = decompressor->extract(decompressor.get(), header, reinterpret_cast<const char*>(&output)) == MSPACK_ERR_OK &&
-            expanded.size() == static_cast<size_t>(stated);
+    sound =
+        decompressor->extract(decompressor.get(), header, reinterpret_cast<const char*>(&output)) == MSPACK_ERR_OK &&
+        expanded.size() == static_cast<size_t>(stated);
   }
   decompressor->close(decompressor.get(), header);
   if (!sound) return std::nullopt;

@@ -1,18 +1,18 @@
 // Program launch over posix_spawnp.
 #include "platform/os/Process.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <chrono>
-#include <csignal>
 #include <poll.h>
 #include <spawn.h>
-#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -90,8 +90,8 @@ std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* er
     ::posix_spawn_file_actions_addchdir_np(&actions, request.workingFolder.c_str());
   }
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argvPointers.data(),
-                                envPointers.data());
+  const int rc =
+      ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (error) *error = "cannot start \"" + request.program + "\": " + std::strerror(rc);

@@ -1,11 +1,11 @@
 // Process list from /proc/<pid>/exe and /proc/<pid>/comm.
 #include "platform/os/ProcessList.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::os {
 

@@ -90,7 +90,8 @@ bool WriteShortcut(const std::filesystem::path& file, const Shortcut& shortcut) 
   }
   if (broken) return false;
   const std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryValue(shortcut.name) +
-                           "\nExec=" + EntryValue(exec) + "\nPath=" + EntryValue(shortcut.workingFolder.string()) + "\n";
+                           "\nExec=" + EntryValue(exec) + "\nPath=" + EntryValue(shortcut.workingFolder.string()) +
+                           "\n";
   std::string error;
   if (!fs::WriteFileAtomic(file, text, &error)) {
     Log("shell", "cannot write %s: %s", file.c_str(), error.c_str());

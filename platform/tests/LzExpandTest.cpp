@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(LzExpandTest, BrokenCompressedDataIsRefused) {
 }
 
 TEST(LzExpandTest, ExpandFileReplacesTheTargetOnlyWhenTheSourceIsSound) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const std::filesystem::path source = temp / "npqrn.dl_";
   const std::filesystem::path target = temp / "Plugins" / "npqrn.dll";
   std::filesystem::create_directories(target.parent_path());

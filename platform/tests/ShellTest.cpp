@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,17 +25,18 @@ constexpr AddressCase kAddresses[] = {
 };
 
 TEST(ShellTest, OnlyHttpAndHttpsAddressesAreOpened) {
-  for (const AddressCase& address : kAddresses) EXPECT_EQ(platform::shell::IsWebAddress(address.url), address.web) << address.url;
+  for (const AddressCase& address : kAddresses)
+    EXPECT_EQ(platform::shell::IsWebAddress(address.url), address.web) << address.url;
   EXPECT_FALSE(platform::shell::OpenWebAddress("--help")) << "nothing may reach the opener as an option";
 }
 
 TEST(ShellTest, MissingDocumentsAreNotOpened) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   EXPECT_FALSE(platform::shell::OpenDocument(temp / "README_UK.TXT", temp.Path()));
 }
 
 TEST(ShellTest, AShortcutIsADesktopEntryWithEveryArgumentQuoted) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const std::filesystem::path file = temp / "Quarnel Demo.desktop";
   ASSERT_TRUE(platform::shell::WriteShortcut(
       file, {"Quarnel Demo", "/opt/Qu arnel/quarnel", {"50%", "a\"b$c`d\\e"}, "/opt/Qu arnel"}));

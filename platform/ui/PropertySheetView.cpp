@@ -30,7 +30,7 @@ constexpr int kTabHeight = 24;  // pixels
 
 struct PropertySheetView::PageView {
   PropertyPage* page = nullptr;
-  Fl_Group* group = nullptr;  // owned by the tabs
+  Fl_Group* group = nullptr;                     // owned by the tabs
   std::unique_ptr<detail::PageWidgets> widgets;  // made when the page is first shown
 };
 

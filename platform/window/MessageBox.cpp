@@ -58,8 +58,8 @@ MessageAnswer AskMessageBox(const std::string& caption, const std::string& text,
   Log("window", "%s: %s", caption.c_str(), text.c_str());
   if (SelectedVideoBackend() == VideoBackend::Offscreen) return Refusal(buttons);
   const std::vector<SDL_MessageBoxButtonData> shown = ButtonsOf(buttons);
-  const SDL_MessageBoxData box{FlagsOf(icon),        nullptr, caption.c_str(), text.c_str(),
-                               static_cast<int>(shown.size()), shown.data(), nullptr};
+  const SDL_MessageBoxData box{FlagsOf(icon), nullptr, caption.c_str(), text.c_str(), static_cast<int>(shown.size()),
+                               shown.data(),  nullptr};
   int pressed = -1;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) {
     Log("window", "the box cannot be shown: %s", SDL_GetError());

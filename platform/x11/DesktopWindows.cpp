@@ -121,7 +121,8 @@ std::vector<WindowId> DesktopWindows::TopLevel() {
   Display* display = m_connection->display;
   const Window root = DefaultRootWindow(display);
   constexpr long kMaxClients = 65536;
-  std::vector<unsigned long> clients = CardinalProperty(display, root, m_connection->clientList, XA_WINDOW, kMaxClients);
+  std::vector<unsigned long> clients =
+      CardinalProperty(display, root, m_connection->clientList, XA_WINDOW, kMaxClients);
   if (!clients.empty()) return {clients.begin(), clients.end()};
   return ChildrenOf(display, root);
 }
@@ -153,15 +154,15 @@ bool DesktopWindows::HasChildOfClass(WindowId window, std::string_view className
 }
 
 std::optional<pid_t> DesktopWindows::ProcessOf(WindowId window) {
-  const std::vector<unsigned long> pid = CardinalProperty(m_connection->display, window, m_connection->wmPid,
-                                                          XA_CARDINAL, 1);
+  const std::vector<unsigned long> pid =
+      CardinalProperty(m_connection->display, window, m_connection->wmPid, XA_CARDINAL, 1);
   if (pid.empty() || pid[0] == 0) return std::nullopt;
   return static_cast<pid_t>(pid[0]);
 }
 
 std::optional<SmallIcon> DesktopWindows::SmallIconOf(WindowId window) {
-  const std::vector<unsigned long> data = CardinalProperty(m_connection->display, window, m_connection->wmIcon,
-                                                           XA_CARDINAL, kMaxIconItems);
+  const std::vector<unsigned long> data =
+      CardinalProperty(m_connection->display, window, m_connection->wmIcon, XA_CARDINAL, kMaxIconItems);
   // Entries of width, height and width x height pixels, one after another.
   for (size_t at = 0; at + 2 <= data.size();) {
     const unsigned long width = data[at];

@@ -2,13 +2,13 @@
 // child windows, owning processes and small icons, and asking a window to close.
 #pragma once
 
+#include <sys/types.h>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform::x11 {

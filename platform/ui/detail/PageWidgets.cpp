@@ -189,10 +189,14 @@ void PageWidgets::Sync() {
     if (control.id == kNoControlId) continue;
     Fl_Widget& widget = *m_widgets.at(control.id);
     const ControlState& state = m_page.Controls()[control.id];
-    if (state.enabled) widget.activate();
-    else widget.deactivate();
-    if (state.visible) widget.show();
-    else widget.hide();
+    if (state.enabled)
+      widget.activate();
+    else
+      widget.deactivate();
+    if (state.visible)
+      widget.show();
+    else
+      widget.hide();
     switch (control.kind) {
       case ControlKind::kRadioButton:
       case ControlKind::kCheckBox:
@@ -200,9 +204,7 @@ void PageWidgets::Sync() {
         static_cast<Fl_Button&>(widget).value(state.checked ? 1 : 0);
         SetLabel(widget, state.text);
         break;
-      case ControlKind::kDropDownList:
-        SyncChoice(static_cast<Fl_Choice&>(widget), m_menus[control.id], state);
-        break;
+      case ControlKind::kDropDownList: SyncChoice(static_cast<Fl_Choice&>(widget), m_menus[control.id], state); break;
       case ControlKind::kListBox: SyncBrowser(static_cast<Fl_Hold_Browser&>(widget), state); break;
       case ControlKind::kCheckList:
         static_cast<CheckListWidget&>(widget).SetItems(state.checkItems, state.selection, state.topIndex);
@@ -231,9 +233,7 @@ void PageWidgets::Act(const Binding& binding, Fl_Widget& widget) {
     case ControlKind::kPushLikeRadio:
     case ControlKind::kPushButton: m_page.Click(binding.id); break;
     case ControlKind::kDropDownList: m_page.SelectItem(binding.id, static_cast<Fl_Choice&>(widget).value()); break;
-    case ControlKind::kListBox:
-      m_page.SelectItem(binding.id, static_cast<Fl_Hold_Browser&>(widget).value() - 1);
-      break;
+    case ControlKind::kListBox: m_page.SelectItem(binding.id, static_cast<Fl_Hold_Browser&>(widget).value() - 1); break;
     case ControlKind::kSlider:
       m_page.MoveSlider(binding.id, static_cast<int>(std::lround(static_cast<Fl_Slider&>(widget).value())));
       break;
@@ -244,8 +244,7 @@ void PageWidgets::Act(const Binding& binding, Fl_Widget& widget) {
 
 Fl_Widget* PageWidgets::ActiveWidget(int id) const {
   const auto found = m_widgets.find(id);
-  return found == m_widgets.end() || !found->second->active_r() || !found->second->visible() ? nullptr
-                                                                                             : found->second;
+  return found == m_widgets.end() || !found->second->active_r() || !found->second->visible() ? nullptr : found->second;
 }
 
 void PageWidgets::Click(int id) {
@@ -258,9 +257,12 @@ void PageWidgets::Click(int id) {
 
 void PageWidgets::SelectItem(int id, int index) {
   Fl_Widget* widget = ActiveWidget(id);
-  if (auto* choice = dynamic_cast<Fl_Choice*>(widget)) choice->value(index);
-  else if (auto* list = dynamic_cast<Fl_Hold_Browser*>(widget)) list->value(index + 1);
-  else return;
+  if (auto* choice = dynamic_cast<Fl_Choice*>(widget))
+    choice->value(index);
+  else if (auto* list = dynamic_cast<Fl_Hold_Browser*>(widget))
+    list->value(index + 1);
+  else
+    return;
   widget->do_callback();
 }
 
