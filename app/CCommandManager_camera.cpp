@@ -4,6 +4,8 @@
 
 #include "app/CCommandManager.h"
 
+#include "app/CQRNEngine.h"
+
 using framework::CVect3;
 
 namespace {
@@ -43,8 +45,9 @@ bool CCommandManager::HandleCameraCommand(int id) {
   bool cameraChanged = false;
   if (id >= kCmdCamera1 && id <= kCmdCamera5) {
     const int key = id - kCmdCamera1 + 1;
-    if (m_race->IsFlyByRunning()) HandleGameCommand(kCmdEndFlyBy);
-    if (CommandCameraRigLink* rig = m_engine->GetCameraRig()) {
+    if (m_race->IsFlyby()) HandleGameCommand(kCmdEndFlyBy);
+    // SEAM(simulation): GetCameraRig
+    if (CameraRigLink* rig = m_engine->GetCameraRig()) {
       rig->RestoreTargetOffset();
       rig->RestoreCameraOffset();
     }
@@ -64,7 +67,8 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (!m_engine->HasCurrentCamera()) return false;
   const int mode = ModeOf(id);
   consumed = consumed || mode != kModeNone;
-  CommandCameraRigLink* rig = m_engine->GetCameraRig();
+  // SEAM(simulation): GetCameraRig, and the boat's camera values
+  CameraRigLink* rig = m_engine->GetCameraRig();
   if (rig == nullptr) return consumed;
   const float frameHeight = m_playerBoat->GetFrameHeight();
   if (m_playerBoat->TakeCameraRefresh() || cameraChanged) {
@@ -92,7 +96,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   return consumed;
 }
 
-void CCommandManager::ApplyCameraMode(int mode, CommandCameraRigLink& rig) {
+void CCommandManager::ApplyCameraMode(int mode, CameraRigLink& rig) {
   const float frameHeight = m_playerBoat->GetFrameHeight();
   switch (mode) {
     case kModeSwingBack:
@@ -143,8 +147,6 @@ void CCommandManager::ApplyCameraMode(int mode, CommandCameraRigLink& rig) {
       m_savedCameraOffset = rig.GetCameraOffset();
       rig.SetCameraHeight(frameHeight + m_savedCameraOffset.y);
       return;
-    default:
-      m_lastCameraMode = kModeNone;
-      return;
+    default: m_lastCameraMode = kModeNone; return;
   }
 }

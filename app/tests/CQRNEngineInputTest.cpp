@@ -8,54 +8,17 @@
 #include <memory>
 #include <vector>
 
-#include "app/CInputKeyboard.h"
-#include "app/CInputMouse.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "input/CInputKeyboard.h"
+#include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine_test {
 namespace {
-
-// The player's boat as the camera keys need it: no helm or sail changes, no camera refresh.
-class QuietBoat : public CommandBoatLink {
- public:
-  int GetHelm() const override { return 0; }
-  void SetRudder(int, bool) override {}
-  void StartAutoTack() override {}
-  bool CanSpinnakerManoeuvre(int) const override { return false; }
-  void SetSpinnakerManoeuvre(int) override {}
-  void SetSheetsEased(bool) override {}
-  bool TakeCameraRefresh() override { return false; }
-  float GetFrameHeight() const override { return 0.0f; }
-  int GetRulesSide() const override { return -1; }
-};
-
-// A race session that also answers the commands: pause and display flags, and a player boat
-// once one is given.
-class CommandedSession : public FakeSession, public CommandRaceLink {
- public:
-  using FakeSession::FakeSession;
-  using FakeSession::IsPaused;
-  CommandBoatLink* GetPlayerBoat() override { return boat; }
-  bool IsPaused() const override { return paused; }
-  void SetPause(bool value) override { paused = value; }
-  bool IsFlyByRunning() const override { return flyby; }
-  CommandChatLink* GetChat() override { return nullptr; }
-  bool IsTyping() const override { return false; }
-  void SetTyping(bool) override {}
-  uint32_t GetDisplayFlags() const override { return displayFlags; }
-  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
-  void SetIndicatorsVisible(bool) override {}
-  bool TakePenaltyTurn() override { return false; }
-  void EndFlyBy() override {}
-
-  uint32_t displayFlags = 0;
-  CommandBoatLink* boat = nullptr;
-};
 
 class EngineInputTest : public EngineFixture {
  protected:
@@ -71,10 +34,8 @@ class EngineInputTest : public EngineFixture {
   // A started engine reading SDL's keyboard and mouse, with a race session that answers the
   // commands and `cameras` registered cameras, the first one current.
   void MakeSdlEngine(int cameras = 1) {
-    MakeEngine(true, [](TestEngine& e) {
-      e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
-      e.makeSession = [](Log& log) { return new CommandedSession(log); };
-    });
+    MakeEngine(true,
+               [](TestEngine& e) { e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); }; });
     engine->SetLoadingProgress(1.0f);
     DropCameras();
     for (int i = 0; i < cameras; ++i) {
@@ -101,7 +62,7 @@ class EngineInputTest : public EngineFixture {
     engine->Run();
     return std::count(log.begin(), log.end(), "session.Tick") == 1;
   }
-  CommandedSession& Session() { return *static_cast<CommandedSession*>(engine->session); }
+  FakeSession& Session() { return *engine->session; }
 
  private:
   std::vector<std::unique_ptr<CGMCamera>> m_cameras;
@@ -112,7 +73,6 @@ TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
   CInputManager* input = engine->GetInputManager();
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(CInputManager::Instance(), input);
-  EXPECT_EQ(CCommandManager::Instance(), engine->GetCommandManager());
   ASSERT_NE(input->GetKeyboard(), nullptr);
   ASSERT_NE(input->GetMouse(), nullptr);
   EXPECT_EQ(input->GetMouse()->GetAxisMode(), 1);
@@ -155,15 +115,15 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
-  QuietBoat boat;
-  Session().boat = &boat;
+  FakeBoat boat;
+  Session().playerBoat = &boat;
   struct Step {
     SDL_Scancode key;
     int camera;
   };
-  for (const Step& step : {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2},
-                           Step{SDL_SCANCODE_5, 2}, Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2},
-                           Step{SDL_SCANCODE_2, 1}}) {
+  for (const Step& step :
+       {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2}, Step{SDL_SCANCODE_5, 2},
+        Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2}, Step{SDL_SCANCODE_2, 1}}) {
     SCOPED_TRACE(SDL_GetScancodeName(step.key));
     FrameWithKey(step.key, true);
     FrameWithKey(step.key, false);
@@ -184,7 +144,7 @@ TEST_F(EngineInputTest, WithoutInputThereAreNoDevicesAndNoBindings) {
 
 TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
   MakeEngine(true);
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::filesystem::path shot = folder.Path() / "shot.tga";
   EXPECT_TRUE(engine->SaveScreenshot(shot.string()));
   EXPECT_EQ(log.back(), "device.Screenshot 0") << "as a TGA";

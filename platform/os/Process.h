@@ -1,4 +1,4 @@
-// Launching other programs with an argument vector (never through a shell) and waiting for them.
+// Process: launching other programs with an argument vector (never through a shell) and waiting for them.
 #pragma once
 
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-// The list of running processes, read from /proc.
+// ProcessList: the list of running processes, read from /proc.
 #pragma once
 
 #include <sys/types.h>
