@@ -85,10 +85,10 @@ bool CCopyProgressDlg::DeleteTree(bool ask) {
   m_entries.clear();
   ListTree(m_destination);
   std::error_code error;
+  // Read-only folders are made writable too, so that their contents can go.
   for (const stdfs::path& entry : m_entries) {
-    if (stdfs::symlink_status(entry, error).type() == stdfs::file_type::directory) continue;
     MakeWritable(entry);
-    stdfs::remove(entry, error);
+    if (stdfs::symlink_status(entry, error).type() != stdfs::file_type::directory) stdfs::remove(entry, error);
   }
   m_entries.clear();
   ListTree(m_destination);

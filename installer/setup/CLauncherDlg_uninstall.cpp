@@ -24,18 +24,28 @@ constexpr std::string_view kFullEditionShortcuts[] = {"QuarnelPRO.desktop", "Con
 constexpr std::string_view kOldUninstallEntry = "Quarnel On Line Game";
 constexpr std::string_view kUninstallCommand = "UninstallString";
 
+// The system's own folders: no game is installed inside them.
+constexpr std::string_view kSystemFolders[] = {"/bin", "/boot", "/dev",  "/etc",  "/lib", "/lib32", "/lib64",
+                                               "/proc", "/run", "/sbin", "/sys", "/usr", "/var"};
+
+bool IsInside(const stdfs::path& path, const stdfs::path& folder) {
+  const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
 // Whether deleting the whole tree at `folder` (from a registry value) could wipe more than a game:
-// an empty or relative path, the root, a folder directly below it, the home folder or one above it.
+// an empty or relative path, the root, a folder directly below it, a system folder, the home
+// folder or one above it.
 bool IsProtectedFolder(const std::string& folder) {
   if (folder.empty() || !stdfs::path(folder).is_absolute()) return true;
   std::error_code error;
   const stdfs::path resolved = stdfs::weakly_canonical(folder, error);
   if (error || std::distance(resolved.begin(), resolved.end()) <= 2) return true;
+  for (const std::string_view system : kSystemFolders)
+    if (IsInside(resolved, stdfs::path(system))) return true;
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') return false;
-  const stdfs::path homeFolder = stdfs::weakly_canonical(home, error);
-  const auto [end, unused] = std::mismatch(resolved.begin(), resolved.end(), homeFolder.begin(), homeFolder.end());
-  return end == resolved.end();
+  return IsInside(stdfs::weakly_canonical(home, error), resolved);
 }
 
 std::vector<std::string> Split(const std::string& text) {
