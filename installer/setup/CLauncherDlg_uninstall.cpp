@@ -25,8 +25,8 @@ constexpr std::string_view kOldUninstallEntry = "Quarnel On Line Game";
 constexpr std::string_view kUninstallCommand = "UninstallString";
 
 // The system's own folders: no game is installed inside them.
-constexpr std::string_view kSystemFolders[] = {"/bin", "/boot", "/dev",  "/etc",  "/lib", "/lib32", "/lib64",
-                                               "/proc", "/run", "/sbin", "/sys", "/usr", "/var"};
+constexpr std::string_view kSystemFolders[] = {"/bin",  "/boot", "/dev",  "/etc", "/lib", "/lib32", "/lib64",
+                                               "/proc", "/run",  "/sbin", "/sys", "/usr", "/var"};
 
 bool IsInside(const stdfs::path& path, const stdfs::path& folder) {
   const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());

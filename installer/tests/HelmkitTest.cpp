@@ -24,11 +24,9 @@ struct OptionsCase {
 
 TEST(HelmkitOptionsTest, OptionsAreReadAsTheCommandLineGivesThem) {
   const OptionsCase cases[] = {
-      {"*i0 *l0 *dX", 0, 0, "X"},
-      {"*i0 *l0 *d/home/me/qrn pilot", 0, 0, "/home/me/qrn pilot"},
+      {"*i0 *l0 *dX", 0, 0, "X"}, {"*i0 *l0 *d/home/me/qrn pilot", 0, 0, "/home/me/qrn pilot"},
       {"*i0*l0", 1, 0, nullptr},  // the "0" before the next "*" is cut off
-      {"", kAsk, 1, nullptr},
-      {"text first *l1 *i1 *x9 *uhttp://example.org/", 1, 1, nullptr},
+      {"", kAsk, 1, nullptr},     {"text first *l1 *i1 *x9 *uhttp://example.org/", 1, 1, nullptr},
   };
   for (const OptionsCase& test : cases) {
     const HelmkitOptions options = ParseOptions(test.commandLine, "/default/Qrn pilot");
@@ -100,8 +98,8 @@ TEST_F(HelmkitTest, WithoutABrowserEverythingTheRunRegisteredGoesButAFolderGiven
   const stdfs::path harbrix = temp / "harbrix";
   WriteFile(harbrix, "#!/bin/sh\necho \"$1\" > '" + marker.string() + "'\n");
   stdfs::permissions(harbrix, stdfs::perms::owner_exec, stdfs::perm_options::add);
-  for (const auto& [name, path] : {std::pair<std::string, std::string>{"fixture", QUARNEL_RECORDING_CHOOSER},
-                                   {"harbrix", harbrix.string()}}) {
+  for (const auto& [name, path] :
+       {std::pair<std::string, std::string>{"fixture", QUARNEL_RECORDING_CHOOSER}, {"harbrix", harbrix.string()}}) {
     const std::string key = "Software\\QRN\\Modules\\" + name;
     ASSERT_EQ(store.CreateKey(kMachine, key), Status::Ok);
     ASSERT_EQ(installer::WriteText(store, key, "Path", path), Status::Ok);

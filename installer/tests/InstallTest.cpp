@@ -139,7 +139,8 @@ TEST_F(InstallTest, AFailedCopyRegistersNothingAndIsTold) {
   // A link to nothing cannot be copied, whoever runs the test.
   stdfs::create_symlink(temp / "nowhere", medium / "base" / "broken");
   Install(target);
-  EXPECT_EQ(services.told, std::vector<std::string>{"Some files could not be copied: Quarnel is not correctly installed."});
+  EXPECT_EQ(services.told,
+            std::vector<std::string>{"Some files could not be copied: Quarnel is not correctly installed."});
   EXPECT_FALSE(Read(std::string(installer::kGameKey), "Guid"));
   EXPECT_TRUE(services.started.empty());
 }

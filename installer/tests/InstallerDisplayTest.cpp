@@ -107,7 +107,8 @@ TEST_F(InstallerDisplayTest, BrowserFramesAndWindowsWithABrowserIconGetACloseReq
   EXPECT_TRUE(installer::helmkit::CloseBrowsers(false));
   EXPECT_TRUE(test_support::WaitUntil([&] { return frame.Closed() && nearIcon.Closed(); }, std::chrono::seconds(30)));
   // Once the closed windows have gone, nothing left looks like a browser: the icon 16 off is no match.
-  EXPECT_TRUE(test_support::WaitUntil([] { return !installer::helmkit::CloseBrowsers(true); }, std::chrono::seconds(30)));
+  EXPECT_TRUE(
+      test_support::WaitUntil([] { return !installer::helmkit::CloseBrowsers(true); }, std::chrono::seconds(30)));
   EXPECT_FALSE(farIcon.Closed());
   EXPECT_FALSE(plain.Closed());
 }

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "display_config/modeprobe/IChooseModeprobeKRO.h"
+#include "installer/common/ProductNames.h"
 #include "installer/setup/GameRegistration.h"
 #include "installer/setup/LibraryRegistration.h"
 #include "installer/setup/SetupTexts.h"
-#include "installer/common/ProductNames.h"
-#include "display_config/modeprobe/IChooseModeprobeKRO.h"
 #include "installer/tests/SetupFixture.h"
 #include "platform/com/InprocServer.h"
 
@@ -109,8 +109,8 @@ TEST_F(LauncherDlgTest, PlayReadMeAndOnlinePlayStartTheirTargetsAndPlayEndsSetup
 class ChooserTest : public SetupFixture {
  protected:
   ChooserTest() {
-    const std::string serverKey =
-        platform::com::ClassKey(display_config::kClsidChooseModeprobeKRO) + "\\" + std::string(platform::com::kServerSubkey);
+    const std::string serverKey = platform::com::ClassKey(display_config::kClsidChooseModeprobeKRO) + "\\" +
+                                  std::string(platform::com::kServerSubkey);
     EXPECT_EQ(store.CreateKey(platform::com::kClassesRoot, serverKey), platform::registry::Status::Ok);
     EXPECT_EQ(store.SetValue(platform::com::kClassesRoot, serverKey, "",
                              platform::registry::Value::String(QUARNEL_RECORDING_CHOOSER)),
@@ -138,12 +138,21 @@ TEST_F(ChooserTest, ThreeDSetupDrivesTheChooserInTheGameFolderAndRestoresTheWork
   launcher.Click(kId3DSetup);
   EXPECT_EQ(stdfs::current_path(), before);
   const std::string in = " in " + game.string();
-  const std::vector<std::string> expected{
-      "hrInitialize 14" + in,          "hrAddRenderOption 0 1 1" + in,  "hrAddRenderOption 8 1 1" + in,
-      "hrAddRenderOption 3 1 1" + in,  "hrAddRenderOption 9 0 0" + in,  "hrAddRenderOption 2 0 1" + in,
-      "hrAddRenderOption 4 0 1" + in,  "hrAddRenderOption 5 0 1" + in,  "hrAddRenderOption 11 0 1" + in,
-      "hrAddRenderOption 6 0 1" + in,  "hrAddRenderOption 10 0 1" + in, "hrLoadConfigFromFile Config.txt" + in,
-      "hrShowDialog" + in,             "hrSaveConfigToFile Config.txt" + in, "hrRelease" + in};
+  const std::vector<std::string> expected{"hrInitialize 14" + in,
+                                          "hrAddRenderOption 0 1 1" + in,
+                                          "hrAddRenderOption 8 1 1" + in,
+                                          "hrAddRenderOption 3 1 1" + in,
+                                          "hrAddRenderOption 9 0 0" + in,
+                                          "hrAddRenderOption 2 0 1" + in,
+                                          "hrAddRenderOption 4 0 1" + in,
+                                          "hrAddRenderOption 5 0 1" + in,
+                                          "hrAddRenderOption 11 0 1" + in,
+                                          "hrAddRenderOption 6 0 1" + in,
+                                          "hrAddRenderOption 10 0 1" + in,
+                                          "hrLoadConfigFromFile Config.txt" + in,
+                                          "hrShowDialog" + in,
+                                          "hrSaveConfigToFile Config.txt" + in,
+                                          "hrRelease" + in};
   EXPECT_EQ(Record(), expected);
   std::ifstream saved(game / "Config.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "saved");
@@ -164,8 +173,9 @@ TEST_F(ChooserTest, AChooserClosedWithAnythingButOkLeavesTheChoiceFileAlone) {
 }
 
 TEST_F(ChooserTest, AMissingChooserIsToldAndTheWorkingFolderStays) {
-  ASSERT_EQ(store.DeleteTree(platform::com::kClassesRoot, platform::com::ClassKey(display_config::kClsidChooseModeprobeKRO)),
-            platform::registry::Status::Ok);
+  ASSERT_EQ(
+      store.DeleteTree(platform::com::kClassesRoot, platform::com::ClassKey(display_config::kClsidChooseModeprobeKRO)),
+      platform::registry::Status::Ok);
   const stdfs::path before = stdfs::current_path();
   CLauncherDlg launcher = MakeLauncher();
   launcher.OnInitDialog();

@@ -62,7 +62,7 @@ class RecordingSetupServices final : public installer::setup::SetupServices {
 
   std::vector<std::string> told;
   std::vector<std::string> asked;
-  std::deque<bool> answers;  // Yes when empty
+  std::deque<bool> answers;                        // Yes when empty
   std::deque<std::optional<stdfs::path>> folders;  // cancelled when empty
   int folderDialogs = 0;
   std::vector<std::string> opened;

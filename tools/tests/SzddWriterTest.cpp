@@ -40,7 +40,8 @@ TEST(SzddWriterTest, WhatItWritesExpandsToExactlyTheInput) {
       {"matches at the longest length and beyond the window", Repeated("Quarnel pilot ", 20000)},
       {"blanks, which the expander's ring starts with", Repeated(" ", 5000)},
       {"no repeats", Noise(9000)},
-      {"a repeat farther back than the window", [] {
+      {"a repeat farther back than the window",
+       [] {
          Bytes data = Noise(5000);
          const Bytes head(data.begin(), data.begin() + 100);
          data.insert(data.end(), head.begin(), head.end());
