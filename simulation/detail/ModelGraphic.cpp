@@ -4,6 +4,7 @@
 #include "framework/objects/CMemoryException.h"
 #include "framework/services/ApplicationLinks.h"
 #include "engine3d/graphics/CObjGFX.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 #include "simulation/detail/GraphicResource.h"
 
@@ -27,11 +28,19 @@ bool BuildModelGraphic(CNod* graphic, const std::string& path) {
   return gfx != nullptr && gfx->CreateFromName(path.c_str()) == 0;
 }
 
-void ReleaseGraphics(CObjQRN& object) {
-  while (CNod* graphic = object.GetGraphic(0)) {
-    object.RemoveGraphic(graphic);
-    graphic->Release();
+CNod* AddModelGraphic(CObjQRN& owner, const char* name) {
+  int kind = 0;
+  std::string path;
+  CNod* graphic = framework::CreateGraphicObject(name != nullptr ? name : "", &kind, path);
+  if (graphic == nullptr) {
+    return nullptr;
   }
+  // Its build result is not looked at: a graphic that failed to build draws nothing.
+  if (graphic->IsKindOf(CObjBhv::ClassRecord()->classId) != 0) {
+    static_cast<CObjBhv*>(graphic)->CreateFromName(path.c_str());
+  }
+  owner.AddGraphic(graphic);
+  return graphic;
 }
 
 }  // namespace simulation::detail

@@ -18,8 +18,9 @@ namespace simulation::detail {
 NodRef<CNod> FindModelGraphic(const char* name, std::string& path);
 // Builds the graphic from path; false when it is not a graphics object or the build fails.
 bool BuildModelGraphic(CNod* graphic, const std::string& path);
-// Takes every graphic off the object's list and drops the reference the object kept of it: for
-// the objects that own the graphics they made or read.
-void ReleaseGraphics(CObjQRN& object);
+// The scenery's and the buoy's graphic: the graphics object the data lookup finds for the model
+// `name`, built (its result not looked at) and added to owner, which keeps its reference; null
+// when none is found.
+CNod* AddModelGraphic(CObjQRN& owner, const char* name);
 
 }  // namespace simulation::detail

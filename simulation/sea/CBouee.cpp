@@ -1,7 +1,6 @@
 // CBouee: the buoy registry, the buoy's set-up and its file.
 #include "simulation/sea/CBouee.h"
 
-#include "engine3d/graphics/CObjGFX.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CMemoryException.h"
@@ -26,7 +25,7 @@ CBouee::CBouee() = default;
 CBouee::~CBouee() {
   Registry().Unregister(this);
   CObjQRN::Clear();
-  simulation::detail::ReleaseGraphics(*this);
+  ReleaseGraphics();
 }
 
 CObjectRegistry<CBouee>& CBouee::Registry() {
@@ -38,15 +37,7 @@ int CBouee::Init(const char* name, framework::FrameLink* frame) {
   if (framework::GetDataFiles() == nullptr) {
     throw CMemoryException("no archive manager for the buoy's model");
   }
-  int kind = 0;
-  std::string path;
-  NodRef<CNod> graphic = NodRef<CNod>::TakeOver(framework::CreateGraphicObject(name != nullptr ? name : "", &kind, path));
-  if (graphic) {
-    if (CObjBhv* built = simulation::detail::AsGraphicsObject(graphic.Get())) {
-      built->CreateFromName(path.c_str());
-    }
-    AddGraphic(graphic.Get());
-  }
+  CNod* graphic = simulation::detail::AddModelGraphic(*this, name);
   try {
     NodRef<CNod> made = NodRef<CNod>::TakeOver(simulation::detail::CreateByClassId(CBhvAssiette::ClassRecord()->classId));
     auto* floating = dynamic_cast<CBhvAssiette*>(made.Get());
@@ -58,12 +49,12 @@ int CBouee::Init(const char* name, framework::FrameLink* frame) {
       ActivateBehaviour(floating);
     }
   } catch (...) {
-    if (graphic) {
-      RemoveGraphic(graphic.Get());
+    if (graphic != nullptr) {
+      RemoveGraphic(graphic);
+      graphic->Release();
     }
     throw;
   }
-  [[maybe_unused]] CNod* kept = graphic.GiveUp();
   return CObjQRN::Init(name, frame);
 }
 

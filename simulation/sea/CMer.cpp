@@ -74,7 +74,7 @@ CMer::~CMer() {
   CMer::Clear();
   Unregister(this);
   ReleaseWakes();
-  simulation::detail::ReleaseGraphics(*this);
+  ReleaseGraphics();
 }
 
 CObjectRegistry<CMer>& CMer::Registry() {

@@ -57,7 +57,7 @@ CMerTraine::CMerTraine() {
 
 CMerTraine::~CMerTraine() {
   CMerTraine::Clear();
-  simulation::detail::ReleaseGraphics(*this);
+  ReleaseGraphics();
   CObjQRN::Clear();
 }
 
