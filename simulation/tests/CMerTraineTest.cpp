@@ -145,6 +145,71 @@ TEST_F(MerTraineTest, AWakeWithoutTheWakeTextureIsNotBuilt) {
   EXPECT_EQ(bare->Init("traine.mdx", nullptr), 1);
 }
 
+// The sea making wakes in the scene of a render manager.
+class CreateWakeTest : public MerTraineTest {
+ protected:
+  void SetUp() override {
+    MerTraineTest::SetUp();
+    render = NodRef<CGMRender>::Adopt(new CGMRender());
+    ASSERT_NE(render->CreateScene(0, 0, 0, 0), nullptr);
+    root = render->GetScene()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    owner = new CObjQRN();
+    owner->AddRef();
+    owner->AttachToFrame(boat);
+  }
+  void TearDown() override {
+    render.Reset();
+    MerTraineTest::TearDown();
+  }
+  // Wakes of the game-object and world-object registries.
+  static int WakesRegistered() {
+    int n = 0;
+    for (int i = 0; i < CObjQRN::GetCount(); ++i) n += dynamic_cast<CMerTraine*>(CObjQRN::GetByIndex(i)) != nullptr;
+    for (int i = 0; i < CObjQRN::GetWorldObjectCount(); ++i) {
+      n += dynamic_cast<CMerTraine*>(CObjQRN::GetWorldObject(i)) != nullptr;
+    }
+    return n;
+  }
+
+  NodRef<CGMRender> render;
+  CRepere* root = nullptr;
+  CObjQRN* owner = nullptr;
+};
+
+TEST_F(CreateWakeTest, TheSeaHangsANewWakeOnAFrameTraineTurnedHalfATurn) {
+  sea->CreateWake(boat, 3.0f, 1.0f, -6.0f, 4.0f);
+  ASSERT_EQ(sea->GetWakeCount(), 1);
+  CMerTraine* made = sea->GetWake(0);
+  EXPECT_EQ(made->GetHostFrame(), boat);
+  EXPECT_EQ(made->GetHostObject(), owner);
+  ASSERT_EQ(root->GetChildFrameCount(), 1);
+  CRepere* frame = root->GetFirstChildFrame();
+  EXPECT_EQ(frame->GetName(), "Traine");
+  EXPECT_TRUE(frame->IsNoSave());
+  EXPECT_EQ(frame->GetAttachedObject(), made);
+  CVect3 angles;
+  frame->GetAngles(&angles, -1);
+  ExpectNearVector(angles, CVect3(0.0f, kPi, 0.0f));
+  for (int i = 0; i < 8; ++i) sea->UpdateWakes(0.6f);
+  EXPECT_EQ(made->GetCount(), 8);
+  sea->RestartWakes(wake);
+  EXPECT_EQ(made->GetCount(), 8);
+  sea->RestartWakes(owner);
+  EXPECT_EQ(made->GetCount(), 0);
+  sea->RemoveWakesOf(boat);
+  EXPECT_EQ(sea->GetWakeCount(), 0);
+}
+
+TEST_F(CreateWakeTest, AMissingWakeTextureLeavesNoFrameAndNoWake) {
+  simulation::Install<simulation::MainEngineLink>(nullptr);
+  const int before = WakesRegistered();
+  sea->CreateWake(boat, 3.0f, 1.0f, -6.0f, 6.0f);
+  EXPECT_EQ(sea->GetWakeCount(), 0);
+  EXPECT_EQ(root->GetChildFrameCount(), 0);
+  EXPECT_EQ(WakesRegistered(), before);
+}
+
 TEST_F(MerTraineTest, TheWakeBehaviourAsksOnceAndOnlyWithAnActiveSea) {
   CBhvTraine* traine = behaviour_test::MadeWithReference<CBhvTraine>();
   ASSERT_TRUE(boat->AddBehaviour(traine));

@@ -22,7 +22,9 @@
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMRender.h"
 #include "engine3d/scene/CGMRepere.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/NodRef.h"
@@ -196,6 +198,7 @@ class SeaFixture : public behaviour_test::BehaviourFixture {
     framework::InstallDataFiles(&files);
     Make<CGMRepere>(framework::ClassIdOf("CRepere"));
     Make<CGMCamera>(framework::ClassIdOf("CCamera"));
+    Make<CScene>(framework::ClassIdOf("CScene"));
     Make<CMer>(framework::ClassIdOf("CMer"));
     Make<CBhvMer>(framework::ClassIdOf("CBhvMer"));
     Make<CBhvAssiette>(framework::ClassIdOf("CBhvAssiette"));
