@@ -46,8 +46,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (id >= kCmdCamera1 && id <= kCmdCamera5) {
     const int key = id - kCmdCamera1 + 1;
     if (m_race->IsFlyby()) HandleGameCommand(kCmdEndFlyBy);
-    // SEAM(simulation): GetCameraRig
-    if (CameraRigLink* rig = m_engine->GetCameraRig()) {
+    if (CommandCameraRigLink* rig = m_engine->GetCameraRig()) {
       rig->RestoreTargetOffset();
       rig->RestoreCameraOffset();
     }
@@ -67,8 +66,8 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (!m_engine->HasCurrentCamera()) return false;
   const int mode = ModeOf(id);
   consumed = consumed || mode != kModeNone;
-  // SEAM(simulation): GetCameraRig, and the boat's camera values
-  CameraRigLink* rig = m_engine->GetCameraRig();
+  // SEAM(simulation): the boat's camera values
+  CommandCameraRigLink* rig = m_engine->GetCameraRig();
   if (rig == nullptr) return consumed;
   const float frameHeight = m_playerBoat->GetFrameHeight();
   if (m_playerBoat->TakeCameraRefresh() || cameraChanged) {
@@ -96,7 +95,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   return consumed;
 }
 
-void CCommandManager::ApplyCameraMode(int mode, CameraRigLink& rig) {
+void CCommandManager::ApplyCameraMode(int mode, CommandCameraRigLink& rig) {
   const float frameHeight = m_playerBoat->GetFrameHeight();
   switch (mode) {
     case kModeSwingBack:

@@ -71,6 +71,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   framework::InstallObjectFactory(&m_loaderFactory);
   race::InstallArchiveLink(this);
   engine3d::InstallLoadingProgress(this);
+  simulation::Install<simulation::MainEngineLink>(this);
   ResetState();
 }
 
@@ -86,6 +87,7 @@ CQRNEngine::~CQRNEngine() {
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
   if (race::GetArchiveLink() == this) race::InstallArchiveLink(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
+  if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }

@@ -18,6 +18,7 @@
 #include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
 #include "app/CQRNMainEngine.h"
+#include "app/LinkedCameraRig.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
@@ -241,9 +242,10 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::R
   void SetCurrentCamera(int index);
   bool HasCurrentCamera() const;
   void ToggleCountryFlags() { ShowBoatNames(!GetShowBoatNames()); }
-  // SEAM(simulation): the linked-camera behaviour of the current camera on the player boat's
-  // frame; none while the behaviour is not built (borrowed).
-  virtual CameraRigLink* GetCameraRig() { return nullptr; }
+  // The linked-camera behaviour of the current camera on the race session's player boat's frame,
+  // as the camera keys change it; null without a session, player boat, current camera or such a
+  // behaviour (borrowed: valid until the next call).
+  virtual CommandCameraRigLink* GetCameraRig();
   // The archive manager's start folder ("" without one).
   std::string GetStartFolder() const override;
   // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
@@ -377,6 +379,7 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::R
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
+  LinkedCameraRig m_cameraRig;
   NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;

@@ -34,7 +34,15 @@
 #include "motion/CQRNTrack.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvEcume.h"
+#include "simulation/sea/CBhvMer.h"
+#include "simulation/sea/CBhvTraine.h"
+#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/sea/CMer.h"
+#include "simulation/sea/CMerTraine.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -61,10 +69,10 @@ consteval FactoryRow EngineSideRow(std::string_view idClass, std::string_view ma
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
     Row("CBhvShipMovement", nullptr),
-    Row("CBhvMer", nullptr),
+    Row("CBhvMer", &CreateClassInstance<CBhvMer>),
     Row("CBhvVoile", nullptr),
-    Row("CBhvCameraLinked", nullptr),
-    Row("CBhvAssiette", nullptr),
+    Row("CBhvCameraLinked", &CreateClassInstance<CBhvCameraLinked>),
+    Row("CBhvAssiette", &CreateClassInstance<CBhvAssiette>),
     Row("CBhvMeteo", nullptr),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
     Row("CBhvTimer", nullptr),
@@ -73,17 +81,17 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvISAFRule", nullptr),
     Row("CBhvCollision", nullptr),
     Row("CBhvIA", nullptr),
-    Row("CBhvEcume", nullptr),
-    Row("CBhvTraine", nullptr),
+    Row("CBhvEcume", &CreateClassInstance<CBhvEcume>),
+    Row("CBhvTraine", &CreateClassInstance<CBhvTraine>),
     Row("CBhvAvoid", nullptr),
     Row("CDecors", &CreateClassInstance<CDecors>),
     Row("CBateau", nullptr, K::kOrdinary, true),
-    Row("CBouee", nullptr),
-    Row("CMer", nullptr),
+    Row("CBouee", &CreateClassInstance<CBouee>),
+    Row("CMer", &CreateClassInstance<CMer>),
     Row("CVoile", nullptr),
     Row("CParcours", nullptr),
     Row("CEltParcours", nullptr),
-    Row("CMerTraine", nullptr),
+    Row("CMerTraine", &CreateClassInstance<CMerTraine>),
     Row("CEquipe", nullptr),
     Row("CEquipier", nullptr),
     Row("CMeteoElt", nullptr),

@@ -1,4 +1,4 @@
-// SimulationPublic: the boats, the collision manager and the linked camera behaviour as app/
+// SimulationPublic: the boats and the collision manager as app/
 // reaches them while simulation/ is not built yet. These interfaces are temporary: the change that
 // builds simulation/ makes app/ hold its own classes and deletes them with their SEAM marks.
 #pragma once
@@ -51,24 +51,4 @@ class CollisionManagerLink : public CNod {
   // The per-frame collision test.
   virtual void UpdateCollisions() = 0;
   virtual std::vector<ContactRecord> GetContactRecords() = 0;
-};
-
-// The linked-camera behaviour (CBhvCameraLinked) of the current camera on the player boat's frame,
-// with that camera's placement relative to the boat frame.
-class CameraRigLink {
- public:
-  virtual ~CameraRigLink() = default;
-  virtual framework::CVect3 GetTargetOffset() = 0;
-  virtual void SetTargetOffset(const framework::CVect3& offset) = 0;
-  virtual framework::CVect3 GetCameraOffset() = 0;
-  virtual void SetCameraOffset(const framework::CVect3& offset) = 0;
-  // Smoothing factor 0 or 1 of the target, and of the camera.
-  virtual void SetTargetSmoothing(int which, float factor) = 0;
-  virtual void SetCameraSmoothing(int which, float factor) = 0;
-  virtual void SetCameraHeight(float height) = 0;
-  virtual void RestoreTargetOffset() = 0;
-  virtual void RestoreCameraOffset() = 0;
-  // The camera's position, view direction and up vector in the boat frame.
-  virtual framework::CVect3 GetCameraPosition() = 0;
-  virtual void GetCameraAxes(framework::CVect3* direction, framework::CVect3* up) = 0;
 };
