@@ -2,6 +2,7 @@
 // engine's object factory and saved by the scene's writer.
 #include "tools/basegen/CompositeContent.h"
 
+#include <array>
 #include <functional>
 #include <iterator>
 #include <system_error>
@@ -25,7 +26,10 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/MessageIds.h"
 #include "framework/services/ApplicationLinks.h"
+#include "simulation/sea/CBhvMer.h"
+#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/sea/CMer.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/SceneContent.h"
@@ -69,6 +73,12 @@ constexpr CVect3 kFlybyPosition{0.0f, 40.0f, -250.0f};
 constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
+// The sea at the origin on the ring-grid model, its texture repeating every 100 m (the placement
+// spans the grid's 50 km), and a floating buoy near the start.
+constexpr char kSeaFrame[] = "Mer";
+constexpr char kSeaModel[] = "mer";
+constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 500.0f, 500.0f};
+constexpr Placed kFloatingBuoy{"Bouee", "bouee_rouge", {40.0f, 0.0f, 120.0f}};
 
 // The game engine's factory, except that textures are the device-less kind: the generator has no
 // render device, and a texture needs only its image, name and id to be saved and named.
@@ -157,7 +167,23 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
   return zone->AddBehaviour(trigger.Get());
 }
 
+// The sea: its model's graphic and its surface behaviour with the default waves and colours.
+bool AddSea(CRepere& root) {
+  CRepere* frame = AddFrame(root, kSeaFrame, CVect3());
+  if (frame == nullptr) return false;
+  CMer* sea = Attach(new CMer(), kSeaModel, frame);
+  auto* graphic = dynamic_cast<CObjGFX*>(sea->GetGraphic(0));
+  CBoneGFX* part = graphic != nullptr ? graphic->GetFirstPart() : nullptr;
+  if (sea->GetBehaviour() == nullptr || part == nullptr) return false;
+  part->SetMeshPlacement(kSeaTexturePlacement);
+  CRepere* buoy = AddFrame(root, kFloatingBuoy.frame, kFloatingBuoy.position);
+  if (buoy == nullptr) return false;
+  Attach(new CBouee(), kFloatingBuoy.model, buoy);
+  return true;
+}
+
 bool FillSite(CRepere& root) {
+  if (!AddSea(root)) return false;
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;

@@ -18,7 +18,9 @@ inline constexpr int kBoatCategory = 3;
 
 // Writes, each through the game's own scene writer with the base that loads it open (objects in
 // that base's folders, ids in its main.cat):
-// - kSiteBase/composite/Auckland2.qrn: the scenery "soleil", "Ciel", "Ile" and "Rocher" on the
+// - kSiteBase/composite/Auckland2.qrn: the sea "Mer" on the model "mer" with its surface behaviour
+//   (amplitude 1, the default colours) and a floating buoy "Bouee", the scenery "soleil", "Ciel",
+//   "Ile" and "Rocher" on the
 //   site's models, the lights "Lumiere soleil" (directional) and "Lumiere ambiante" (ambient),
 //   and under "Rocher" a box "Zone rocher" whose bounding-box behaviour sends EMSG_SOUND_EVENT to
 //   the sound "Alerte" beside it when a boat enters;

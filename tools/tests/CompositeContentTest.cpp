@@ -23,6 +23,10 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvMer.h"
+#include "simulation/sea/CBouee.h"
+#include "simulation/sea/CMer.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/GameFolder.h"
@@ -110,8 +114,8 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(ChildNames(*top),
-            (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil", "Lumiere ambiante"}));
+  EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"Mer", "Bouee", "soleil", "Ciel", "Ile", "Rocher",
+                                                         "Lumiere soleil", "Lumiere ambiante"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;
@@ -134,6 +138,23 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_EQ(trigger->GetMessageId(), EMSG_SOUND_EVENT);
   EXPECT_EQ(trigger->GetWatchCategory(), basegen::kBoatCategory);
   EXPECT_EQ(trigger->GetReceiverIds().size(), 1u);
+}
+
+TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBuoy) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  auto* sea = dynamic_cast<CMer*>(Child(*top, "Mer")->GetAttachedObject());
+  ASSERT_NE(sea, nullptr);
+  EXPECT_EQ(CMer::GetActiveSea(), sea);
+  ASSERT_NE(sea->GetBehaviour(), nullptr);
+  EXPECT_FLOAT_EQ(sea->GetBehaviour()->GetAmplitude(), 1.0f);
+  EXPECT_EQ(sea->GetBehaviour()->crestColour, (CBhvMer::Colour{192, 192, 255}));
+  ASSERT_EQ(sea->GetGraphicCount(), 1);
+  auto* buoy = Child(*top, "Bouee")->GetAttachedObject();
+  ASSERT_NE(dynamic_cast<CBouee*>(buoy), nullptr);
+  EXPECT_NE(buoy->FindBehaviour(CBhvAssiette::ClassRecord()->classId), nullptr);
+  EXPECT_EQ(buoy->GetGraphicCount(), 1);
 }
 
 TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
