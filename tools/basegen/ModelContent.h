@@ -30,17 +30,23 @@ struct ModelPart {
   float red, green, blue;
 };
 
+// The detail of a model whose objects keep the builder's own.
+inline constexpr float kBuilderDetail = -1.0f;
+
 // A model: its name (the file title of both files), its objects, the texture (a title in the
-// base's data/texture/, empty for none) every mesh is drawn with, and whether its meshes are
-// seen from both sides.
+// base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
+// from both sides, and the detail (u, v) its objects are tessellated at when not the builder's.
 struct ModelSpec {
   std::string_view name;
   std::initializer_list<ModelPart> parts;
   std::string_view texture;
   bool twoSided;
+  float detailU = kBuilderDetail;
+  float detailV = kBuilderDetail;
 };
 
-// The default base's models "Buoy", "Hull" and "Sail".
+// The default base's models "Buoy", "Hull", "Sail" and the wake's "traine" (a strip of rows of
+// three vertices: left edge, centre, right edge).
 std::span<const ModelSpec> DefaultModels();
 
 // Writes "<name>.MDX" (version 0xFF04) of every model into base/data/corvane/, which must exist.

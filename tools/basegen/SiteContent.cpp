@@ -38,7 +38,9 @@ const ModelSpec kSiteModels[] = {
     {"ile", {{"ile", kSphere, 8, 0, 1.0f, 600.0f, 200.0f, 220.0f, 170.0f}}, "ile", false},
     {"rocher", {{"rocher", kTube, 4, 7, 0.8f, 30.0f, 170.0f, 170.0f, 165.0f}}, "rocher", false},
     // The sea's ring grid: the sea gives its rings their radii and angles itself.
-    {"mer", {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}}, "mer", false},
+    // 32 rings of 64 columns: closed rows of round(u x 125 + 3) columns, round(v x 126 + 1) rows.
+    {"mer", {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}}, "mer", false,
+     61.0f / 125.0f, 31.0f / 126.0f},
     // The marks and the committee boat: a red and a yellow buoy, a small white hull.
     {"bouee_rouge", {{"bouee_rouge", kSphere, 6, 0, 1.0f, 3.0f, 220.0f, 40.0f, 30.0f}}, "", false},
     {"bouee_jaune", {{"bouee_jaune", kSphere, 6, 0, 1.0f, 3.0f, 240.0f, 210.0f, 40.0f}}, "", false},
