@@ -191,6 +191,9 @@ TEST_F(CreateWakeTest, TheSeaHangsANewWakeOnAFrameTraineTurnedHalfATurn) {
   CVect3 angles;
   frame->GetAngles(&angles, -1);
   ExpectNearVector(angles, CVect3(0.0f, kPi, 0.0f));
+  CVect3 turned;
+  frame->TransformPoint(&turned, 1.0f, 0.5f, 2.0f);
+  ExpectNearVector(turned, CVect3(-1.0f, 0.5f, -2.0f));
   for (int i = 0; i < 8; ++i) sea->UpdateWakes(0.6f);
   EXPECT_EQ(made->GetCount(), 8);
   sea->RestartWakes(wake);
