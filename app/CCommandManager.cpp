@@ -13,6 +13,7 @@
 #include "app/CInputMouse.h"
 #include "app/detail/KeyNames.h"
 #include "platform/fs/Fs.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void CCommandManager::HandleHelmToggles() {
 
 void CCommandManager::StartGlide(int target) {
   if (m_playerBoat == nullptr) return;
-  const int difference = std::abs(target - m_playerBoat->GetHelm());
+  const int difference = std::abs(target - m_playerBoat->GetRudder());
   if (difference == 0) return;
   m_glideTarget = target;
   // Long enough to last until the offset reaches 0, which is what ends a glide.
@@ -178,7 +179,7 @@ void CCommandManager::StartGlide(int target) {
 void CCommandManager::ApplyAnalogHelm() {
   if (m_race->IsPaused() || m_playerBoat == nullptr) return;
   if (m_mouseHelm && m_analogX != 0) {
-    SetHelm(static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor + static_cast<float>(m_playerBoat->GetHelm())));
+    SetHelm(static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor + static_cast<float>(m_playerBoat->GetRudder())));
   }
   if (m_joystickHelm) SetHelm(-m_analogX);
   if (m_glideTime <= 0) return;
@@ -189,7 +190,7 @@ void CCommandManager::ApplyAnalogHelm() {
     m_playerBoat->SetRudder(m_glideTarget, false);
     return;
   }
-  const int offset = m_playerBoat->GetHelm() - m_glideTarget;
+  const int offset = m_playerBoat->GetRudder() - m_glideTarget;
   const float towardsZero = offset <= 0 ? 1.0f : -1.0f;
   int next = static_cast<int>(static_cast<float>(offset) + kGlideRate * seconds * towardsZero);
   if (offset == 0 || (offset < 0) != (next < 0) || next == 0) {
@@ -203,7 +204,7 @@ bool CCommandManager::HandleSteering(int direction) {
   if (m_mouseHelm || m_joystickHelm) return false;
   m_keyHold = std::min(m_keyHold, kMaxKeyHold);
   const int step = static_cast<int>((kMaxSteerStep - 1.0f) / 2.0f * m_keyHold + 1.0f);
-  SetHelm(m_playerBoat->GetHelm() + direction * step);
+  SetHelm(m_playerBoat->GetRudder() + direction * step);
   m_sameDirection = m_lastSteerDirection == direction;
   m_lastSteerDirection = direction;
   m_keyHold += static_cast<float>(FrameSeconds());

@@ -10,6 +10,7 @@
 #include "app/CommandManagerLinks.h"
 #include "framework/CMsg.h"
 
+class CBateau;
 class CInputDevice;
 class CInputKeyboard;
 class CInputManager;
@@ -135,7 +136,7 @@ class CCommandManager : public CMsg {
   float m_mouseFactor = 1.0f;
   // Refreshed every frame.
   CommandRaceLink* m_race = nullptr;
-  CommandBoatLink* m_playerBoat = nullptr;
+  CBateau* m_playerBoat = nullptr;
   // Quick-message combinations held last frame: each sends once per press.
   std::array<bool, 9> m_quickHeld{};
   // Camera handling between frames.

@@ -21,6 +21,7 @@
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
 #include "platform/window/SdlWindow.h"
+#include "simulation/boat/CBateau.h"
 #include "sound/CSound.h"
 
 DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
@@ -98,7 +99,9 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
   ::PlaySoundByName(std::string(name), loop, force);
 }
 
-void CQRNEngine::EaseAllSheets() {}
+void CQRNEngine::EaseAllSheets() {
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) CBateau::GetBoat(i)->SetSheetsEased(true);
+}
 
 CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
   // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
@@ -115,6 +118,7 @@ void CQRNEngine::ClearSceneRegistries() {
   CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
   CSound::ClearRegistry();
+  CBateau::ClearBoats();
 }
 
 int CQRNEngine::Init() {

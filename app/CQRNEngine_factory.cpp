@@ -3,11 +3,10 @@
 // exists; referring to it also links its object file, and with it its class record. Frames,
 // cameras and the render manager are made as their engine-side classes; the light rows make the
 // plain kinds until the engine-side lights exist.
-#include "app/CQRNEngine.h"
-
 #include <cstdio>
 #include <string>
 
+#include "app/CQRNEngine.h"
 #include "engine3d/scene/CAmbientLight.h"
 #include "engine3d/scene/CDirectionalLight.h"
 #include "engine3d/scene/CGMCamera.h"
@@ -22,6 +21,11 @@
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/boat/CVoile.h"
+#include "simulation/crew/CEquipe.h"
+#include "simulation/crew/CEquipier.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -33,7 +37,7 @@ using K = FactoryKind;
 // Boats and game sounds are the classes a peer's engine message may create.
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x000d0000, 0, "CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine, false},
-    {0x80000007, 0, "CBhvShipMovement", nullptr, K::kOrdinary, false},
+    {0x80000007, 0, "CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>, K::kOrdinary, false},
     {0x80000008, 0, "CBhvMer", nullptr, K::kOrdinary, false},
     {0x80000009, 0, "CBhvVoile", nullptr, K::kOrdinary, false},
     {0x8000000a, 0, "CBhvCameraLinked", nullptr, K::kOrdinary, false},
@@ -50,15 +54,15 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000017, 0, "CBhvTraine", nullptr, K::kOrdinary, false},
     {0x80000018, 0, "CBhvAvoid", nullptr, K::kOrdinary, false},
     {0x800000c9, 0, "CDecors", nullptr, K::kOrdinary, false},
-    {0x800000ca, 0, "CBateau", nullptr, K::kOrdinary, true},
+    {0x800000ca, 0, "CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true},
     {0x800000cb, 0, "CBouee", nullptr, K::kOrdinary, false},
     {0x800000cc, 0, "CMer", nullptr, K::kOrdinary, false},
-    {0x800000cd, 0, "CVoile", nullptr, K::kOrdinary, false},
+    {0x800000cd, 0, "CVoile", &CreateClassInstance<CVoile>, K::kOrdinary, false},
     {0x800000ce, 0x8000201c, "CParcours", nullptr, K::kOrdinary, false},
     {0x800000cf, 0x8000201d, "CEltParcours", nullptr, K::kOrdinary, false},
     {0x800000d0, 0, "CMerTraine", nullptr, K::kOrdinary, false},
-    {0x800000d1, 0, "CEquipe", nullptr, K::kOrdinary, false},
-    {0x800000d2, 0, "CEquipier", nullptr, K::kOrdinary, false},
+    {0x800000d1, 0, "CEquipe", &CreateClassInstance<CEquipe>, K::kOrdinary, false},
+    {0x800000d2, 0, "CEquipier", &CreateClassInstance<CEquipier>, K::kOrdinary, false},
     {0x80000190, 0x80002014, "CMeteoElt", nullptr, K::kOrdinary, false},
     {0x80000191, 0x80002016, "CMeteoPoint", nullptr, K::kOrdinary, false},
     {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},

@@ -1,8 +1,8 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
-
-#include "framework/ClassIds.h"
 #include "framework/CObjQRN.h"
+#include "framework/ClassIds.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -74,12 +74,10 @@ void CQRNEngine::PlayCollisionSounds() {
   CollisionManagerLink* collisions = GetCollisionManager();
   if (collisions == nullptr || !collisions->IsEnabled()) return;
   for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
-    if (record.object == nullptr ||
-        record.object->GetClassId() != framework::ClassIdOf("CBateau")) {
+    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau") ||
+        static_cast<CBateau*>(record.object)->IsCapsized()) {
       continue;
     }
-    auto* boat = dynamic_cast<BoatLink*>(record.object);
-    if (boat == nullptr || boat->IsCapsized()) continue;
     for (int contact = 0; contact < record.contactCount; ++contact) {
       PlaySoundByName("Collision", false, true);
     }

@@ -1,5 +1,6 @@
-// CommandManagerLinks: what the command manager needs of the subsystems built above the engine
-// core (boat, race session, chat line, rules, menus, overlays, network, cameras, render device).
+// CommandManagerLinks: what the command manager needs of the subsystems not built yet (race
+// session, chat line, rules, menus, overlays, network, camera behaviour) and of the engine. The
+// player's boat is reached directly.
 // The main engine implements CommandEngineLink and hands out the others; a null link skips the
 // commands that need it. Implementations must not throw.
 #pragma once
@@ -9,25 +10,7 @@
 
 #include "framework/CVect3.h"
 
-// The player's boat (CBateau).
-class CommandBoatLink {
- public:
-  virtual ~CommandBoatLink() = default;
-  // The helm value the boat holds (-70..70; the rudder value SetRudder stored).
-  virtual int GetHelm() const = 0;
-  virtual void SetRudder(int value, bool keepAutoTack) = 0;
-  virtual void StartAutoTack() = 0;
-  // Manoeuvre 0 prepare, 1 hoist, 2 lower, 3 stow.
-  virtual bool CanSpinnakerManoeuvre(int manoeuvre) const = 0;
-  virtual void SetSpinnakerManoeuvre(int manoeuvre) = 0;
-  virtual void SetSheetsEased(bool eased) = 0;
-  // True once when the boat asks the camera handling to re-read its camera's offsets; clears it.
-  virtual bool TakeCameraRefresh() = 0;
-  // Height of the boat frame's position (metres).
-  virtual float GetFrameHeight() const = 0;
-  // The racing rules' side value for the boat (1 puts camera 0 at negative x); -1 without data.
-  virtual int GetRulesSide() const = 0;
-};
+class CBateau;
 
 // The in-game chat line the race session owns (CChatInGame).
 class CommandChatLink {
@@ -50,8 +33,8 @@ class CommandChatLink {
 class CommandRaceLink {
  public:
   virtual ~CommandRaceLink() = default;
-  // Null when the race has no player boat.
-  virtual CommandBoatLink* GetPlayerBoat() = 0;
+  // The local player's boat; null when the race has none.
+  virtual CBateau* GetPlayerBoat() = 0;
   virtual bool IsPaused() const = 0;
   virtual void SetPause(bool paused) = 0;
   virtual bool IsFlyByRunning() const = 0;

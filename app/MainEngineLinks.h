@@ -1,5 +1,5 @@
 // MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
-// racing rules, collision, race session, championship, overlays, boats). Each subsystem's class
+// racing rules, collision, race session, championship, overlays). Each subsystem's class
 // implements its link beside its engine base; the main engine reaches the object through the link
 // and skips every call while the object is absent.
 #pragma once
@@ -66,13 +66,6 @@ class CollisionManagerLink {
   // The per-frame collision test.
   virtual void UpdateCollisions() = 0;
   virtual std::vector<ContactRecord> GetContactRecords() = 0;
-};
-
-// A boat (CBateau), as the frame reads and steers it.
-class BoatLink {
- public:
-  virtual ~BoatLink() = default;
-  virtual bool IsCapsized() = 0;
 };
 
 // The race session (CPartie): the flags the frame reads and its per-frame step.

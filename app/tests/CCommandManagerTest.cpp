@@ -1,12 +1,11 @@
 // The command manager over doubles of the boat, race, chat, network, front end and engine links:
 // default bindings, helm steps and glides, menus, chat typing and quick messages, screenshots
 // and camera keys.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "app/CInputTrigger.h"
 #include "app/detail/KeyNames.h"
 #include "app/tests/InputTestSupport.h"
+#include "framework/nod/NodRef.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -23,27 +24,14 @@ using input_test::InputRig;
 using namespace input_test::keys;
 
 
-class BoatDouble : public CommandBoatLink {
- public:
-  int GetHelm() const override { return helm; }
-  void SetRudder(int value, bool keepAutoTack) override {
-    if (!frozen) helm = value;
-    rudderCalls.push_back(value);
-  }
-  void StartAutoTack() override { ++tacks; }
-  bool CanSpinnakerManoeuvre(int manoeuvre) const override { return manoeuvre == 1; }
-  void SetSpinnakerManoeuvre(int manoeuvre) override { manoeuvres.push_back(manoeuvre); }
-  void SetSheetsEased(bool eased) override { sheets.push_back(eased); }
-  bool TakeCameraRefresh() override { return false; }
-  float GetFrameHeight() const override { return 0.0f; }
-  int GetRulesSide() const override { return -1; }
-
-  int helm = 0;
+// The player's boat: a real boat, and the rudder values the frames gave it (one note per frame
+// that changed the rudder). With frozen the rudder is put back to 0 before each frame, so each
+// note is that frame's step.
+struct PlayerBoat {
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
   bool frozen = false;
   std::vector<int> rudderCalls;
-  int tacks = 0;
-  std::vector<int> manoeuvres;
-  std::vector<bool> sheets;
+  int helm() const { return boat->GetRudder(); }
 };
 
 // Types as the chat line does: each key's character through the keyboard's translation.
@@ -75,7 +63,7 @@ class ChatDouble : public CommandChatLink {
 
 class RaceDouble : public CommandRaceLink {
  public:
-  CommandBoatLink* GetPlayerBoat() override { return &boat; }
+  CBateau* GetPlayerBoat() override { return player.boat.Get(); }
   bool IsPaused() const override { return paused; }
   void SetPause(bool value) override { paused = value; }
   bool IsFlyByRunning() const override { return flyBy; }
@@ -91,7 +79,7 @@ class RaceDouble : public CommandRaceLink {
     ++flyByEnds;
   }
 
-  BoatDouble boat;
+  PlayerBoat player;
   ChatDouble* chat = nullptr;
   bool paused = false;
   bool flyBy = false;
@@ -205,10 +193,14 @@ class CommandManagerTest : public testing::Test {
     rig.source.ReleaseAll();
     for (int key : keys) rig.source.Press(key);
     rig.Poll();
+    PlayerBoat& player = Boat();
+    if (player.frozen) player.boat->SetRudder(0, false);
+    const int before = player.helm();
     commands.ProcessFrame();
+    if (player.helm() != before) player.rudderCalls.push_back(player.helm());
   }
   void InNetworkSession() { engine.network = &network; }
-  BoatDouble& Boat() { return engine.race.boat; }
+  PlayerBoat& Boat() { return engine.race.player; }
 
   InputRig rig;
   EngineDouble engine;
@@ -279,9 +271,9 @@ TEST_F(CommandManagerTest, HeldSteeringStepGrowsToTenPerFrame) {
 TEST_F(CommandManagerTest, HeldSteeringNeverLeavesTheHelmRange) {
   std::vector<int> steps;
   for (int frame = 0; frame < 150; ++frame) {
-    const int before = Boat().helm;
+    const int before = Boat().helm();
     Frame({kLeft});
-    steps.push_back(Boat().helm - before);
+    steps.push_back(Boat().helm() - before);
   }
   for (int value : Boat().rudderCalls) {
     EXPECT_GE(value, -70);
@@ -292,18 +284,18 @@ TEST_F(CommandManagerTest, HeldSteeringNeverLeavesTheHelmRange) {
   const auto firstDropped = std::find(steps.begin(), steps.end(), 0);
   ASSERT_NE(firstDropped, steps.end());
   EXPECT_TRUE(std::all_of(firstDropped, steps.end(), [](int step) { return step == 0; }));
-  EXPECT_GT(Boat().helm, 60);
-  EXPECT_LE(Boat().helm, 70);
+  EXPECT_GT(Boat().helm(), 60);
+  EXPECT_LE(Boat().helm(), 70);
 
   for (int frame = 0; frame < 200; ++frame) Frame({kRight});
-  EXPECT_LT(Boat().helm, -60);
+  EXPECT_LT(Boat().helm(), -60);
   for (int value : Boat().rudderCalls) EXPECT_GE(value, -70);
 }
 
 TEST_F(CommandManagerTest, PresetGlidesToExactly45) {
   Frame({kB});
   for (int frame = 0; frame < 30; ++frame) Frame({});
-  EXPECT_EQ(Boat().helm, 45);
+  EXPECT_EQ(Boat().helm(), 45);
   ASSERT_FALSE(Boat().rudderCalls.empty());
   for (int value : Boat().rudderCalls) {
     EXPECT_GE(value, 0);
@@ -322,27 +314,46 @@ TEST_F(CommandManagerTest, MouseHelmLeavesArrowKeysIdleButNotOtherBoatKeys) {
   EXPECT_TRUE(Boat().rudderCalls.empty());
   Frame({57});  // Space
   Frame({29});  // Left Ctrl
-  EXPECT_EQ(Boat().tacks, 1);
-  EXPECT_EQ(Boat().manoeuvres, std::vector<int>{1});
+  EXPECT_EQ(Boat().boat->GetTackKind(), CBateau::kTackThroughWind);
+  EXPECT_EQ(Boat().boat->GetSpinnakerRequested(), CBateau::kSpiPrepare) << "from none only a prepare is allowed";
   rig.source.Move(4, 0);
   Frame({});
-  EXPECT_EQ(Boat().helm, 4);
+  EXPECT_EQ(Boat().helm(), 4);
   commands.SetMouseInvert(true);
   rig.source.Move(4, 0);
   Frame({});
-  EXPECT_EQ(Boat().helm, 0);
+  EXPECT_EQ(Boat().helm(), 0);
   const float half = 0.5f;
   commands.SetMouseSensitivity(&half);
   EXPECT_FLOAT_EQ(commands.GetMouseFactor(), -0.5f);
+}
+
+TEST_F(CommandManagerTest, HelmTackSpinnakerAndSheetKeysActOnThePlayersBoat) {
+  CBateau& boat = *Boat().boat;
+  Frame({kLeft});
+  EXPECT_EQ(boat.GetRudder(), 1);
+  Frame({});
+  Frame({57});  // Space: the automatic tack
+  EXPECT_EQ(boat.GetTackKind(), CBateau::kTackThroughWind);
+  Frame({29});  // Left Ctrl: the first allowed of lower, hoist and prepare
+  EXPECT_EQ(boat.GetSpinnakerRequested(), CBateau::kSpiPrepare);
+  Frame({74});  // keypad minus: sheets eased
+  EXPECT_TRUE(boat.AreSheetsEased());
+  Frame({78});  // keypad plus: sheets trimmed
+  EXPECT_FALSE(boat.AreSheetsEased());
+  Frame({kB});
+  for (int frame = 0; frame < 30; ++frame) Frame({});
+  EXPECT_EQ(boat.GetRudder(), 45);
+  EXPECT_NEAR(boat.GetTurnRadius(), boat.ComputeTurnRadius(45), 1e-4f) << "the boat turns with its rudder";
 }
 
 TEST_F(CommandManagerTest, SetHelmDropsValuesOutsideTheRange) {
   Frame({});
   commands.SetHelm(71);
   commands.SetHelm(-71);
-  EXPECT_TRUE(Boat().rudderCalls.empty());
+  EXPECT_EQ(Boat().helm(), 0);
   commands.SetHelm(-70);
-  EXPECT_EQ(Boat().rudderCalls, std::vector<int>{-70});
+  EXPECT_EQ(Boat().helm(), -70);
   EXPECT_TRUE(commands.SetHelmInput(2));
   EXPECT_FALSE(commands.IsMouseHelm());
   EXPECT_FALSE(commands.SetHelmInput(1));

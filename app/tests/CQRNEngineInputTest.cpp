@@ -1,10 +1,9 @@
 // The engine's input: the input and command managers it sets up, and key presses injected as SDL
 // events that reach their commands through the engine's frame.
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -13,26 +12,14 @@
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "framework/nod/NodRef.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/tests/TestSupport.h"
+#include "simulation/boat/CBateau.h"
 
 namespace engine_test {
 namespace {
-
-// The player's boat as the camera keys need it: no helm or sail changes, no camera refresh.
-class QuietBoat : public CommandBoatLink {
- public:
-  int GetHelm() const override { return 0; }
-  void SetRudder(int, bool) override {}
-  void StartAutoTack() override {}
-  bool CanSpinnakerManoeuvre(int) const override { return false; }
-  void SetSpinnakerManoeuvre(int) override {}
-  void SetSheetsEased(bool) override {}
-  bool TakeCameraRefresh() override { return false; }
-  float GetFrameHeight() const override { return 0.0f; }
-  int GetRulesSide() const override { return -1; }
-};
 
 // A race session that also answers the commands: pause and display flags, and a player boat
 // once one is given.
@@ -40,7 +27,7 @@ class CommandedSession : public FakeSession, public CommandRaceLink {
  public:
   using FakeSession::FakeSession;
   using FakeSession::IsPaused;
-  CommandBoatLink* GetPlayerBoat() override { return boat; }
+  CBateau* GetPlayerBoat() override { return boat; }
   bool IsPaused() const override { return paused; }
   void SetPause(bool value) override { paused = value; }
   bool IsFlyByRunning() const override { return flyby; }
@@ -54,7 +41,7 @@ class CommandedSession : public FakeSession, public CommandRaceLink {
   void EndFlyBy() override {}
 
   uint32_t displayFlags = 0;
-  CommandBoatLink* boat = nullptr;
+  CBateau* boat = nullptr;
 };
 
 class EngineInputTest : public EngineFixture {
@@ -155,8 +142,8 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
-  QuietBoat boat;
-  Session().boat = &boat;
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  Session().boat = boat.Get();
   struct Step {
     SDL_Scancode key;
     int camera;

@@ -1,32 +1,32 @@
 // The game engine's life cycle (Init, Start, Stop) with its key-framer, and its frame against
 // recording doubles, with a collision sound played through the sound library.
-#include "app/CQRNEngine.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
 
+#include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "engine3d/textures/GlobalTextureList.h"
 #include "framework/CBhvSenderMsg.h"
+#include "framework/CNodList.h"
+#include "framework/nod/NodRef.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/window/Window.h"
-#include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CNodList.h"
-#include "tests/support/ImageFiles.h"
+#include "simulation/boat/CBateau.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "sound/tests/WaveFiles.h"
+#include "tests/support/ImageFiles.h"
 
 namespace engine_test {
 namespace {
@@ -82,8 +82,12 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
 
 TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   MakeEngine(true);
+  engine->clearRegistries = true;
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->RegisterBoat();
   log.clear();
   EXPECT_EQ(engine->Stop(), 0);
+  EXPECT_EQ(CBateau::GetBoatCount(), 0) << "the boat registry is emptied with the scene's";
   const Log stopping(log.end() - 3, log.end());
   EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
@@ -449,8 +453,10 @@ class FrameFixture : public EngineFixture {
     ASSERT_TRUE(owner->AddBehaviour(behaviour));
     owner->ActivateBehaviour(behaviour);
     for (bool capsized : {false, true}) {
-      boats.push_back(new FakeBoat(capsized));
-      boats.back()->AddRef();
+      auto* boat = new CBateau();
+      boat->AddRef();
+      boat->SetCapsized(capsized, true);
+      boats.push_back(boat);
     }
     other = new FakeNode(log, "other");
     other->AddRef();
@@ -560,7 +566,10 @@ TEST_F(FrameFixture, SessionFinishedIsReportedOnce) {
 
 TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
   engine->session->flyby = true;
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->RegisterBoat();
   engine->Run();
+  EXPECT_TRUE(boat->AreSheetsEased()) << "every registered boat eases its sheets";
   EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1);
   EXPECT_EQ(CountOf(log, "context.HideFlags"), 1);
   EXPECT_EQ(CountOf(log, "boats.EaseSheets"), 1);

@@ -4,11 +4,10 @@
 // are the real ones.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -142,18 +141,6 @@ class FakeCollisions : public CNod, public CollisionManagerLink {
 
  private:
   Log& m_log;
-};
-
-// Reports the boat class id without being registered as a class.
-inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr,
-                                        &CNod::ClassRecord, nullptr};
-
-class FakeBoat : public CNod, public BoatLink {
- public:
-  explicit FakeBoat(bool isCapsized) : capsized(isCapsized) {}
-  const CNodClassRecord* GetClassRecord() const override { return &g_fakeBoatRecord; }
-  bool IsCapsized() override { return capsized; }
-  bool capsized;
 };
 
 class FakeSession : public CNod, public RaceSessionLink {
@@ -327,6 +314,8 @@ class TestEngine : public CQRNEngine {
   bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
+  // ClearSceneRegistries empties the real registries too.
+  bool clearRegistries = false;
   std::vector<std::string> boxes;
 
  protected:
@@ -364,8 +353,14 @@ class TestEngine : public CQRNEngine {
     m_log.push_back("play " + std::string(name));
     if (playGameSounds) CQRNEngine::PlaySoundByName(name, loop, force);
   }
-  void EaseAllSheets() override { m_log.push_back("boats.EaseSheets"); }
-  void ClearSceneRegistries() override { m_log.push_back("registries.Clear"); }
+  void EaseAllSheets() override {
+    m_log.push_back("boats.EaseSheets");
+    CQRNEngine::EaseAllSheets();
+  }
+  void ClearSceneRegistries() override {
+    m_log.push_back("registries.Clear");
+    if (clearRegistries) CQRNEngine::ClearSceneRegistries();
+  }
   void Render() override { m_log.push_back("Render"); }
   void RenderLoading() override { m_log.push_back("RenderLoading"); }
   CNod* MakeInstance(const FactoryRow& row) override {

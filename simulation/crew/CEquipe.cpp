@@ -1,0 +1,125 @@
+// CEquipe: the crew's set-up, postures, member visibility and chunk.
+#include "simulation/crew/CEquipe.h"
+
+#include "engine3d/scene/CRepere.h"
+#include "framework/ApplicationLinks.h"
+#include "framework/CChunkStream.h"
+#include "framework/CNodClassRecord.h"
+#include "framework/StreamResultCodes.h"
+#include "simulation/crew/CEquipier.h"
+#include "simulation/detail/DataSection.h"
+#include "simulation/detail/GraphicResource.h"
+
+DEFINE_CLASS_RECORD(CEquipe, CObjQRN)
+
+namespace {
+
+constexpr char kSectionTag[] = "EQPM";
+constexpr char kDataTag[] = "EQPD";
+constexpr int kShipCategory = 1;
+constexpr int kCrewMessageCategory = 3;
+
+CEquipier* AsMember(CObjQRN* object) {
+  return object != nullptr && object->IsKindOf(CEquipier::ClassRecord()->classId) != 0
+             ? static_cast<CEquipier*>(object)
+             : nullptr;
+}
+
+}  // namespace
+
+CEquipe::CEquipe() = default;
+
+CEquipe::~CEquipe() {
+  CObjQRN::Clear();
+}
+
+int CEquipe::Init(const char* name, framework::FrameLink* frame) {
+  if (CNod* graphic = simulation::detail::MakeGraphicFromResource(name)) {
+    AddGraphic(graphic);
+  }
+  return CObjQRN::Init(name, frame);
+}
+
+template <class Visit>
+void CEquipe::ForEachMemberFrame(Visit visit) {
+  CRepere* frame = CRepere::FromLink(GetFrame());
+  if (frame == nullptr) {
+    return;
+  }
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
+    if (CEquipier* member = AsMember(child->GetAttachedObject())) {
+      visit(member);
+    }
+  }
+}
+
+void CEquipe::SetMembersVisible(bool visible) {
+  if ((m_membersVisible != 0) == visible) {
+    return;
+  }
+  m_membersVisible = visible ? 1 : 0;
+  for (const NodRef<CEquipier>& member : m_members) {
+    member->SetVisible(visible);
+  }
+}
+
+void CEquipe::SetModelName(const std::string& name) {
+  m_modelName = name.substr(0, framework::kMaxTextLength);
+}
+
+void CEquipe::SetPosture(int code) {
+  if (code == m_postureCode || GetFrame() == nullptr) {
+    return;
+  }
+  ForEachMemberFrame([code](CEquipier* member) { member->SetPosture(code - kFirstPostureCode); });
+  m_postureCode = code;
+}
+
+void CEquipe::MoveToPosture(int code) {
+  if (m_members.empty()) {
+    ForEachMemberFrame([this](CEquipier* member) { m_members.push_back(NodRef<CEquipier>::Retain(member)); });
+  }
+  for (const NodRef<CEquipier>& member : m_members) {
+    member->MoveToPosture(code - kFirstPostureCode);
+  }
+  m_postureCode = code;
+}
+
+CEquipier* CEquipe::GetMember(int index) const {
+  return index >= 0 && index < GetMemberCount() ? m_members[static_cast<std::size_t>(index)].Get() : nullptr;
+}
+
+std::uint32_t CEquipe::ReadChunk() {
+  if (CObjQRN::ReadChunk() != 0) {
+    return framework::kErrChunkRead;
+  }
+  SetVisible(true);
+  framework::CChunkStream& stream = *GetStream();
+  return simulation::detail::ReadDataSection(stream, kSectionTag, kDataTag,
+                                             [&](framework::ChunkHeader&) -> std::uint32_t {
+                                               std::string name;
+                                               if (!stream.ReadString(name)) {
+                                                 return framework::kErrChunkRead;
+                                               }
+                                               m_modelName = name;
+                                               return 0;
+                                             });
+}
+
+std::uint32_t CEquipe::WriteChunk() {
+  if (CObjQRN::WriteChunk() != 0) {
+    return framework::kErrChunkWrite;
+  }
+  framework::CChunkStream& stream = *GetStream();
+  return simulation::detail::WriteDataSection(stream, kSectionTag, kDataTag, [&]() -> std::uint32_t {
+    return stream.WriteString(m_modelName) ? 0 : framework::kErrChunkWrite;
+  });
+}
+
+std::uint32_t CEquipe::GetDirectory(std::string& out) {
+  return framework::GetAtomDirectory(kShipCategory, out);
+}
+
+int CEquipe::GetCategory() const {
+  return kCrewMessageCategory;
+}
