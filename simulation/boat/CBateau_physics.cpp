@@ -52,6 +52,24 @@ enum : int {
   kSpinnakerDownNear = 19,
 };
 
+// sin a, sin 2a and sin 3a from one sine and one cosine.
+struct Sines {
+  explicit Sines(double a) : once(std::sin(a)) {
+    const double c = std::cos(a);
+    twice = 2.0 * once * c;
+    thrice = once * (3.0 - 4.0 * once * once);
+  }
+  double once;
+  double twice = 0.0;
+  double thrice = 0.0;
+};
+
+// 0.1 x (4 sin 2a + sin 3a + 5 sin a): the heel shape under the genoa, and the leeway's.
+double GenoaHeelShape(double a) {
+  const Sines sines(a);
+  return 0.1 * (4.0 * sines.twice + sines.thrice + 5.0 * sines.once);
+}
+
 }  // namespace
 
 void CBateau::StepPhysics(float windDirection, float windSpeed) {
@@ -216,9 +234,10 @@ void CBateau::ComputeHeel(float trueWindAngle, float* w) {
   const float p = (0.3f * *w - 1.0f / (*w + 0.3f) + 3.0f) * m_heelScale;
   double q = 0.0;
   if (m_sailConfig == kConfigGenoa) {
-    q = 0.1 * (4.0 * std::sin(2.0 * a) + std::sin(3.0 * a) + 5.0 * std::sin(a));
+    q = GenoaHeelShape(a);
   } else if (m_sailConfig == kConfigSpinnaker) {
-    q = 0.15 * (2.5 * std::sin(2.0 * a) + 1.8 * std::sin(3.0 * a) + 8.0 * std::sin(a));
+    const Sines sines(a);
+    q = 0.15 * (2.5 * sines.twice + 1.8 * sines.thrice + 8.0 * sines.once);
   }
   const float degrees = std::clamp(static_cast<float>(p * q), -kMaxHeelDegrees, kMaxHeelDegrees);
   m_heel = static_cast<float>(-degrees * kDegreesToRadians);
@@ -244,7 +263,8 @@ void CBateau::TrimSails(float trueWindAngle, float windSpeed) {
   } else {
     luff = m_targetSpeed >= kLuffFreeTarget ? 0.0f : windSpeed;
     const double side = far ? d : a;
-    const double opening = (1.0 - std::exp(-std::pow(side / 2.0, 4.0))) * sd::kHalfPi;
+    const double half = side / 2.0;
+    const double opening = (1.0 - std::exp(-(half * half) * (half * half))) * sd::kHalfPi;
     m_mainAngle = static_cast<float>(far ? opening : -opening);
     if (m_sailConfig == kConfigGenoa) {
       m_headAngle = m_mainAngle;
@@ -289,8 +309,7 @@ void CBateau::ApplySailTrim(float luff, float windSpeed) {
 }
 
 void CBateau::ComputeLeeway(float trueWindAngle, float w) {
-  const double a = trueWindAngle;
-  const double s = 0.1 * (4.0 * std::sin(2.0 * a) + std::sin(3.0 * a) + 5.0 * std::sin(a));
+  const double s = GenoaHeelShape(trueWindAngle);
   const double k = 0.1 * (sd::kHalfPi - std::atan(4.0 * m_speed) + 4.0 * m_leewayBase);
   const double m = s * k * w * m_leewayScale;
   const double divisor = static_cast<double>(m_inertia) * 10.0;

@@ -8,6 +8,7 @@
 
 #include "framework/CMainCatalog.h"
 #include "framework/io/ScreenRecord.h"
+#include "tools/basegen/BoatContent.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SceneContent.h"
@@ -46,11 +47,16 @@ bool MakeFolder(const stdfs::path& folder, std::string* error) {
 
 }  // namespace
 
-bool WriteGameFolder(const stdfs::path& game, std::string* error) {
-  const stdfs::path base = game / "base";
+bool MakeBaseFolders(const stdfs::path& base, std::string* error) {
   for (std::string_view folder : kBaseFolders) {
     if (!MakeFolder(base / folder, error)) return false;
   }
+  return true;
+}
+
+bool WriteGameFolder(const stdfs::path& game, std::string* error) {
+  const stdfs::path base = game / "base";
+  if (!MakeBaseFolders(base, error)) return false;
   for (std::string_view folder : kWritableFolders) {
     if (!MakeFolder(game / folder, error)) return false;
   }
@@ -67,7 +73,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     *error = "cannot write " + catalog.GetPath();
     return false;
   }
-  return WriteSoundContent(game, error) && WriteSceneContent(game, error);
+  return WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteBoatContent(game, error);
 }
 
 }  // namespace basegen

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "engine3d/textures/ScreenshotWriters.h"
-#include "platform/bytes/ByteWriter.h"
-#include "platform/fs/Fs.h"
 #include "tools/basegen/GlyphGrid.h"
+#include "tools/basegen/ImageWriters.h"
 
 namespace basegen {
 namespace {
@@ -24,37 +23,10 @@ constexpr int kLargeCell = 32;
 constexpr int kFlareSide = 128;
 constexpr int kWakeSide = 64;
 
-// Pixels rows top first, four bytes each: blue, green, red, alpha.
-using Bgra = std::vector<std::uint8_t>;
-
-// An uncompressed 32-bit TGA with alpha, rows top first (the game's writers give 24 bits only).
-std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels) {
-  std::vector<std::uint8_t> file;
-  platform::ByteWriter w(file);
-  w.U8(0);
-  w.U8(0);
-  w.U8(2);  // uncompressed true-colour
-  w.Zeros(5);
-  w.U16(0);
-  w.U16(0);
-  w.U16(static_cast<std::uint16_t>(side));
-  w.U16(static_cast<std::uint16_t>(side));
-  w.U8(32);
-  w.U8(0x28);  // rows top first, 8 alpha bits
-  w.Bytes(pixels);
-  return file;
-}
-
 std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) {
   std::vector<std::uint8_t> file;
   WriteScreenshotBMP(file, pixels, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), 4);
   return file;
-}
-
-bool Write(const stdfs::path& file, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  if (platform::fs::WriteFileAtomic(file, std::span<const std::uint8_t>(bytes), error)) return true;
-  *error = "cannot write " + file.string() + ": " + *error;
-  return false;
 }
 
 // The grid as white glyphs: coverage as alpha, or as grey level when `coverageAsAlpha` is off.
@@ -119,10 +91,10 @@ bool WriteHudTextures(const stdfs::path& base, std::string* error) {
       !RenderGlyphGrid(fonts / "DejaVuSans-Bold.ttf", kGridColumns, kLargeCell, kFirstCode, large, error)) {
     return false;
   }
-  return Write(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
-         Write(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, GlyphPixels(large, true)), error) &&
-         Write(folder / "LensFlare.bmp", Bmp24(kFlareSide, FlarePixels()), error) &&
-         Write(folder / "traine.tga", Tga32(kWakeSide, WakePixels()), error);
+  return WriteWholeFile(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
+         WriteWholeFile(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, large.side, GlyphPixels(large, true)), error) &&
+         WriteWholeFile(folder / "LensFlare.bmp", Bmp24(kFlareSide, FlarePixels()), error) &&
+         WriteWholeFile(folder / "traine.tga", Tga32(kWakeSide, kWakeSide, WakePixels()), error);
 }
 
 }  // namespace basegen

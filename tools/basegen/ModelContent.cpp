@@ -2,9 +2,7 @@
 #include "tools/basegen/ModelContent.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
-#include <string_view>
 
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModel.h"
@@ -16,43 +14,22 @@
 namespace basegen {
 namespace {
 
-// Primitive types of the builder's descriptions.
-constexpr int kFlatSheet = 1;
-constexpr int kSphere = 2;
-constexpr int kTube = 3;
-constexpr int kProfileSheet = 6;
-
-// One object of a model: its primitive and colour (0 to 255). The first part is the root; the
-// others hang below it with ids 1, 2, ...
-struct Part {
-  std::string_view name;
-  int type;
-  int rows;
-  int points;
-  float radiusFactor;
-  float size;
-  float red, green, blue;
-};
-
-struct Model {
-  std::string_view file;
-  std::initializer_list<Part> parts;
-};
-
 // A hull's half width along its length, bow to stern (the sheet narrows from 1 to 0 through these).
-constexpr float kHullProfile[] = {0.95f, 0.85f, 0.6f, 0.3f};
+const std::vector<float> kHullProfile = {0.95f, 0.85f, 0.6f, 0.3f};
 
 // The buoy is a red ball with a white staff on top; the hull a white profile sheet; the sail a
 // cream flat sheet.
-const Model kModels[] = {
-    {"Buoy.MDX",
-     {{"Buoy", kSphere, 8, 0, 1.0f, 1.2f, 220.0f, 30.0f, 30.0f},
-      {"Staff", kTube, 2, 6, 0.04f, 1.5f, 240.0f, 240.0f, 240.0f}}},
-    {"Hull.MDX", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f}}},
-    {"Sail.MDX", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f}}},
-};
+std::vector<ModelSpec> DefaultModels() {
+  return {
+      {"Buoy.MDX",
+       {{"Buoy", kSphere, 8, 0, 1.0f, 1.2f, 220.0f, 30.0f, 30.0f, {}},
+        {"Staff", kTube, 2, 6, 0.04f, 1.5f, 240.0f, 240.0f, 240.0f, {}}}},
+      {"Hull.MDX", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f, kHullProfile}}},
+      {"Sail.MDX", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f, {}}}},
+  };
+}
 
-CCorvanePrimitiveDesc Describe(const Part& part) {
+CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   CCorvanePrimitiveDesc desc;
   desc.type = part.type;
   desc.rowCount = part.rows;
@@ -62,20 +39,18 @@ CCorvanePrimitiveDesc Describe(const Part& part) {
   desc.red = part.red;
   desc.green = part.green;
   desc.blue = part.blue;
-  if (part.type == kProfileSheet) {
-    for (float value : kHullProfile) desc.profile[desc.profileCount++] = value;
-  }
+  for (float value : part.profile) desc.profile[desc.profileCount++] = value;
   return desc;
 }
 
 // Builds the model's objects into builder.model; 0 or the builder's result code.
-int Build(CCorvaneModelBuilder& builder, const Model& model) {
+int Build(CCorvaneModelBuilder& builder, const ModelSpec& model) {
   int id = 0;
-  for (const Part& part : model.parts) {
+  for (const ModelPart& part : model.parts) {
     CCorvanePrimitiveDesc desc = Describe(part);
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
-    const std::string name(part.name);
+    const std::string& name = part.name;
     // The root keeps the primitive's own pose; the others stand on the root's tip.
     const int result =
         id == 0 ? builder.AttachObject(name.c_str(), object.get(), -1, 0,
@@ -91,10 +66,9 @@ int Build(CCorvaneModelBuilder& builder, const Model& model) {
 
 }  // namespace
 
-bool WriteModels(const std::filesystem::path& base, std::string* error) {
+bool WriteModelFiles(const std::filesystem::path& folder, const std::vector<ModelSpec>& models, std::string* error) {
   CCorvaneCore core;
-  const std::filesystem::path folder = base / "data" / "corvane";
-  for (const Model& model : kModels) {
+  for (const ModelSpec& model : models) {
     CCorvaneModelBuilder builder(&core, 1);
     const std::unique_ptr<CCorvaneModel> owned(builder.model);
     const std::string path = (folder / model.file).string();
@@ -108,6 +82,10 @@ bool WriteModels(const std::filesystem::path& base, std::string* error) {
     }
   }
   return true;
+}
+
+bool WriteModels(const std::filesystem::path& base, std::string* error) {
+  return WriteModelFiles(base / "data" / "corvane", DefaultModels(), error);
 }
 
 }  // namespace basegen
