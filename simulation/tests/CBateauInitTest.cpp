@@ -67,7 +67,7 @@ TEST_F(InitTest, ABoatIsBuiltWithItsBehavioursPolarsAndThreeSails) {
     EXPECT_EQ(layer->GetName(), "Ship Layer");
     EXPECT_EQ(layer->GetAttachedObject(), sail);
     const auto* graphic = static_cast<ModelGraphic*>(sail->GetGraphicAt(0));
-    scene_test::ExpectNear(graphic->offset, offsets[i]);
+    ExpectNear(graphic->offset, offsets[i]);
     layer = boatFrame->GetNextChildFrame();
   }
 }

@@ -170,7 +170,7 @@ TEST_F(CrewTest, ArrivalTakesThePostureExactlyAndShowsItsGraphic) {
   member->SetPosture(0);
   const int frames = WalkTo(member, 3);
   EXPECT_LT(frames, 120);
-  scene_test::ExpectNear(Position(member), CVect3(1.0f, 0.4f, -1.0f));
+  ExpectNear(Position(member), CVect3(1.0f, 0.4f, -1.0f));
   EXPECT_NEAR(Angles(member).y, 0.2f, 1e-6f);
   EXPECT_EQ(Shown(member), std::set<std::string>{"debout"});
 }
@@ -247,8 +247,8 @@ TEST_F(CrewTest, AMemberWithoutGraphicsCopiesTheCrewsHidden) {
   ASSERT_EQ(member->GetGraphicCount(), 2) << "the graphic whose model is missing is skipped";
   auto* copy = static_cast<ModelGraphic*>(member->GetGraphicAt(0));
   EXPECT_FALSE(copy->shown);
-  scene_test::ExpectNear(copy->offset, CVect3(0.0f, 1.0f, 2.0f));
-  scene_test::ExpectNear(copy->scale, CVect3(2.0f, 2.0f, 2.0f));
+  ExpectNear(copy->offset, CVect3(0.0f, 1.0f, 2.0f));
+  ExpectNear(copy->scale, CVect3(2.0f, 2.0f, 2.0f));
   EXPECT_EQ(member->GetCrewGraphic(), copy);
 }
 

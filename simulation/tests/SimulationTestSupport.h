@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine3d/scene/CGMRepere.h"
-#include "engine3d/tests/SceneTestSupport.h"
+#include "framework/tests/BehaviourTestSupport.h"
 #include "framework/GameClock.h"
 #include "framework/nod/NodRef.h"
 #include "simulation/SimulationLinks.h"
@@ -174,13 +174,20 @@ class ScopedLink {
   ScopedLink& operator=(const ScopedLink&) = delete;
 };
 
-// The scene fixture with the ship folder, the factory rows of the boat, sail, ship movement, crew
-// and members and of the Corvane graphics class (a ModelGraphic), the model lookup, and a clock
-// stepped by hand. The boat registry and the links are emptied afterwards.
-class SimulationFixture : public scene_test::SceneFixture {
+inline void ExpectNear(const CVect3& actual, const CVect3& expected, float tolerance = 1e-5f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The behaviour fixture with the ship folder, the factory rows of the engine-side frame, the boat,
+// sail, ship movement, crew and members and of the graphics classes (a ModelGraphic), the model
+// lookup, and a clock stepped by hand. The registries are emptied afterwards.
+class SimulationFixture : public behaviour_test::BehaviourFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
+    BehaviourFixture::SetUp();
+    Make<CGMRepere>(framework::ClassIdOf("CRepere"));
     std::filesystem::create_directories(Base() / "atom" / "ship");
     folders.folders[1] = "atom/ship/";
     Make<CBateau>(framework::ClassIdOf("CBateau"));
@@ -202,7 +209,9 @@ class SimulationFixture : public scene_test::SceneFixture {
     framework::InstallDataFiles(nullptr);
     framework::TheGameClock().FrameTime = 0;
     CBateau::ClearBoats();
-    SceneFixture::TearDown();
+    CObjQRN::ClearRegistry();
+    CObjGDB::ClearRegistry();
+    BehaviourFixture::TearDown();
   }
 
   template <class T>
