@@ -12,6 +12,7 @@
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
+#include "simulation/detail/ChildObjects.h"
 #include "simulation/detail/GraphicResource.h"
 
 using framework::CVect3;
@@ -30,13 +31,6 @@ constexpr CVect3 kSpinnakerOffset{0.0f, -34.0f, 4.9f};
 constexpr CVect3 kGenoaOffset{0.0f, 1.7f, 1.7f};
 // The sails BuildSails makes, in order.
 constexpr int kSailOrder[] = {CVoile::kMainsail, CVoile::kSpinnaker, CVoile::kGenoa};
-
-template <class T>
-T* AttachedAs(CRepere* frame) {
-  CObjQRN* object = frame != nullptr ? frame->GetAttachedObject() : nullptr;
-  return object != nullptr && object->IsKindOf(T::ClassRecord()->classId) != 0 ? static_cast<T*>(object)
-                                                                                : nullptr;
-}
 
 }  // namespace
 
@@ -158,27 +152,16 @@ void CBateau::AttachToFrame(framework::FrameLink* frame) {
 }
 
 void CBateau::TakeCrewFromFrame() {
-  CRepere* frame = GetBoatFrame();
-  if (frame == nullptr) {
-    return;
-  }
-  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
-    if (CEquipe* crew = AttachedAs<CEquipe>(child)) {
-      m_crew = NodRef<CEquipe>::Retain(crew);
-      return;
-    }
-  }
+  simulation::detail::ForEachChildObject<CEquipe>(GetBoatFrame(), [this](CEquipe* crew) {
+    m_crew = NodRef<CEquipe>::Retain(crew);
+    return false;
+  });
 }
 
 void CBateau::CollectSails() {
-  CRepere* frame = GetBoatFrame();
-  if (frame == nullptr) {
-    return;
-  }
-  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
-    if (CVoile* sail = AttachedAs<CVoile>(child)) {
-      sail->SetOwner(this);
-      AddSail(sail);
-    }
-  }
+  simulation::detail::ForEachChildObject<CVoile>(GetBoatFrame(), [this](CVoile* sail) {
+    sail->SetOwner(this);
+    AddSail(sail);
+    return true;
+  });
 }

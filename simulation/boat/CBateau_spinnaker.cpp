@@ -26,6 +26,24 @@ constexpr std::array<CManoeuvreBateau, 9> kDefaultManoeuvres{{
 // The sounds of the four manoeuvres, played on the local player's boat.
 constexpr std::array<const char*, 4> kManoeuvreSounds{"PreparerSpi", "HisserSpi", "AffalerSpi", "rangerSpi"};
 
+// What the end of each timed state does: the manoeuvre that follows, the head sail shown or
+// hidden, the record whose speed factor and duration apply meanwhile, and the sail configuration
+// taken (0: unchanged).
+struct TimedEnd {
+  int state;
+  int next;
+  int sail;
+  bool shown;
+  int record;
+  int config;
+};
+constexpr std::array<TimedEnd, 4> kTimedEnds{{
+    {CBateau::kSpiPrepare, CBateau::kSpiHoist, CVoile::kSpinnaker, true, CBateau::kSpiPrepared, 0},
+    {CBateau::kSpiHoist, CBateau::kSpiHoisted, CVoile::kGenoa, false, CBateau::kSpiHoisted, CBateau::kConfigSpinnaker},
+    {CBateau::kSpiLower, CBateau::kSpiStow, CVoile::kSpinnaker, false, CBateau::kSpiLowered, CBateau::kConfigGenoa},
+    {CBateau::kSpiStow, CBateau::kSpiStowed, CVoile::kSpinnaker, false, CBateau::kSpiStowed, 0},
+}};
+
 }  // namespace
 
 void CBateau::BuildManoeuvreTable() {
@@ -130,34 +148,17 @@ void CBateau::StartNewManoeuvre() {
 }
 
 void CBateau::EndTimedManoeuvre() {
-  switch (m_spiCurrent) {
-    case kSpiPrepare:
-      SetSpinnakerManoeuvre(kSpiHoist);
-      ShowSail(m_spinnaker, true);
-      m_spiTimer = 0.0f;
-      ApplyManoeuvreRecord(kSpiPrepared);
-      break;
-    case kSpiHoist:
-      SetSpinnakerManoeuvre(kSpiHoisted);
-      ShowSail(m_genoa, false);
-      m_spiTimer = 0.0f;
-      ApplyManoeuvreRecord(kSpiHoisted);
-      SetSailConfig(kConfigSpinnaker);
-      break;
-    case kSpiLower:
-      SetSpinnakerManoeuvre(kSpiStow);
-      ShowSail(m_spinnaker, false);
-      m_spiTimer = 0.0f;
-      ApplyManoeuvreRecord(kSpiLowered);
-      SetSailConfig(kConfigGenoa);
-      break;
-    case kSpiStow:
-      SetSpinnakerManoeuvre(kSpiStowed);
-      ShowSail(m_spinnaker, false);
-      m_spiTimer = 0.0f;
-      ApplyManoeuvreRecord(kSpiStowed);
-      break;
-    default:
-      break;
+  for (const TimedEnd& end : kTimedEnds) {
+    if (end.state != m_spiCurrent) {
+      continue;
+    }
+    SetSpinnakerManoeuvre(end.next);
+    ShowSail(end.sail == CVoile::kGenoa ? m_genoa : m_spinnaker, end.shown);
+    m_spiTimer = 0.0f;
+    ApplyManoeuvreRecord(end.record);
+    if (end.config != 0) {
+      SetSailConfig(end.config);
+    }
+    return;
   }
 }

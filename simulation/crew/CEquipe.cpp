@@ -7,6 +7,7 @@
 #include "framework/CNodClassRecord.h"
 #include "framework/StreamResultCodes.h"
 #include "simulation/crew/CEquipier.h"
+#include "simulation/detail/ChildObjects.h"
 #include "simulation/detail/DataSection.h"
 #include "simulation/detail/GraphicResource.h"
 
@@ -19,12 +20,6 @@ constexpr char kDataTag[] = "EQPD";
 constexpr int kShipCategory = 1;
 constexpr int kCrewMessageCategory = 3;
 
-CEquipier* AsMember(CObjQRN* object) {
-  return object != nullptr && object->IsKindOf(CEquipier::ClassRecord()->classId) != 0
-             ? static_cast<CEquipier*>(object)
-             : nullptr;
-}
-
 }  // namespace
 
 CEquipe::CEquipe() = default;
@@ -34,23 +29,8 @@ CEquipe::~CEquipe() {
 }
 
 int CEquipe::Init(const char* name, framework::FrameLink* frame) {
-  if (CNod* graphic = simulation::detail::MakeGraphicFromResource(name)) {
-    AddGraphic(graphic);
-  }
+  simulation::detail::AddGraphicFromResource(*this, name);
   return CObjQRN::Init(name, frame);
-}
-
-template <class Visit>
-void CEquipe::ForEachMemberFrame(Visit visit) {
-  CRepere* frame = CRepere::FromLink(GetFrame());
-  if (frame == nullptr) {
-    return;
-  }
-  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
-    if (CEquipier* member = AsMember(child->GetAttachedObject())) {
-      visit(member);
-    }
-  }
 }
 
 void CEquipe::SetMembersVisible(bool visible) {
@@ -71,13 +51,19 @@ void CEquipe::SetPosture(int code) {
   if (code == m_postureCode || GetFrame() == nullptr) {
     return;
   }
-  ForEachMemberFrame([code](CEquipier* member) { member->SetPosture(code - kFirstPostureCode); });
+  simulation::detail::ForEachChildObject<CEquipier>(CRepere::FromLink(GetFrame()), [code](CEquipier* member) {
+    member->SetPosture(code - kFirstPostureCode);
+    return true;
+  });
   m_postureCode = code;
 }
 
 void CEquipe::MoveToPosture(int code) {
   if (m_members.empty()) {
-    ForEachMemberFrame([this](CEquipier* member) { m_members.push_back(NodRef<CEquipier>::Retain(member)); });
+    simulation::detail::ForEachChildObject<CEquipier>(CRepere::FromLink(GetFrame()), [this](CEquipier* member) {
+      m_members.push_back(NodRef<CEquipier>::Retain(member));
+      return true;
+    });
   }
   for (const NodRef<CEquipier>& member : m_members) {
     member->MoveToPosture(code - kFirstPostureCode);

@@ -57,10 +57,6 @@ class CEquipe : public CObjQRN {
   int GetCategory() const override;
 
  private:
-  // Calls visit on the member attached to each child frame of the crew's frame, in child order.
-  template <class Visit>
-  void ForEachMemberFrame(Visit visit);
-
   std::vector<NodRef<CEquipier>> m_members;
   std::int32_t m_postureCode = kFirstPostureCode;
   std::string m_modelName = kNoModel;

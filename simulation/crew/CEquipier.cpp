@@ -55,9 +55,7 @@ CEquipier::~CEquipier() {
 }
 
 int CEquipier::Init(const char* name, framework::FrameLink* frame) {
-  if (CNod* graphic = simulation::detail::MakeGraphicFromResource(name)) {
-    AddGraphic(graphic);
-  }
+  simulation::detail::AddGraphicFromResource(*this, name);
   return CObjQRN::Init(name, frame);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/CMemoryException.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
+#include "framework/CObjQRN.h"
 
 namespace simulation::detail {
 
@@ -31,6 +32,12 @@ CNod* RequireGraphicFromResource(const char* name) {
     throw CMemoryException(std::string("no graphics object for ") + (name != nullptr ? name : ""));
   }
   return graphic;
+}
+
+void AddGraphicFromResource(CObjQRN& owner, const char* name) {
+  if (CNod* graphic = MakeGraphicFromResource(name)) {
+    owner.AddGraphic(graphic);
+  }
 }
 
 CNod* CreateByClassId(std::uint32_t classId) {

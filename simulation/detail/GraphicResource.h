@@ -6,6 +6,7 @@
 
 class CNod;
 class CObjBhv;
+class CObjQRN;
 
 namespace simulation::detail {
 
@@ -18,6 +19,10 @@ CNod* MakeGraphicFromResource(const char* name);
 // The boat's and the sail's graphics: MakeGraphicFromResource, and CMemoryException when nothing
 // is found either. The caller adds the graphic to its object, which keeps the reference.
 CNod* RequireGraphicFromResource(const char* name);
+
+// The crew's and member's graphic: MakeGraphicFromResource, added to the owner (which keeps the
+// reference) when one is found.
+void AddGraphicFromResource(CObjQRN& owner, const char* name);
 
 // Creates an object of the class through the installed factory; null when the factory cannot
 // make it. One reference for the caller.

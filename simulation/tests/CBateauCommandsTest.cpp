@@ -102,7 +102,9 @@ TEST_F(TackTest, ATackAtPointSevenPassesHeadToWindWithTheRudderAtMinusTwenty) {
   int steps = 0;
   while (boat->GetTackKind() != CBateau::kTackNone && steps < 5000) {
     boat->StepPhysics(wind, 12.0f);
-    if (boat->GetTackKind() != CBateau::kTackNone) EXPECT_EQ(boat->GetRudder(), -20) << steps;
+    if (boat->GetTackKind() != CBateau::kTackNone) {
+      EXPECT_EQ(boat->GetRudder(), -20) << steps;
+    }
     ++steps;
   }
   ASSERT_LT(steps, 5000) << "the tack ends";

@@ -194,7 +194,9 @@ TEST_F(CrewTest, CrossingToThePositiveSideLiftsTheMember) {
   FrameTime(200);
   while (!member->HasArrived()) {
     member->MoveToPosture(7);
-    if (!member->HasArrived()) EXPECT_FLOAT_EQ(Position(member).y, 0.0f);
+    if (!member->HasArrived()) {
+      EXPECT_FLOAT_EQ(Position(member).y, 0.0f);
+    }
   }
 }
 

@@ -26,24 +26,13 @@
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/GameFolder.h"
+#include "tools/tests/ClassRecordFactory.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
 constexpr float kDegree = 3.14159265f / 180.0f;
-
-// Makes the classes of the files by their class records, as the game's factory would.
-class RecordFactory : public framework::ObjectFactoryLink {
- public:
-  int CreateObject(std::uint32_t classId, CNod** out) override {
-    const CNodClassRecord* record = FindClassRecord(classId);
-    if (record == nullptr || record->create == nullptr) return -1;
-    *out = record->create();
-    (*out)->AddRef();
-    return 0;
-  }
-};
 
 TEST(BoatPolarTest, BestAnglesLieNearFortyFiveUpwindAndOneFiftyDownwind) {
   for (const basegen::BoatClass& c : basegen::BoatClasses()) {
@@ -168,7 +157,7 @@ TEST_F(BoatContentTest, SailModelsHaveTheRowsTheSailAnimationNeeds) {
 
 TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
   const stdfs::path& game = second;
-  RecordFactory factory;
+  ClassRecordFactory factory;
   framework::InstallObjectFactory(&factory);
   stdfs::current_path(game);
   CQRNArchiveMgr* archive = new CQRNArchiveMgr();

@@ -21,22 +21,12 @@
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/GameFolder.h"
+#include "tools/tests/ClassRecordFactory.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 using framework::CVect3;
-
-class RecordFactory : public framework::ObjectFactoryLink {
- public:
-  int CreateObject(std::uint32_t classId, CNod** out) override {
-    const CNodClassRecord* record = FindClassRecord(classId);
-    if (record == nullptr || record->create == nullptr) return -1;
-    *out = record->create();
-    (*out)->AddRef();
-    return 0;
-  }
-};
 
 // The weather view of the test: one wind everywhere.
 class SteadyWind : public simulation::WindViewLink {
@@ -90,7 +80,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     return 1;
   }
 
-  RecordFactory m_factory;
+  ClassRecordFactory m_factory;
   CQRNArchiveMgr* m_archive = nullptr;
 
  private:
