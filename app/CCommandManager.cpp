@@ -11,6 +11,7 @@
 #include "app/CInputKeyboard.h"
 #include "app/CInputManager.h"
 #include "app/CInputMouse.h"
+#include "network/CDPlayEngine.h"
 #include "app/detail/KeyNames.h"
 #include "platform/fs/Fs.h"
 #include "simulation/boat/CBateau.h"
@@ -83,8 +84,8 @@ bool CCommandManager::InstallDefaultBindings() {
 }
 
 bool CCommandManager::InNetworkSession() const {
-  CommandNetworkLink* network = m_engine->GetNetwork();
-  return network != nullptr && network->GetSessionRole() != -1;
+  const CDPlayEngine* network = m_engine->GetNetwork();
+  return network != nullptr && network->GetSessionRole() != SessionRole::kNone;
 }
 
 double CCommandManager::FrameSeconds() const { return m_engine->GetFrameMilliseconds() * 0.001; }
@@ -161,8 +162,8 @@ void CCommandManager::HandleHelmToggles() {
     m_mouseHelm = false;
     m_joystickHelm = !m_joystickHelm;
   }
-  CommandNetworkLink* network = m_engine->GetNetwork();
-  if (m_keyboard->WentDown(kKeyBack) && network != nullptr && network->GetSessionRole() == 1) {
+  CDPlayEngine* network = m_engine->GetNetwork();
+  if (m_keyboard->WentDown(kKeyBack) && network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
     network->SetMaxPlayers(network->GetPlayerCount());
   }
 }
@@ -233,7 +234,7 @@ bool CCommandManager::HandleBoatCommand(int id) {
 }
 
 void CCommandManager::SendChatLine(CommandChatLink& chat, const std::string& text) {
-  if (CommandNetworkLink* network = m_engine->GetNetwork()) network->SendChat(text);
+  if (CDPlayEngine* network = m_engine->GetNetwork()) network->SendChat(text);
   chat.AddLine(kOwnChatSender, text, kOwnChatColour);
   chat.ClearInput();
 }

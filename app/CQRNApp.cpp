@@ -37,10 +37,6 @@ constexpr int kPlacedHeight = 314;
 // The lobby start lets the session settle this long after reporting the game start.
 constexpr int kLobbySettleMs = 10000;
 
-// Session roles of the network engine.
-constexpr int kRoleHost = 1;
-constexpr int kRoleClient = 2;
-
 // QUARNEL_FRAMES as a positive frame count; 0 (no limit) when unset or not a positive number.
 int FrameLimitFromEnvironment() {
   const char* text = std::getenv("QUARNEL_FRAMES");
@@ -179,7 +175,7 @@ int CQRNApp::StartGame() {
   std::error_code ec;
   const stdfs::path remembered = stdfs::current_path(ec);
   stdfs::current_path("..", ec);
-  if (NetworkEngineLink* network = m_engine->GetNetworkEngine()) {
+  if (CDPlayQRNEngine* network = m_engine->GetNetworkEngine()) {
     network->GetLobbyConnection();
     if (network->IsLobbied()) return StartLobbyGame();
   }
@@ -195,22 +191,20 @@ int CQRNApp::StartGame() {
 }
 
 int CQRNApp::StartLobbyGame() {
-  NetworkEngineLink* network = m_engine->GetNetworkEngine();
-  auto* lobby = dynamic_cast<LobbyNetworkLink*>(network);
-  if (network == nullptr || lobby == nullptr) return 0;
-  if (!lobby->IsStarted()) lobby->Start();
+  CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
+  if (network == nullptr) return 0;
+  if (!network->IsStarted()) network->Start();
 
   const bool lobbied = network->IsLobbied();
-  LobbyLaunchSettings settings;
   if (lobbied) {
     // Settings that cannot be read must not be used further on.
-    if (lobby->ReadLobbyLauncherInfos(&settings) != 0) {
+    if (network->ReadLobbyLauncherInfos() != 0) {
       std::fprintf(stderr, "[app] the lobby's launch settings cannot be read\n");
       return 0;
     }
-    lobby->SetPlayerName(settings.playerName);
-    network->SetMaxPlayers(settings.maxPlayers);
-    if (lobby->OpenSession() != 0) {
+    network->SetPlayerName(network->GetPlayerNameSetting());
+    network->SetMaxPlayers(static_cast<int>(network->GetMaxPlayersSetting()));
+    if (network->OpenSession(0, 0, 0, 0, 0) != 0) {
       ShowMessage(std::string(kLobbyErrorCaption), std::string(kLobbyErrorText));
       return 0;
     }
@@ -226,39 +220,39 @@ int CQRNApp::StartLobbyGame() {
 
   RaceSessionLink* session = m_engine->GetSession();
   auto* lobbySession = dynamic_cast<LobbySessionLink*>(session);
-  // The session is looked up per line: races replace it while the handler stays installed.
-  lobby->SetChatHandler([this](const std::string& sender, const std::string& text, int index) {
+  // The session is looked up per line: races replace it while the hook stays installed.
+  network->SetChatHook([this](const std::string& sender, const std::string& text, int index) {
     auto* chat = m_engine != nullptr ? dynamic_cast<LobbySessionLink*>(m_engine->GetSession()) : nullptr;
     if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
   });
-  if (auto* node = dynamic_cast<CNod*>(session)) network->RegisterNetObject(node, 2, 0);
+  if (auto* node = dynamic_cast<CNod*>(session)) network->RegisterNetObject(node, CDPlayEngine::kFlagTellPlayers, 0);
 
   if (lobbied && session != nullptr) {
-    session->SetCompositePath(settings.compositePath);
+    session->SetCompositePath(network->GetRaceComposite());
     if (lobbySession != nullptr) {
-      lobbySession->SetRaceFlags(settings.raceFlags);
-      lobbySession->SetColour(settings.colour);
-      lobbySession->SetCountry(settings.country);
+      lobbySession->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
+      lobbySession->SetColour(static_cast<std::uint32_t>(network->GetColour()));
+      lobbySession->SetCountry(network->GetCountry());
     }
     if (auto* championship = dynamic_cast<LobbyChampionshipLink*>(m_engine->GetChampionship())) {
-      championship->SetLaps(settings.start, settings.laps);
-      championship->SetCountry(-1, settings.country);
+      championship->SetLaps(network->GetStartDelay(), network->GetLaps());
+      championship->SetCountry(-1, network->GetCountry());
     }
-    if (settings.maxPlayers == 2 && lobbySession != nullptr) lobbySession->SetRaceMode(0);
+    if (network->GetMaxPlayersSetting() == 2 && lobbySession != nullptr) lobbySession->SetRaceMode(0);
   } else if (lobbySession != nullptr) {
     lobbySession->SetRaceMode(network->GetMaxPlayers() > 2 ? 1 : 0);
   }
 
-  const int role = network->GetSessionRole();
-  if (role != kRoleHost && role != kRoleClient) return 0;
-  if (role == kRoleHost && lobbied && lobbySession != nullptr) {
-    lobbySession->SetComputerBoatCount(settings.computerBoats);
+  const SessionRole role = network->GetSessionRole();
+  if (role != SessionRole::kHost && role != SessionRole::kClient) return 0;
+  if (role == SessionRole::kHost && lobbied && lobbySession != nullptr) {
+    lobbySession->SetComputerBoatCount(network->GetAiBoats());
   }
   // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
   if (lobbied) {
-    lobby->KeepAlive();
+    network->KeepAlive();
     m_engine->LoadRace();
-    lobby->KeepAlive();
+    network->KeepAlive();
   }
   return 1;
 }

@@ -4,10 +4,12 @@
 #include "app/CQRNEngine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 
 #include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
+#include "app/detail/MusicTracks.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "engine3d/scene/CLight.h"
 #include "engine3d/scene/CameraRegistry.h"
@@ -20,9 +22,11 @@
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
+#include "platform/media/MoviePlayer.h"
 #include "platform/window/SdlWindow.h"
 #include "simulation/boat/CBateau.h"
 #include "sound/CSound.h"
+#include "sound/CSoundEngine.h"
 
 DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
 
@@ -30,10 +34,14 @@ namespace {
 
 constexpr int kStartFailed = -1;
 constexpr int kRendererOpenGL = 3;
-constexpr int kRoleClient = 2;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
 constexpr std::uint32_t kRenderManagerClassId = framework::ClassIdOf("CRender");
+// The music disc's folder and the intro movie, in the start folder.
+constexpr std::string_view kMusicFolder = "Music";
+constexpr std::string_view kIntroMovie = "Presentation.avi";
+// A music request plays its track up to the next one.
+constexpr int kOneTrack = 1;
 const framework::CVect3 kResetLightDirection{10.0f, 10.0f, 10.0f};
 
 // The HUD textures in acquisition order, with their slot; the wake texture may be missing.
@@ -63,6 +71,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
 }
 
 CQRNEngine::~CQRNEngine() {
+  if (CDPlayQRNEngine* network = GetNetworkEngine()) network->SetGameLink(nullptr);
   m_flybyCamera = nullptr;
   StopMusic();
   ReleaseScene();
@@ -90,9 +99,32 @@ std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
 }
 
 CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
-void CQRNEngine::PlayMusic(std::string_view) {}
-void CQRNEngine::StopMusic() {}
-void CQRNEngine::PlayIntroMovie() {}
+
+void CQRNEngine::PlayMusic(std::string_view name) { PlayMusicTrack(detail::RaceMusicTrack(name)); }
+
+void CQRNEngine::PlayFlybyMusic(std::string_view compositePath) {
+  PlayMusicTrack(detail::FlybyMusicTrack(compositePath));
+}
+
+void CQRNEngine::PlayMusicTrack(int track) {
+  StopMusic();
+  // No track for the name: the music stays stopped.
+  if (track != 0) m_cdAudio.Play(track, kOneTrack);
+}
+
+void CQRNEngine::StopMusic() { m_cdAudio.Stop(); }
+
+void CQRNEngine::PlayIntroMovie() {
+  if (m_mainWindow == nullptr) return;
+  const std::filesystem::path movie = std::filesystem::path(GetStartFolder()) / kIntroMovie;
+  const auto found = platform::fs::ResolveCaseInsensitive(movie);
+  platform::media::PlayMovie(found ? *found : movie, *m_mainWindow, GetAudioDevice());
+}
+
+platform::audio::AudioDevice* CQRNEngine::GetAudioDevice() const {
+  CSoundEngine* sound = GetSoundEngine();
+  return sound != nullptr ? sound->GetDevice() : nullptr;
+}
 void CQRNEngine::PostStartBanner() {}
 
 void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
@@ -129,8 +161,10 @@ int CQRNEngine::Init() {
   m_archive->AddRef();
   m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
+  m_cdAudio.Open(GetAudioDevice(), std::filesystem::path(GetStartFolder()) / kMusicFolder);
   SetUpInput();
-  if (NetworkEngineLink* network = GetNetworkEngine()) {
+  if (CDPlayQRNEngine* network = GetNetworkEngine()) {
+    network->SetGameLink(this);
     network->GetLobbyConnection();
     if (!network->IsLobbied()) PlayIntroMovie();
   }
@@ -162,9 +196,9 @@ int CQRNEngine::Start() {
       m_session.link->SetCompositePath(std::string(kDefaultComposite));
     }
   }
-  NetworkEngineLink* network = GetNetworkEngine();
+  const CDPlayQRNEngine* network = GetNetworkEngine();
   const bool showMenu =
-      network == nullptr || (network->GetSessionRole() != kRoleClient && !network->IsLobbied());
+      network == nullptr || (network->GetSessionRole() != SessionRole::kClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
 }
@@ -289,10 +323,6 @@ CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot]; }
 
 CommandRaceLink* CQRNEngine::GetRace() { return dynamic_cast<CommandRaceLink*>(GetSession()); }
 
-CommandNetworkLink* CQRNEngine::GetNetwork() {
-  return dynamic_cast<CommandNetworkLink*>(GetNetworkEngine());
-}
-
 CommandFrontEndLink* CQRNEngine::GetFrontEnd() { return FindOverlay<CommandFrontEndLink>(); }
 
 std::string CQRNEngine::GetStartFolder() const {
@@ -315,28 +345,43 @@ void CQRNEngine::SetProgress(float value, float limit) {
   m_progressTarget = limit < value ? value : limit;
 }
 
-int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
-  NetworkEngineLink* network = GetNetworkEngine();
-  NetworkEngineLink::EngineMessage message;
-  if (network == nullptr || packet == nullptr || !network->ReadEngineMessage(packet, &message)) {
-    return 0;
+bool CQRNEngine::IsRaceStarted() {
+  RaceSessionLink* session = GetSession();
+  return session != nullptr && session->IsRaceStarted();
+}
+
+std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
+  std::vector<std::uint32_t> owners;
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+    owners.push_back(static_cast<std::uint32_t>(CBateau::GetBoat(i)->GetNetPlayerId()));
   }
-  if (const std::uint32_t key = message.idWord & kEngineKeyMask; key != 0) {
+  return owners;
+}
+
+std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
+  // SEAM(race): CClassementSite::FindBoat, CISAFRuleManager::GetBoatAtRank (the player boat's line and rank)
+  return std::nullopt;
+}
+
+int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  const std::optional<CNetPacket::EngineMessage> message =
+      packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
+  if (network == nullptr || !message) return 0;
+  if (const std::uint32_t key = message->classId & kEngineKeyMask; key != 0) {
     CNodContainerEngine* engine = GetCurrentEngine(key);
     return engine != nullptr ? engine->OnNetMessage(fromPlayer, packet) : 0;
   }
-  if (message.type != kCreateObjectMessage) return 0;
-  const FactoryRow* row = FindFactoryRow(message.idWord);
+  if (message->number != kCreateObjectMessage) return 0;
+  const FactoryRow* row = FindFactoryRow(message->classId);
   if (row == nullptr || !row->networked) {
     std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n",
-                 fromPlayer, message.idWord);
+                 fromPlayer, message->classId);
     return 0;
   }
   CNod* object = nullptr;
-  const int result = Create(message.idWord, &object, 1, false);
-  if (object != nullptr &&
-      network->RegisterNetObject(object, 0, static_cast<int>(message.netId)) ==
-          static_cast<int>(CNod::kNoNetId)) {
+  const int result = Create(message->classId, &object, 1, false);
+  if (object != nullptr && network->RegisterNetObject(object, 0, message->netId) == CDPlayEngine::kNoNetId) {
     // The id's slot is taken: nothing else holds the object, which would only leak.
     object->Release();
   }

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
 #include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
@@ -21,6 +24,7 @@
 #include "framework/ApplicationLinks.h"
 #include "framework/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
 
@@ -54,8 +58,8 @@ struct FactoryRow {
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
 // and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
 // skipped. It owns the input manager and the command manager, and is the engine the commands act
-// through. Main thread only.
-class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
+// through and what the network engine asks about the race. Main thread only.
+class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public NetworkGameLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -78,9 +82,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   const CNodClassRecord* GetClassRecord() const override;
 
   // The main engine's Init, then the message groups, the archive manager with its default base,
-  // the input manager over the main window's input (SetMainWindow first; without an SDL window
-  // it has no devices), the command manager with the default bindings, and the lobby check with
-  // the intro movie. Always 0.
+  // the music disc of the start folder's "Music" on the sound engine's device, the input manager
+  // over the main window's input (SetMainWindow first; without an SDL window it has no devices),
+  // the command manager with the default bindings, and the lobby check: the intro movie plays
+  // unless a lobby launcher started the game. Always 0.
   int Init() override;
   // 0 when already running or ready; -1 when no OpenGL device can be made (said in the log and the
   // message box), a HUD texture is missing, or the race session exists but gives no session (the
@@ -102,6 +107,14 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   // refuses (its id's slot is taken) is released again. Malformed messages, classes that are not
   // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
+
+  // The race as the network engine asks about it: loaded once the loading progress is whole,
+  // started with the race session's started flag; the boats and the result come from subsystems
+  // not built yet (none, no result).
+  bool IsRaceLoaded() override { return m_progress >= 1.0f; }
+  bool IsRaceStarted() override;
+  std::vector<std::uint32_t> GetBoatOwners() override;
+  std::optional<LobbyRaceResult> GetPlayerResult() override;
 
   // Config kind 2 -> 2, 3 -> 1, 4 -> 3 (OpenGL), else 0: the scene is released and false.
   bool SetRendererKind(std::uint8_t configKind);
@@ -145,6 +158,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
     m_messageBox = std::move(show);
   }
 
+  // The network engine's set-up after its construction: Init, the application GUID and the side
+  // channel's port.
+  static void SetUpNetworkEngine(CDPlayQRNEngine& network);
+
   // The table of every class the factory makes, aliases included.
   static std::span<const FactoryRow> FactoryTable();
   // The row of a class id or alias, or null.
@@ -155,6 +172,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   float GetAspect() const { return m_aspect; }
   const framework::CVect3& GetLightDirection() const { return m_lightDirection; }
   CInputManager* GetInputManager() const { return m_inputManager.get(); }
+  // The music disc, open from Init on when the start folder has a music folder with tracks.
+  CCdAudio& GetCdAudio() { return m_cdAudio; }
   CCommandManager* GetCommandManager() const { return m_commandManager.get(); }
   // The render manager Start made, null before Start and after the scene is released.
   CRender* GetRenderManager() const { return m_renderManager.Get(); }
@@ -166,7 +185,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   bool IsApplicationActive() const override { return !IsWindowInactive(); }
   double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
   CommandRaceLink* GetRace() override;
-  CommandNetworkLink* GetNetwork() override;
+  CDPlayEngine* GetNetwork() override { return GetNetworkEngine(); }
   CommandFrontEndLink* GetFrontEnd() override;
   int GetCameraCount() const override;
   int GetCurrentCamera() const override;
@@ -193,8 +212,15 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   virtual CNod* MakeOverlay(OverlayKind kind);
   // A texture through the archive manager, with a reference for the engine; null when missing.
   virtual CNod* AcquireHudTexture(std::string_view name);
+  // Stops the music, then plays the race track of the name (see detail/MusicTracks.h) when it has
+  // one, up to the next track of the disc.
   virtual void PlayMusic(std::string_view name);
+  // The same with the fly-by track of a composite path.
+  virtual void PlayFlybyMusic(std::string_view compositePath);
   virtual void StopMusic();
+  // "Presentation.avi" of the start folder in the main window, before the first frame; returns
+  // when it ends, is skipped with the space key or the window is asked to close (the request then
+  // waits for the main loop). No window, or no playable file: nothing happens.
   virtual void PlayIntroMovie();
   // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
   // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
@@ -246,6 +272,10 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   bool SetViewportsFromDevice(float x, float y);
   // Init's input manager and command manager.
   void SetUpInput();
+  // Stops the music and plays `track` (0: none) up to the next one.
+  void PlayMusicTrack(int track);
+  // The sound engine's audio device, or null.
+  platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
@@ -267,6 +297,8 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink {
   std::uint8_t m_rendererKind = 0;
   // The camera object "flyby" while a flyby plays (not retained: the scene holds it).
   CNod* m_flybyCamera = nullptr;
+  // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
+  CCdAudio m_cdAudio;
 };
 
 // The game engine, or null before it exists and after it is gone.

@@ -4,6 +4,7 @@
 // cameras and the render manager are made as their engine-side classes; the light rows make the
 // plain kinds until the engine-side lights exist.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/CQRNEngine.h"
@@ -92,13 +93,25 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000579, 0x80002018, "CQRNTrack", &CreateClassInstance<CQRNTrack>, K::kOrdinary, false},
     {0x8000057a, 0x80002019, "CQRNKey", &CreateClassInstance<CQRNKey>, K::kOrdinary, false},
     {0x8000057b, 0x8000201a, "CQRNPath", &CreateClassInstance<CQRNPath>, K::kOrdinary, false},
-    {CQRNMainEngine::kNetworkEngineClassId, 0, "CDPlayQRNEngine", nullptr, K::kNetworkEngine,
-     false},
+    {CQRNMainEngine::kNetworkEngineClassId, 0, "CDPlayQRNEngine", &CreateClassInstance<CDPlayQRNEngine>,
+     K::kNetworkEngine, false},
 });
 
 }  // namespace
 
 std::span<const FactoryRow> CQRNEngine::FactoryTable() { return kFactoryTable; }
+
+void CQRNEngine::SetUpNetworkEngine(CDPlayQRNEngine& network) {
+  network.Init();
+  network.SetApplicationGuid(*platform::Guid::Parse(kApplicationGuid));
+  // QUARNEL_SIDE_PORT moves the side channel's port, so that several games on one machine (tests)
+  // stay apart.
+  if (const char* text = std::getenv("QUARNEL_SIDE_PORT")) {
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && port > 0 && port <= 65535) network.SetSidePort(static_cast<std::uint16_t>(port));
+  }
+}
 
 const FactoryRow* CQRNEngine::FindFactoryRow(std::uint32_t classId) {
   for (const FactoryRow& row : kFactoryTable) {
@@ -155,13 +168,7 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
     sound->SetOutputMode(CSoundEngine::kMode3D);
     sound->Init();
   }
-  if (auto* engine = dynamic_cast<CNodContainerEngine*>(object);
-      row->kind == K::kNetworkEngine && engine) {
-    engine->Init();
-    if (auto* network = dynamic_cast<NetworkEngineLink*>(object)) {
-      network->SetApplicationGuid(std::string(kApplicationGuid));
-    }
-  }
+  if (row->kind == K::kNetworkEngine) SetUpNetworkEngine(*static_cast<CDPlayQRNEngine*>(object));
   *out = object;
   return 0;
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kRoleNone = -1;
-constexpr int kRoleHost = 1;
 constexpr int kFleetRace = 1;
 constexpr int kRaceStartCommand = 14;
 constexpr int kLobbySessionFinished = 3;
@@ -27,6 +25,7 @@ int CQRNEngine::Run() {
   if (m_inputManager != nullptr) m_inputManager->PollAll();
   if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
   CQRNMainEngine::Run();
+  m_cdAudio.Update();
   UpdateOverlays();
   PlayCollisionSounds();
   if (m_progress < 1.0f) {
@@ -43,8 +42,8 @@ int CQRNEngine::Run() {
 void CQRNEngine::RunFirstFrame() {
   if (m_firstFrame == 0) return;
   m_firstFrame = 0;
-  NetworkEngineLink* network = GetNetworkEngine();
-  if (network != nullptr && network->GetSessionRole() != kRoleNone) PostStartBanner();
+  const CDPlayQRNEngine* network = GetNetworkEngine();
+  if (network != nullptr && network->GetSessionRole() != SessionRole::kNone) PostStartBanner();
   PlayMusic("MUSIC_GENERIQUE");
 }
 
@@ -86,9 +85,9 @@ void CQRNEngine::PlayCollisionSounds() {
 
 void CQRNEngine::AutoStartFleetRace() {
   RaceSessionLink* session = GetSession();
-  NetworkEngineLink* network = GetNetworkEngine();
+  CDPlayQRNEngine* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
-      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != kRoleHost) {
+      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
     return;
   }
   const int players = network->GetPlayerCount();
@@ -101,7 +100,7 @@ void CQRNEngine::AutoStartFleetRace() {
 
 void CQRNEngine::ReportSessionFinished() {
   RaceSessionLink* session = GetSession();
-  NetworkEngineLink* network = GetNetworkEngine();
+  CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
       !session->IsRaceOver() || !network->IsLobbied()) {
     return;

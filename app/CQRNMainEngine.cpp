@@ -33,7 +33,7 @@ CQRNMainEngine::~CQRNMainEngine() {
   m_collision.Drop();
   m_rules.Drop();
   ReleaseHeld(m_keyFramer);
-  m_network.Drop();
+  m_network.Reset();
   ReleaseHeld(m_soundEngine);
   ReleaseSession();
   m_championship.Drop();
@@ -45,9 +45,10 @@ CNod* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
 int CQRNMainEngine::Init() {
   CEngineMain::Init();
   CNod* network = nullptr;
-  if (CreateObject(kNetworkEngineClassId, &network, 1) == 0 && m_network.Hold(network) &&
-      dynamic_cast<CNodContainerEngine*>(network) == nullptr) {
-    m_network.Drop();
+  if (CreateObject(kNetworkEngineClassId, &network, 1) == 0 && network != nullptr) {
+    // The row's class is the game's network engine; the factory's reference passes to the holder.
+    m_network = NodRef<CDPlayQRNEngine>::Retain(static_cast<CDPlayQRNEngine*>(network));
+    network->Release();
   }
   CNod* sound = nullptr;
   if (CreateObject(framework::ClassIdOf("CSoundEngine"), &sound, 1) == 0 && sound != nullptr) {
@@ -69,7 +70,7 @@ int CQRNMainEngine::Start() {
   m_clock.Reset();
   const int result = CEngineMain::Start();
   if (result != 0) return result;
-  if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Start();
+  if (m_network) m_network->Start();
   if (m_keyFramer != nullptr) m_keyFramer->Start();
   if (m_collision) m_collision.link->SetEnabled(true);
   return 0;
@@ -79,7 +80,7 @@ int CQRNMainEngine::Stop() {
   if (m_collision) m_collision.link->SetEnabled(false);
   if (m_keyFramer != nullptr) m_keyFramer->Stop();
   CEngineMain::Stop();
-  if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Stop();
+  if (m_network) m_network->Stop();
   return 0;
 }
 
@@ -97,7 +98,7 @@ int CQRNMainEngine::Run() {
   }
   CEngineMain::Run();
   if (m_soundEngine != nullptr) m_soundEngine->Run();
-  if (m_network) static_cast<CNodContainerEngine*>(m_network.node)->Run();
+  if (m_network) m_network->Run();
   return 0;
 }
 

@@ -12,6 +12,8 @@
 #include "framework/CEngineMain.h"
 #include "framework/CNodList.h"
 #include "framework/GameClock.h"
+#include "framework/nod/NodRef.h"
+#include "network/CDPlayQRNEngine.h"
 
 class CQRNKeyFramer;
 class CSoundEngine;
@@ -36,7 +38,8 @@ struct HeldSubsystem {
 };
 
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
-// sub-engines come from the object factory (the game engine's CreateObject); the key-framer is
+// sub-engines come from the object factory (the game engine's CreateObject): the network engine,
+// made when its factory row makes a CDPlayQRNEngine, and the sound engine; the key-framer is
 // constructed directly; the rules manager and the collision manager come from their makers, which
 // give null while those subsystems are absent, and every call to an absent one is skipped. The
 // virtual race hooks have trivial bodies here; the game engine overrides them.
@@ -94,7 +97,8 @@ class CQRNMainEngine : public CEngineMain {
   void ReleaseSession();
 
   RaceSessionLink* GetSession() const { return m_session.link; }
-  NetworkEngineLink* GetNetworkEngine() const { return m_network.link; }
+  // The game's network engine; null when the factory made none.
+  CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
   CSoundEngine* GetSoundEngine() const { return m_soundEngine; }
   CollisionManagerLink* GetCollisionManager() const { return m_collision.link; }
   // The render device, null before Start made one and after the scene was released.
@@ -127,7 +131,7 @@ class CQRNMainEngine : public CEngineMain {
   std::uint8_t m_windowInactive = 0;
 
  private:
-  HeldSubsystem<NetworkEngineLink> m_network;
+  NodRef<CDPlayQRNEngine> m_network;
   CSoundEngine* m_soundEngine = nullptr;
   // One reference, from Init to destruction.
   CQRNKeyFramer* m_keyFramer = nullptr;

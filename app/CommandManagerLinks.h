@@ -1,6 +1,6 @@
 // CommandManagerLinks: what the command manager needs of the subsystems not built yet (race
-// session, chat line, rules, menus, overlays, network, camera behaviour) and of the engine. The
-// player's boat is reached directly.
+// session, chat line, rules, menus, overlays, camera behaviour) and of the engine; the player's
+// boat and the network engine it calls directly.
 // The main engine implements CommandEngineLink and hands out the others; a null link skips the
 // commands that need it. Implementations must not throw.
 #pragma once
@@ -11,6 +11,7 @@
 #include "framework/CVect3.h"
 
 class CBateau;
+class CDPlayEngine;
 
 // The in-game chat line the race session owns (CChatInGame).
 class CommandChatLink {
@@ -54,18 +55,6 @@ class CommandRaceLink {
   // the site's music, console shown, the overlay's saved value and country flags back, radar
   // mode 1, race started, after-fly-by flag set.
   virtual void EndFlyBy() = 0;
-};
-
-// The network session (CDPlayEngine).
-class CommandNetworkLink {
- public:
-  virtual ~CommandNetworkLink() = default;
-  // 1 host, 2 client, -1 not in a session.
-  virtual int GetSessionRole() const = 0;
-  virtual int GetPlayerCount() const = 0;
-  virtual void SetMaxPlayers(int count) = 0;
-  // Sends the chat text to every player.
-  virtual void SendChat(const std::string& text) = 0;
 };
 
 // Menus and overlays of the front end.
@@ -114,7 +103,8 @@ class CommandEngineLink {
   virtual double GetFrameMilliseconds() const = 0;
   // Each null while its subsystem is absent.
   virtual CommandRaceLink* GetRace() = 0;
-  virtual CommandNetworkLink* GetNetwork() = 0;
+  // The network engine, null when there is none.
+  virtual CDPlayEngine* GetNetwork() = 0;
   virtual CommandFrontEndLink* GetFrontEnd() = 0;
   // Camera registry: count, current index and whether an entry exists there.
   virtual int GetCameraCount() const = 0;

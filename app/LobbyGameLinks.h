@@ -1,44 +1,10 @@
-// LobbyGameLinks: what the application's lobby start needs of the network engine, the race
-// session and the championship, all built above it. The network engine, the session and the
-// championship implement these beside their other links; while they do not, nothing reports a
-// lobby launch and the lobby start is never reached.
+// LobbyGameLinks: what the application's lobby start needs of the race session and the
+// championship, both built above it. They implement these beside their other links; while they
+// do not, the lobby start skips their settings.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-
-// The race settings a lobby launcher hands the game (the "LobbyLauncherInfos" block).
-struct LobbyLaunchSettings {
-  std::string playerName;
-  std::string compositePath;
-  std::uint32_t raceFlags = 0;  // boat class and level flags
-  std::uint32_t colour = 0;
-  std::int32_t country = 0;
-  std::int32_t start = 0;
-  std::int32_t laps = 0;
-  std::int32_t computerBoats = 0;
-  std::int32_t maxPlayers = 0;
-};
-
-// The lobby side of the network engine (CDPlayQRNEngine). Implementations must not throw.
-class LobbyNetworkLink {
- public:
-  // One received chat line: the sender's name, the text and the sender's index in the player list.
-  using ChatHandler = std::function<void(const std::string& sender, const std::string& text, int index)>;
-
-  virtual ~LobbyNetworkLink() = default;
-  virtual bool IsStarted() = 0;
-  virtual int Start() = 0;
-  // 0 with the settings read from the launcher's block; non-zero when they cannot be read.
-  virtual int ReadLobbyLauncherInfos(LobbyLaunchSettings* out) = 0;
-  virtual void SetPlayerName(const std::string& name) = 0;
-  // Creates or joins the session the settings name; 0 on success.
-  virtual int OpenSession() = 0;
-  // Answers the session's keep-alive during long steps.
-  virtual void KeepAlive() = 0;
-  virtual void SetChatHandler(ChatHandler handler) = 0;
-};
 
 // The race session's settings a lobby start fills in (CPartie) and its in-game chat.
 class LobbySessionLink {

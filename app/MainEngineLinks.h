@@ -1,45 +1,14 @@
-// MainEngineLinks: what the main engine calls on the subsystems built above it (network engine,
-// racing rules, collision, race session, championship, overlays). Each subsystem's class
-// implements its link beside its engine base; the main engine reaches the object through the link
-// and skips every call while the object is absent.
+// MainEngineLinks: what the main engine calls on the subsystems built above it (racing rules,
+// collision, race session, championship, overlays). Each subsystem's class implements its link
+// beside its engine base; the main engine reaches the object through the link and skips every call
+// while the object is absent.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CNetPacket;
 class CNod;
-
-// The network engine (CDPlayQRNEngine, a CNodContainerEngine made by the object factory): lobby,
-// session role and players, the network object table and the decoding of engine messages.
-class NetworkEngineLink {
- public:
-  // An engine message as the network engine decoded it: the type (low 16 bits of the type word),
-  // the class-id word and the network id that follow the header.
-  struct EngineMessage {
-    std::uint32_t type = 0;
-    std::uint32_t idWord = 0;
-    std::uint32_t netId = 0;
-  };
-
-  virtual ~NetworkEngineLink() = default;
-  virtual void SetApplicationGuid(const std::string& guid) = 0;
-  // Marks the engine lobby-launched on success (0).
-  virtual int GetLobbyConnection() = 0;
-  virtual bool IsLobbied() = 0;
-  // 1 host, 2 client, -1 not in a network session.
-  virtual int GetSessionRole() = 0;
-  virtual int GetPlayerCount() = 0;
-  virtual int GetMaxPlayers() = 0;
-  virtual void SetMaxPlayers(int count) = 0;
-  // 1 game started, 3 session finished.
-  virtual void SendLobbyResult(int kind) = 0;
-  // The id used, or 0xFFFFFF when the slot is taken.
-  virtual int RegisterNetObject(CNod* object, std::uint8_t flags, int id) = 0;
-  // False when the packet is not a well-formed engine message (short, wrong kind).
-  virtual bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) = 0;
-};
 
 // The racing-rules manager (CISAFRuleManager).
 class RulesManagerLink {

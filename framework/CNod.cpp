@@ -6,6 +6,7 @@
 
 #include "framework/CNodClassRecord.h"
 #include "framework/CNodList.h"
+#include "framework/NetObjectLink.h"
 #include "framework/ResultCodes.h"
 
 DEFINE_CLASS_RECORD(CNod, CMWBase)
@@ -14,6 +15,9 @@ CNod::CNod() = default;
 
 CNod::~CNod() {
   DeleteChildList();
+  if ((m_netWord & kNetIdMask) != kNoNetId) {
+    if (framework::NetObjectLink* link = framework::GetNetObjectLink()) link->ForgetNetObject(this);
+  }
 }
 
 std::uint32_t CNod::GetClassId() const {

@@ -5,11 +5,13 @@ QUARNEL_BUILD_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   libsdl2-dev libosmesa6-dev libgl-dev libfltk1.3-dev
   libopenal-dev libsndfile1-dev
+  libenet-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libfreetype-dev fonts-dejavu-core
 )
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
-  netpbm
+  netpbm x11-apps
 )
 
 quarnel_install_packages() {

@@ -7,6 +7,7 @@
 #include "framework/CEngineMain.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CNodCmdCallEngineRun.h"
+#include "framework/NetObjectLink.h"
 #include "framework/ResultCodes.h"
 #include "platform/audio/AudioDevice.h"
 #include "sound/CSoundObj3D.h"
@@ -38,6 +39,8 @@ CSoundEngine::CSoundEngine() { g_instance = this; }
 
 CSoundEngine::~CSoundEngine() {
   ReleaseAllSounds();
+  // The objects go while the device their buffers came from is still there.
+  m_netObjects.clear();
   m_hasListener = false;
   if (sound::GetLibraryDevice() == m_device.get()) sound::SetLibraryDevice(nullptr);
   m_device.reset();
@@ -114,6 +117,25 @@ int CSoundEngine::CreateObject(uint32_t classId, CNod** out, int) {
   if (object == nullptr) return framework::kErrNullOrNoMemory;
   object->AddRef();
   *out = object;
+  return 0;
+}
+
+int CSoundEngine::OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) {
+  return OnNetCreateObject(fromPlayer, packet);
+}
+
+int CSoundEngine::OnNetCreateObject(uint32_t, const CNetPacket* packet) {
+  framework::NetObjectLink* link = framework::GetNetObjectLink();
+  framework::NetEngineMessage message;
+  if (link == nullptr || !link->ReadEngineMessage(packet, &message) ||
+      message.number != CSoundObjSound::kMessageCreate || link->GetNetObject(message.netId) != nullptr) {
+    return 0;
+  }
+  CNod* object = nullptr;
+  if (CreateObject(message.classId, &object, 1) != 0 || object == nullptr) return 0;
+  NodRef<CNod> held = NodRef<CNod>::Retain(object);
+  object->Release();
+  if (link->RegisterNetObject(object, 0, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
   return 0;
 }
 

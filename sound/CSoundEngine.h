@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/CNodContainerEngine.h"
 #include "framework/CNodList.h"
 #include "framework/CVect3.h"
+#include "framework/nod/NodRef.h"
 
 class CNodCmdCallEngineRun;
 class CSoundObj;
@@ -57,6 +59,13 @@ class CSoundEngine : public CNodContainerEngine {
   // 0xd000f makes a CSoundObjSound, 0xd0010 a CSoundObj3D, retained for the caller: 0. Any other
   // id: *out null and 8192.
   int CreateObject(uint32_t classId, CNod** out, int retain) override;
+  // Engine messages of the sound library's ids: OnNetCreateObject.
+  int OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) override;
+  // Engine message 5 (through the installed network link): when no object is registered under
+  // the message's network id, the engine creates one of its class and registers it there (flags
+  // 0); the engine keeps it until it goes. Other messages and classes it does not make change
+  // nothing. 0.
+  int OnNetCreateObject(uint32_t sender, const CNetPacket* packet);
 
   // Plays a file once as a sound the engine owns until it has finished (kind 1 plain, 2
   // positioned). 0, 1 when not initialised or for another kind, or the sound object's code.
@@ -77,6 +86,9 @@ class CSoundEngine : public CNodContainerEngine {
   int16_t GetOutputMode() const { return m_outputMode; }
   void SetOutputMode(int16_t mode) { m_outputMode = mode; }
   bool IsInitialised() const { return m_device != nullptr; }
+  // The audio device the sounds play on (the music and the intro movie stream on it too); null
+  // when not initialised. The engine keeps it until its destruction.
+  platform::audio::AudioDevice* GetDevice() const { return m_device.get(); }
   bool HasListener() const { return m_hasListener; }
   int GetSoundCount() const { return m_sounds.GetCount(); }
   CNodList& GetSounds() { return m_sounds; }
@@ -86,6 +98,8 @@ class CSoundEngine : public CNodContainerEngine {
   bool m_hasListener = false;
   int16_t m_outputMode = kModePlain;
   CNodList m_sounds;
+  // The objects made for other players' engine messages.
+  std::vector<NodRef<CNod>> m_netObjects;
   CNodCmdCallEngineRun* m_runCommand = nullptr;
 };
 

@@ -41,6 +41,7 @@ int CSoundObjSound::SendNetMessage(uint32_t toPlayer, int messageType, std::intp
   framework::NetObjectLink* link = framework::GetNetObjectLink();
   switch (messageType) {
     case 0:
+      if (link != nullptr) link->SendEngineMessage(this, toPlayer, kMessageCreate, {});
       return SendNetMessage(toPlayer, 1, argument);
     case 1:
       return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessageOpen, OpenMessagePayload()) : 0;

@@ -14,6 +14,8 @@
 // from the start once.
 class CSoundObjSound : public CSoundObj {
  public:
+  // The engine message that has the receiving sound engine create this object.
+  static constexpr uint32_t kMessageCreate = 5;
   static constexpr uint32_t kMessageOpen = 4;
   static constexpr uint32_t kMessagePlay = 5;
 
@@ -22,9 +24,9 @@ class CSoundObjSound : public CSoundObj {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // Type 1 sends the open message, type 5 the play message (to: 0 every player, 1 the host).
-  // Type 0 would first have the receiving sound engine create the object; no network engine
-  // message can be sent yet, so it sends only the open message. Other types: the node default.
+  // Type 0 (a player joined) sends engine message kMessageCreate about this object, so that the
+  // receiving sound engine creates it, then the open message; type 1 sends the open message,
+  // type 5 the play message (to: 0 every player, 1 the host). Other types: the node default.
   int SendNetMessage(uint32_t toPlayer, int messageType, std::intptr_t argument) override;
   // Open and play messages from a player allowed to update this object; an open message is taken
   // only with a relative file name inside the data folder (no "..", no absolute path) and its NUL

@@ -16,6 +16,7 @@
 #include "app/detail/KeyNames.h"
 #include "app/tests/InputTestSupport.h"
 #include "framework/nod/NodRef.h"
+#include "network/CDPlayEngine.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
@@ -89,14 +90,18 @@ class RaceDouble : public CommandRaceLink {
   int flyByEnds = 0;
 };
 
-class NetworkDouble : public CommandNetworkLink {
+// A host of three players whose chat lines are kept instead of sent.
+class NetworkDouble : public CDPlayEngine {
  public:
-  int GetSessionRole() const override { return 1; }
-  int GetPlayerCount() const override { return 3; }
-  void SetMaxPlayers(int count) override { maxPlayers = count; }
-  void SendChat(const std::string& text) override { sent.push_back(text); }
+  NetworkDouble() {
+    m_role = SessionRole::kHost;
+    for (std::uint32_t id : {1u, 0x100u, 0x101u}) AddPlayer(id, "player");
+  }
+  void QueueSend(std::uint32_t, std::unique_ptr<CNetPacket> packet) override {
+    const auto text = packet->Payload();
+    if (packet->GetClass() == CNetPacket::kClassChat) sent.emplace_back(text.begin(), std::find(text.begin(), text.end(), 0));
+  }
 
-  int maxPlayers = 8;
   std::vector<std::string> sent;
 };
 
@@ -154,7 +159,7 @@ class EngineDouble : public CommandEngineLink {
   bool IsApplicationActive() const override { return active; }
   double GetFrameMilliseconds() const override { return frameMs; }
   CommandRaceLink* GetRace() override { return &race; }
-  CommandNetworkLink* GetNetwork() override { return network; }
+  CDPlayEngine* GetNetwork() override { return network; }
   CommandFrontEndLink* GetFrontEnd() override { return &frontEnd; }
   int GetCameraCount() const override { return 3; }
   int GetCurrentCamera() const override { return camera; }
@@ -500,7 +505,7 @@ TEST_F(CommandManagerTest, QuickMessageHeldSeveralFramesIsSentOnce) {
 TEST_F(CommandManagerTest, BackClosesAHostedSessionToNewPlayers) {
   InNetworkSession();
   Frame({14});
-  EXPECT_EQ(network.maxPlayers, 3);
+  EXPECT_EQ(network.GetMaxPlayers(), 3);
 }
 
 TEST_F(CommandManagerTest, ScreenshotTakesTheNextFreeNumber) {

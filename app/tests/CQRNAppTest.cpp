@@ -17,7 +17,6 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNApp.h"
 #include "app/CResolutionDialog.h"
-#include "app/LobbyGameLinks.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/RegistryStore.h"
@@ -57,24 +56,18 @@ class ScopedEnv {
 };
 
 // A network engine that reports a lobby launch, with scripted failures of its lobby steps.
-class LobbyNetwork : public engine_test::FakeNetwork, public LobbyNetworkLink {
+class LobbyNetwork : public engine_test::FakeNetwork {
  public:
   LobbyNetwork(engine_test::Log& log, int readResult, int openResult)
       : FakeNetwork(log), m_log(log), m_readResult(readResult), m_openResult(openResult) {
     lobbied = true;
   }
-  bool IsStarted() override { return false; }
   int Start() override { return m_log.push_back("lobby.Start"), 0; }
-  int ReadLobbyLauncherInfos(LobbyLaunchSettings* out) override {
-    m_log.push_back("lobby.ReadInfos");
-    out->playerName = "Skipper";
-    out->maxPlayers = 4;
-    return m_readResult;
+  int ReadLobbyLauncherInfos() override { return m_log.push_back("lobby.ReadInfos"), m_readResult; }
+  int OpenSession(int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {
+    return m_log.push_back("lobby.OpenSession"), m_openResult;
   }
-  void SetPlayerName(const std::string& name) override { m_log.push_back("lobby.SetPlayerName " + name); }
-  int OpenSession() override { return m_log.push_back("lobby.OpenSession"), m_openResult; }
   void KeepAlive() override { m_log.push_back("lobby.KeepAlive"); }
-  void SetChatHandler(ChatHandler) override { m_log.push_back("lobby.SetChatHandler"); }
 
  private:
   engine_test::Log& m_log;
@@ -329,7 +322,8 @@ TEST_F(CQRNAppTest, LobbyStartStopsAtItsFirstFailure) {
   const std::vector<Case> cases = {
       // Settings that cannot be read are never used: no session, no engine start.
       {1, 0, {}, "lobby.ReadInfos"},
-      {0, 1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
+      // A race server that refuses the player fails the session with -1.
+      {0, -1, {std::string(CQRNApp::kLobbyErrorText)}, "lobby.OpenSession"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLobbyCall);

@@ -76,8 +76,13 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
         built.insert(row.name);
         ASSERT_EQ(result, 0);
         ASSERT_NE(object, nullptr);
-        // The engine-side classes report their own ids, or their base's when they have none.
-        EXPECT_NE(object->IsKindOf(row.classId), 0);
+        // The engine-side classes report their own ids, or their base's when they have none; the
+        // game's network engine has no class record of its own and reports its base's.
+        if (row.kind == FactoryKind::kNetworkEngine) {
+          EXPECT_EQ(object->GetClassId(), framework::ClassIdOf("CDPlayEngine"));
+        } else {
+          EXPECT_NE(object->IsKindOf(row.classId), 0);
+        }
         EXPECT_EQ(object->GetRefCount(), retain);
         if (retain == 0) object->AddRef();
         object->Release();
@@ -87,7 +92,7 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
   for (std::string_view name :
        {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath", "CGMCamera",
         "CAmbientLight", "CDirectionalLight", "CSpotLight", "COmniLight", "CGMRender", "CGMRepere",
-        "CPick"}) {
+        "CPick", "CDPlayQRNEngine"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
@@ -167,7 +172,7 @@ TEST_F(EngineFixture, EveryRowAndAliasGivesTheRowsReferenceCount) {
   }
 }
 
-// Engine messages: {type, id word, network id} as the doubles' network engine decodes them.
+// Engine messages: {number, class id word, network id} in the network engine's packets.
 TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   MakeEngine(false);
   engine->makeEveryRow = true;
@@ -175,33 +180,45 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   engine->SetMessageBox([&boxes](const std::string& text) { boxes.push_back(text); });
   struct Case {
     const char* name;
-    std::array<std::uint32_t, 3> packet;
+    std::array<std::uint32_t, 3> message;  // number, class id word, network id
     Log expected;
   };
   const std::uint32_t boat = framework::ClassIdOf("CBateau");
   constexpr std::uint32_t kTakenId = 13;
-  engine->network->takenIds.insert(kTakenId);
+  auto* holder = new FakeNode(log, "holder");
+  holder->AddRef();
+  ASSERT_EQ(engine->network->RegisterNetObject(holder, 0, kTakenId), kTakenId);
   for (const Case& c :
-       {Case{"networked boat", {4, boat, 5}, {"network.Register 5"}},
+       {Case{"networked boat", {4, boat, 5}, {}},
         Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, {}},
         Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, {}},
         Case{"unknown class", {4, 0x80002004, 8}, {}},
         Case{"other message type", {5, boat, 9}, {}},
         Case{"engine key without an engine", {4, 0x01234000, 10}, {}},
-        Case{"malformed", {FakeNetwork::kMalformed, boat, 11}, {}},
         Case{"sound library id", {4, 0xd000f, 12}, {"sound.OnNetMessage"}},
-        Case{"network id already taken", {4, boat, kTakenId},
-             {"network.Register 13", "CBateau.deleted"}}}) {
+        Case{"network id already taken", {4, boat, kTakenId}, {"CBateau.deleted"}}}) {
     SCOPED_TRACE(c.name);
     log.clear();
-    auto* packet = reinterpret_cast<CNetPacket*>(const_cast<std::uint32_t*>(c.packet.data()));
-    engine->OnNetMessage(2, packet);
+    auto packet = CNetPacket::Make(CNetPacket::kEngineHeaderSize);
+    packet->SetType(c.message[0]);
+    for (std::size_t i = 0; i < 8; ++i) packet->Payload()[i] = static_cast<std::uint8_t>(c.message[1 + i / 4] >> (8 * (i % 4)));
+    engine->OnNetMessage(2, packet.get());
     EXPECT_EQ(log, c.expected);
   }
+  log.clear();
+  auto tooShort = CNetPacket::Make(CNetPacket::kObjectHeaderSize);
+  tooShort->SetType(4);
+  engine->OnNetMessage(2, tooShort.get());
+  EXPECT_TRUE(log.empty()) << "a packet too short for its class and network id";
   EXPECT_TRUE(boxes.empty()) << "the network path never raises a box";
-  ASSERT_EQ(engine->network->registered.size(), 1u);
-  EXPECT_EQ(engine->network->registered[0]->GetRefCount(), 1);
-  engine->network->registered[0]->Release();
+  CNod* created = engine->network->GetNetObject(5);
+  ASSERT_NE(created, nullptr) << "the boat is registered under the peer's network id";
+  for (std::uint32_t id : {6u, 7u, 8u, 9u, 10u, 12u}) EXPECT_EQ(engine->network->GetNetObject(id), nullptr);
+  EXPECT_EQ(created->GetRefCount(), 1);
+  created->Release();
+  EXPECT_EQ(engine->network->GetNetObject(5), nullptr) << "gone with the object";
+  EXPECT_EQ(engine->network->GetNetObject(kTakenId), holder) << "the slot's holder is left alone";
+  holder->Release();
 }
 
 }  // namespace

@@ -41,12 +41,23 @@ TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
   EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear",
                       "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
-  EXPECT_EQ(engine->network->guid, CQRNEngine::kApplicationGuid);
+  EXPECT_EQ(engine->network->GetApplicationGuid().Format(), CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
   EXPECT_EQ(engine->GetCurrentEngine(CQRNMainEngine::kSoundEngineKey), engine->GetSoundEngine());
   EXPECT_EQ(CEngineMain::GetMainEngine(), engine);
   EXPECT_EQ(TheGameEngine(), engine);
+}
+
+TEST_F(EngineFixture, TheIntroMoviePlaysUnlessTheGameWasLobbyLaunched) {
+  for (const bool lobbied : {false, true}) {
+    SCOPED_TRACE(lobbied ? "lobby-launched" : "started by the player");
+    log.clear();
+    MakeEngine(false, [&](TestEngine& made) { made.lobbyLaunched = lobbied; });
+    EXPECT_EQ(engine->GetNetworkEngine()->IsLobbied(), lobbied);
+    EXPECT_EQ(CountOf(log, "movie"), lobbied ? 0 : 1);
+    ReleaseEngine();
+  }
 }
 
 TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
@@ -175,7 +186,9 @@ TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
   EXPECT_NE(bare->GetWakeTexture(), nullptr);
   EXPECT_EQ(GlobalTextureList().GetCount(), 5) << "fnt8.bmp, named with its extension, twice";
   EXPECT_EQ(bare->GetSession(), nullptr);
-  EXPECT_EQ(bare->GetNetworkEngine(), nullptr);
+  ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
+  EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
+  EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
   EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
   EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
   EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
@@ -241,7 +254,7 @@ TEST_F(EngineFixture, CameraViewportsFollowTheDeviceSize) {
 
 TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
   MakeEngine(false);
-  engine->network->role = 2;
+  engine->network->SetSession(SessionRole::kClient, 2, 8);
   engine->SetRendererKind(4);
   log.clear();
   ASSERT_EQ(engine->Start(), 0);
@@ -438,10 +451,9 @@ class FrameFixture : public EngineFixture {
     engine->SetLoadingProgress(1.0f);
     engine->AddChampionship();
     FakeNetwork& network = *engine->network;
-    network.role = 1;
-    network.players = 2;
-    network.maxPlayers = 2;
+    network.SetSession(SessionRole::kHost, 2, 2);
     network.lobbied = true;
+    network.GetLobbyConnection();
     FakeSession& session = *engine->session;
     session.raceMode = 1;
     session.raceOver = true;
@@ -507,7 +519,7 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
 }
 
 TEST_F(FrameFixture, FirstFrameOfAnUnnetworkedGameOnlyStartsTheMusic) {
-  engine->network->role = -1;
+  engine->network->SetSession(SessionRole::kNone, 2, 2);
   engine->Run();
   EXPECT_EQ(CountOf(log, "banner"), 0);
   EXPECT_EQ(log.front(), "music MUSIC_GENERIQUE");
@@ -546,9 +558,7 @@ TEST_F(FrameFixture, FleetRaceAutoStart) {
                         Case{"client", 1, 2, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
     engine->session->raceMode = c.mode;
-    engine->network->role = c.role;
-    engine->network->players = c.players;
-    engine->network->maxPlayers = c.maxPlayers;
+    engine->network->SetSession(static_cast<SessionRole>(c.role), c.players, c.maxPlayers);
     clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
     log.clear();
     engine->Run();

@@ -20,6 +20,7 @@
 #include "framework/CBhv.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/CObjBhv.h"
+#include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"
 
@@ -39,49 +40,33 @@ class FakeNode : public CNod {
   std::string m_name;
 };
 
-class FakeNetwork : public CNodContainerEngine, public NetworkEngineLink {
+// The game's network engine with its engine steps logged and its session scripted.
+class FakeNetwork : public CDPlayQRNEngine {
  public:
   explicit FakeNetwork(Log& log) : m_log(log) {}
   int Init() override { return Note("network.Init"); }
   int Start() override { return Note("network.Start"); }
   int Run() override { return Note("network.Run"); }
   int Stop() override { return Note("network.Stop"); }
-  void SetApplicationGuid(const std::string& g) override { guid = g; }
-  int GetLobbyConnection() override { return Note("network.GetLobbyConnection"); }
-  bool IsLobbied() override { return lobbied; }
-  int GetSessionRole() override { return role; }
-  int GetPlayerCount() override { return players; }
-  int GetMaxPlayers() override { return maxPlayers; }
+  int GetLobbyConnection() override {
+    m_lobbied = lobbied;
+    return Note("network.GetLobbyConnection");
+  }
+  int SendLobbyResult(int kind) override { return Note("network.SendLobbyResult " + std::to_string(kind)); }
   void SetMaxPlayers(int count) override {
-    maxPlayers = count;
+    CDPlayQRNEngine::SetMaxPlayers(count);
     Note("network.SetMaxPlayers " + std::to_string(count));
   }
-  void SendLobbyResult(int kind) override {
-    Note("network.SendLobbyResult " + std::to_string(kind));
-  }
-  int RegisterNetObject(CNod* object, std::uint8_t, int id) override {
-    Note("network.Register " + std::to_string(id));
-    if (takenIds.count(id) != 0) return static_cast<int>(CNod::kNoNetId);
-    registered.push_back(object);
-    return id;
-  }
-  // The test packets are three little words: type, id word, network id.
-  bool ReadEngineMessage(const CNetPacket* packet, EngineMessage* out) override {
-    const auto* words = reinterpret_cast<const std::uint32_t*>(packet);
-    if (words[0] == kMalformed) return false;
-    *out = {words[0], words[1], words[2]};
-    return true;
+  // A session of `players` player records with this role and maximum.
+  void SetSession(SessionRole role, int players, int maxPlayers) {
+    m_role = role;
+    while (GetPlayerCount() > players) RemovePlayer(GetPlayers().back()->playerId);
+    while (GetPlayerCount() < players) AddPlayer(static_cast<std::uint32_t>(GetPlayerCount() + 2), "player");
+    CDPlayQRNEngine::SetMaxPlayers(maxPlayers);
   }
 
-  static constexpr std::uint32_t kMalformed = 0xFFFFFFFF;
-  std::string guid;
+  // Whether GetLobbyConnection reports a lobby launch.
   bool lobbied = false;
-  int role = -1;
-  int players = 1;
-  int maxPlayers = 8;
-  std::vector<CNod*> registered;
-  // Ids whose slot is taken: registering under one is refused.
-  std::set<int> takenIds;
 
  private:
   int Note(const std::string& call) {
@@ -316,6 +301,8 @@ class TestEngine : public CQRNEngine {
   bool playGameSounds = false;
   // ClearSceneRegistries empties the real registries too.
   bool clearRegistries = false;
+  // Whether the network engine the factory makes reports a lobby launch.
+  bool lobbyLaunched = false;
   std::vector<std::string> boxes;
 
  protected:
@@ -364,7 +351,11 @@ class TestEngine : public CQRNEngine {
   void Render() override { m_log.push_back("Render"); }
   void RenderLoading() override { m_log.push_back("RenderLoading"); }
   CNod* MakeInstance(const FactoryRow& row) override {
-    if (row.kind == FactoryKind::kNetworkEngine) return network = new FakeNetwork(m_log);
+    if (row.kind == FactoryKind::kNetworkEngine) {
+      network = new FakeNetwork(m_log);
+      network->lobbied = lobbyLaunched;
+      return network;
+    }
     if (row.kind == FactoryKind::kSoundEngine) return new FakeSoundEngine(m_log);
     if (makeEveryRow) return new FakeNode(m_log, std::string(row.name));
     return CQRNEngine::MakeInstance(row);

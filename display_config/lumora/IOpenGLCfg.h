@@ -8,8 +8,8 @@
 
 namespace display_config {
 
-inline constexpr platform::com::Guid kClsidOpenGLCfg = platform::com::GuidOf("{EF5FB2CE-729B-11D3-9848-FDED18A66F43}");
-inline constexpr platform::com::Guid kLibidLumora = platform::com::GuidOf("{EF5FB2C0-729B-11D3-9848-FDED18A66F43}");
+inline constexpr platform::Guid kClsidOpenGLCfg = platform::GuidOf("{EF5FB2CE-729B-11D3-9848-FDED18A66F43}");
+inline constexpr platform::Guid kLibidLumora = platform::GuidOf("{EF5FB2C0-729B-11D3-9848-FDED18A66F43}");
 
 // One screen configuration written to "OpenCfg.txt", the file the game reads. Every method
 // answers kOk (0), or kFalse (1) while the configuration is absent (before hrCreateOpenGLObject
@@ -17,7 +17,7 @@ inline constexpr platform::com::Guid kLibidLumora = platform::com::GuidOf("{EF5F
 // 1. Methods in slot order.
 class IOpenGLCfg : public platform::com::Unknown {
  public:
-  static constexpr platform::com::Guid kIid = platform::com::GuidOf("{EF5FB2CD-729B-11D3-9848-FDED18A66F43}");
+  static constexpr platform::Guid kIid = platform::GuidOf("{EF5FB2CD-729B-11D3-9848-FDED18A66F43}");
   using Result = platform::com::Result;
 
   // Drawing width and height in pixels.

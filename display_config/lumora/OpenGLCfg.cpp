@@ -7,7 +7,7 @@ OpenGLCfg::Result OpenGLCfg::boOkOpenGL(int32_t* ok) {
   return Answer(ok, [](const COpenGLConfig& config) { return config.CheckOpenGL() ? 1 : 0; });
 }
 
-OpenGLCfg::Result OpenGLCfg::Create(const platform::com::Guid& iid, void** object) {
+OpenGLCfg::Result OpenGLCfg::Create(const platform::Guid& iid, void** object) {
   return platform::com::CreateObject<OpenGLCfg>(iid, object);
 }
 

@@ -26,7 +26,7 @@ class OpenGLCfg final : public ScreenCfgObject<IOpenGLCfg, COpenGLConfig> {
   Result hrFlip() override { return Succeed(); }
 
   // The module's object creator.
-  static Result Create(const platform::com::Guid& iid, void** object);
+  static Result Create(const platform::Guid& iid, void** object);
 
  private:
   std::unique_ptr<COpenGLConfig> NewConfig() override { return std::make_unique<COpenGLConfig>(); }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/com/Guid.h"
+#include "platform/guid/Guid.h"
 #include "platform/com/InprocClassFactory.h"
 
 namespace display_config {
@@ -12,11 +12,11 @@ namespace display_config {
 // The names as Lumora's: display name "OpenGLCfg Class", ProgID "Pellwyn.OpenGLCfg.1",
 // version-independent ProgID "Pellwyn.OpenGLCfg", type-library name "LUMORALib".
 struct ModuleEntry {
-  platform::com::Guid clsid;
+  platform::Guid clsid;
   std::string_view displayName;
   std::string_view progId;
   std::string_view versionIndependentProgId;
-  platform::com::Guid libid;
+  platform::Guid libid;
   std::string_view typeLibraryName;
   // Makes a new object; the class factory has refused aggregation before it is called.
   platform::com::InprocClassFactory::Creator createObject;

@@ -12,6 +12,7 @@
 #include "platform/com/ObjectBase.h"
 
 using namespace platform::com;
+using platform::Guid;
 namespace registry = platform::registry;
 
 #define DISPLAY_CONFIG_EXPORT extern "C" __attribute__((visibility("default")))

@@ -8,19 +8,20 @@
 #include <string_view>
 
 #include "display_config/log/TraceLog.h"
+#include "display_config/module/ConfigObject.h"
 #include "display_config/module/ScreenConfig.h"
-#include "platform/com/ObjectBase.h"
 #include "platform/fs/Fs.h"
 
 namespace display_config {
 
 // `Interface` declares the shared methods with these signatures; `Config` is a ScreenConfig with
 // `bool WindowedSupported() const`. Until the configuration exists every method answers kFalse
-// (1), except the create method and hrLoadConfigFromFile, which creates it. The configuration is
-// freed with the object. File names are paths with '\' or '/' separators, relative ones taken
-// against the working folder.
+// (1), except the create method and hrLoadConfigFromFile, which creates it. File names are paths
+// with '\' or '/' separators, relative ones taken against the working folder.
 template <typename Interface, typename Config>
-class ScreenCfgObject : public platform::com::ObjectBase<Interface> {
+class ScreenCfgObject : public ConfigObject<Config, Interface> {
+  using Base = ConfigObject<Config, Interface>;
+
  public:
   using Result = platform::com::Result;
 
@@ -82,6 +83,10 @@ class ScreenCfgObject : public platform::com::ObjectBase<Interface> {
   }
 
  protected:
+  using Base::Act;
+  using Base::Answer;
+  using Base::m_config;
+
   // `logFolder` is reset by the first create of the process.
   explicit ScreenCfgObject(std::string_view logFolder) : m_logFolder(logFolder) {}
 
@@ -101,29 +106,8 @@ class ScreenCfgObject : public platform::com::ObjectBase<Interface> {
     });
   }
 
-  // kFalse without a configuration; otherwise `action(config)` (true: kOk, false: kFalse).
-  template <typename Action>
-  Result Act(Action action) {
-    if (!m_config) return platform::com::kFalse;
-    return platform::com::CallGuarded(
-        [&] { return action(*m_config) ? platform::com::kOk : platform::com::kFalse; });
-  }
-
-  // kFalse without a configuration; otherwise `*out` = `get(config)`.
-  template <typename Getter>
-  Result Answer(int32_t* out, Getter get) {
-    if (!m_config) return platform::com::kFalse;
-    if (out == nullptr) return platform::com::kErrPointer;
-    return platform::com::CallGuarded([&] {
-      *out = get(*m_config);
-      return platform::com::kOk;
-    });
-  }
-
  private:
-
   std::string_view m_logFolder;
-  std::unique_ptr<Config> m_config;
 };
 
 }  // namespace display_config

@@ -17,6 +17,8 @@ namespace display_config::test {
 
 inline const std::filesystem::path kLumoraLibrary = QUARNEL_LUMORA_LIBRARY;
 inline const std::filesystem::path kVoxineLibrary = QUARNEL_VOXINE_LIBRARY;
+inline const std::filesystem::path kTessalyLibrary = QUARNEL_TESSALY_LIBRARY;
+inline const std::filesystem::path kModeprobeLibrary = QUARNEL_MODEPROBE_LIBRARY;
 
 // QUARNEL_REGISTRY and the working folder point into a temporary folder for the test's length.
 class ModuleFixture : public ::testing::Test {

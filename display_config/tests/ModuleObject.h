@@ -32,7 +32,7 @@ class ModuleObject {
 
 // A class object's new `Interface` from an open library; null on any failure.
 template <typename Interface>
-void* CreateFromLibrary(void* library, const platform::com::Guid& clsid) {
+void* CreateFromLibrary(void* library, const platform::Guid& clsid) {
   using namespace platform::com;
   const auto entry = reinterpret_cast<GetClassObjectEntry>(::dlsym(library, kGetClassObjectName));
   void* factory = nullptr;

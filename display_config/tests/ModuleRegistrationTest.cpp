@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "display_config/lumora/IOpenGLCfg.h"
+#include "display_config/tessaly/IDirect3DCfgKRO.h"
+#include "display_config/tessaly/IDirect3DUseKRO.h"
 #include "display_config/tests/ModuleFixture.h"
 #include "display_config/voxine/IGlideCfgKRO.h"
 #include "platform/com/InprocLoader.h"
@@ -11,6 +13,8 @@
 namespace {
 
 using namespace platform::com;
+using platform::Guid;
+using platform::GuidOf;
 using display_config::test::ModuleFixture;
 using platform::registry::RegistryStore;
 using platform::registry::Root;
@@ -35,6 +39,9 @@ const ModuleCase kModules[] = {
      "Pellwyn.OpenGLCfg.1", "Pellwyn.OpenGLCfg", "OpenGLCfg Class", display_config::kLibidLumora, "LUMORALib"},
     {"Voxine", display_config::test::kVoxineLibrary, display_config::kClsidVoxine, display_config::IGlideCfgKRO::kIid,
      "Tamberlo.Voxine.1", "Tamberlo.Voxine", "VoxineClass", display_config::kLibidVoxine, "VOXINELib"},
+    {"Tessaly", display_config::test::kTessalyLibrary, display_config::kClsidDirect3DCfgKRO,
+     display_config::IDirect3DUseKRO::kIid, "Tamberlo.Direct3D.1", "Tamberlo.Direct3D", "Direct3DCfgKRO Class",
+     display_config::kLibidTessaly, "TESSALYLib"},
 };
 
 constexpr size_t kAnySize = SIZE_MAX;

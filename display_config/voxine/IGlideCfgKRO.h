@@ -8,8 +8,8 @@
 
 namespace display_config {
 
-inline constexpr platform::com::Guid kClsidVoxine = platform::com::GuidOf("{D854D90F-AB8E-11D1-AA9D-70BB07C10000}");
-inline constexpr platform::com::Guid kLibidVoxine = platform::com::GuidOf("{D854D900-AB8E-11D1-AA9D-70BB07C10000}");
+inline constexpr platform::Guid kClsidVoxine = platform::GuidOf("{D854D90F-AB8E-11D1-AA9D-70BB07C10000}");
+inline constexpr platform::Guid kLibidVoxine = platform::GuidOf("{D854D900-AB8E-11D1-AA9D-70BB07C10000}");
 
 // One screen configuration written to "GlideCfg.txt", and the test steps on a Glide window. Every
 // method answers kOk (0), or kFalse (1) while the configuration is absent (before
@@ -17,7 +17,7 @@ inline constexpr platform::com::Guid kLibidVoxine = platform::com::GuidOf("{D854
 // kErrPointer (0x80004003). Flags answer 0 or 1. Methods in slot order.
 class IGlideCfgKRO : public platform::com::Unknown {
  public:
-  static constexpr platform::com::Guid kIid = platform::com::GuidOf("{D854D90E-AB8E-11D1-AA9D-70BB07C10000}");
+  static constexpr platform::Guid kIid = platform::GuidOf("{D854D90E-AB8E-11D1-AA9D-70BB07C10000}");
   using Result = platform::com::Result;
 
   // Drawing width and height in pixels.

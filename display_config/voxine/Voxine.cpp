@@ -29,7 +29,7 @@ Voxine::Result Voxine::hrFlip() {
   });
 }
 
-Voxine::Result Voxine::Create(const platform::com::Guid& iid, void** object) {
+Voxine::Result Voxine::Create(const platform::Guid& iid, void** object) {
   return platform::com::CreateObject<Voxine>(iid, object, platform::glide::SystemRuntime());
 }
 

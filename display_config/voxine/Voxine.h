@@ -27,7 +27,7 @@ class Voxine final : public ScreenCfgObject<IGlideCfgKRO, CGlideConfig> {
   Result hrFlip() override;
 
   // The module's object creator, over the system's Glide runtime.
-  static Result Create(const platform::com::Guid& iid, void** object);
+  static Result Create(const platform::Guid& iid, void** object);
 
  private:
   std::unique_ptr<CGlideConfig> NewConfig() override { return std::make_unique<CGlideConfig>(m_runtime); }

@@ -11,11 +11,11 @@
 #include "engine3d/scene/CGMRender.h"
 #include "engine3d/tests/SceneTestSupport.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/AudioTestBackend.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"
 #include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
+#include "tests/support/AudioTestBackend.h"
 
 namespace scene_test {
 namespace {

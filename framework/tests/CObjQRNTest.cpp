@@ -72,6 +72,12 @@ class FakeNet : public framework::NetObjectLink {
     return true;
   }
   bool MayUpdate(std::uint32_t player, const CNod*) override { return player == 7; }
+  // Game objects use no engine messages and no table.
+  int SendEngineMessage(const CNod*, std::uint32_t, std::uint32_t, std::span<const std::uint8_t>) override { return 0; }
+  bool ReadEngineMessage(const CNetPacket*, framework::NetEngineMessage*) override { return false; }
+  CNod* GetNetObject(std::uint32_t) const override { return nullptr; }
+  std::uint32_t RegisterNetObject(CNod*, std::uint8_t, std::uint32_t) override { return 0xFFFFFF; }
+  void ForgetNetObject(const CNod*) override {}
 
   std::uint32_t sentTo = 99;
   std::uint32_t sentType = 0;

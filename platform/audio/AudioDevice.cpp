@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace platform::audio {
 
@@ -101,16 +102,11 @@ std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, 
   }
   alGetError();
   ALuint buffer = 0;
-  ALuint source = 0;
   alGenBuffers(1, &buffer);
   if (alGetError() != AL_NO_ERROR) return nullptr;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
+  const ALuint source = NewVoice();
+  if (source == 0) {
     alDeleteBuffers(1, &buffer);
-    if (!m_reportedNoVoice) {
-      m_reportedNoVoice = true;
-      std::fprintf(stderr, "[audio] every voice of the mixer is taken: a sound is refused\n");
-    }
     return nullptr;
   }
   std::unique_ptr<AudioBuffer> result(new AudioBuffer(this, format, bytes, kind, source, buffer));
@@ -126,6 +122,33 @@ std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, 
     alSourcef(source, AL_MAX_DISTANCE, 1.0e9f);
   }
   return result;
+}
+
+unsigned AudioDevice::NewVoice() {
+  alGetError();
+  ALuint source = 0;
+  alGenSources(1, &source);
+  if (alGetError() == AL_NO_ERROR) return source;
+  if (!m_reportedNoVoice) {
+    m_reportedNoVoice = true;
+    std::fprintf(stderr, "[audio] every voice of the mixer is taken: a sound is refused\n");
+  }
+  return 0;
+}
+
+std::unique_ptr<StreamSource> AudioDevice::CreateStream(const PcmFormat& format) {
+  if (m_context == nullptr || AlFormat(format) == AL_NONE || format.samplesPerSecond == 0) return nullptr;
+  alGetError();
+  std::vector<ALuint> buffers(StreamSource::kBlockCount);
+  alGenBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+  if (alGetError() != AL_NO_ERROR) return nullptr;
+  const ALuint source = NewVoice();
+  if (source == 0) {
+    alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+    return nullptr;
+  }
+  return std::unique_ptr<StreamSource>(
+      new StreamSource(format, source, std::vector<unsigned>(buffers.begin(), buffers.end())));
 }
 
 void AudioDevice::BeforeSetting(Apply apply) {

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/StreamSource.h"
 
 namespace platform::audio {
 
@@ -39,6 +40,11 @@ class AudioDevice {
   // mixer is taken by a live buffer (said once per device in the log). The caller owns it.
   std::unique_ptr<AudioBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes, BufferKind kind);
 
+  // A stream of `format` PCM, stopped and empty, at gain 1. Null when the device is not open, the
+  // format is not 8/16-bit mono/stereo, or every voice of the mixer is taken (said once, as for
+  // buffers). The caller owns it.
+  std::unique_ptr<StreamSource> CreateStream(const PcmFormat& format);
+
   // Listener: position in metres; orientation as a front and a top vector; velocity in m/s.
   void SetListenerPosition(const Vec3& position, Apply apply);
   void SetListenerOrientation(const Vec3& front, const Vec3& top, Apply apply);
@@ -55,6 +61,8 @@ class AudioDevice {
   // is heard at once.
   void BeforeSetting(Apply apply);
   void AfterSetting(Apply apply);
+  // A new mixer voice (ALuint), or 0 when every voice is taken (said once per device).
+  unsigned NewVoice();
 
   void* m_device = nullptr;   // ALCdevice*, kept opaque so callers never see OpenAL
   void* m_context = nullptr;  // ALCcontext*

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/Guid.h"
+#include "platform/guid/Guid.h"
 #include "platform/com/Result.h"
 #include "platform/registry/RegistryStore.h"
 

@@ -1,9 +1,10 @@
-// ObjectBase: reference counting and interface lookup for a COM class with one interface, and
+// ObjectBase: reference counting and interface lookup for a COM class with its interfaces, and
 // CallGuarded, which keeps exceptions from crossing a COM boundary.
 #pragma once
 
 #include <atomic>
 #include <new>
+#include <tuple>
 #include <utility>
 
 #include "platform/com/ModuleLock.h"
@@ -11,19 +12,20 @@
 
 namespace platform::com {
 
-// An object implementing `Interface` (which names its id as Interface::kIid). It starts with no
-// reference (the creator takes the first through QueryInterface), holds a module lock while it
-// lives, and deletes itself when its last reference goes.
-template <typename Interface>
-class ObjectBase : public Interface {
+// An object implementing `Interfaces` (each naming its id as kIid; the first also answers for
+// Unknown). It starts with no reference (the creator takes the first through QueryInterface),
+// holds a module lock while it lives, and deletes itself when its last reference goes.
+template <typename... Interfaces>
+class ObjectBase : public Interfaces... {
+  using Primary = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+
  public:
   Result QueryInterface(const Guid& iid, void** object) override {
     if (object == nullptr) return kErrPointer;
-    if (iid != Unknown::kIid && iid != Interface::kIid) {
-      *object = nullptr;
-      return kErrNoInterface;
-    }
-    *object = static_cast<Interface*>(this);
+    *object = nullptr;
+    if (iid == Unknown::kIid) *object = static_cast<Primary*>(this);
+    (TakeIfAsked<Interfaces>(iid, object), ...);
+    if (*object == nullptr) return kErrNoInterface;
     AddRef();
     return kOk;
   }
@@ -41,6 +43,11 @@ class ObjectBase : public Interface {
   ObjectBase& operator=(const ObjectBase&) = delete;
 
  private:
+  template <typename Interface>
+  void TakeIfAsked(const Guid& iid, void** object) {
+    if (*object == nullptr && iid == Interface::kIid) *object = static_cast<Interface*>(this);
+  }
+
   std::atomic<uint32_t> m_references{0};
 };
 

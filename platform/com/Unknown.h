@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/com/Guid.h"
+#include "platform/guid/Guid.h"
 #include "platform/com/Result.h"
 
 namespace platform::com {

@@ -46,7 +46,8 @@ std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* er
   }
   // A zero byte would silently cut an argument short in the child.
   const auto holdsZero = [](const std::string& s) { return s.find('\0') != std::string::npos; };
-  if (holdsZero(request.program) || std::any_of(request.arguments.begin(), request.arguments.end(), holdsZero)) {
+  if (holdsZero(request.program) || holdsZero(request.workingFolder) ||
+      std::any_of(request.arguments.begin(), request.arguments.end(), holdsZero)) {
     if (error) *error = "an argument holds a zero byte";
     return std::nullopt;
   }
@@ -63,9 +64,15 @@ std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* er
   std::vector<char*> argvPointers = PointerArray(argv);
   std::vector<char*> envPointers = PointerArray(envp);
 
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (!request.workingFolder.empty()) {
+    ::posix_spawn_file_actions_addchdir_np(&actions, request.workingFolder.c_str());
+  }
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, request.program.c_str(), nullptr, nullptr, argvPointers.data(),
+  const int rc = ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argvPointers.data(),
                                 envPointers.data());
+  ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (error) *error = "cannot start \"" + request.program + "\": " + std::strerror(rc);
     return std::nullopt;

@@ -16,6 +16,8 @@ struct LaunchRequest {
   // "NAME=value" entries added to this process's environment for the child; an entry replaces
   // an inherited variable of the same name.
   std::vector<std::string> environment;
+  // The child's working folder; empty: this process's.
+  std::string workingFolder;
 };
 
 // Starts the program and returns its process id without waiting for it. nullopt when it cannot

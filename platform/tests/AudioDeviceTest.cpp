@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/tests/AudioTestBackend.h"
+#include "tests/support/AudioTestBackend.h"
 
 namespace platform::audio {
 namespace {

@@ -1,7 +1,8 @@
-// Tests of the in-process COM layer: id text, the class factory's aggregation refusal and module
+// Tests of the in-process COM layer: the class factory's aggregation refusal and module
 // locks, object reference counts, and the refusals of creation by class id.
 #include <gtest/gtest.h>
 
+#include "platform/com/ComRef.h"
 #include "platform/com/InprocClassFactory.h"
 #include "platform/com/InprocLoader.h"
 #include "platform/com/ModuleLock.h"
@@ -12,6 +13,8 @@
 namespace {
 
 using namespace platform::com;
+using platform::Guid;
+using platform::GuidOf;
 using platform::registry::RegistryStore;
 using platform::registry::Status;
 using platform::registry::Value;
@@ -33,20 +36,21 @@ class Sample final : public ObjectBase<ISample> {
   static Result Create(const Guid& iid, void** object) { return CreateObject<Sample>(iid, object); }
 };
 
-TEST(GuidTest, TextRoundTripsInUpperCase) {
-  static_assert(kSampleClsid.data1 == 0x2D1FE310 && kSampleClsid.data2 == 0x7A28 && kSampleClsid.data4[7] == 0);
-  EXPECT_EQ(kSampleClsid.Format(), "{2D1FE310-7A28-11D1-AA9C-444553540000}");
-  EXPECT_EQ(Guid::Parse("{ef5fb2ce-729b-11d3-9848-fded18a66f43}")->Format(), "{EF5FB2CE-729B-11D3-9848-FDED18A66F43}");
-}
+class ISecond : public Unknown {
+ public:
+  static constexpr Guid kIid = GuidOf("{55DA13A0-968F-11D1-AA9D-048307C10000}");
+  virtual int Second() = 0;
 
-TEST(GuidTest, MalformedTextsAreRefused) {
-  for (const char* text : {"", "2D1FE310-7A28-11D1-AA9C-444553540000", "{2D1FE310-7A28-11D1-AA9C-44455354000}",
-                           "{2D1FE310-7A28-11D1-AA9C-4445535400000}", "{2D1FE310x7A28-11D1-AA9C-444553540000}",
-                           "{2D1FE31G-7A28-11D1-AA9C-444553540000}", "(2D1FE310-7A28-11D1-AA9C-444553540000)"}) {
-    SCOPED_TRACE(text);
-    EXPECT_FALSE(Guid::Parse(text).has_value());
-  }
-}
+ protected:
+  ~ISecond() = default;
+};
+
+// One object behind two interfaces, as a class with a configuring and a using interface is.
+class TwoFaced final : public ObjectBase<ISample, ISecond> {
+ public:
+  int Answer() override { return 1; }
+  int Second() override { return 2; }
+};
 
 TEST(ObjectBaseTest, AnObjectLocksItsModuleWhileItLives) {
   const int32_t before = ModuleLock::Count();
@@ -63,6 +67,29 @@ TEST(ObjectBaseTest, AnObjectLocksItsModuleWhileItLives) {
   EXPECT_EQ(static_cast<Unknown*>(other)->Release(), 1u);
   EXPECT_EQ(sample->Release(), 0u);
   EXPECT_EQ(ModuleLock::Count(), before);
+}
+
+TEST(ObjectBaseTest, BothInterfacesOfAnObjectShareItsOneCount) {
+  void* pointer = nullptr;
+  ASSERT_EQ(CreateObject<TwoFaced>(ISecond::kIid, &pointer), kOk);
+  auto second = ComRef<ISecond>::Adopt(pointer);
+  EXPECT_EQ(second->Second(), 2);
+  const ComRef<ISample> first = second.As<ISample>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Answer(), 1);
+  void* unknown = nullptr;
+  ASSERT_EQ(second->QueryInterface(Unknown::kIid, &unknown), kOk);
+  EXPECT_EQ(unknown, static_cast<void*>(first.Get())) << "Unknown answers with the first interface";
+  static_cast<Unknown*>(unknown)->Release();
+  EXPECT_FALSE(second.As<ClassFactory>());
+  {
+    const ComRef<ISecond> copy = second;
+    EXPECT_EQ(copy->AddRef(), 4u) << "second, first, copy and this one";
+    copy->Release();
+  }
+  const int32_t living = ModuleLock::Count();
+  second.Reset();
+  EXPECT_EQ(ModuleLock::Count(), living) << "the first interface still holds the object";
 }
 
 TEST(InprocClassFactoryTest, AggregationIsRefused) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/os/ProcessList.h"
+#include "platform/os/UserName.h"
 #include "platform/tests/TestSupport.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
       "$HOME", "", "trailing space ", "new\nline", "\\back\\slash"};
   std::vector<std::string> printfArguments{"[%s]\\n"};
   printfArguments.insert(printfArguments.end(), arguments.begin(), arguments.end());
-  const Outcome outcome = RunCapturingOutput({"/usr/bin/printf", printfArguments, {}});
+  const Outcome outcome = RunCapturingOutput({"/usr/bin/printf", printfArguments, {}, {}});
   ASSERT_EQ(outcome.exitCode, 0);
   std::string expected;
   for (const std::string& argument : arguments) expected += "[" + argument + "]\n";
@@ -54,39 +55,52 @@ TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
 }
 
 TEST(ProcessTest, EnvironmentAdditionsReachTheChild) {
-  const Outcome added = RunCapturingOutput({"printenv", {"QUARNEL_LOBBY_SOCKET"}, {"QUARNEL_LOBBY_SOCKET=/run/a b;c"}});
+  const Outcome added = RunCapturingOutput({"printenv", {"QUARNEL_LOBBY_SOCKET"}, {"QUARNEL_LOBBY_SOCKET=/run/a b;c"}, {}});
   EXPECT_EQ(added.exitCode, 0);
   EXPECT_EQ(added.output, "/run/a b;c\n");
   ::setenv("QUARNEL_TEST_INHERITED", "old", 1);
-  const Outcome replaced = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {"QUARNEL_TEST_INHERITED=new"}});
+  const Outcome replaced = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {"QUARNEL_TEST_INHERITED=new"}, {}});
   EXPECT_EQ(replaced.output, "new\n");
-  const Outcome inherited = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {}});
+  const Outcome inherited = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {}, {}});
   EXPECT_EQ(inherited.output, "old\n");
   ::unsetenv("QUARNEL_TEST_INHERITED");
 }
 
-TEST(ProcessTest, ExitCodesAndFailures) {
-  EXPECT_EQ(RunCapturingOutput({"true", {}, {}}).exitCode, 0);
-  EXPECT_EQ(RunCapturingOutput({"/usr/bin/false", {}, {}}).exitCode, 1);
+TEST(ProcessTest, TheChildStartsInTheWorkingFolderAskedFor) {
+  platform::test::TempFolder folder;
+  const Outcome moved = RunCapturingOutput({"pwd", {}, {}, folder.Path().string()});
+  EXPECT_EQ(moved.exitCode, 0);
+  EXPECT_EQ(moved.output, std::filesystem::canonical(folder.Path()).string() + "\n");
+  EXPECT_FALSE(LaunchProcess({"pwd", {}, {}, (folder / "missing").string()})) << "a missing folder fails the start";
+}
 
-  const auto sleeper = LaunchProcess({"sleep", {"30"}, {}});
+TEST(ProcessTest, TheUserNameIsTheLoginNameOfThisProcess) {
+  const Outcome whoami = RunCapturingOutput({"id", {"-un"}, {}, {}});
+  EXPECT_EQ(platform::os::UserName() + "\n", whoami.output);
+}
+
+TEST(ProcessTest, ExitCodesAndFailures) {
+  EXPECT_EQ(RunCapturingOutput({"true", {}, {}, {}}).exitCode, 0);
+  EXPECT_EQ(RunCapturingOutput({"/usr/bin/false", {}, {}, {}}).exitCode, 1);
+
+  const auto sleeper = LaunchProcess({"sleep", {"30"}, {}, {}});
   ASSERT_TRUE(sleeper);
   ::kill(*sleeper, SIGKILL);
   EXPECT_EQ(WaitForProcess(*sleeper), 128 + SIGKILL);
   EXPECT_FALSE(WaitForProcess(*sleeper)) << "already reaped";
 
   std::string error;
-  EXPECT_FALSE(LaunchProcess({"/nonexistent/program", {}, {}}, &error));
+  EXPECT_FALSE(LaunchProcess({"/nonexistent/program", {}, {}, {}}, &error));
   EXPECT_NE(error.find("/nonexistent/program"), std::string::npos);
-  EXPECT_FALSE(LaunchProcess({"", {}, {}}, &error));
-  EXPECT_FALSE(LaunchProcess({"true", {}, {"NO_EQUALS_SIGN"}}, &error));
-  EXPECT_FALSE(LaunchProcess({"true", {}, {"=value"}}, &error));
-  EXPECT_FALSE(LaunchProcess({"true", {std::string("cut\0short", 9)}, {}}, &error));
-  EXPECT_FALSE(LaunchProcess({"true", {}, {std::string("A=cut\0short", 11)}}, &error));
+  EXPECT_FALSE(LaunchProcess({"", {}, {}, {}}, &error));
+  EXPECT_FALSE(LaunchProcess({"true", {}, {"NO_EQUALS_SIGN"}, {}}, &error));
+  EXPECT_FALSE(LaunchProcess({"true", {}, {"=value"}, {}}, &error));
+  EXPECT_FALSE(LaunchProcess({"true", {std::string("cut\0short", 9)}, {}, {}}, &error));
+  EXPECT_FALSE(LaunchProcess({"true", {}, {std::string("A=cut\0short", 11)}, {}}, &error));
 }
 
 TEST(ProcessListTest, ListsThisProcessAndALaunchedOne) {
-  const auto sleeper = LaunchProcess({"sleep", {"30"}, {}});
+  const auto sleeper = LaunchProcess({"sleep", {"30"}, {}, {}});
   ASSERT_TRUE(sleeper);
   const auto processes = platform::os::ListProcesses();
   ASSERT_FALSE(processes.empty());

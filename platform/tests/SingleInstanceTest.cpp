@@ -53,7 +53,7 @@ TEST_F(SingleInstanceTest, HolderInAnotherProcessBlocksUntilKilled) {
 TEST_F(SingleInstanceTest, LaunchedProgramsDoNotInheritTheLock) {
   auto lock = AcquireSingleInstance(kGameMutex, m_temp.Path());
   ASSERT_TRUE(lock);
-  const auto child = platform::os::LaunchProcess({"sleep", {"30"}, {}});
+  const auto child = platform::os::LaunchProcess({"sleep", {"30"}, {}, {}});
   ASSERT_TRUE(child);
   lock.reset();
   EXPECT_TRUE(AcquireSingleInstance(kGameMutex, m_temp.Path()));

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace platform::ui {
+#include "platform/ui/DialogResult.h"
 
-// The values are those a modal dialog run returns.
-enum class DialogResult { Ok = 1, Cancel = 2 };
+namespace platform::ui {
 
 struct ChoiceDialogTexts {
   std::string title;   // window caption

@@ -8,7 +8,8 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
+
+#include "platform/ui/detail/FlWindows.h"
 
 namespace platform::ui {
 namespace {
@@ -49,23 +50,9 @@ ChoiceDialogView::ChoiceDialogView(ChoiceDialogModel& model)
 
 ChoiceDialogView::~ChoiceDialogView() = default;
 
-void ChoiceDialogView::Show() {
-  m_window->show();
-  // The window counts as shown once the server has mapped it and FLTK has handled the expose
-  // that follows; waiting for it keeps a Capture right after Show from reading an empty window.
-  for (int i = 0; i < 50 && !(m_window->visible() && m_window->damage() == 0); ++i) {
-    if (Fl::wait(0.02) < 0) break;
-  }
-  Fl::flush();
-}
+void ChoiceDialogView::Show() { detail::ShowAndWait(*m_window); }
 
-DialogResult ChoiceDialogView::RunModal() {
-  if (!m_window->shown() && !m_result) Show();
-  while (!m_result) {
-    if (Fl::wait() < 0) End(DialogResult::Cancel);
-  }
-  return *m_result;
-}
+DialogResult ChoiceDialogView::RunModal() { return detail::RunModal(*m_window, m_result); }
 
 void ChoiceDialogView::ChooseEntry(int index) {
   if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
@@ -80,24 +67,8 @@ void ChoiceDialogView::PressOk() {
 
 void ChoiceDialogView::PressCancel() { End(DialogResult::Cancel); }
 
-void ChoiceDialogView::End(DialogResult result) {
-  if (m_result) return;
-  m_result = result;
-  m_window->hide();
-  Fl::flush();
-}
+void ChoiceDialogView::End(DialogResult result) { detail::EndModal(*m_window, m_result, result); }
 
-FrameImage ChoiceDialogView::Capture() {
-  FrameImage image;
-  if (!m_window->visible()) return image;
-  m_window->redraw();
-  Fl::flush();
-  m_window->make_current();
-  image.width = m_window->w();
-  image.height = m_window->h();
-  image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  if (fl_read_image(image.rgba.data(), 0, 0, image.width, image.height, 255) == nullptr) return FrameImage{};
-  return image;
-}
+FrameImage ChoiceDialogView::Capture() { return detail::CaptureWindow(*m_window); }
 
 }  // namespace platform::ui

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "framework/ClassIds.h"
 #include "framework/NetObjectLink.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcWaveFile.h"
@@ -229,8 +232,9 @@ TEST(GetDSErrorNameTest, KnownAndUnknownResults) {
   EXPECT_STREQ(GetDSErrorName(1), "UNKNOWN_ERROR");
 }
 
-// The network link as a test double: records what is sent, decodes this test's packets, and lets
-// only player 7 update objects.
+// The network link as a test double: records what is sent, decodes this test's packets (an
+// engine message's payload starts with its class id and network id), keeps a table of objects,
+// and lets only player 7 update objects.
 class LinkDouble : public framework::NetObjectLink {
  public:
   int SendObjectMessage(const CNod*, uint32_t, uint32_t type, std::span<const uint8_t> payload) override {
@@ -243,7 +247,32 @@ class LinkDouble : public framework::NetObjectLink {
     return true;
   }
   bool MayUpdate(uint32_t player, const CNod*) override { return player == 7; }
+  int SendEngineMessage(const CNod* object, uint32_t, uint32_t number, std::span<const uint8_t>) override {
+    engineSent.push_back({number, object->GetClassId()});
+    return 0;
+  }
+  bool ReadEngineMessage(const CNetPacket* packet, framework::NetEngineMessage* out) override {
+    if (packet->payload.size() < 8) return false;
+    const auto word = [&](size_t at) {
+      return packet->payload[at] | packet->payload[at + 1] << 8 | packet->payload[at + 2] << 16 |
+             static_cast<uint32_t>(packet->payload[at + 3]) << 24;
+    };
+    *out = {packet->type, word(0), word(4)};
+    return true;
+  }
+  CNod* GetNetObject(uint32_t id) const override { return table.count(id) != 0 ? table.at(id) : nullptr; }
+  uint32_t RegisterNetObject(CNod* object, uint8_t, uint32_t id) override {
+    table[id] = object;
+    return id;
+  }
+  void ForgetNetObject(const CNod* object) override {
+    std::erase_if(table, [object](const auto& entry) { return entry.second == object; });
+  }
+
   std::vector<CNetPacket> sent;
+  // Number and class id of each engine message.
+  std::vector<std::pair<uint32_t, uint32_t>> engineSent;
+  std::map<uint32_t, CNod*> table;
 };
 
 class SoundNetTest : public SoundEngineTest {
@@ -332,6 +361,38 @@ TEST_F(SoundNetTest, PeersOpenOnlyFilesInsideTheDataFolder) {
   EXPECT_EQ(stranger->IsPlaying(), 1);
   stranger->Unload();
   stranger->Release();
+}
+
+TEST_F(SoundNetTest, AJoiningPlayerIsToldToCreateTheSoundThenToOpenIt) {
+  CSoundObjSound sound;
+  ASSERT_EQ(sound.Open("short.wav", 0), 0);
+  ASSERT_EQ(sound.SendNetMessage(0x101, 0, 0), 0);
+  EXPECT_EQ(m_link.engineSent, (std::vector<std::pair<uint32_t, uint32_t>>{
+                                   {CSoundObjSound::kMessageCreate, framework::ClassIdOf("CSoundObjSound")}}));
+  ASSERT_EQ(m_link.sent.size(), 1u);
+  EXPECT_EQ(m_link.sent[0].type, CSoundObjSound::kMessageOpen);
+}
+
+TEST_F(SoundNetTest, TheEngineCreatesTheSoundOfACreateMessageOnceUnderItsId) {
+  const auto create = [](uint32_t number, uint32_t classId, uint32_t netId) {
+    CNetPacket packet{number, {}};
+    for (uint32_t word : {classId, netId}) {
+      for (int i = 0; i < 4; ++i) packet.payload.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    }
+    return packet;
+  };
+  CNetPacket packet = create(CSoundObjSound::kMessageCreate, framework::ClassIdOf("CSoundObjSound"), 12);
+  EXPECT_EQ(m_engine->OnNetMessage(0x101, &packet), 0);
+  ASSERT_EQ(m_link.table.count(12), 1u);
+  CNod* made = m_link.table[12];
+  EXPECT_NE(dynamic_cast<CSoundObjSound*>(made), nullptr);
+  EXPECT_EQ(m_engine->OnNetMessage(0x101, &packet), 0);
+  EXPECT_EQ(m_link.table[12], made) << "an id already in use is left alone";
+  for (CNetPacket other : {create(4, framework::ClassIdOf("CSoundObjSound"), 13),
+                           create(CSoundObjSound::kMessageCreate, 0x80000001, 14)}) {
+    m_engine->OnNetMessage(0x101, &other);
+  }
+  EXPECT_EQ(m_link.table.size(), 1u) << "other messages and classes make nothing";
 }
 
 // A peer names a file far too large to be a sound: every client refuses it by its size, without

@@ -2,7 +2,7 @@
 // backend, for the tests of sound objects and game sounds.
 #pragma once
 
-#include "platform/tests/AudioTestBackend.h"
+#include "tests/support/AudioTestBackend.h"
 #include "sound/CSoundEngine.h"
 
 namespace soundtest {

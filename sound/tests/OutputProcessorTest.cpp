@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/tests/AudioTestBackend.h"
+#include "tests/support/AudioTestBackend.h"
 #include "sound/CProcChain.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcDSound3D.h"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end start-up of the game: the generated game folder with its HUD textures and its
-# "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the off-screen run that
-# starts with its render device and ends on the window's close request with its profiling log, and
-# the single-instance lock held by another process and freed by kill -9.
+# End-to-end start-up of the game: the generated game folder with its HUD textures, music tracks,
+# intro movie and "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the
+# off-screen run that plays the intro movie, starts with its render device and ends on the window's
+# close request with its profiling log, and the single-instance lock held by another process and
+# freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -45,6 +46,9 @@ done
 for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.bmp traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
 done
+for media in Music/Track02.ogg Music/Track05.wav Music/Track06.wav Music/Track12.wav Presentation.avi; do
+  [ -s "$game/$media" ] || fail "missing $media"
+done
 [ "$(od -An -c "$game/OpenCfg.txt" | tr -d ' \n')" = 'FullScreen=0\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\n' ] ||
   fail "the generated OpenCfg.txt is not windowed 800 x 600 x 16"
 # The generated configuration starts the game without asking; the start without one comes next.
@@ -57,8 +61,10 @@ grep -q "sorry, you won't see anything without a valid 3D display configuration"
   fail "no refusal text"
 [ ! -e "$game/OpenCfg.txt" ] || fail "OpenCfg.txt written after a refusal"
 
-echo "- off-screen: default configuration, frames until the close request, profiling log"
+echo "- off-screen: default configuration, the intro movie, frames until the close request, profiling log"
+# The generated intro movie plays in real time (two seconds) before the first frame.
 run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=5
+! grep -q "no movie" "$work/stderr" || fail "the intro movie did not play"
 [ "$(tr -d '\r' <"$game/OpenCfg.txt")" = $'FullScreen=0\nWidth=800\nHeight=600\nColorDepth=16' ] ||
   fail "unexpected OpenCfg.txt"
 [ "$status" -eq 0 ] || fail "quarnel ended with status $status"

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: quarnel-basegen GAME_FOLDER\n"
                  "  writes the game folder (base/ with main.cat and its data folders, the\n"
-                 "  writable Save/, Photos/, PRF/ and Menu/ folders and OpenCfg.txt); quarnel\n"
-                 "  runs from it.\n");
+                 "  writable Save/, Photos/, PRF/ and Menu/ folders, OpenCfg.txt, Music/ and\n"
+                 "  Presentation.avi); quarnel runs from it.\n");
     return 2;
   }
   std::string error;

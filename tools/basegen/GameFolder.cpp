@@ -1,5 +1,5 @@
-// GameFolder: writes the default base tree, the writable folders and the display configuration
-// of the game folder.
+// GameFolder: writes the default base tree, the writable folders, the display configuration, the
+// music tracks and the intro movie of the game folder.
 #include "tools/basegen/GameFolder.h"
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/HudTextureContent.h"
+#include "tools/basegen/MediaContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SoundContent.h"
@@ -73,7 +74,8 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     *error = "cannot write " + catalog.GetPath();
     return false;
   }
-  return WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteBoatContent(game, error);
+  return WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteMusic(game, error) &&
+         WriteIntroMovie(game, error) && WriteBoatContent(game, error);
 }
 
 }  // namespace basegen

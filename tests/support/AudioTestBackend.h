@@ -1,6 +1,7 @@
 // Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
 // so audio tests need no sound card, a wait for the mixer to have written some of it, and
-// measures of what was written. Shared by the platform, sound and scene tests.
+// measures of what was written (loudness, onset, the strength of one tone). Shared by the platform,
+// sound, scene, music, engine and generator tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,23 @@ inline bool WaitForMixedOutput(double seconds) {
     const uintmax_t size = std::filesystem::file_size(file, error);
     return !error && size >= wanted;
   });
+}
+
+// Amplitude (in sample units) of the `hz` tone in the left channel over frames [from, to) of a
+// stereo recording at the backend's rate: a Goertzel filter, so other tones barely count.
+inline double ToneAmplitude(const std::vector<int16_t>& stereo, double hz, size_t from, size_t to) {
+  to = std::min(to, stereo.size() / 2);
+  if (to <= from) return 0.0;
+  const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kWaveBackendRate);
+  double previous = 0.0;
+  double earlier = 0.0;
+  for (size_t i = from; i < to; ++i) {
+    const double current = stereo[2 * i] + coefficient * previous - earlier;
+    earlier = previous;
+    previous = current;
+  }
+  const double power = previous * previous + earlier * earlier - coefficient * previous * earlier;
+  return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(to - from);
 }
 
 }  // namespace platform::audio::testing

@@ -1,0 +1,220 @@
+// CDPlayEngine: checking received packets, handing them on, and the session-control messages.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "framework/CEngineMain.h"
+#include "network/CDPlayEngine.h"
+#include "network/detail/ControlMessages.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+using network::detail::DecodeHostHello;
+using network::detail::DecodeOtherPlayer;
+using network::detail::DecodePlayerInfo;
+
+std::size_t MinimumSize(std::uint8_t packetClass) {
+  switch (packetClass) {
+    case CNetPacket::kClassEngine: return CNetPacket::kEngineHeaderSize;
+    case CNetPacket::kClassObject: return CNetPacket::kObjectHeaderSize;
+    default: return CNetPacket::kHeaderSize;
+  }
+}
+
+bool IsFromHostOnly(std::uint16_t number) {
+  return number == CDPlayEngine::kHostHello || number == CDPlayEngine::kOtherPlayer ||
+         number == CDPlayEngine::kJoinDeferred || number == CDPlayEngine::kSessionFull;
+}
+
+}  // namespace
+
+void CDPlayEngine::DispatchPacket(std::span<std::uint8_t> bytes, std::uint32_t from, Route route,
+                                  const platform::net::Endpoint& source) {
+  if (bytes.size() < CNetPacket::kHeaderSize) return;
+  const std::uint32_t size = CNetPacket(bytes).GetSize();
+  if (size < CNetPacket::kHeaderSize || size > bytes.size()) return;
+  CNetPacket packet(bytes.first(size));
+  const std::uint8_t packetClass = packet.GetClass();
+  if (packet.GetSize() < MinimumSize(packetClass)) return;
+  if (route != Route::kSession) {
+    const std::uint32_t to = packet.GetTo();
+    const bool forUs = to == m_localPlayerId || to == kToAll || (to == kToHost && m_role == SessionRole::kHost);
+    if (from == m_localPlayerId || !forUs) return;
+  }
+  if (!IsTrusted(packet, route, source)) {
+    platform::LogOnce("network", "packets from untrusted senders are dropped");
+    return;
+  }
+  packet.SetType(packet.GetNumber());
+  switch (packetClass) {
+    case CNetPacket::kClassEngine:
+      if (CEngineMain* main = CEngineMain::GetMainEngine()) main->OnNetMessage(from, &packet);
+      break;
+    case CNetPacket::kClassObject:
+      if (CNod* object = GetNetObject(*packet.PayloadWord(0))) object->OnNetMessage(from, &packet);
+      break;
+    case CNetPacket::kClassChat: OnChat(packet, from); break;
+    case CNetPacket::kClassControl: OnControlMessage(packet, from, route); break;
+    default: break;
+  }
+}
+
+bool CDPlayEngine::IsTrusted(const CNetPacket& packet, Route route, const platform::net::Endpoint& source) const {
+  const std::uint32_t from = packet.GetFrom();
+  const bool control = packet.GetClass() == CNetPacket::kClassControl;
+  const std::uint16_t number = packet.GetNumber();
+  if (route == Route::kSideChannel) {
+    const CNodDPPlayer* sender = FindPlayer(from);
+    const bool recorded = sender != nullptr && sender->HasAddress() && sender->address == source;
+    if (!recorded) {
+      // A client's player info is how the host learns its address, once.
+      const auto info = control && number == kPlayerInfo ? DecodePlayerInfo(packet.Payload()) : std::nullopt;
+      const CNodDPPlayer* named = info && info->playerId == from ? FindPlayer(from) : nullptr;
+      if (named == nullptr || named->HasAddress() || m_role != SessionRole::kHost) return false;
+    }
+  }
+  if (!control) return true;
+  if (number == kPlayerLeft) return route == Route::kServerLink;
+  if (!IsFromHostOnly(number)) return true;
+  if (m_hostPlayer) return from == m_hostPlayer->playerId;
+  // Through the race server a client learns of its host from the host's hello.
+  return number == kHostHello && (route == Route::kServerLink || route == Route::kServerDatagram);
+}
+
+void CDPlayEngine::OnControlMessage(CNetPacket& packet, std::uint32_t from, Route route) {
+  switch (packet.GetType()) {
+    case kJoinRequest:
+      if (m_role == SessionRole::kHost) OnJoinRequest(from);
+      break;
+    case kHostHello: OnHostHello(packet); break;
+    case kPlayerInfo: OnPlayerInfo(packet, from, route); break;
+    case kOtherPlayer: OnOtherPlayer(packet); break;
+    case kJoinDeferred: {
+      platform::Log("network", "the host deferred the join; asking again in %d ms", m_joinRetryMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(m_joinRetryMs));
+      std::unique_ptr<CNetPacket> again = NewMessage(0);
+      again->SetType(kJoinRequest);
+      QueueSend(kToHost, std::move(again));
+      KeepAlive();
+      break;
+    }
+    case kSessionFull:
+      platform::Log("network", "the session is full");
+      if (m_directPlay) m_directPlay->DestroyPlayer(m_localPlayerId);
+      Stop();
+      ResetSession();
+      break;
+    case kPlayerLeft: OnPlayerLeft(from); break;
+    default: break;
+  }
+}
+
+void CDPlayEngine::OnJoinRequest(std::uint32_t from) {
+  if (CanAcceptPlayer()) {
+    AnnounceObjectsTo(from);
+    return;
+  }
+  std::unique_ptr<CNetPacket> deferred = NewMessage(0);
+  deferred->SetType(kJoinDeferred);
+  QueueSend(from, std::move(deferred));
+}
+
+void CDPlayEngine::OnHostHello(const CNetPacket& packet) {
+  const auto hello = DecodeHostHello(packet.Payload());
+  if (!hello) return;
+  if (!m_hostPlayer) m_hostPlayer = NodRef<CNodDPPlayer>::Retain(AddPlayer(hello->lobbyId, hello->name));
+  m_hostPlayer->lobbyId = static_cast<std::int32_t>(hello->lobbyId);
+  m_hostPlayer->name = hello->name;
+  m_hostPlayer->version = hello->version;
+  std::unique_ptr<CNetPacket> request = NewMessage(0);
+  request->SetType(kJoinRequest);
+  QueueSend(kToHost, std::move(request));
+  KeepAlive();
+}
+
+void CDPlayEngine::SendHostHello(std::uint32_t to) {
+  network::detail::HostHello hello;
+  hello.lobbyId = m_hostPlayer ? static_cast<std::uint32_t>(m_hostPlayer->lobbyId) : 0;
+  hello.name = m_playerName;
+  hello.version = m_localPlayer ? m_localPlayer->version : GetProductVersion();
+  const std::vector<std::uint8_t> payload = network::detail::EncodeHostHello(hello);
+  std::unique_ptr<CNetPacket> packet = NewMessage(payload.size());
+  packet->SetType(kHostHello);
+  std::copy(payload.begin(), payload.end(), packet->Payload().begin());
+  QueueSend(to, std::move(packet));
+}
+
+void CDPlayEngine::OnPlayerInfo(const CNetPacket& packet, std::uint32_t from, Route route) {
+  const auto info = DecodePlayerInfo(packet.Payload());
+  if (!info) return;
+  if (GetPlayerCount() > m_maxPlayers) {
+    std::unique_ptr<CNetPacket> full = NewMessage(0);
+    full->SetType(kSessionFull);
+    QueueSend(from, std::move(full));
+    return;
+  }
+  CNodDPPlayer* record = nullptr;
+  if (m_raceServerRoad) {
+    record = FindPlayer(info->lobbyId);
+    if (record == nullptr) record = AddPlayer(info->lobbyId, info->name);
+  } else {
+    record = FindPlayer(info->playerId);
+    if (record == nullptr) return;
+    // Only a datagram tells the player's datagram address.
+    if (route == Route::kSideChannel) record->address = m_lastDatagramSource;
+  }
+  record->lobbyId = static_cast<std::int32_t>(info->lobbyId);
+  record->name = info->name;
+  record->version = info->version;
+  if (m_role == SessionRole::kHost) WelcomePlayer(record->playerId);
+}
+
+void CDPlayEngine::WelcomePlayer(std::uint32_t newcomer) {
+  SendHostHello(newcomer);
+  for (const NodRef<CNodDPPlayer>& player : m_players) {
+    if (player.Get() == m_hostPlayer.Get()) continue;
+    const std::vector<std::uint8_t> payload = network::detail::EncodeOtherPlayer(
+        {player->address, player->playerId, static_cast<std::uint32_t>(player->lobbyId), player->name, player->version});
+    std::unique_ptr<CNetPacket> other = NewMessage(payload.size());
+    other->SetType(kOtherPlayer);
+    std::copy(payload.begin(), payload.end(), other->Payload().begin());
+    QueueSend(kToAll, std::move(other));
+  }
+}
+
+void CDPlayEngine::OnOtherPlayer(const CNetPacket& packet) {
+  const auto other = DecodeOtherPlayer(packet.Payload());
+  if (!other) return;
+  CNodDPPlayer* record = FindPlayer(other->playerId);
+  if (record == nullptr && m_raceServerRoad) {
+    record = AddPlayer(other->playerId, other->name);
+    record->lobbyId = static_cast<std::int32_t>(other->lobbyId);
+  } else if (record == nullptr) {
+    m_players.push_back(NodRef<CNodDPPlayer>::Adopt(new CNodDPPlayer(other->playerId, other->name)));
+    return;
+  }
+  record->version = other->version;
+  record->address = other->address;
+  if (static_cast<std::int32_t>(other->lobbyId) > 0) record->lobbyId = static_cast<std::int32_t>(other->lobbyId);
+}
+
+void CDPlayEngine::OnPlayerLeft(std::uint32_t from) {
+  const bool wasHost = m_hostPlayer && m_hostPlayer->playerId == from;
+  if (RemovePlayer(from) != 0) return;
+  TellObjects(from, kEventLeft);
+  if (!wasHost || m_players.empty()) return;
+  const auto lowest = std::min_element(m_players.begin(), m_players.end(),
+                                       [](const auto& a, const auto& b) { return a->playerId < b->playerId; });
+  m_hostPlayer = NodRef<CNodDPPlayer>::Retain(lowest->Get());
+  if (lowest->Get() == m_localPlayer.Get()) m_role = SessionRole::kHost;
+}
+
+void CDPlayEngine::OnChat(const CNetPacket& packet, std::uint32_t from) {
+  if (m_chatMute != 0 || !m_chatHook) return;
+  const std::span<const std::uint8_t> text = packet.Payload();
+  const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
+  const std::string* name = GetPlayerNameById(from);
+  if (end == text.end() || name == nullptr) return;
+  m_chatHook(*name, std::string(text.begin(), end), GetPlayerIndex(from));
+}

@@ -1,0 +1,108 @@
+// CDPlayEngine: the networked-object table and the object messages of game objects.
+#include <algorithm>
+
+#include "network/CDPlayEngine.h"
+
+namespace {
+
+// The free-list link that marks an id in use (and ends the list).
+constexpr std::uint32_t kInUse = CDPlayEngine::kTableSize;
+
+}  // namespace
+
+std::uint32_t CDPlayEngine::GetObjectNetId(const CNod& object) { return *object.GetNetWord() & CNod::kNetIdMask; }
+
+void CDPlayEngine::ResetNetObjects() {
+  m_netObjects.fill(nullptr);
+  for (std::uint32_t id = 0; id < kTableSize; ++id) m_netNext[id] = id + 1;
+  m_netFreeHead = 0;
+  m_netHighestId = 0;
+}
+
+bool CDPlayEngine::TakeOffFreeList(std::uint32_t id) {
+  if (m_netFreeHead == id) {
+    m_netFreeHead = m_netNext[id];
+    return true;
+  }
+  for (std::uint32_t link = m_netFreeHead; link < kTableSize; link = m_netNext[link]) {
+    if (m_netNext[link] == id) {
+      m_netNext[link] = m_netNext[id];
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint32_t CDPlayEngine::RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) {
+  if (object == nullptr) return kNoNetId;
+  if (id == kNoNetId) id = GetObjectNetId(*object);
+  if (id == kNoNetId) {
+    id = m_netFreeHead;
+    if (id >= kTableSize) return kNoNetId;
+    m_netFreeHead = m_netNext[id];
+  } else if (id >= kTableSize) {
+    return kNoNetId;
+  } else if (m_netObjects[id] != object) {
+    // A given or carried id: refused when another object holds it, else taken off the free list.
+    if (m_netObjects[id] != nullptr || !TakeOffFreeList(id)) return kNoNetId;
+  }
+  const std::uint32_t word = id | (std::uint32_t{flags} << CNod::kNetFlagsShift);
+  object->SetNetWord(&word);
+  m_netObjects[id] = object;
+  m_netNext[id] = kInUse;
+  m_netHighestId = std::max(m_netHighestId, id);
+  return id;
+}
+
+CNod* CDPlayEngine::GetNetObject(std::uint32_t id) const { return id < kTableSize ? m_netObjects[id] : nullptr; }
+
+void CDPlayEngine::ForgetNetObject(const CNod* object) {
+  const std::uint32_t id = GetObjectNetId(*object);
+  if (id >= kTableSize || m_netObjects[id] != object) return;
+  m_netObjects[id] = nullptr;
+  m_netNext[id] = m_netFreeHead;
+  m_netFreeHead = id;
+}
+
+void CDPlayEngine::AnnounceObjectsTo(std::uint32_t player) {
+  for (std::uint32_t id = 0; id <= m_netHighestId && id < kTableSize; ++id) {
+    CNod* object = m_netObjects[id];
+    if (object == nullptr) continue;
+    const std::uint32_t flags = *object->GetNetWord() >> CNod::kNetFlagsShift;
+    if ((flags & kFlagNotAnnounced) == 0) object->SendNetMessage(player, kEventJoined, 0);
+  }
+}
+
+int CDPlayEngine::SendObjectMessage(const CNod* object, std::uint32_t to, std::uint32_t type,
+                                    std::span<const std::uint8_t> payload) {
+  if (object == nullptr) return kErrFail;
+  std::unique_ptr<CNetPacket> packet = NewObjectMessage(*object, payload.size(), static_cast<std::uint16_t>(type));
+  std::copy(payload.begin(), payload.end(), packet->Payload().begin() + 4);
+  return Send(to, std::move(packet));
+}
+
+bool CDPlayEngine::ReadObjectMessage(const CNetPacket* packet, framework::NetObjectMessage* out) {
+  if (packet == nullptr || packet->Bytes().size() < CNetPacket::kObjectHeaderSize) return false;
+  out->type = packet->GetNumber();
+  out->payload = packet->Bytes().subspan(CNetPacket::kObjectHeaderSize);
+  return true;
+}
+
+int CDPlayEngine::SendEngineMessage(const CNod* object, std::uint32_t to, std::uint32_t number,
+                                    std::span<const std::uint8_t> payload) {
+  if (object == nullptr) return kErrFail;
+  std::unique_ptr<CNetPacket> packet = NewEngineMessage(*object, payload.size(), static_cast<std::uint16_t>(number));
+  std::copy(payload.begin(), payload.end(), packet->Payload().begin() + 8);
+  return Send(to, std::move(packet));
+}
+
+bool CDPlayEngine::ReadEngineMessage(const CNetPacket* packet, framework::NetEngineMessage* out) {
+  const std::optional<CNetPacket::EngineMessage> message = packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
+  if (!message) return false;
+  *out = {message->number, message->classId, message->netId};
+  return true;
+}
+
+bool CDPlayEngine::MayUpdate(std::uint32_t player, const CNod* object) {
+  return object != nullptr && FindPlayer(player) != nullptr && GetNetObject(GetObjectNetId(*object)) == object;
+}

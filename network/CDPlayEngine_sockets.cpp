@@ -1,0 +1,77 @@
+// CDPlayEngine: the datagram side channel and the race-server link as the engine reads them.
+#include "network/CDPlayEngine.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+// The race server's answer to a player it refuses: the link is reset within this time.
+constexpr int kLinkCheckMs = 1000;
+
+}  // namespace
+
+bool CDPlayEngine::OpenSideChannel() {
+  if (!m_udpSocket) {
+    const std::uint16_t port = m_role == SessionRole::kClient ? 0 : m_sidePort;
+    std::string error;
+    m_udpSocket = platform::net::UdpSocket::Open(port, false, &error);
+    if (!m_udpSocket) {
+      platform::Log("network", "no side channel: %s", error.c_str());
+      return false;
+    }
+  }
+  if (m_localPlayer) m_localPlayer->address = m_udpSocket->LocalEndpoint();
+  return true;
+}
+
+int CDPlayEngine::CheckServerLink() {
+  m_serverSocket = OpenServerLink();
+  if (!m_serverSocket) return 0;
+  m_serverSocket->WaitReadable(kLinkCheckMs);
+  if (!m_serverSocket->WasReset()) return 0;
+  platform::Log("network", "the race server refused this player");
+  TellObjects(kToHost, kEventLinkLost);
+  RemovePlayer(m_localPlayerId);
+  m_serverSocket.reset();
+  return -1;
+}
+
+void CDPlayEngine::LoseServerLink() {
+  platform::Log("network", "the race-server link is lost");
+  m_serverSocket.reset();
+  m_stream.Clear();
+  TellObjects(kToHost, kEventLinkLost);
+  RemovePlayer(m_localPlayerId);
+}
+
+void CDPlayEngine::ReadServerLink() {
+  while (m_serverSocket) {
+    const platform::net::StreamSocket::ReadResult read = m_serverSocket->Receive(m_stream.FreeSpace());
+    if (read.status == platform::net::StreamSocket::ReadStatus::kWouldBlock) return;
+    if (read.status != platform::net::StreamSocket::ReadStatus::kData) {
+      LoseServerLink();
+      return;
+    }
+    m_stream.Commit(read.size);
+    const StreamReassembly::Outcome outcome = m_stream.TakePackets([this](std::span<std::uint8_t> packet) {
+      CNetPacket view(packet);
+      DispatchPacket(packet, view.GetFrom(), Route::kServerLink);
+      return m_serverSocket.has_value();
+    });
+    if (outcome == StreamReassembly::Outcome::kBroken) {
+      platform::Log("network", "the race server sent a packet size that cannot be read");
+      LoseServerLink();
+    }
+  }
+}
+
+void CDPlayEngine::ReadSideChannel() {
+  while (m_udpSocket) {
+    const std::optional<platform::net::UdpSocket::Datagram> datagram = m_udpSocket->ReceiveFrom(m_receiveBuffer);
+    if (!datagram) return;
+    m_lastDatagramSource = datagram->source;
+    if (datagram->truncated || datagram->size < CNetPacket::kHeaderSize) continue;
+    const std::span<std::uint8_t> bytes(m_receiveBuffer.data(), datagram->size);
+    const Route route = IsRaceServer(datagram->source) ? Route::kServerDatagram : Route::kSideChannel;
+    DispatchPacket(bytes, CNetPacket(bytes).GetFrom(), route, datagram->source);
+  }
+}

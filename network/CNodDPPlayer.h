@@ -1,0 +1,25 @@
+// CNodDPPlayer: one player record of the network engine's open session.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/CNod.h"
+#include "platform/net/Endpoint.h"
+
+// Held by reference in the engine's player list. The datagram address is unknown while its port
+// is 0.
+class CNodDPPlayer : public CNod {
+ public:
+  CNodDPPlayer(std::uint32_t id, std::string playerName) : playerId(id), name(std::move(playerName)) {}
+
+  bool HasAddress() const { return address.port != 0; }
+
+  std::uint32_t playerId = 0xFFFFFFFF;
+  // The player's id on the lobby platform; -1 until known.
+  std::int32_t lobbyId = -1;
+  platform::net::Endpoint address;
+  std::string name;
+  // The player's product version (GetProductVersion's packing).
+  std::uint32_t version = 0;
+};

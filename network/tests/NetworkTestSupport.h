@@ -1,0 +1,65 @@
+// Test helpers of the network tests: a node that records what the engine tells it, an engine on
+// a scripted clock, waiting for a condition, and the bytes of packets.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "framework/CNod.h"
+#include "network/CNetPacket.h"
+#include "tests/support/WaitUntil.h"
+
+namespace network_test {
+
+// A networked object: the players it was told about and the object packets it got.
+class RecordingObject : public CNod {
+ public:
+  struct Received {
+    std::uint32_t from = 0;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> payload;
+  };
+
+  int SendNetMessage(std::uint32_t player, int event, std::intptr_t) override {
+    events.emplace_back(player, event);
+    return 0;
+  }
+  int OnNetMessage(std::uint32_t from, CNetPacket* packet) override {
+    const auto bytes = packet->Bytes();
+    received.push_back({from, packet->GetType(), {bytes.begin() + CNetPacket::kObjectHeaderSize, bytes.end()}});
+    return 0;
+  }
+
+  std::vector<std::pair<std::uint32_t, int>> events;
+  std::vector<Received> received;
+};
+
+// Runs `step` and checks `done` until it holds or a generous deadline passes.
+inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 20) {
+  return test_support::WaitUntil(
+      [&] {
+        step();
+        return done();
+      },
+      std::chrono::seconds(seconds));
+}
+
+// A packet's bytes: the header words, then the payload.
+// The size field is the packet's length unless one is given.
+inline std::vector<std::uint8_t> PacketBytes(std::uint32_t to, std::uint32_t from, std::uint32_t type,
+                                             std::vector<std::uint8_t> payload,
+                                             std::optional<std::uint32_t> sizeField = std::nullopt) {
+  std::vector<std::uint8_t> bytes;
+  const std::uint32_t size = sizeField.value_or(static_cast<std::uint32_t>(20 + payload.size()));
+  for (std::uint32_t word : {to, from, type, 0u, size}) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+  }
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  return bytes;
+}
+
+}  // namespace network_test

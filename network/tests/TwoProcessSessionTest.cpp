@@ -1,0 +1,182 @@
+// Two programs on 127.0.0.1: the peer program hosts, this test joins; a third program forges.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "network/CDPlayQRNEngine.h"
+#include "network/NetFunctions.h"
+#include "network/tests/NetworkTestSupport.h"
+#include "platform/log/Log.h"
+#include "platform/os/Process.h"
+#include "tests/support/FreePort.h"
+
+namespace {
+
+using network_test::RecordingObject;
+using network_test::RunUntil;
+
+class TwoProcessSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetLogSink([this](std::string_view tag, std::string_view text) {
+      std::lock_guard lock(m_logMutex);
+      m_log.push_back(std::string(tag) + ": " + std::string(text));
+    });
+    char pattern[] = "/tmp/quarnel-network-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    m_output = (m_folder / "host.txt").string();
+    const auto host = platform::os::LaunchProcess(
+        {QUARNEL_NETWORK_PEER, {"host", std::to_string(m_sessionPort), std::to_string(m_sidePort), m_output}, {}, {}});
+    ASSERT_TRUE(host);
+    m_host = *host;
+    ASSERT_TRUE(WaitForHostLine("role 1"));
+    client.SetTransportSettings({m_sessionPort, platform::net::kLoopbackAddress});
+    client.SetSidePort(m_sidePort);
+    client.SetPlayerName("Bob");
+    NetConnect();
+    NetSelectProvider(client.GetSelectedProvider());
+  }
+  void TearDown() override {
+    if (m_host > 0) {
+      ::kill(m_host, SIGTERM);
+      EXPECT_EQ(platform::os::WaitForProcess(m_host), 0) << "the host ends cleanly";
+    }
+    platform::SetLogSink({});
+    std::filesystem::remove_all(m_folder);
+  }
+
+  std::vector<std::string> HostLines() const {
+    std::ifstream in(m_output);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  bool HostSaid(const std::string& line) const {
+    const auto lines = HostLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // Keeps the client's frames going while the host's output is awaited.
+  bool WaitForHostLine(const std::string& line) {
+    return RunUntil([this] { client.Run(); }, [&] { return HostSaid(line); });
+  }
+  bool Logged(std::string_view text) {
+    std::lock_guard lock(m_logMutex);
+    return std::any_of(m_log.begin(), m_log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  void RaceLoaded() { std::ofstream(m_output + ".loaded") << "yes"; }
+  std::string LastHostState() const {
+    std::string last;
+    for (const std::string& line : HostLines()) {
+      if (line.rfind("state", 0) == 0) last = line;
+    }
+    return last;
+  }
+  std::vector<std::string> SessionNames() {
+    std::vector<std::string> names;
+    RunUntil([&] { NetGetSessionNames(&names); }, [&] { return !names.empty(); });
+    return names;
+  }
+  // Sends object message 7 with `bytes` to everyone from the client's object.
+  void SendFromObject(const CNod& object, std::vector<std::uint8_t> bytes) {
+    auto packet = client.NewObjectMessage(object, bytes.size(), 7);
+    std::copy(bytes.begin(), bytes.end(), packet->Payload().begin() + 4);
+    client.Send(CDPlayEngine::kToAll, std::move(packet));
+  }
+
+  const std::uint16_t m_sessionPort = test_support::FreeUdpPort();
+  const std::uint16_t m_sidePort = test_support::FreeUdpPort();
+  std::filesystem::path m_folder;
+  std::string m_output;
+  pid_t m_host = -1;
+  std::mutex m_logMutex;
+  std::vector<std::string> m_log;
+  CDPlayQRNEngine client;
+};
+
+TEST_F(TwoProcessSessionTest, AClientFindsJoinsWaitsForTheRaceAndReachesTheHostsObject) {
+  EXPECT_EQ(SessionNames(), std::vector<std::string>{"Ana's session"});
+  ASSERT_EQ(NetOpenSession(2, 0, 0, 0, 0), 2);
+  std::uint32_t maxPlayers = 0;
+  std::array<std::uint32_t, 4> user{};
+  ASSERT_EQ(client.GetSelectedSessionInfo(&maxPlayers, &user), 0);
+  EXPECT_EQ(maxPlayers, 8u);
+  EXPECT_EQ(user, (std::array<std::uint32_t, 4>{11, 22, 33, 44}));
+  ASSERT_NE(client.GetHostPlayer(), nullptr);
+  EXPECT_EQ(client.GetHostPlayer()->playerId, 1u);
+  EXPECT_EQ(client.GetHostPlayer()->name, "Ana");
+  EXPECT_EQ(client.GetPlayerCount(), 2);
+  const std::uint32_t me = client.GetLocalPlayerId();
+
+  // The race is not loaded yet: the join is deferred and asked again.
+  ASSERT_TRUE(RunUntil([this] { client.Run(); }, [this] { return Logged("deferred the join"); }));
+  RaceLoaded();
+  ASSERT_TRUE(WaitForHostLine("event " + std::to_string(me) + " 0")) << "the host announces its objects";
+
+  auto object = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  client.RegisterNetObject(object.Get(), CDPlayEngine::kFlagTellPlayers, 0);
+  SendFromObject(*object, {0xAB, 0xCD});
+  ASSERT_TRUE(WaitForHostLine("object " + std::to_string(me) + " 7 abcd")) << "type cut to its number";
+  ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return !object->received.empty(); }));
+  EXPECT_EQ(object->received[0].from, 1u);
+  EXPECT_EQ(object->received[0].type, 8u);
+  EXPECT_EQ(object->received[0].payload, (std::vector<std::uint8_t>{0xAB, 0xCD}));
+}
+
+TEST_F(TwoProcessSessionTest, ForgedPacketsChangeNothingAndTheNextValidPacketStillArrives) {
+  RaceLoaded();
+  SessionNames();
+  ASSERT_EQ(NetOpenSession(2, 0, 0, 0, 0), 2);
+  const std::uint32_t me = client.GetLocalPlayerId();
+  ASSERT_TRUE(WaitForHostLine("event " + std::to_string(me) + " 0"));
+  auto object = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  client.RegisterNetObject(object.Get(), CDPlayEngine::kFlagTellPlayers, 0);
+  SendFromObject(*object, {1});
+  ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return object->received.size() == 1; }));
+
+  struct Snapshot {
+    std::vector<std::pair<std::uint32_t, std::string>> players;
+    std::uint32_t host;
+    SessionRole role;
+    bool operator==(const Snapshot&) const = default;
+  };
+  const auto snapshot = [this] {
+    Snapshot s{{}, client.GetHostPlayer() ? client.GetHostPlayer()->playerId : 0, client.GetSessionRole()};
+    for (const auto& p : client.GetPlayers()) s.players.emplace_back(p->playerId, p->address.ToString());
+    return s;
+  };
+  const Snapshot before = snapshot();
+  const std::string hostBefore = LastHostState();
+  ASSERT_EQ(before.players.size(), 2u);
+
+  const auto rogue = platform::os::LaunchProcess(
+      {QUARNEL_NETWORK_PEER,
+       {"rogue", std::to_string(me), std::to_string(m_sidePort), std::to_string(client.GetLocalPlayer()->address.port)},
+       {},
+       {}});
+  ASSERT_TRUE(rogue);
+  EXPECT_EQ(platform::os::WaitForProcess(*rogue), 0);
+  SendFromObject(*object, {2});
+  ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return object->received.size() == 2; }));
+
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(client.GetNetObject(0), object.Get());
+  EXPECT_TRUE(object->events.empty()) << "no forged player left or lost link";
+  for (const auto& received : object->received) EXPECT_EQ(received.from, 1u);
+  EXPECT_EQ(object->received[1].payload, std::vector<std::uint8_t>{2});
+  EXPECT_EQ(LastHostState(), hostBefore);
+  std::vector<std::string> hostEvents;
+  std::vector<std::string> hostObjects;
+  for (const std::string& line : HostLines()) {
+    if (line.rfind("event", 0) == 0) hostEvents.push_back(line);
+    if (line.rfind("object", 0) == 0) hostObjects.push_back(line);
+  }
+  EXPECT_EQ(hostEvents, std::vector<std::string>{"event " + std::to_string(me) + " 0"});
+  EXPECT_EQ(hostObjects, (std::vector<std::string>{"object " + std::to_string(me) + " 7 01",
+                                                   "object " + std::to_string(me) + " 7 02"}));
+}
+
+}  // namespace

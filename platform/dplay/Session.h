@@ -1,0 +1,80 @@
+// Session: one program's side of a peer session (our stand-in for a DirectPlay object): finding
+// sessions, hosting or joining one, its players, guaranteed sends and the receive queue.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/dplay/DplayTypes.h"
+#include "platform/dplay/TransportSettings.h"
+
+namespace platform::dplay {
+
+namespace detail {
+class SessionCore;
+}
+
+// The host keeps the session: every client holds one reliable channel to it, and it relays what
+// clients send to each other, checking that a client only sends as its own players. A client's
+// players get ids from the host; the host's player created with kPlayerFlagServer gets
+// kServerPlayer. A worker thread keeps the channels alive and fills the receive queue while the
+// program is busy; every call is safe from the program's one thread while it runs.
+//
+// System messages (player created or destroyed, from kSystemSender) come in the queue with the
+// players' messages, in arrival order: a client sees every player the host or another client
+// creates or destroys, and losing the host destroys every other player.
+class Session {
+ public:
+  enum class OpenMode : std::uint8_t { kCreate, kJoin };
+
+  // How long a joining client waits for the host's answers.
+  static constexpr int kAnswerTimeoutMs = 5000;
+
+  explicit Session(TransportSettings settings);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Chooses the transport and the host address probes go to (empty: the settings' probe
+  // address). kUnavailable for an unknown provider or an address that is not a dotted quad.
+  [[nodiscard]] Result InitializeConnection(const Guid& provider, std::string_view hostAddress);
+  // Asks the hosts for sessions of `application` that have room, waiting up to timeoutMs (a
+  // probe of one host address ends at its answer). kOk with the list (maybe empty).
+  [[nodiscard]] Result EnumSessions(const Guid& application, int timeoutMs, std::vector<SessionInfo>* out);
+  // kCreate hosts `desc` (a null instance gets a new one) on the settings' port; kJoin joins the
+  // session of desc.instance that the last EnumSessions found. kNoSessions when it is not known,
+  // kSessionFull when the host refuses, kTimeout when it does not answer, kUnavailable when the
+  // port cannot be taken.
+  [[nodiscard]] Result Open(const SessionInfo& desc, OpenMode mode);
+  // Creates a player of this program; a client's request goes to the host (kSessionFull,
+  // kTimeout). Only the host may create the server player; data is at most 255 bytes.
+  [[nodiscard]] Result CreatePlayer(std::string_view name, std::uint32_t flags,
+                                    std::span<const std::uint8_t> data, PlayerId* id);
+  // Destroys one of this program's players (kInvalidPlayer for another's).
+  Result DestroyPlayer(PlayerId id);
+  std::vector<PlayerInfo> EnumPlayers() const;
+  std::optional<PlayerInfo> FindPlayer(PlayerId id) const;
+  // The session as this side knows it, with its current player count; nullopt when not open.
+  std::optional<SessionInfo> GetSessionDesc() const;
+  // The host changes the name, flags, maximum players and user words; clients are told.
+  Result SetSessionDesc(const SessionInfo& desc);
+  // Messages waiting for `to` (its own and those to every player, system messages included).
+  std::size_t GetMessageCount(PlayerId to) const;
+  std::optional<ReceivedMessage> Receive(PlayerId to);
+  // Guaranteed, in order, from one of this program's players to a player or kAllPlayers (the
+  // sender does not get its own). kInvalidPlayer for a foreign sender or an unknown destination.
+  Result Send(PlayerId from, PlayerId to, std::span<const std::uint8_t> data);
+  // Leaves or ends the session; the queue is emptied. Safe to call twice.
+  void Close();
+  bool IsOpen() const;
+
+ private:
+  std::unique_ptr<detail::SessionCore> m_core;
+};
+
+}  // namespace platform::dplay

@@ -1,0 +1,176 @@
+// SessionCore: the host's side: answering probes, accepting clients, creating their players and
+// relaying their messages. Every message from a client is checked against what that client
+// owns: it may only act for players it created.
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+#include "platform/dplay/detail/SessionCore.h"
+#include "platform/log/Log.h"
+
+namespace platform::dplay::detail {
+
+namespace {
+
+// The host's clients: how many channels it keeps.
+constexpr std::size_t kMaxClients = 32;
+
+bool Contains(const std::vector<ENetPeer*>& peers, const ENetPeer* peer) {
+  return std::find(peers.begin(), peers.end(), peer) != peers.end();
+}
+
+}  // namespace
+
+bool SessionCore::OpenHostLocked(const SessionInfo& desc) {
+  ENetAddress bind{ENET_HOST_ANY, m_settings.port};
+  m_isHost = true;
+  if (!MakeHost(&bind, kMaxClients)) {
+    Log("dplay", "the session port %u cannot be taken", static_cast<unsigned>(m_settings.port));
+    m_isHost = false;
+    return false;
+  }
+  m_session = desc;
+  if (m_session.instance.IsNull()) m_session.instance = Guid::Random();
+  m_open = true;
+  return true;
+}
+
+std::uint32_t SessionCore::CurrentPlayersLocked() const { return static_cast<std::uint32_t>(m_players.size()); }
+
+PlayerId SessionCore::NextPlayerIdLocked(std::uint32_t flags) {
+  if ((flags & kPlayerFlagServer) != 0 && FindLocked(kServerPlayer) == nullptr) return kServerPlayer;
+  while (m_nextId < kFirstAssignedId || FindLocked(m_nextId) != nullptr) ++m_nextId;
+  return m_nextId++;
+}
+
+void SessionCore::BroadcastLocked(const wire::Message& message, ENetPeer* except) {
+  for (ENetPeer* peer : m_joined) {
+    if (peer != except) SendLocked(peer, message);
+  }
+}
+
+void SessionCore::AddPlayerLocked(const PlayerInfo& info, ENetPeer* owner, bool local) {
+  m_players.push_back({info, owner, local});
+  wire::Message notice;
+  notice.kind = wire::Kind::kPlayerCreated;
+  notice.player = info;
+  BroadcastLocked(notice, owner);
+  if (owner != nullptr) PushSystemLocked(SystemMessage::kPlayerCreated, info);
+}
+
+void SessionCore::RemovePlayerLocked(PlayerId id) {
+  PlayerRecord* record = FindLocked(id);
+  if (record == nullptr) return;
+  const PlayerInfo info = record->info;
+  const ENetPeer* owner = record->owner;
+  m_players.erase(m_players.begin() + (record - m_players.data()));
+  wire::Message notice;
+  notice.kind = wire::Kind::kPlayerDestroyed;
+  notice.from = id;
+  BroadcastLocked(notice, nullptr);
+  if (owner != nullptr) PushSystemLocked(SystemMessage::kPlayerDestroyed, info);
+}
+
+void SessionCore::RouteLocked(ENetPeer* origin, PlayerId from, PlayerId to, std::span<const std::uint8_t> data) {
+  wire::Message deliver;
+  deliver.kind = wire::Kind::kDeliver;
+  deliver.from = from;
+  deliver.to = to;
+  deliver.data.assign(data.begin(), data.end());
+  const bool everyone = to == kAllPlayers;
+  const PlayerRecord* target = everyone ? nullptr : FindLocked(to);
+  const bool hostGetsIt = everyone ? origin != nullptr : (target != nullptr && target->local);
+  if (hostGetsIt) m_queue.push_back({from, to, SystemMessage::kNone, {}, deliver.data});
+  if (everyone) {
+    BroadcastLocked(deliver, origin);
+  } else if (target != nullptr && target->owner != nullptr) {
+    SendLocked(target->owner, deliver);
+  }
+}
+
+bool SessionCore::OnDatagramLocked(std::span<const std::uint8_t> bytes, const ENetAddress& source) {
+  const std::optional<wire::Probe> probe = wire::DecodeProbe(bytes);
+  if (!probe) return false;
+  if (!m_open || probe->application != m_session.application ||
+      CurrentPlayersLocked() >= m_session.maxPlayers) {
+    return true;
+  }
+  wire::ProbeReply reply;
+  reply.port = m_host->address.port;
+  reply.session = m_session;
+  reply.session.currentPlayers = CurrentPlayersLocked();
+  const std::optional<std::vector<std::uint8_t>> answer = wire::EncodeProbeReply(reply);
+  if (answer) {
+    ENetBuffer buffer{const_cast<std::uint8_t*>(answer->data()), answer->size()};
+    enet_socket_send(m_host->socket, &source, &buffer, 1);
+  }
+  return true;
+}
+
+void SessionCore::OnClientMessageLocked(ENetPeer* peer, const wire::Message& message) {
+  const PlayerRecord* owned = FindLocked(message.from);
+  const bool ownsFrom = owned != nullptr && owned->owner == peer;
+  switch (message.kind) {
+    case wire::Kind::kJoin: OnJoinLocked(peer, message.instance); break;
+    case wire::Kind::kCreatePlayer:
+      if (Contains(m_joined, peer)) OnPlayerRequestLocked(peer, message);
+      break;
+    case wire::Kind::kDestroyPlayer:
+      if (ownsFrom) RemovePlayerLocked(message.from);
+      break;
+    case wire::Kind::kSend:
+      if (ownsFrom && (message.to == kAllPlayers || FindLocked(message.to) != nullptr)) {
+        RouteLocked(peer, message.from, message.to, message.data);
+      }
+      break;
+    default:
+      LogOnce("dplay", "a client sent a message only a host may send: dropped");
+      break;
+  }
+}
+
+void SessionCore::OnJoinLocked(ENetPeer* peer, const Guid& instance) {
+  wire::Message answer;
+  answer.kind = wire::Kind::kJoinRefused;
+  if (instance != m_session.instance) {
+    answer.refusal = wire::Refusal::kUnknownSession;
+  } else if (CurrentPlayersLocked() >= m_session.maxPlayers) {
+    answer.refusal = wire::Refusal::kFull;
+  } else {
+    answer.kind = wire::Kind::kJoinAccepted;
+    answer.session = m_session;
+    for (const PlayerRecord& record : m_players) answer.players.push_back(record.info);
+    if (!Contains(m_joined, peer)) m_joined.push_back(peer);
+  }
+  SendLocked(peer, answer);
+}
+
+void SessionCore::OnPlayerRequestLocked(ENetPeer* peer, const wire::Message& request) {
+  wire::Message answer;
+  answer.kind = wire::Kind::kPlayerCreated;
+  answer.tag = request.tag;
+  if (CurrentPlayersLocked() >= m_session.maxPlayers) {
+    answer.refusal = wire::Refusal::kFull;
+    SendLocked(peer, answer);
+    return;
+  }
+  // A client never makes the server player; its address is the one its channel comes from.
+  PlayerInfo info = request.player;
+  info.flags &= ~kPlayerFlagServer;
+  info.id = NextPlayerIdLocked(info.flags);
+  info.address = ntohl(peer->address.host);
+  answer.player = info;
+  SendLocked(peer, answer);
+  AddPlayerLocked(info, peer, false);
+}
+
+void SessionCore::OnClientGoneLocked(ENetPeer* peer) {
+  std::vector<PlayerId> gone;
+  for (const PlayerRecord& record : m_players) {
+    if (record.owner == peer) gone.push_back(record.info.id);
+  }
+  m_joined.erase(std::remove(m_joined.begin(), m_joined.end(), peer), m_joined.end());
+  for (PlayerId id : gone) RemovePlayerLocked(id);
+}
+
+}  // namespace platform::dplay::detail

@@ -1,0 +1,177 @@
+// Tests of the music disc and its player on OpenAL Soft's wave backend: a play request runs from
+// its first track up to the start of its end track or on to the last one, gaps play nothing,
+// Ogg Vorbis and WAVE tracks both play, Stop silences, and a missing folder or track is silence
+// with one log line.
+#include "platform/media/MusicPlayer.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/tests/TestSupport.h"
+#include "tests/support/AudioTestBackend.h"
+
+namespace platform::media {
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kTrackSeconds = 0.3;
+// Windows of 0.1 s when looking for a track's tone.
+constexpr size_t kWindow = audio::testing::kWaveBackendRate / 10;
+
+using test_support::WaitUntil;
+
+// Each track has a tone of its own.
+double TrackTone(int track) { return 300.0 + 100.0 * track; }
+
+// Writes a short mono track of its tone, as Ogg Vorbis or 16-bit WAVE.
+void WriteTrack(const std::filesystem::path& file, int track, bool ogg) {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  std::vector<short> samples(static_cast<size_t>(kRate * kTrackSeconds));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<short>(16000 * std::sin(2 * std::numbers::pi * TrackTone(track) * i / kRate));
+  }
+  sf_writef_short(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(out);
+}
+
+// The tracks whose tone a recording carries clearly in some 0.1 s window.
+std::set<int> TracksHeard(const std::vector<int16_t>& heard, int trackCount) {
+  std::set<int> tracks;
+  for (int track = 1; track <= trackCount; ++track) {
+    for (size_t from = 0; from + kWindow <= heard.size() / 2; from += kWindow / 2) {
+      if (audio::testing::ToneAmplitude(heard, TrackTone(track), from, from + kWindow) > 3000.0) {
+        tracks.insert(track);
+        break;
+      }
+    }
+  }
+  return tracks;
+}
+
+class MusicPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    audio::testing::UseWaveBackend();
+    m_device = audio::AudioDevice::Open(kRate);
+    ASSERT_TRUE(m_device->IsOpen());
+    std::filesystem::create_directory(m_folder / "Music");
+  }
+  // Tracks 1 to count, the last one as Ogg Vorbis.
+  void WriteDisc(int count) {
+    for (int track = 1; track <= count; ++track) {
+      const bool ogg = track == count;
+      WriteTrack(m_folder / "Music" / ("Track" + TwoDigits(track) + (ogg ? ".ogg" : ".wav")), track, ogg);
+    }
+  }
+  static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+  // Feeds the player until its request is over; false when it never ends.
+  static bool PlayOut(MusicPlayer& player) {
+    return WaitUntil([&] {
+      player.Update();
+      return !player.IsPlaying();
+    });
+  }
+  std::vector<int16_t> Finish() {
+    m_device.reset();
+    return audio::testing::ReadWaveOutput();
+  }
+
+  test::TempFolder m_folder;
+  std::unique_ptr<audio::AudioDevice> m_device;
+};
+
+TEST_F(MusicPlayerTest, RequestsStopAtTheStartOfTheirEndTrackOrPlayToTheLast) {
+  WriteDisc(11);
+  struct Case {
+    int from;
+    int to;  // 0: on to the last track
+    std::set<int> heard;
+  };
+  for (const Case& c : {Case{11, 0, {11}}, Case{6, 7, {6}}, Case{10, 0, {10, 11}}, Case{9, 11, {9, 10}}}) {
+    SCOPED_TRACE("Play(" + std::to_string(c.from) + ", " + std::to_string(c.to) + ")");
+    if (!m_device) m_device = audio::AudioDevice::Open(kRate);
+    {
+      MusicPlayer player(m_device.get(), m_folder / "Music");
+      ASSERT_EQ(player.Disc().TrackCount(), 11);
+      ASSERT_TRUE(player.Play(c.from, c.to));
+      EXPECT_EQ(player.CurrentTrack(), c.from);
+      ASSERT_TRUE(PlayOut(player));
+    }
+    EXPECT_EQ(TracksHeard(Finish(), 11), c.heard);
+  }
+}
+
+TEST_F(MusicPlayerTest, GapsPlayNothingAndTheHighestTrackCounts) {
+  for (const int track : {2, 5, 6}) WriteTrack(m_folder / "Music" / ("Track" + TwoDigits(track) + ".wav"), track, false);
+  // Names match without regard to case.
+  WriteTrack(m_folder / "Music" / "TRACK12.OGG", 12, true);
+  {
+    MusicPlayer player(m_device.get(), m_folder / "music");
+    EXPECT_EQ(player.Disc().TrackCount(), 12);
+    EXPECT_FALSE(player.Play(3, 4)) << "a gap was played";
+    EXPECT_FALSE(player.Play(13, 0)) << "a track off the disc was played";
+    EXPECT_FALSE(player.Play(6, 6));
+    ASSERT_TRUE(player.Play(5, 0));
+    ASSERT_TRUE(PlayOut(player));
+  }
+  EXPECT_EQ(TracksHeard(Finish(), 12), (std::set<int>{5, 6, 12}));
+}
+
+TEST_F(MusicPlayerTest, StopSilencesAndGainScales) {
+  WriteDisc(3);
+  {
+    MusicPlayer player(m_device.get(), m_folder / "Music");
+    player.SetGain(0.0f);
+    ASSERT_TRUE(player.Play(1, 0));
+    ASSERT_TRUE(PlayOut(player));
+    player.SetGain(1.0f);
+    ASSERT_TRUE(player.Play(2, 0));
+    player.Update();
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.CurrentTrack(), 0);
+    ASSERT_TRUE(audio::testing::WaitForMixedOutput(kTrackSeconds * 3));
+  }
+  const auto heard = Finish();
+  // Track 1 at gain 0 and everything after the stop are silent.
+  EXPECT_EQ(TracksHeard(heard, 3), std::set<int>{});
+}
+
+TEST_F(MusicPlayerTest, MissingFolderOrTrackIsSilenceSaidOnce) {
+  std::vector<std::string> said;
+  SetLogSink([&](std::string_view tag, std::string_view text) { said.push_back(std::string(tag) + ": " + std::string(text)); });
+  {
+    MusicPlayer player(m_device.get(), m_folder / "Nowhere");
+    EXPECT_EQ(player.Disc().TrackCount(), 0);
+    EXPECT_FALSE(player.Play(2, 3));
+    player.Update();
+    MusicPlayer again(m_device.get(), m_folder / "Nowhere");
+  }
+  WriteTrack(m_folder / "Music" / "Track04.wav", 4, false);
+  {
+    MusicPlayer player(m_device.get(), m_folder / "Music");
+    EXPECT_FALSE(player.Play(2, 0));
+    EXPECT_FALSE(player.Play(2, 0));
+    MusicPlayer silent(nullptr, m_folder / "Music");
+    EXPECT_FALSE(silent.Play(4, 0)) << "music without a device";
+  }
+  SetLogSink({});
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], "media: no music track in " + (m_folder / "Nowhere").string() + ": the music is silent");
+  EXPECT_EQ(said[1], "media: the music disc has no track 2: the music is silent");
+}
+
+}  // namespace
+}  // namespace platform::media

@@ -1,0 +1,141 @@
+// End-to-end lobby launch: this test is the lobby launcher. It leaves the race settings in the
+// shared block, starts the real game off-screen as the host of a session, then again as a client
+// of it, and hears both report their start through the lobby.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/bytes/ByteWriter.h"
+#include "platform/dplay/LobbyLauncher.h"
+#include "platform/dplay/LobbyMessageIds.h"
+#include "platform/dplay/ServiceProviders.h"
+#include "platform/os/Process.h"
+#include "platform/os/SharedMemory.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/LobbyMessages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Guid;
+using platform::dplay::ConnectionSettings;
+using platform::dplay::LobbyMessage;
+
+// The game's application id, in whose sessions both games meet.
+const Guid kGame = *Guid::Parse("{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}");
+// The two registrations this launcher starts the game under (one game folder each).
+const Guid kHostEntry = *Guid::Parse("{E2E00000-0000-0000-0000-000000000001}");
+const Guid kClientEntry = *Guid::Parse("{E2E00000-0000-0000-0000-000000000002}");
+constexpr std::size_t kLobbyMessageSize = 516;
+
+// The block "LobbyLauncherInfos" for one player (no race server), n + 225 bytes.
+std::vector<std::uint8_t> Block(bool host, const std::string& name, const std::string& id) {
+  const std::string info = "NAME=" + name + "|MAX=2";
+  std::vector<std::uint8_t> bytes;
+  platform::ByteWriter out(bytes);
+  out.U32(host ? 1 : 0);
+  out.FixedText(name, 65);
+  out.FixedText(id, 65);
+  out.FixedText("127.0.0.1", 34);
+  out.U32(static_cast<std::uint32_t>(info.size()));
+  out.FixedText(info, info.size() + 1);
+  out.U32(1);
+  out.FixedText("", 36);
+  out.U32(0);
+  out.U32(8);
+  out.U32(0);
+  return bytes;
+}
+
+class LobbyLaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quarnel-e2e-lobby-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    ::setenv("QUARNEL_REGISTRY", (m_root / "registry").c_str(), 1);
+    ::setenv("QUARNEL_VIDEO", "offscreen", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("QUARNEL_FRAMES", "20", 1);
+    ::setenv("QUARNEL_DPLAY_PORT", std::to_string(test_support::FreeUdpPort()).c_str(), 1);
+    ::setenv("QUARNEL_DPLAY_ADDRESS", "127.0.0.1", 1);
+    ::setenv("QUARNEL_SIDE_PORT", std::to_string(test_support::FreeUdpPort()).c_str(), 1);
+    const fs::path game(std::getenv("QUARNEL_E2E_QUARNEL"));
+    for (const auto& [name, entry] : {std::pair{"host", kHostEntry}, std::pair{"client", kClientEntry}}) {
+      const fs::path folder = m_root / name;
+      const auto basegen = platform::os::LaunchProcess({std::getenv("QUARNEL_E2E_BASEGEN"), {folder.string()}, {}, {}});
+      ASSERT_TRUE(basegen);
+      ASSERT_EQ(platform::os::WaitForProcess(*basegen), 0);
+      fs::create_directories(m_root / name / "run");
+      fs::permissions(m_root / name / "run", fs::perms::owner_all);
+      ASSERT_TRUE(m_registry.Register({std::string("Quarnel ") + name, entry, game.filename().string(),
+                                       game.parent_path().string(), "", folder.string()}));
+    }
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  ConnectionSettings Settings(std::uint32_t flags, const std::string& player) const {
+    ConnectionSettings settings;
+    settings.flags = flags;
+    settings.session.instance = m_instance;
+    settings.session.application = kGame;
+    settings.session.name = "Regatta";
+    settings.playerName = player;
+    settings.serviceProvider = platform::dplay::TcpIpProvider();
+    settings.hostAddress = "127.0.0.1";
+    return settings;
+  }
+  // Starts one game with its own runtime folder (each holds its own single-instance lock).
+  std::uint32_t Start(const Guid& entry, const char* name, const ConnectionSettings& settings) {
+    ::setenv("XDG_RUNTIME_DIR", (m_root / name / "run").c_str(), 1);
+    std::uint32_t app = 0;
+    std::string error;
+    EXPECT_EQ(m_launcher.RunApplication(entry, settings, &app, &error), platform::dplay::Result::kOk) << error;
+    return app;
+  }
+  // The game's next lobby message, while the launcher serves both games.
+  std::optional<LobbyMessage> Next(std::uint32_t app) { return test_support::NextLobbyMessage(m_launcher, app, 120); }
+  static void ExpectGameStarted(const std::optional<LobbyMessage>& message) {
+    ASSERT_TRUE(message);
+    ASSERT_EQ(message->kind, LobbyMessage::Kind::kStandard);
+    ASSERT_EQ(message->data.size(), kLobbyMessageSize);
+    const std::uint32_t id = message->data[0] | message->data[1] << 8 | message->data[2] << 16 |
+                             static_cast<std::uint32_t>(message->data[3]) << 24;
+    EXPECT_EQ(id, platform::dplay::RegisteredMessageId("DPCUST_GAMESTARTED"));
+    EXPECT_TRUE(std::all_of(message->data.begin() + 4, message->data.end(), [](std::uint8_t b) { return b == 0; }))
+        << "no text with the game-started kind";
+  }
+
+  fs::path m_root;
+  platform::dplay::ApplicationRegistry m_registry;
+  platform::dplay::LobbyLauncher m_launcher{m_registry};
+  Guid m_instance = Guid::Random();
+};
+
+TEST_F(LobbyLaunchTest, AHostAndAClientOpenTheLobbysSessionAndReportTheirStart) {
+  std::vector<std::uint8_t> hostBlock = Block(true, "Ana", "11");
+  auto shared = platform::os::SharedMemory::Create("LobbyLauncherInfos", hostBlock.size());
+  ASSERT_TRUE(shared);
+  std::copy(hostBlock.begin(), hostBlock.end(), shared->Data());
+  const std::uint32_t host = Start(kHostEntry, "host", Settings(ConnectionSettings::kCreateSession, "Ana"));
+  ExpectGameStarted(Next(host));
+
+  // The host has read its block (it reports its start after opening the session): the same
+  // block now tells the client.
+  const std::vector<std::uint8_t> clientBlock = Block(false, "Bob", "22");
+  ASSERT_EQ(clientBlock.size(), shared->Size());
+  std::copy(clientBlock.begin(), clientBlock.end(), shared->Data());
+  const std::uint32_t client = Start(kClientEntry, "client", Settings(ConnectionSettings::kJoinSession, "Bob"));
+  ExpectGameStarted(Next(client));
+
+  for (std::uint32_t app : {host, client}) {
+    std::optional<LobbyMessage> message;
+    while ((message = Next(app)) && message->kind == LobbyMessage::Kind::kStandard) {
+    }
+    ASSERT_TRUE(message) << "the game ended within its frames";
+    EXPECT_EQ(message->kind, LobbyMessage::Kind::kAppTerminated);
+  }
+}
+
+}  // namespace
