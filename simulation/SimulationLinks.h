@@ -1,7 +1,7 @@
 // SimulationLinks: the services the boat, its sails and its crew call that other pieces build:
 // the weather view, the sea and its floating behaviour, the current course, the collision and
-// sail-animation behaviours, the graphics objects' parts, the race session, the race-message
-// overlay and the network session. Each is an interface its owner implements and installs; while
+// sail-animation behaviours, the graphics objects' parts, the race session and the race-message
+// overlay. Each is an interface its owner implements and installs; while
 // none is installed the call is skipped as described. Global state: one installed pointer per
 // interface (never owned here).
 #pragma once
@@ -111,23 +111,5 @@ class FrontEndLink {
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
 };
-
-// The network session (CDPlayEngine) and the boat's own network messages. Absent: not in a
-// session.
-class NetworkLink {
- public:
-  virtual ~NetworkLink() = default;
-  // 1 host, 2 client, -1 when there is no session.
-  virtual int GetSessionRole() = 0;
-  // Sends the boat's event of the given type (5 rudder, 7 spinnaker, 8 sheets, 9 fixed speed) to
-  // every player.
-  virtual void SendBoatEvent(CBateau* boat, int type) = 0;
-};
-
-// The session role: the network link's, or -1 without one.
-inline int GetSessionRole() {
-  NetworkLink* network = Find<NetworkLink>();
-  return network != nullptr ? network->GetSessionRole() : -1;
-}
 
 }  // namespace simulation

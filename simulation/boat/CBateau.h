@@ -68,6 +68,9 @@ class CBateau : public CObjQRN {
   static constexpr std::size_t kMaxModelName = 254;
   // Country index of no country.
   static constexpr int kNoCountry = 16;
+  // Session roles of the network engine.
+  static constexpr int kNoSession = -1;
+  static constexpr int kHostRole = 1;
 
   // The best upwind and downwind true wind angles at one integer wind speed.
   struct VmgEntry {
@@ -365,6 +368,9 @@ class CBateau : public CObjQRN {
   int ChooseCrewPosture(float trueWindAngle);
 
   // CBateau_commands.cpp
+  // The network engine's session role: 1 host, 2 client, -1 without an engine or a session.
+  static int SessionRole();
+  // The boat's event of that type to every player, from the local player's boat in a session.
   void SendEvent(int type);
   void SetCollisionKind();
 

@@ -5,6 +5,7 @@
 #include "framework/CBhv.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/GameClock.h"
+#include "network/CDPlayEngine.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/detail/BoatConstants.h"
@@ -28,7 +29,6 @@ constexpr int kFixedSpeedEvent = 9;
 // Collision behaviour kinds.
 constexpr int kObstacleKind = 0;
 constexpr int kBoatKind = 1;
-constexpr int kHostRole = 1;
 
 }  // namespace
 
@@ -54,14 +54,18 @@ float CBateau::ComputeTurnRadius(int rudder) const {
   return m_turnScale * (sign * m_turnOffset + kRadiusNumerator / static_cast<float>(rudder)) * kRadiusScale;
 }
 
+int CBateau::SessionRole() {
+  const CDPlayEngine* network = TheNetworkEngine();
+  return network != nullptr ? static_cast<int>(network->GetSessionRole()) : kNoSession;
+}
+
 void CBateau::SendEvent(int type) {
-  if (simulation::GetSessionRole() == -1 || !IsLocalPlayerBoat()) {
+  if (SessionRole() == kNoSession || !IsLocalPlayerBoat()) {
     return;
   }
-  // SEAM(network): CBateau::SendNetMessage — the boat's own events go out through the session.
-  if (simulation::NetworkLink* network = simulation::Find<simulation::NetworkLink>()) {
-    network->SendBoatEvent(this, type);
-  }
+  // SEAM(boat network messages): CBateau::SendNetMessage — the node's hook, which the boat's own
+  // messages (types 5 to 14) override; until then nothing is sent.
+  SendNetMessage(CDPlayEngine::kToAll, type, 0);
 }
 
 void CBateau::SetFixedSpeed(bool fixedSpeed) {
@@ -76,8 +80,8 @@ void CBateau::SetCapsized(bool capsized, bool force) {
   if ((m_capsized != 0) == capsized) {
     return;
   }
-  const int role = simulation::GetSessionRole();
-  if (force || role == -1 || role == kHostRole) {
+  const int role = SessionRole();
+  if (force || role == kNoSession || role == kHostRole) {
     m_capsized = capsized ? 1 : 0;
   }
   SetCollisionKind();

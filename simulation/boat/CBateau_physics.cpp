@@ -141,7 +141,7 @@ void CBateau::StepUpright(float windDirection, float windSpeed) {
   position.x += t * m_leewayX;
   position.z += t * m_leewayZ;
   const float c = t * kCorrectionRate;
-  if (simulation::GetSessionRole() != -1) {
+  if (SessionRole() != kNoSession) {
     position.x += c * m_correctionX;
     m_correctionX -= c * m_correctionX;
     position.z += c * m_correctionZ;

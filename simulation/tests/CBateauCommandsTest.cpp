@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "framework/CNodClassRecord.h"
 #include "simulation/tests/SimulationTestSupport.h"
@@ -140,15 +141,14 @@ TEST_F(TackTest, AnyRudderThatDoesNotKeepTheTackEndsIt) {
 
 TEST_F(CommandsTest, SheetsOnThePlayersBoatPostTheMessagePlayTheSoundAndSendTheEvent) {
   BoatSounds sounds(models, Base());
-  CBateau* player = BoatOnFrame(0.0f, "player");
-  CBateau* other = BoatOnFrame(0.0f, "other");
+  auto* player = BoatOnFrame<EventBoat>(0.0f, "player");
+  auto* other = BoatOnFrame<EventBoat>(0.0f, "other");
   RaceDouble race;
   race.player = player;
   OverlayDouble overlay;
-  NetworkDouble network(2);
   ScopedLink<simulation::RaceLink> raceLink(&race);
   ScopedLink<simulation::FrontEndLink> overlayLink(&overlay);
-  ScopedLink<simulation::NetworkLink> networkLink(&network);
+  HostedSession session;
 
   other->SetSheetsEased(true);
   EXPECT_TRUE(other->AreSheetsEased());
@@ -160,28 +160,31 @@ TEST_F(CommandsTest, SheetsOnThePlayersBoatPostTheMessagePlayTheSoundAndSendTheE
   player->SetSheetsEased(false);
   EXPECT_EQ(sounds.TakePlaying(), std::vector<std::string>{"border"});
   EXPECT_EQ(overlay.messages, (std::vector<std::string>{"VOILES_CHOQUEES", "VOILES_BORDEES"}));
-  EXPECT_EQ(network.events, (std::vector<int>{8, 8}));
+  EXPECT_EQ(player->events, (std::vector<int>{8, 8}));
+  EXPECT_TRUE(other->events.empty());
 }
 
 TEST_F(CommandsTest, EventsLeaveOnlyFromThePlayersBoatInASession) {
-  CBateau* player = BoatOnFrame();
+  auto* player = BoatOnFrame<EventBoat>();
   RaceDouble race;
   race.player = player;
   ScopedLink<simulation::RaceLink> raceLink(&race);
   player->SetRudder(12, false);
-  NetworkDouble network(1);
-  ScopedLink<simulation::NetworkLink> networkLink(&network);
+  HostedSession session;
   player->SetRudder(14, false);
   player->SetFixedSpeed(true);
   player->SetFixedSpeed(true);
+  player->SetSpinnakerManoeuvre(CBateau::kSpiPrepare);
   race.player = nullptr;
   player->SetRudder(16, false);
-  EXPECT_EQ(network.events, (std::vector<int>{5, 9}));
+  EXPECT_EQ(player->events, (std::vector<int>{5, 9, 7}));
 }
 
+// A client's unforced request is refused; a client role needs a host in another program, which
+// the network's own two-program tests run.
 struct CapsizeCase {
   const char* name;
-  int role;  // -1 no session
+  int role;  // -1 no session, 1 host
   bool force;
   bool taken;
 };
@@ -196,8 +199,8 @@ TEST_P(CapsizeTest, TheFlagIsTakenByRoleAndTheCollisionKindFollowsIt) {
   ASSERT_TRUE(boat->AddBehaviour(collision));
   CollisionDouble kinds;
   ScopedLink<simulation::CollisionLink> collisionLink(&kinds);
-  NetworkDouble network(c.role);
-  ScopedLink<simulation::NetworkLink> networkLink(c.role == -1 ? nullptr : &network);
+  std::optional<HostedSession> session;
+  if (c.role == CBateau::kHostRole) session.emplace();
   boat->SetCapsized(true, c.force);
   EXPECT_EQ(boat->IsCapsized(), c.taken);
   EXPECT_EQ(kinds.kinds, std::vector<int>{c.taken ? 0 : 1});
@@ -207,8 +210,7 @@ TEST_P(CapsizeTest, TheFlagIsTakenByRoleAndTheCollisionKindFollowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Roles, CapsizeTest,
                          ::testing::Values(CapsizeCase{"Offline", -1, false, true}, CapsizeCase{"Host", 1, false, true},
-                                           CapsizeCase{"ClientUnforced", 2, false, false},
-                                           CapsizeCase{"ClientForced", 2, true, true}),
+                                           CapsizeCase{"HostForced", 1, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, FinishingNotesTheTimeOnceAndThePlayersBoatSettlesDown) {

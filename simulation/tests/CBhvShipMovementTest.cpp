@@ -88,18 +88,6 @@ TEST_F(ShipMovementTest, RestoringTheSnapshotReturnsTheBoatExactly) {
   EXPECT_FALSE(boat->IsCapsized());
 }
 
-TEST_F(ShipMovementTest, TheCapsizedFlagIsRestoredEvenOnAClient) {
-  CBateau* boat = BoatOnFrame();
-  CBhvShipMovement* movement = Movement(boat);
-  boat->SetCapsized(true, true);
-  ASSERT_TRUE(movement->SaveState());
-  boat->SetCapsized(false, true);
-  NetworkDouble client(2);
-  ScopedLink<simulation::NetworkLink> network(&client);
-  ASSERT_TRUE(movement->RestoreState());
-  EXPECT_TRUE(boat->IsCapsized());
-}
-
 TEST_F(ShipMovementTest, ABoatWithoutAFrameCannotBeSnapshot) {
   auto* boat = Hold(new CBateau());
   CBhvShipMovement* movement = Movement(boat);

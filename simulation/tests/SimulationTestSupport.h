@@ -1,7 +1,8 @@
 // Test support of the boat, sail and crew tests: the scene fixture with the factory rows of the
 // simulation's classes and of a stand-in graphics class, a model lookup that finds every name
 // the test lists, doubles of the links (weather view, race session, overlay, network, graphics,
-// sail animation), a boat on a frame, and a scripted game clock step.
+// sail animation), a boat that notes its events, a hosted network session, a boat on a frame, and a
+// scripted game clock step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include "framework/tests/BehaviourTestSupport.h"
 #include "framework/GameClock.h"
 #include "framework/nod/NodRef.h"
+#include "network/CDPlayEngine.h"
+#include "network/NetFunctions.h"
+#include "platform/net/UdpSocket.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -31,6 +35,7 @@
 #include "sound/CSoundObj.h"
 #include "sound/tests/EngineSupport.h"
 #include "sound/tests/WaveFiles.h"
+#include "tests/support/FreePort.h"
 
 namespace simulation_test {
 
@@ -154,14 +159,34 @@ class OverlayDouble : public simulation::FrontEndLink {
   std::vector<CBateau*> flagged;
 };
 
-// A network session of a given role; the boat events sent.
-class NetworkDouble : public simulation::NetworkLink {
+// A boat that notes the events it sends through its network hook.
+class EventBoat : public CBateau {
  public:
-  explicit NetworkDouble(int roleIn) : role(roleIn) {}
-  int GetSessionRole() override { return role; }
-  void SendBoatEvent(CBateau*, int type) override { events.push_back(type); }
-  int role;
+  int SendNetMessage(std::uint32_t to, int type, std::intptr_t) override {
+    events.push_back(type);
+    return 0;
+  }
   std::vector<int> events;
+};
+
+// A network session hosted on the loopback by a network engine of the test, which is the session's
+// host while it lives.
+class HostedSession {
+ public:
+  HostedSession() {
+    m_engine->SetTransportSettings({test_support::FreeUdpPort(), platform::net::kLoopbackAddress});
+    m_engine->SetSidePort(test_support::FreeUdpPort());
+    NetConnect();
+    NetSelectProvider(m_engine->GetSelectedProvider());
+    EXPECT_EQ(NetOpenSession(1, 0, 0, 0, 0), 1);
+    EXPECT_EQ(m_engine->GetSessionRole(), SessionRole::kHost);
+  }
+  ~HostedSession() { m_engine->Close(); }
+  HostedSession(const HostedSession&) = delete;
+  HostedSession& operator=(const HostedSession&) = delete;
+
+ private:
+  NodRef<CDPlayEngine> m_engine = NodRef<CDPlayEngine>::Adopt(new CDPlayEngine());
 };
 
 // Installs a link for the length of a scope.
@@ -227,11 +252,12 @@ class SimulationFixture : public behaviour_test::BehaviourFixture {
   }
   // A root frame (held by the test) with a boat frame below it holding a new boat (the frame holds
   // it), added under the root once the boat is on it, so the boat has joined the registry.
-  CBateau* BoatOnFrame(float heading = 0.0f, const char* name = "boat") {
+  template <class Boat = CBateau>
+  Boat* BoatOnFrame(float heading = 0.0f, const char* name = "boat") {
     CGMRepere* root = Hold(new CGMRepere());
     CGMRepere* frame = Hold(new CGMRepere());
     frame->SetAngles(0.0f, heading, 0.0f, -1, false);
-    auto* boat = new CBateau();
+    auto* boat = new Boat();
     boat->AddRef();
     boat->SetName(name);
     frame->SetAttachedObject(boat);
