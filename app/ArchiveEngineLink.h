@@ -1,13 +1,11 @@
 // ArchiveEngineLink: what the archive manager needs of the 3-D engine and the game sounds (the
-// render manager's scene, graphics lists, sound names). Frame trees it walks itself.
+// render manager's scene, sound names). Frame trees and graphics lists it walks itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class CNod;
-class CObjGDB;
 class CObjQRN;
 
 // The services the archive manager calls on subsystems built above it; objects it creates come
@@ -27,8 +25,6 @@ class ArchiveEngineLink {
   // The root frame of the current render manager's scene; null when there is none.
   virtual CNod* GetSceneRootFrame() = 0;
 
-  // The graphics objects of a game object's graphics list, in order.
-  virtual std::vector<CObjGDB*> GetGraphics(CObjQRN* object) = 0;
   // True when the object is a game sound; `name` then receives its sound name.
   virtual bool GetSoundName(CObjQRN* object, std::string& name) = 0;
 };

@@ -84,7 +84,7 @@ class CQRNArchiveMgr : public CObjGDB,
   virtual std::uint32_t ExportComposite(CNod* rootFrame, std::string_view folder);
 
   // The base folder, ending with '/' ("" before OpenDefaultBase).
-  const std::string& GetBaseFolder() const { return m_baseFolder; }
+  std::string GetBaseFolder() const override { return m_baseFolder; }
   // The start folder (no '/' at the end): the intro movie, screenshots, saves and best times are
   // placed relative to it.
   const std::string& GetStartFolder() const { return m_startFolder; }
@@ -115,7 +115,7 @@ class CQRNArchiveMgr : public CObjGDB,
   CNod* AcquireTexture(std::string_view name, bool searchLoaded);
   // The texture of the object id's title in the name index (cut at "_0x"), searched in the list
   // first; null for 0 or an id not in the index.
-  CNod* LoadTextureById(std::int32_t id);
+  CNod* LoadTextureById(std::int32_t id) override;
 
   // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or 0x10010012.
   std::uint32_t OpenBaseFolder(std::string_view folder, bool exportRace);

@@ -201,7 +201,8 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
         return result;
       }
     }
-    for (CObjGDB* graphic : m_link->GetGraphics(object)) {
+    for (int i = 0; i < object->GetGraphicCount(); ++i) {
+      auto* graphic = dynamic_cast<CObjGDB*>(object->GetGraphic(i));
       const std::uint32_t result =
           graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
       if (result != 0) {

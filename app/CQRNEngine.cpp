@@ -10,6 +10,7 @@
 #include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/MusicTracks.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "engine3d/scene/CLight.h"
 #include "engine3d/scene/CameraRegistry.h"
@@ -188,6 +189,7 @@ int CQRNEngine::Start() {
   if (IsRunning() != 0) return 0;
   CQRNMainEngine::Start();
   StartRenderManager();
+  CBoneMesh::SetPipelineStarted(true);
   if (!StartRenderDevice()) return FailStart();
   if (m_makeRaceSession) {
     if (!m_session) m_session.HoldNew(m_makeRaceSession());

@@ -1,21 +1,26 @@
 // CQRNEngine: the object factory: the table of every class the game creates by class id, with
 // the aliases older files carry. A class's create function is filled in here once its code
 // exists; referring to it also links its object file, and with it its class record. Frames,
-// cameras and the render manager are made as their engine-side classes; the light rows make the
-// plain kinds until the engine-side lights exist.
+// cameras, lights and the render manager are made as their engine-side classes.
+#include "app/CQRNEngine.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "app/CQRNEngine.h"
-#include "engine3d/scene/CAmbientLight.h"
-#include "engine3d/scene/CDirectionalLight.h"
+#include "engine3d/graphics/C3DSObjGFX.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CCorvaneGFX.h"
+#include "engine3d/graphics/CObjBounds.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/scene/CGMAmbientLight.h"
 #include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMDirectionalLight.h"
+#include "engine3d/scene/CGMOmniLight.h"
 #include "engine3d/scene/CGMRender.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CGMSpotLight.h"
 #include "engine3d/scene/CPick.h"
-#include "engine3d/scene/CSpotLight.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/ResultCodes.h"
@@ -69,24 +74,26 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
     {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
     {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
-    {0x80000324, 0x80002006, "CAmbientLight", &CreateClassInstance<CAmbientLight>, K::kOrdinary,
-     false},
-    {0x80000325, 0x80002007, "CDirectionalLight", &CreateClassInstance<CDirectionalLight>,
+    {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>,
      K::kOrdinary, false},
-    {0x80000326, 0x80002008, "CSpotLight", &CreateClassInstance<CSpotLight>, K::kOrdinary, false},
-    {0x80000327, 0x80002005, "COmniLight", &CreateClassInstance<COmniLight>, K::kOrdinary, false},
-    {0x80000328, 0x80002009, "CObjGFX", nullptr, K::kOrdinary, false},
+    {0x80000325, 0x80002007, "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>,
+     K::kOrdinary, false},
+    {0x80000326, 0x80002008, "CGMSpotLight", &CreateClassInstance<CGMSpotLight>, K::kOrdinary,
+     false},
+    {0x80000327, 0x80002005, "CGMOmniLight", &CreateClassInstance<CGMOmniLight>, K::kOrdinary,
+     false},
+    {0x80000328, 0x80002009, "CObjGFX", &CreateClassInstance<CObjGFX>, K::kOrdinary, false},
     {0x80000329, 0x80002002, "CGMRender", &CreateClassInstance<CGMRender>, K::kOrdinary, false},
     {0x8000032a, 0x80002003, "CGMRepere", &CreateClassInstance<CGMRepere>, K::kOrdinary, false},
     {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
     {0x8000032f, 0, "CPick", &CreateClassInstance<CPick>, K::kOrdinary, false},
-    {0x80000330, 0x8000200b, "CObjBounds", nullptr, K::kOrdinary, false},
+    {0x80000330, 0x8000200b, "CObjBounds", &CreateClassInstance<CObjBounds>, K::kOrdinary, false},
     {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary,
      true},
     {0x80000333, 0x8000200d, "C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true},
-    {0x80000335, 0x8000200f, "CBoneGFX", nullptr, K::kNoExtraRef, false},
-    {0x80000336, 0, "CCorvaneGFX", nullptr, K::kOrdinary, false},
-    {0x80000338, 0x80002010, "C3DSObjGFX", nullptr, K::kOrdinary, false},
+    {0x80000335, 0x8000200f, "CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef, false},
+    {0x80000336, 0, "CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>, K::kOrdinary, false},
+    {0x80000338, 0x80002010, "C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>, K::kOrdinary, false},
     {0x80000339, 0x80002012, "CScene", nullptr, K::kOrdinary, false},
     {0x8000034d, 0x8000201b, "CPrimitiveBox", nullptr, K::kOrdinary, false},
     {0x8000034e, 0x8000201e, "CPrimitivePoint", nullptr, K::kOrdinary, false},

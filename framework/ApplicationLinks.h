@@ -46,6 +46,13 @@ class DataFileLink {
   // with path empty. extension (when not null) gets the extension found, with its dot.
   virtual bool FindResource(std::string& name, int* kind, std::string& path,
                             std::string* extension) = 0;
+  // The texture whose image the name index records under the object id, loaded once and kept in
+  // the global texture list (which holds it; the caller gets no reference). Null for 0, an id
+  // not in the index, or an image that does not load.
+  virtual CNod* LoadTextureById(std::int32_t id) = 0;
+  // The base folder (a native path ending with '/'), against which data paths are relative;
+  // empty before a base is open.
+  virtual std::string GetBaseFolder() const = 0;
 };
 
 // Installs (or with null removes) the service; the caller keeps ownership and must uninstall it

@@ -157,7 +157,8 @@ std::uint32_t CObjGDB::ReadChunk() {
 }
 
 std::uint32_t CObjGDB::WriteChunk() {
-  if (m_name.empty()) {
+  const std::string& name = GetName();
+  if (name.empty()) {
     return framework::kErrNoName;
   }
   CChunkStream* stream = m_stream;
@@ -167,7 +168,7 @@ std::uint32_t CObjGDB::WriteChunk() {
   const std::uint32_t start = stream->GetPosition();
   stream->BeginChunk(kChunkTag, 0);
   stream->WriteU16(kVersion);
-  stream->WriteString(m_name);
+  stream->WriteString(name);
   stream->EndChunk(start);
   return stream->IsFailed() ? framework::kErrChunkWrite : 0;
 }

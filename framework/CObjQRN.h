@@ -95,8 +95,8 @@ class CObjQRN : public CObjBhv {
 
   framework::FrameLink* GetFrame() const { return m_frame; }
   int GetGraphicCount() const { return m_graphics.GetCount(); }
-  // The graphic at index in list order (the head first); null out of range.
-  CNod* GetGraphicAt(int index) const { return m_graphics.GetAtIndex(index); }
+  // The graphics object at that place of the list, null past the end.
+  CNod* GetGraphic(int index) const { return m_graphics.GetAtIndex(index); }
   bool IsVisibleByte() const { return m_visible != 0; }
   std::int32_t GetUserValue() const { return m_userValue; }
   void SetUserValue(std::int32_t value) { m_userValue = value; }

@@ -51,7 +51,8 @@ class GraphicLink {
   virtual bool GetBoundingBox(CVect3* min, CVect3* max, int mode) = 0;
   virtual bool HasVisiblePart() = 0;
   virtual void SetQuality(int level) = 0;
-  virtual void Draw() = 0;
+  // True when something was drawn.
+  virtual bool Draw() = 0;
   virtual void SetVisible(bool visible, int mode) = 0;
 };
 

@@ -1,14 +1,11 @@
 // SimulationLinks: the services the boat, its sails and its crew call that other pieces build:
 // the weather view, the sea and its floating behaviour, the current course, the collision and
-// sail-animation behaviours, the graphics objects' parts, the race session and the race-message
-// overlay. Each is an interface its owner implements and installs; while
+// sail-animation behaviours, the race session and the race-message overlay. Each is an interface its owner implements and installs; while
 // none is installed the call is skipped as described. Global state: one installed pointer per
 // interface (never owned here).
 #pragma once
 
 #include <cstdint>
-
-#include "framework/CVect3.h"
 
 class CBateau;
 class CBhv;
@@ -67,18 +64,6 @@ class CollisionLink {
   virtual ~CollisionLink() = default;
   // Kind 0 an obstacle, 1 a boat.
   virtual void SetCollisionKind(CBhv* collision, int kind) = 0;
-};
-
-// The graphics objects (CObjGFX) and their parts (CBoneGFX). Absent: graphics are not moved or
-// measured and no part is found.
-class GraphicsLink {
- public:
-  virtual ~GraphicsLink() = default;
-  // Moves every part of the graphics object by the vector.
-  virtual void Translate(CNod* graphic, const framework::CVect3& offset) = 0;
-  virtual framework::CVect3 GetPosition(CNod* graphic) = 0;
-  // The first part, in part order, that has an engine node; null when none.
-  virtual CNod* FindFirstNodePart(CNod* graphic) = 0;
 };
 
 // The sail animation behaviour (CBhvVoile). Absent: the behaviour (when the factory makes one)

@@ -88,13 +88,9 @@ class FakeFrame : public behaviour_test::FakeFrame {
   std::uint32_t loadResult = 0;
 };
 
-// A graphics object of a game object; only its name matters here.
-class FakeGraphic : public CObjGDB {};
-
-// A game object: its graphics list, and a sound name when it stands for a game sound.
+// A game object, with a sound name when it stands for a game sound.
 class FakeGameObject : public CObjQRN {
  public:
-  std::vector<CObjGDB*> graphics;
   bool isSound = false;
   std::string soundName;
 };
@@ -137,9 +133,6 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     return sceneLoadResult;
   }
   CNod* GetSceneRootFrame() override { return sceneRoot; }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
-    return static_cast<FakeGameObject*>(object)->graphics;
-  }
   bool GetSoundName(CObjQRN* object, std::string& name) override {
     const auto* game = static_cast<FakeGameObject*>(object);
     name = game->soundName;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tests/ArchiveTestSupport.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/CMWBase.h"
 #include "framework/CMainCatalog.h"
@@ -31,10 +32,11 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
  protected:
   void SetUp() override {
     ArchiveFixture::SetUp();
-    hull.SetName("hull");
-    deck.SetName("deck");
+    hull->SetName("hull");
+    deck->SetName("deck");
     auto* boat = new FakeGameObject();
-    boat->graphics = {&hull, &deck};
+    boat->AddGraphic(hull.Get());
+    boat->AddGraphic(deck.Get());
     auto* horn = new FakeGameObject();
     horn->isSound = true;
     horn->soundName = "horn";
@@ -94,8 +96,9 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
 
   // A graphics part using textures.
   CNod user;
-  FakeGraphic hull;
-  FakeGraphic deck;
+  // Graphics outlive the objects that list them.
+  const NodRef<CObjGFX> hull = NodRef<CObjGFX>::Adopt(new CObjGFX());
+  const NodRef<CObjGFX> deck = NodRef<CObjGFX>::Adopt(new CObjGFX());
   CGMRepere* root = nullptr;
   CGMRepere* child = nullptr;
 };

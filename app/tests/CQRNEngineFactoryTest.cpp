@@ -83,22 +83,25 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
         } else {
           EXPECT_NE(object->IsKindOf(row.classId), 0);
         }
-        EXPECT_EQ(object->GetRefCount(), retain);
-        if (retain == 0) object->AddRef();
+        // Bone graphics parts never come with a reference: their graphics object takes one.
+        const int held = row.kind == FactoryKind::kNoExtraRef ? 0 : retain;
+        EXPECT_EQ(object->GetRefCount(), held);
+        if (held == 0) object->AddRef();
         object->Release();
       }
     }
   }
   for (std::string_view name :
        {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath", "CGMCamera",
-        "CAmbientLight", "CDirectionalLight", "CSpotLight", "COmniLight", "CGMRender", "CGMRepere",
-        "CPick", "CDPlayQRNEngine"}) {
+        "CGMAmbientLight", "CGMDirectionalLight", "CGMSpotLight", "CGMOmniLight", "CGMRender",
+        "CGMRepere", "CPick", "CObjGFX", "CObjBounds", "CBoneGFX", "CCorvaneGFX", "C3DSObjGFX",
+        "CDPlayQRNEngine"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
 }
 
-TEST_F(FactoryFixture, FramesCamerasAndTheRenderManagerAreTheEngineSideClasses) {
+TEST_F(FactoryFixture, FramesCamerasLightsAndTheRenderManagerAreTheEngineSideClasses) {
   struct Case {
     std::uint32_t asked;
     std::uint32_t made;
@@ -106,7 +109,11 @@ TEST_F(FactoryFixture, FramesCamerasAndTheRenderManagerAreTheEngineSideClasses) 
   for (const Case& c : {Case{0x8000032a, framework::ClassIdOf("CGMRepere")},
                         Case{0x80002003, framework::ClassIdOf("CGMRepere")},
                         Case{0x80000321, framework::ClassIdOf("CGMCamera")},
-                        Case{0x80000327, framework::ClassIdOf("COmniLight")}}) {
+                        Case{0x80000324, framework::ClassIdOf("CGMAmbientLight")},
+                        Case{0x80000325, framework::ClassIdOf("CGMDirectionalLight")},
+                        Case{0x80000326, framework::ClassIdOf("CGMSpotLight")},
+                        Case{0x80000327, framework::ClassIdOf("CGMOmniLight")},
+                        Case{0x80002005, framework::ClassIdOf("CGMOmniLight")}}) {
     CNod* object = nullptr;
     ASSERT_EQ(engine->CreateObject(c.asked, &object, 1), 0) << std::hex << c.asked;
     EXPECT_EQ(object->GetClassId(), c.made) << std::hex << c.asked;

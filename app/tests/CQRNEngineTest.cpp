@@ -12,6 +12,7 @@
 #include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/GlobalTextureList.h"
@@ -69,7 +70,9 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   now = 5000;
   log.clear();
   engine->SetRendererKind(4);
+  CBoneMesh::SetPipelineStarted(false);
   ASSERT_EQ(engine->Start(), 0);
+  EXPECT_TRUE(CBoneMesh::IsPipelineStarted()) << "bone meshes scale and measure from now on";
   EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make",
                       "texture traine.tga", "texture fnt8.bmp", "texture fnt8.bmp",
                       "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp", "radar.Build",

@@ -202,6 +202,8 @@ class FakeDevice : public CRenderVirtual {
   void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void RenderQuads2D(const CQuads2D&) override {}
+  void RenderBoneMesh(const CBoneMesh&) override {}
+  void DrawSortArray(std::uint8_t) override {}
   std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out, const ScreenRect*) override {
     m_log.push_back("device.Screenshot " + std::to_string(format));
     out.insert(out.end(), {'T', 'G', 'A'});

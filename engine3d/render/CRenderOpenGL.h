@@ -26,8 +26,8 @@ class GlCalls;
 //
 // Every drawing operation copies its vertices into a batch of 256 before sending them, and no
 // operation sends more than 256 vertices between one Begin and End. Bodies: state and frames in
-// CRenderOpenGL.cpp, textures in _textures.cpp, drawing in _draw.cpp, screenshots in
-// _screenshot.cpp.
+// CRenderOpenGL.cpp, textures in _textures.cpp, drawing in _draw.cpp, bone meshes and the sort
+// array in _mesh.cpp, screenshots in _screenshot.cpp.
 class CRenderOpenGL final : public CRenderVirtual {
  public:
   static constexpr int kBatchSize = 256;
@@ -69,6 +69,8 @@ class CRenderOpenGL final : public CRenderVirtual {
   void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green,
                   std::uint8_t blue, std::uint8_t alpha) override;
   void RenderQuads2D(const CQuads2D& list) override;
+  void RenderBoneMesh(const CBoneMesh& mesh) override;
+  void DrawSortArray(std::uint8_t alphaAsStored) override;
   [[nodiscard]] std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out,
                                              const ScreenRect* area) override;
 
@@ -87,6 +89,14 @@ class CRenderOpenGL final : public CRenderVirtual {
   // Copies `lead` (when not null) and then `vertices` into the batch and sends them between one
   // Begin(mode) and End; at most kBatchSize in all.
   void EmitBatch(unsigned mode, const ScreenVertex* lead, std::span<const ScreenVertex* const> vertices);
+  // Sends the first `count` vertices of the batch between one Begin(mode) and End.
+  void SendBatch(unsigned mode, std::size_t count);
+  // Bone meshes (_mesh.cpp): one band of the grid as strips; one clipped polygon as a fan; one
+  // vertex of a mesh (or of its clip pool) as the device takes it.
+  void DrawMeshBand(const CBoneMesh& mesh, std::uint32_t firstFace, std::uint32_t faces, bool textured);
+  void DrawClippedPolygon(const CBoneMesh& mesh, std::uint32_t polygon, bool textured, int alphaMode);
+  ScreenVertex MeshVertex(const CBoneMesh& mesh, std::int32_t index, bool back, bool textured,
+                          int alphaMode) const;
   void EmitVertex(const ScreenVertex& v);
   // One GL_LINES segment of two vertices.
   void EmitSegment(const ScreenVertex& a, const ScreenVertex& b);

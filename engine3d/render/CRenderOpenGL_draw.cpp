@@ -112,6 +112,10 @@ void CRenderOpenGL::EmitBatch(unsigned mode, const ScreenVertex* lead,
   std::size_t count = 0;
   if (lead != nullptr) m_batch[count++] = *lead;
   for (const ScreenVertex* v : vertices) m_batch[count++] = *v;
+  SendBatch(mode, count);
+}
+
+void CRenderOpenGL::SendBatch(unsigned mode, std::size_t count) {
   m_gl.Begin(mode);
   for (std::size_t i = 0; i < count; ++i) EmitVertex(m_batch[i]);
   m_gl.End();

@@ -8,6 +8,7 @@
 
 #include "engine3d/render/RenderPrimitive.h"
 
+class CBoneMesh;
 class CQuads2D;
 class CTexRAM;
 class CTexture;
@@ -90,6 +91,15 @@ class CRenderVirtual {
                           std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) = 0;
   // Every visible quad of an enabled list, in order.
   virtual void RenderQuads2D(const CQuads2D& list) = 0;
+  // An opaque bone mesh after its pipeline ran: its faces that are not culled, band by band as
+  // triangle strips (every triangle alone for a two-sided mesh), then its clipped polygons as
+  // fans; its texture bound, every vertex sent with alpha 0 (drawn with blending off).
+  virtual void RenderBoneMesh(const CBoneMesh& mesh) = 0;
+  // The translucent faces of the sort array (BoneMeshSort.h), in its order, each with its mesh's
+  // texture and blending (translucent colour, texture alpha or both). alphaAsStored 0 sends the
+  // alpha 255 minus the colour's transparency, 1 the transparency itself. The blend mode asked
+  // before is restored.
+  virtual void DrawSortArray(std::uint8_t alphaAsStored) = 0;
   // Appends the frame being drawn (the whole view, or `area`) to `out` as a 24-bit file of the
   // format (kScreenshot*). 0; kErrTexBadArgument (0x10040002) for another format or an area
   // outside the view, kErrTexNoMemory (0x10040001) when the picture cannot be held. Nothing is

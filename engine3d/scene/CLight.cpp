@@ -1,6 +1,8 @@
 // CLight: settings, registration and the light file.
 #include "engine3d/scene/CLight.h"
 
+#include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/scene/CGMAmbientLight.h"
 #include "engine3d/scene/SceneChunks.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CNodClassRecord.h"
@@ -112,4 +114,24 @@ int CLight::GetLightCount() {
 
 CLight* CLight::GetLight(int index) {
   return Lights().GetByIndex(index);
+}
+
+void CLight::Illuminate(CBoneMesh&) {}
+
+void CLight::IlluminateAll(CBoneMesh& mesh, bool ambientPass) {
+  constexpr std::uint32_t kAmbientClass = framework::ClassIdOf("CGMAmbientLight");
+  for (int i = 0; i < GetLightCount(); ++i) {
+    CLight* light = GetLight(i);
+    const bool ambient = light->GetClassRecord()->classId == kAmbientClass;
+    if (!ambientPass && !ambient) {
+      light->Illuminate(mesh);
+    } else if (ambientPass && ambient) {
+      auto* kind = static_cast<CGMAmbientLight*>(light);
+      if (mesh.IsTwoSided()) {
+        kind->AddAmbientTwoSided(mesh);
+      } else {
+        kind->AddAmbientOneSided(mesh);
+      }
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // CLight: the game-side light: a game object hung on a frame with a colour, a range and a
 // multiplier, stored in its own file (root by kind, "SLIG" with "CLIG", "RLIG", "MLIG", "ALIG"),
-// and the light registry of the lights whose frame is in the scene. Global state: that registry.
+// the light registry of the lights whose frame is in the scene, and its walk that lights a bone
+// mesh. Global state: that registry.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "framework/CObjQRN.h"
 #include "framework/CVect4.h"
+
+class CBoneMesh;
 
 // Colour components 0..1 (red, green, blue, alpha); range in metres. The kinds differ only in
 // their class and the root tag of their file; the reader takes any root. The file carries no
@@ -32,6 +35,9 @@ class CLight : public CObjQRN {
   virtual void SetColour(float red, float green, float blue, float alpha);
   virtual void SetMultiplier(float value) { m_multiplier = value; }
   virtual void SetRange(float value) { m_range = value; }
+  // Adds the light's contribution to the colour sums of a mesh being drawn (the engine-side
+  // kinds); nothing here.
+  virtual void Illuminate(CBoneMesh& mesh);
 
   // Re-applies the range; 0.
   int OnInit(const char* name, framework::FrameLink* frame) override;
@@ -53,6 +59,10 @@ class CLight : public CObjQRN {
   static void ClearRegistry();
   static int GetLightCount();
   static CLight* GetLight(int index);
+  // Walks the registry in key order: with ambientPass every engine-side ambient light adds its
+  // colour to the mesh (the two-sided form for a two-sided mesh); without it every other light
+  // illuminates the mesh.
+  static void IlluminateAll(CBoneMesh& mesh, bool ambientPass);
 
  protected:
   // The root tag of the kind's file.

@@ -122,7 +122,10 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // visible part and a box, moved by the world position unless mode is -1; false when none gave
   // one, min and max then (100000, ...) and (-100000, ...).
   bool GetBoundingBox(framework::CVect3* min, framework::CVect3* max, int mode) override;
-  // On: nothing when a box exists; off: the box is detached and dropped.
+  // On: nothing when a box exists; otherwise, when the frame has a box (mode -1), a bounding-box
+  // graphic (CObjBounds, from the object factory) named "Bounding box" with the corners divided
+  // by the frame's scale, attached here and given that scale. Off: the box is detached and
+  // dropped.
   virtual void ShowBoundingBox(bool show);
   virtual void SetBoundingBoxVisible(bool visible);
   virtual bool HasBoundingBox() const;

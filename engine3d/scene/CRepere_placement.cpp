@@ -1,9 +1,12 @@
 // CRepere: placement messages, the angle conventions, scale, visibility and boxes.
 #include <algorithm>
 
+#include "engine3d/graphics/CObjBounds.h"
 #include "engine3d/scene/CRepere.h"
+#include "framework/ApplicationLinks.h"
 #include "framework/CMat4.h"
 #include "framework/CNodClassRecord.h"
+#include "framework/ClassIds.h"
 
 using framework::CMat4;
 using framework::CVect3;
@@ -11,6 +14,7 @@ using framework::CVect3;
 namespace {
 
 constexpr float kBoxStart = 100000.0f;
+constexpr char kBoundingBoxName[] = "Bounding box";
 const CVect3 kForward{0.0f, 0.0f, 1.0f};
 const CVect3 kUp{0.0f, 1.0f, 0.0f};
 const CVect3 kAxisX{1.0f, 0.0f, 0.0f};
@@ -34,6 +38,11 @@ CVect3 Turned(const CMat4& m, const CVect3& v) {
   CVect3 out;
   MatRotateVect3(&out, &m, &v);
   return out;
+}
+
+// v divided by s per component; a component of s that is 0 divides nothing.
+CVect3 Divided(const CVect3& v, const CVect3& s) {
+  return CVect3(s.x != 0.0f ? v.x / s.x : v.x, s.y != 0.0f ? v.y / s.y : v.y, s.z != 0.0f ? v.z / s.z : v.z);
 }
 
 CMat4 Product(const CMat4& a, const CMat4& b) {
@@ -180,12 +189,23 @@ void CRepere::ShowBoundingBox(bool show) {
     return;
   }
   ReleaseBoundingBox();
-  if (!show) {
+  CVect3 min;
+  CVect3 max;
+  if (!show || !GetBoundingBox(&min, &max, -1)) {
     return;
   }
-  // SEAM(graphics): CObjBounds::InitBounds — the box graphic (class 0x80000330 from the factory,
-  // over GetBoundingBox(-1) divided by GetScale, named "Bounding box", attached here and scaled)
-  // comes with the graphics objects; until then no box is made.
+  CNod* made = nullptr;
+  framework::CreateObjectById(framework::ClassIdOf("CObjBounds"), &made);
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  auto* box = dynamic_cast<CObjBounds*>(held.Get());
+  if (box == nullptr) {
+    return;
+  }
+  CVect3 scale;
+  GetScale(&scale);
+  box->SetBounds(Divided(min, scale), Divided(max, scale), kBoundingBoxName, this);
+  box->SetScale(scale);
+  m_boundingBox = std::move(held);
 }
 
 void CRepere::SetBoundingBoxVisible(bool visible) {

@@ -72,20 +72,26 @@ std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
   });
 }
 
+std::optional<std::uint32_t> ReadFloatReaders(framework::CChunkStream& stream, framework::ChunkHeader& chunk,
+                                              std::span<const FloatReader> readers) {
+  for (const FloatReader& reader : readers) {
+    if (!chunk.HasTag(reader.tag)) {
+      continue;
+    }
+    float values[kMaxFloatsRead];
+    if (!ReadFloatBody(stream, chunk, values, reader.count)) {
+      return framework::kErrChunkRead;
+    }
+    reader.apply(values);
+    return 0;
+  }
+  return std::nullopt;
+}
+
 std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
                                std::span<const FloatReader> readers) {
   return ReadSection(stream, tag, [&](framework::ChunkHeader& chunk) -> std::uint32_t {
-    for (const FloatReader& reader : readers) {
-      if (!chunk.HasTag(reader.tag)) {
-        continue;
-      }
-      float values[kMaxFloatsRead];
-      if (!ReadFloatBody(stream, chunk, values, reader.count)) {
-        return framework::kErrChunkRead;
-      }
-      reader.apply(values);
-    }
-    return 0;
+    return ReadFloatReaders(stream, chunk, readers).value_or(0);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct FloatChunk {
   const char* tag;
   std::vector<float> values;
 };
+
+// Reads the sub-chunk (version unread) with the reader of its tag and applies its floats: 0, or
+// 0x10010012 when they are cut short; null when no reader has its tag (nothing read).
+std::optional<std::uint32_t> ReadFloatReaders(framework::CChunkStream& stream, framework::ChunkHeader& chunk,
+                                              std::span<const FloatReader> readers);
 
 // ReadSection over sub-chunks of floats: each known tag is read (version, then its floats) and
 // applied; unknown tags are passed over; one cut short gives 0x10010012.

@@ -37,6 +37,8 @@ class FakeDataFiles : public framework::DataFileLink {
     }
     return false;
   }
+  CNod* LoadTextureById(std::int32_t) override { return nullptr; }
+  std::string GetBaseFolder() const override { return stdfs::current_path().string() + "/"; }
 };
 
 // A temporary working folder with "data/texture/" and the lookup installed; the texture registry

@@ -137,7 +137,10 @@ class FakeGraphic : public CObjBhv, public framework::GraphicLink {
   }
   bool HasVisiblePart() override { return visiblePart; }
   void SetQuality(int level) override { quality = level; }
-  void Draw() override { ++draws; }
+  bool Draw() override {
+    ++draws;
+    return true;
+  }
   void SetVisible(bool visible, int) override { shown = visible; }
   std::uint32_t WriteChunk() override;
   std::uint32_t ReadChunk() override;

@@ -267,13 +267,14 @@ TEST_F(CObjQRNTest, AGraphicDrawnMayTakeTheNextGraphicOffItsObject) {
   class RemovingGraphic : public FakeGraphic {
    public:
     RemovingGraphic(std::string& trace, char name) : m_trace(trace), m_name(name) {}
-    void Draw() override {
+    bool Draw() override {
       m_trace += m_name;
       if (owner != nullptr) {
         CObjQRN* from = owner;
         owner = nullptr;
         from->RemoveGraphic(victim);
       }
+      return true;
     }
     CObjQRN* owner = nullptr;
     CNod* victim = nullptr;

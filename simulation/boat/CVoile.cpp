@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CBhv.h"
@@ -40,6 +42,16 @@ float LuffRange(float value) {
   return value > kLargestLuff ? kLargestLuff : value;
 }
 
+// The first part, in part order, bound to an engine node (a bone mesh); null when none is.
+CBoneGFX* FirstPartWithNode(CObjGFX& graphics) {
+  for (CBoneGFX* part = graphics.GetFirstPart(); part != nullptr; part = graphics.GetNextPart()) {
+    if (part->GetMesh() != nullptr) {
+      return part;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CVoile::CVoile() = default;
@@ -66,10 +78,8 @@ int CVoile::Init(const char* name, framework::FrameLink* frame) {
 
 void CVoile::GiveGraphicTo(CBhv* animation) {
   CNod* graphic = FirstGraphic();
-  // SEAM(graphics): CObjGFX::GetFirstPart / CBoneGFX::GetNodeStat80 — the first part with an
-  // engine node.
-  simulation::GraphicsLink* graphics = simulation::Find<simulation::GraphicsLink>();
-  CNod* part = graphics != nullptr && graphic != nullptr ? graphics->FindFirstNodePart(graphic) : nullptr;
+  CObjGFX* graphics = simulation::detail::AsGraphicsObject(graphic);
+  CBoneGFX* part = graphics != nullptr ? FirstPartWithNode(*graphics) : nullptr;
   // SEAM(sail animation): CBhvVoile takes the sail's graphic and part.
   if (simulation::SailAnimationLink* link = simulation::Find<simulation::SailAnimationLink>()) {
     link->SetSailGraphic(animation, graphic, part);
@@ -77,7 +87,7 @@ void CVoile::GiveGraphicTo(CBhv* animation) {
 }
 
 CNod* CVoile::FirstGraphic() {
-  return GetGraphicAt(0);
+  return GetGraphic(0);
 }
 
 void CVoile::ResetState() {
@@ -151,11 +161,8 @@ void CVoile::SetManoeuvreState(short state, float duration) {
 }
 
 void CVoile::OffsetGraphic(const CVect3& offset) {
-  CNod* graphic = FirstGraphic();
-  // SEAM(graphics): CObjGFX::Translate — the graphic moves once graphics objects exist.
-  simulation::GraphicsLink* graphics = simulation::Find<simulation::GraphicsLink>();
-  if (graphic != nullptr && graphics != nullptr) {
-    graphics->Translate(graphic, offset);
+  if (CObjGFX* graphics = simulation::detail::AsGraphicsObject(FirstGraphic())) {
+    graphics->Translate(offset);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CChunkStream.h"
@@ -12,7 +13,6 @@
 #include "framework/SceneLinks.h"
 #include "framework/StreamResultCodes.h"
 #include "framework/math/RandomRange.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/detail/DataSection.h"
 #include "simulation/detail/GraphicResource.h"
@@ -76,7 +76,7 @@ void CEquipier::AttachToFrame(framework::FrameLink* frame) {
 
 CNod* CEquipier::FindGraphic(const std::string& name) const {
   for (int i = 0; i < GetGraphicCount(); ++i) {
-    CNod* graphic = GetGraphicAt(i);
+    CNod* graphic = GetGraphic(i);
     if (graphic->IsKindOf(CObjGDB::ClassRecord()->classId) != 0 &&
         static_cast<CObjGDB*>(graphic)->GetName() == name) {
       return graphic;
@@ -96,9 +96,8 @@ void CEquipier::CopyCrewGraphics() {
     return;
   }
   const std::string model = m_crew->GetModelName();
-  simulation::GraphicsLink* graphics = simulation::Find<simulation::GraphicsLink>();
   for (int i = 0; i < m_crew->GetGraphicCount(); ++i) {
-    CNod* original = m_crew->GetGraphicAt(i);
+    CNod* original = m_crew->GetGraphic(i);
     if (original->IsKindOf(CObjGDB::ClassRecord()->classId) == 0) {
       continue;
     }
@@ -111,10 +110,10 @@ void CEquipier::CopyCrewGraphics() {
     framework::GraphicLink* copyLink = framework::AsGraphic(copy);
     framework::GraphicLink* originalLink = framework::AsGraphic(original);
     copyLink->SetVisible(false, 0);
-    // SEAM(graphics): CObjGFX::Translate / CObjGFX::GetPosition — the copy stands where the
-    // crew's graphic stands.
-    if (graphics != nullptr) {
-      graphics->Translate(copy, graphics->GetPosition(original));
+    CObjGFX* copyGraphics = simulation::detail::AsGraphicsObject(copy);
+    CObjGFX* originalGraphics = simulation::detail::AsGraphicsObject(original);
+    if (copyGraphics != nullptr && originalGraphics != nullptr) {
+      copyGraphics->Translate(originalGraphics->GetPosition());
     }
     if (originalLink != nullptr) {
       CVect3 scale;

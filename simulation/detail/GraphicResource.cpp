@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine3d/graphics/CObjGFX.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CMemoryException.h"
 #include "framework/CNodClassRecord.h"
@@ -38,6 +39,11 @@ void AddGraphicFromResource(CObjQRN& owner, const char* name) {
   if (CNod* graphic = MakeGraphicFromResource(name)) {
     owner.AddGraphic(graphic);
   }
+}
+
+CObjGFX* AsGraphicsObject(CNod* graphic) {
+  return graphic != nullptr && graphic->IsKindOf(CObjGFX::ClassRecord()->classId) != 0 ? static_cast<CObjGFX*>(graphic)
+                                                                                      : nullptr;
 }
 
 CNod* CreateByClassId(std::uint32_t classId) {

@@ -6,6 +6,7 @@
 
 class CNod;
 class CObjBhv;
+class CObjGFX;
 class CObjQRN;
 
 namespace simulation::detail {
@@ -23,6 +24,9 @@ CNod* RequireGraphicFromResource(const char* name);
 // The crew's and member's graphic: MakeGraphicFromResource, added to the owner (which keeps the
 // reference) when one is found.
 void AddGraphicFromResource(CObjQRN& owner, const char* name);
+
+// The graphics object a game object's graphic is (its class a graphics object), else null.
+CObjGFX* AsGraphicsObject(CNod* graphic);
 
 // Creates an object of the class through the installed factory; null when the factory cannot
 // make it. One reference for the caller.

@@ -35,8 +35,6 @@ class InitTest : public SimulationFixture {
 
 TEST_F(InitTest, ABoatIsBuiltWithItsBehavioursPolarsAndThreeSails) {
   factory.makers[framework::ClassIdOf("CBhvAssiette")] = [] { return new CountingBhv(); };
-  GraphicsDouble graphicsLink;
-  ScopedLink<simulation::GraphicsLink> link(&graphicsLink);
   CBateau* boat = InitBoat(1.25f);
   EXPECT_EQ(boat->GetName(), "acup_coque");
   EXPECT_EQ(boat->GetGraphicCount(), 1);
@@ -66,8 +64,8 @@ TEST_F(InitTest, ABoatIsBuiltWithItsBehavioursPolarsAndThreeSails) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetName(), "Ship Layer");
     EXPECT_EQ(layer->GetAttachedObject(), sail);
-    const auto* graphic = static_cast<ModelGraphic*>(sail->GetGraphicAt(0));
-    ExpectNear(graphic->offset, offsets[i]);
+    auto* graphic = static_cast<ModelGraphic*>(sail->GetGraphic(0));
+    ExpectNear(graphic->GetPosition(), offsets[i]);
     layer = boatFrame->GetNextChildFrame();
   }
 }

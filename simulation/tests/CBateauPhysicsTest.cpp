@@ -242,13 +242,13 @@ TEST_F(CapsizedTest, ACapsizedBoatRollsOverHalvesItsSpeedAndHidesCrewAndSails) {
   boat->StepPhysics(WindFor(2.0f, 0.0f), 12.0f);
   EXPECT_NEAR(Angles(boat).z, -3.15f, 1e-5f);
   EXPECT_FLOAT_EQ(boat->GetSpeed(), 4.0f);
-  EXPECT_TRUE(graphics[0]->shown);
+  EXPECT_TRUE(graphics[0]->Shown());
   boat->StepPhysics(WindFor(2.0f, 0.0f), 12.0f);
   EXPECT_NEAR(Angles(boat).z, -3.15f, 1e-5f) << "over: it rolls no further";
   EXPECT_FLOAT_EQ(boat->GetSpeed(), 2.0f);
   EXPECT_FALSE(crew->AreMembersVisible());
-  EXPECT_FALSE(graphics[0]->shown) << "the member";
-  EXPECT_FALSE(graphics[1]->shown) << "the sail";
+  EXPECT_FALSE(graphics[0]->Shown()) << "the member";
+  EXPECT_FALSE(graphics[1]->Shown()) << "the sail";
 }
 
 class ShadowTest : public PhysicsTest {

@@ -114,7 +114,7 @@ TEST_F(SpinnakerTest, HeadSailsFollowTheStateAndAreShownOrHidden) {
   ASSERT_EQ(boat->GetSpinnaker(), spinnaker.Get());
 
   boat->UpdateSpinnakerManoeuvre(kStep);
-  EXPECT_FALSE(shown[1]->shown) << "no spinnaker state: the spinnaker is hidden";
+  EXPECT_FALSE(shown[1]->Shown()) << "no spinnaker state: the spinnaker is hidden";
   boat->SetSpinnakerManoeuvre(CBateau::kSpiPrepare);
   boat->UpdateSpinnakerManoeuvre(kStep);
   EXPECT_EQ(genoa->GetManoeuvreState(), CBateau::kSpiPrepare);
@@ -122,9 +122,9 @@ TEST_F(SpinnakerTest, HeadSailsFollowTheStateAndAreShownOrHidden) {
   EXPECT_TRUE(spinnaker->IsStateChanged());
   EXPECT_EQ(mainsail->GetManoeuvreState(), -1);
   Run(boat, 5.04f);
-  EXPECT_TRUE(shown[1]->shown) << "prepared: the spinnaker shows";
+  EXPECT_TRUE(shown[1]->Shown()) << "prepared: the spinnaker shows";
   Run(boat, 5.1f);
-  EXPECT_FALSE(shown[0]->shown) << "hoisted: the genoa is furled away";
+  EXPECT_FALSE(shown[0]->Shown()) << "hoisted: the genoa is furled away";
   EXPECT_EQ(genoa->GetManoeuvreState(), CBateau::kSpiHoisted);
 }
 

@@ -56,8 +56,8 @@ class CrewTest : public SimulationFixture {
   static std::set<std::string> Shown(CEquipier* member) {
     std::set<std::string> shown;
     for (int i = 0; i < member->GetGraphicCount(); ++i) {
-      auto* graphic = static_cast<ModelGraphic*>(member->GetGraphicAt(i));
-      if (graphic->shown) shown.insert(graphic->GetName());
+      auto* graphic = static_cast<ModelGraphic*>(member->GetGraphic(i));
+      if (graphic->Shown()) shown.insert(graphic->GetName());
     }
     return shown;
   }
@@ -223,8 +223,6 @@ TEST_F(CrewTest, TheCrewListsItsMembersAtItsFirstMoveAndHidesThem) {
 
 TEST_F(CrewTest, AMemberWithoutGraphicsCopiesTheCrewsHidden) {
   models.models = {"marche", "assis"};
-  GraphicsDouble graphicsLink;
-  ScopedLink<simulation::GraphicsLink> link(&graphicsLink);
   CGMRepere* frame = Hold(new CGMRepere());
   auto* crew = new CEquipe();
   crew->AddRef();
@@ -233,8 +231,8 @@ TEST_F(CrewTest, AMemberWithoutGraphicsCopiesTheCrewsHidden) {
     ModelGraphic* graphic = graphics.emplace_back(new ModelGraphic());
     graphic->AddRef();
     graphic->SetName(name);
-    graphic->offset = CVect3(0.0f, 1.0f, 2.0f);
-    graphic->scale = CVect3(2.0f, 2.0f, 2.0f);
+    graphic->Translate(CVect3(0.0f, 1.0f, 2.0f));
+    graphic->SetScale(CVect3(2.0f, 2.0f, 2.0f));
     crew->AddGraphic(graphic);
   }
   frame->SetAttachedObject(crew);
@@ -247,10 +245,10 @@ TEST_F(CrewTest, AMemberWithoutGraphicsCopiesTheCrewsHidden) {
   memberFrame->Release();
   EXPECT_EQ(member->GetCrew(), crew);
   ASSERT_EQ(member->GetGraphicCount(), 2) << "the graphic whose model is missing is skipped";
-  auto* copy = static_cast<ModelGraphic*>(member->GetGraphicAt(0));
-  EXPECT_FALSE(copy->shown);
-  ExpectNear(copy->offset, CVect3(0.0f, 1.0f, 2.0f));
-  ExpectNear(copy->scale, CVect3(2.0f, 2.0f, 2.0f));
+  auto* copy = static_cast<ModelGraphic*>(member->GetGraphic(0));
+  EXPECT_FALSE(copy->Shown());
+  ExpectNear(copy->GetPosition(), CVect3(0.0f, 1.0f, 2.0f));
+  ExpectNear(copy->Scale(), CVect3(2.0f, 2.0f, 2.0f));
   EXPECT_EQ(member->GetCrewGraphic(), copy);
 }
 
@@ -280,6 +278,7 @@ TEST_F(CrewTest, TheCrewChunkKeepsTheModelNameAndRefusesOneWithoutItsEnd) {
 }
 
 TEST_F(CrewTest, AMemberChunkOfTwentySlotsFillsTheElevenAndWritingRestoresTheShownGraphic) {
+  models.models.insert("Bone 1");  // a graphic's part reads back only when a data file has its name
   Crew();
   CEquipier* member = members[0];
   member->SetName("Equipier 1");

@@ -115,16 +115,14 @@ TEST_F(SailTest, AGenoaFurledAgainstAHoistingSpinnakerEasesTowardsZero) {
 
 TEST_F(SailTest, InitGivesTheAnimationBehaviourTheSailsGraphic) {
   factory.makers[framework::ClassIdOf("CBhvVoile")] = [] { return new AnimationStandIn(); };
-  GraphicsDouble graphicsLink;
   AnimationDouble animation;
-  ScopedLink<simulation::GraphicsLink> g(&graphicsLink);
   ScopedLink<simulation::SailAnimationLink> a(&animation);
   NodRef<CVoile> sail = NodRef<CVoile>::TakeOver(SailOnFrame("ZIZ_Voile"));
   ASSERT_EQ(sail->GetGraphicCount(), 1);
-  EXPECT_EQ(static_cast<CObjGDB*>(sail->GetGraphicAt(0))->GetName(), "ZIZ_Voile") << "built from its model file";
+  EXPECT_EQ(static_cast<CObjGDB*>(sail->GetGraphic(0))->GetName(), "ZIZ_Voile") << "built from its model file";
   ASSERT_NE(animation.animation, nullptr);
-  EXPECT_EQ(animation.graphic, sail->GetGraphicAt(0));
-  EXPECT_EQ(animation.part, sail->GetGraphicAt(0));
+  EXPECT_EQ(animation.graphic, sail->GetGraphic(0));
+  EXPECT_EQ(animation.part, nullptr) << "no part of the graphic is bound to a mesh";
   EXPECT_TRUE(animation.animation->IsActive());
   EXPECT_EQ(sail->GetType(), CVoile::kNone);
 }

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/tests/BehaviourTestSupport.h"
 #include "framework/GameClock.h"
@@ -39,16 +41,26 @@
 
 namespace simulation_test {
 
-using behaviour_test::FakeGraphic;
 using framework::CVect3;
 
 inline constexpr float kPi = 3.14159265f;
 
-// A graphics object built from a model file: it takes the file's title as its name, and remembers
-// how far it was moved.
-class ModelGraphic : public FakeGraphic {
+// A graphics object of one part (without a mesh), as a model file's would be built: it takes the
+// file's title as its name.
+class ModelGraphic : public CObjGFX {
  public:
-  CVect3 offset;
+  ModelGraphic() {
+    auto* part = new CBoneGFX();
+    part->SetName("Bone 1");
+    AddPart(part);
+  }
+  // The part's visible flag.
+  bool Shown() { return GetFirstPart()->GetVisibleFlag(); }
+  CVect3 Scale() {
+    CVect3 scale;
+    GetScale(&scale);
+    return scale;
+  }
 };
 
 // The archive manager's data lookup: "data/corvane/<name>.mdt" for the models listed, and
@@ -68,6 +80,8 @@ class ModelFiles : public framework::DataFileLink {
     if (extension != nullptr) *extension = sound ? ".wav" : ".mdt";
     return true;
   }
+  CNod* LoadTextureById(std::int32_t) override { return nullptr; }
+  std::string GetBaseFolder() const override { return std::filesystem::current_path().string() + "/"; }
   std::set<std::string> models;
   std::set<std::string> sounds;
 };
@@ -115,17 +129,6 @@ class BoatSounds {
  private:
   CSoundEngine* m_engine;
   std::vector<NodRef<CGenericSound>> m_sounds;
-};
-
-// Graphics operations the graphics objects will give: moves are recorded on the model graphic.
-class GraphicsDouble : public simulation::GraphicsLink {
- public:
-  void Translate(CNod* graphic, const CVect3& offset) override {
-    auto* model = static_cast<ModelGraphic*>(graphic);
-    model->offset = model->offset + offset;
-  }
-  CVect3 GetPosition(CNod* graphic) override { return static_cast<ModelGraphic*>(graphic)->offset; }
-  CNod* FindFirstNodePart(CNod* graphic) override { return graphic; }
 };
 
 // A weather view with one wind everywhere; queried points are counted.
@@ -220,10 +223,15 @@ class SimulationFixture : public behaviour_test::BehaviourFixture {
     Make<CBhvShipMovement>(framework::ClassIdOf("CBhvShipMovement"));
     Make<CEquipe>(framework::ClassIdOf("CEquipe"));
     Make<CEquipier>(framework::ClassIdOf("CEquipier"));
-    // The stand-in graphic reports the plain graphics class: files written with it name that class.
+    // Graphics of either class are made as model graphics; the test keeps one reference of its own.
     for (const std::uint32_t graphic : {framework::ClassIdOf("CCorvaneGFX"), framework::ClassIdOf("CObjGFX")}) {
-      factory.makers[graphic] = [this] { return graphics.emplace_back(new ModelGraphic()); };
+      factory.makers[graphic] = [this] {
+        ModelGraphic* made = graphics.emplace_back(new ModelGraphic());
+        made->AddRef();
+        return made;
+      };
     }
+    Make<CBoneGFX>(framework::ClassIdOf("CBoneGFX"));
     framework::InstallDataFiles(&models);
     framework::TheGameClock().FrameTime = 0;
   }
@@ -277,10 +285,14 @@ class SimulationFixture : public behaviour_test::BehaviourFixture {
   }
   // Sets the frame time the next steps read, in milliseconds.
   static void FrameTime(int ms) { framework::TheGameClock().FrameTime = ms; }
-  // Releases the graphics the factory made (their objects keep the factory's reference for the
-  // 3-D engine, which owns graphics).
+  // Releases the graphics the factory made and the tests listed. The game objects that listed them
+  // keep the factory's reference for the 3-D engine, which owns graphics; the test stands in for
+  // it once every object is gone.
   void ReleaseMadeGraphics() {
-    for (ModelGraphic* graphic : graphics) graphic->Release();
+    for (ModelGraphic* graphic : graphics) {
+      while (graphic->GetRefCount() > 1) graphic->Release();
+      graphic->Release();
+    }
     graphics.clear();
     factory.made.clear();
   }

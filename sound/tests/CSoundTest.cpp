@@ -48,6 +48,8 @@ class TestDataFiles : public framework::DataFileLink {
     path = "data/sound/" + found->filename().string();
     return true;
   }
+  CNod* LoadTextureById(std::int32_t) override { return nullptr; }
+  std::string GetBaseFolder() const override { return stdfs::current_path().string() + "/"; }
   std::string forcedPath;
 };
 

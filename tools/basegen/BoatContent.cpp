@@ -19,7 +19,7 @@
 #include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/GameFolder.h"
-#include "tools/basegen/ImageWriters.h"
+#include "tools/basegen/ImageFiles.h"
 #include "tools/basegen/ModelContent.h"
 
 namespace basegen {
@@ -56,27 +56,30 @@ ModelPart Part(std::string name, int type, int rows, int points, float radius, f
 }
 
 // Mainsail and genoa: 8 rows of 5 points, foot first (row 6 has a point 1); the spinnaker 8 rows of
-// 7 points with a bulging outline (row 4 has a point 5).
-std::vector<ModelSpec> SailModels(const BoatClass& c, std::string_view main, std::string_view genoa,
-                                  std::string_view spinnaker) {
+// 7 points with a bulging outline (row 4 has a point 5). Sailcloth seen from both sides.
+std::vector<ModelSpec> SailModels(const BoatClass& c, const std::string& main, const std::string& genoa,
+                                  const std::string& spinnaker) {
   const CVect3 cloth(250.0f, 246.0f, 232.0f);
+  const std::string texture = std::string(c.name) + "_voile";
   return {
-      {std::string(main) + ".MDX", {Part(std::string(main), kProfileSheet, 8, 5, 0.35f, 1.3f * c.length, cloth)}},
-      {std::string(genoa) + ".MDX", {Part(std::string(genoa), kProfileSheet, 8, 5, 0.3f, 1.1f * c.length, cloth)}},
-      {std::string(spinnaker) + ".MDX",
-       {Part(std::string(spinnaker), kProfileSheet, 8, 7, 0.4f, c.length, CVect3(230.0f, 60.0f, 40.0f),
-             {1.15f, 1.2f, 1.1f, 0.8f})}},
+      {main, {Part(main, kProfileSheet, 8, 5, 0.35f, 1.3f * c.length, cloth)}, texture, true},
+      {genoa, {Part(genoa, kProfileSheet, 8, 5, 0.3f, 1.1f * c.length, cloth)}, texture, true},
+      {spinnaker,
+       {Part(spinnaker, kProfileSheet, 8, 7, 0.4f, c.length, CVect3(230.0f, 60.0f, 40.0f), {1.15f, 1.2f, 1.1f, 0.8f})},
+       texture,
+       true},
   };
 }
 
 std::vector<ModelSpec> ClassModels(const BoatClass& c) {
   const std::string prefix(c.name);
   std::vector<ModelSpec> models = SailModels(c, prefix + "_GV", prefix + "_genois", prefix + "_spi");
-  models.push_back({prefix + "_coque.MDX",
-                    {Part(prefix + "_coque", kProfileSheet, 8, 7, 0.3f, c.length, CVect3(245, 245, 240),
-                          {0.95f, 0.85f, 0.6f, 0.3f}),
+  models.push_back({prefix + "_coque",
+                    {Part(prefix + "_coque", kProfileSheet, 8, 7, 0.3f, c.length, CVect3(245, 245, 240)),
                      Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70)),
-                     Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205))}});
+                     Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205))},
+                    prefix + "_coque_00",
+                    false});
   return models;
 }
 
@@ -90,7 +93,7 @@ std::vector<ModelSpec> LevelModels() {
   }
   for (const PostureModel& posture : kPostureModels) {
     const std::string name(posture.name);
-    models.push_back({name + ".MDX", {Part(name, kSphere, 6, 0, 1.0f, posture.size, CVect3(200, 40, 40))}});
+    models.push_back({name, {Part(name, kSphere, 6, 0, 1.0f, posture.size, CVect3(200, 40, 40))}, "equipier", false});
   }
   return models;
 }
@@ -148,13 +151,13 @@ bool WriteTextures(const stdfs::path& folder, std::string* error) {
     for (int i = 0; i < kLiveries; ++i) {
       std::snprintf(suffix, sizeof suffix, "_%02d", i);
       const std::string title = std::string(c.name) + "_coque" + suffix + ".tga";
-      if (!WriteWholeFile(folder / title, Tga32(kLiveryWidth, kLiveryHeight, Livery(i)), error)) return false;
+      if (!WriteImage(folder / title, Tga32(kLiveryWidth, kLiveryHeight, Livery(i)), error)) return false;
     }
-    if (!WriteWholeFile(folder / (std::string(c.name) + "_voile.tga"), Tga32(kClothSide, kClothSide, Cloth()), error)) {
+    if (!WriteImage(folder / (std::string(c.name) + "_voile.tga"), Tga32(kClothSide, kClothSide, Cloth()), error)) {
       return false;
     }
   }
-  return WriteWholeFile(folder / "equipier.tga", Tga32(kCrewSide, kCrewSide, Jacket()), error);
+  return WriteImage(folder / "equipier.tga", Tga32(kCrewSide, kCrewSide, Jacket()), error);
 }
 
 // --- Object files ---
@@ -232,11 +235,12 @@ bool SaveCrew(const BoatClass& c, std::string* error) {
   return true;
 }
 
-bool SaveLevelObjects(std::string_view level, std::string* error) {
+bool SaveLevelObjects(std::string_view level, const std::vector<ModelSpec>& models, std::string* error) {
   if (TheArchiveMgr()->OpenBaseFolder(level, false) != 0) {
     *error = "cannot open the level base " + std::string(level);
     return false;
   }
+  if (!SaveModelObjects(models, error)) return false;
   for (const BoatClass& c : BoatClasses()) {
     if (!SaveBoat(c, error) || !SaveSails(c, error) || !SaveCrew(c, error)) return false;
   }
@@ -251,14 +255,14 @@ bool WriteBoatContent(const stdfs::path& game, std::string* error) {
   const std::vector<ModelSpec> models = LevelModels();
   for (const std::string_view level : kLevelBases) {
     const stdfs::path base = game / level;
-    if (!MakeBaseFolders(base, error) || !WriteModelFiles(base / "data" / "corvane", models, error) ||
-        !WriteTextures(base / "data" / "texture", error)) {
+    if (!MakeBaseFolders(base, error) || !WriteModelFiles(base, models, error) ||
+        !WriteTextures(base / "data" / "texture", error) || !WriteEmptyCatalog(base, error)) {
       return false;
     }
   }
-  return WithGameArchive(game, error, [error] {
+  return WithGameArchive(game, error, [error, &models] {
     for (const std::string_view level : kLevelBases) {
-      if (!SaveLevelObjects(level, error)) return false;
+      if (!SaveLevelObjects(level, models, error)) return false;
     }
     return true;
   });

@@ -13,7 +13,8 @@ namespace basegen {
 // "Expert", "Arcade", "Intermediate".
 std::span<const std::string_view> LevelBases();
 
-// Writes every level base below `game`: its folders, the models (per class "<c>_coque",
+// Writes every level base below `game`: its folders, the models with their model objects (per
+// class "<c>_coque",
 // "<c>_GV", "<c>_genois", "<c>_spi", the class-3 copies "ZIZ_Voile", "ZIZ_Genois_M", "ZIZ_Spi_M",
 // and the crew postures "equipier_assis", "equipier_rappel", "equipier_debout",
 // "equipier_marche"), the textures ("<c>_coque_00" to "_09", "<c>_voile", "equipier"), and the

@@ -8,11 +8,13 @@
 
 #include "framework/CMainCatalog.h"
 #include "framework/io/ScreenRecord.h"
+#include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/MediaContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/SceneContent.h"
+#include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
 
 namespace basegen {
@@ -55,6 +57,13 @@ bool MakeBaseFolders(const stdfs::path& base, std::string* error) {
   return true;
 }
 
+bool WriteEmptyCatalog(const stdfs::path& base, std::string* error) {
+  const framework::CMainCatalog catalog((base / "main.cat").string());
+  if (catalog.Save() == 0) return true;
+  *error = "cannot write " + catalog.GetPath();
+  return false;
+}
+
 bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   const stdfs::path base = game / "base";
   if (!MakeBaseFolders(base, error)) return false;
@@ -68,14 +77,11 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   }
   if (!WriteModels(base, error)) return false;
   if (!WriteHudTextures(base, error)) return false;
-  // Nothing is catalogued yet: the name index is written empty, in the game's own format.
-  const framework::CMainCatalog catalog((base / "main.cat").string());
-  if (catalog.Save() != 0) {
-    *error = "cannot write " + catalog.GetPath();
-    return false;
-  }
-  return WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteMusic(game, error) &&
-         WriteIntroMovie(game, error) && WriteBoatContent(game, error);
+  // Nothing is catalogued yet: the objects saved from here on fill the name index.
+  if (!WriteEmptyCatalog(base, error)) return false;
+  return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
+         WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
+         WriteMusic(game, error) && WriteIntroMovie(game, error) && WriteBoatContent(game, error);
 }
 
 }  // namespace basegen

@@ -1,9 +1,9 @@
 // GameFolder: the whole game folder the generator writes: the default base tree ("base/" with its
 // name index "main.cat", the object-file category folders, the data folders by kind, the
 // composite folder, the models, the HUD textures, the sounds, the menu camera and the default
-// lights), the level bases with the boats of the three classes, the writable folders beside it,
-// the display configuration "OpenCfg.txt" (windowed 800 x 600 x 16), the music tracks in "Music/"
-// and the intro movie "Presentation.avi".
+// lights), the default race site's base, the level bases with the boats of the three classes, the
+// writable folders beside them, the display configuration "OpenCfg.txt" (windowed 800 x 600 x 16),
+// the music tracks in "Music/" and the intro movie "Presentation.avi".
 #pragma once
 
 #include <filesystem>
@@ -17,5 +17,10 @@ bool MakeBaseFolders(const std::filesystem::path& base, std::string* error);
 
 // Writes the whole tree below `game`; false with the reason in `error` at the first failure.
 bool WriteGameFolder(const std::filesystem::path& game, std::string* error);
+
+// The folders of a base (object-file categories, data by kind, composites) below `base`.
+bool MakeBaseFolders(const std::filesystem::path& base, std::string* error);
+// An empty name index "main.cat" in the game's own format at `base`.
+bool WriteEmptyCatalog(const std::filesystem::path& base, std::string* error);
 
 }  // namespace basegen

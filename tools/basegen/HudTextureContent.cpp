@@ -1,5 +1,4 @@
-// HUD texture content: glyph grids, glows and the wake, written through the game's BMP writer and
-// the tools' 32-bit TGA writer.
+// HUD texture content: glyph grids, glows and the wake, written as BMP and 32-bit TGA images.
 #include "tools/basegen/HudTextureContent.h"
 
 #include <algorithm>
@@ -7,9 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine3d/textures/ScreenshotWriters.h"
 #include "tools/basegen/GlyphGrid.h"
-#include "tools/basegen/ImageWriters.h"
+#include "tools/basegen/ImageFiles.h"
 
 namespace basegen {
 namespace {
@@ -22,12 +20,6 @@ constexpr int kSmallCell = 16;
 constexpr int kLargeCell = 32;
 constexpr int kFlareSide = 128;
 constexpr int kWakeSide = 64;
-
-std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) {
-  std::vector<std::uint8_t> file;
-  WriteScreenshotBMP(file, pixels, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), 4);
-  return file;
-}
 
 // The grid as white glyphs: coverage as alpha, or as grey level when `coverageAsAlpha` is off.
 Bgra GlyphPixels(const GlyphGrid& grid, bool coverageAsAlpha) {
@@ -91,10 +83,10 @@ bool WriteHudTextures(const stdfs::path& base, std::string* error) {
       !RenderGlyphGrid(fonts / "DejaVuSans-Bold.ttf", kGridColumns, kLargeCell, kFirstCode, large, error)) {
     return false;
   }
-  return WriteWholeFile(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
-         WriteWholeFile(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, large.side, GlyphPixels(large, true)), error) &&
-         WriteWholeFile(folder / "LensFlare.bmp", Bmp24(kFlareSide, FlarePixels()), error) &&
-         WriteWholeFile(folder / "traine.tga", Tga32(kWakeSide, kWakeSide, WakePixels()), error);
+  return WriteImage(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
+         WriteImage(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, GlyphPixels(large, true)), error) &&
+         WriteImage(folder / "LensFlare.bmp", Bmp24(kFlareSide, FlarePixels()), error) &&
+         WriteImage(folder / "traine.tga", Tga32(kWakeSide, WakePixels()), error);
 }
 
 }  // namespace basegen

@@ -1,8 +1,10 @@
-// ModelContent: builds the default models from primitive descriptions and saves them as model files.
+// ModelContent: builds models from primitive descriptions, saves them as model files, and saves
+// their model objects.
 #include "tools/basegen/ModelContent.h"
 
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModel.h"
@@ -10,24 +12,31 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvanePrimitiveDesc.h"
+#include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/mesh/CMdt.h"
+#include "engine3d/mesh/CTreeMesh.h"
+#include "engine3d/textures/CTexture.h"
+#include "framework/nod/NodRef.h"
 
 namespace basegen {
 namespace {
 
+constexpr char kModelFolder[] = "data/corvane/";
+
 // A hull's half width along its length, bow to stern (the sheet narrows from 1 to 0 through these).
-const std::vector<float> kHullProfile = {0.95f, 0.85f, 0.6f, 0.3f};
+constexpr float kHullProfile[] = {0.95f, 0.85f, 0.6f, 0.3f};
 
 // The buoy is a red ball with a white staff on top; the hull a white profile sheet; the sail a
 // cream flat sheet.
-std::vector<ModelSpec> DefaultModels() {
-  return {
-      {"Buoy.MDX",
-       {{"Buoy", kSphere, 8, 0, 1.0f, 1.2f, 220.0f, 30.0f, 30.0f, {}},
-        {"Staff", kTube, 2, 6, 0.04f, 1.5f, 240.0f, 240.0f, 240.0f, {}}}},
-      {"Hull.MDX", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f, kHullProfile}}},
-      {"Sail.MDX", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f, {}}}},
-  };
-}
+const ModelSpec kDefaultModels[] = {
+    {"Buoy",
+     {{"Buoy", kSphere, 8, 0, 1.0f, 1.2f, 220.0f, 30.0f, 30.0f},
+      {"Staff", kTube, 2, 6, 0.04f, 1.5f, 240.0f, 240.0f, 240.0f}},
+     "",
+     false},
+    {"Hull", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f}}, "", false},
+    {"Sail", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f}}, "", true},
+};
 
 CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   CCorvanePrimitiveDesc desc;
@@ -39,7 +48,10 @@ CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   desc.red = part.red;
   desc.green = part.green;
   desc.blue = part.blue;
-  for (float value : part.profile) desc.profile[desc.profileCount++] = value;
+  if (part.type == kProfileSheet) {
+    const std::span<const float> profile = part.profile.empty() ? std::span<const float>(kHullProfile) : part.profile;
+    for (float value : profile) desc.profile[desc.profileCount++] = value;
+  }
   return desc;
 }
 
@@ -50,13 +62,11 @@ int Build(CCorvaneModelBuilder& builder, const ModelSpec& model) {
     CCorvanePrimitiveDesc desc = Describe(part);
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
-    const std::string& name = part.name;
+    const std::string name(part.name);
     // The root keeps the primitive's own pose; the others stand on the root's tip.
     const int result =
-        id == 0 ? builder.AttachObject(name.c_str(), object.get(), -1, 0,
-                                       CCorvaneModelBuilder::kAttachLocalPose)
-                : builder.AttachObject(name.c_str(), object.get(), 0, id,
-                                       CCorvaneModelBuilder::kAttachAtParentTip);
+        id == 0 ? builder.AttachObject(name.c_str(), object.get(), -1, 0, CCorvaneModelBuilder::kAttachLocalPose)
+                : builder.AttachObject(name.c_str(), object.get(), 0, id, CCorvaneModelBuilder::kAttachAtParentTip);
     if (result != 0) return result;
     object.release();  // the model owns it now
     ++id;
@@ -64,14 +74,46 @@ int Build(CCorvaneModelBuilder& builder, const ModelSpec& model) {
   return 0;
 }
 
+// The model object of one model file: loaded, given its texture and sidedness, saved.
+bool SaveModelObject(const ModelSpec& spec, std::string* error) {
+  const std::string path = std::string(kModelFolder) + std::string(spec.name) + ".MDX";
+  const NodRef<CMdt> model = NodRef<CMdt>::Adopt(new CMdt());
+  if (!model->LoadMeshFile(path.c_str()) || !model->Build()) {
+    *error = "cannot load " + path;
+    return false;
+  }
+  NodRef<CTexture> texture;
+  if (!spec.texture.empty()) {
+    texture = NodRef<CTexture>::Adopt(new CTexture());
+    if (texture->CreateFromName(std::string(spec.texture).c_str()) != 0) {
+      *error = "cannot load the texture " + std::string(spec.texture);
+      return false;
+    }
+  }
+  CTreeMesh& tree = *model->GetTree(0);
+  for (std::uint32_t i = 0; i < tree.GetMeshCount(); ++i) {
+    if (texture) tree.GetMesh(i)->SetTexture(texture.Get());
+    tree.GetMesh(i)->SetGeometryFlag(spec.twoSided);
+  }
+  const std::uint32_t saved = model->Save();
+  if (saved != 0) {
+    *error = "cannot save " + model->GetName() + " (error " + std::to_string(saved) + ")";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool WriteModelFiles(const std::filesystem::path& folder, const std::vector<ModelSpec>& models, std::string* error) {
+std::span<const ModelSpec> DefaultModels() { return kDefaultModels; }
+
+bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelSpec> models, std::string* error) {
   CCorvaneCore core;
+  const std::filesystem::path folder = base / kModelFolder;
   for (const ModelSpec& model : models) {
     CCorvaneModelBuilder builder(&core, 1);
     const std::unique_ptr<CCorvaneModel> owned(builder.model);
-    const std::string path = (folder / model.file).string();
+    const std::string path = (folder / (std::string(model.name) + ".MDX")).string();
     int result = Build(builder, model);
     if (result == 0) result = CCorvaneModelFile::Save(*owned, path.c_str());
     if (result != 0) {
@@ -85,7 +127,14 @@ bool WriteModelFiles(const std::filesystem::path& folder, const std::vector<Mode
 }
 
 bool WriteModels(const std::filesystem::path& base, std::string* error) {
-  return WriteModelFiles(base / "data" / "corvane", DefaultModels(), error);
+  return WriteModelFiles(base, kDefaultModels, error);
+}
+
+bool SaveModelObjects(std::span<const ModelSpec> models, std::string* error) {
+  for (const ModelSpec& model : models) {
+    if (!SaveModelObject(model, error)) return false;
+  }
+  return true;
 }
 
 }  // namespace basegen

@@ -1,46 +1,57 @@
-// ModelContent: Corvane models of the generated tree built from the engine's procedural
-// primitives and written with the engine's own model file save: the default base's models (a
-// mark buoy, a hull, a sail) and the writer the boat content uses for its classes' models.
+// ModelContent: the Corvane models of the generated bases, built from the engine's procedural
+// primitives: the raw model files (".MDX", written with the engine's model file save) and, beside
+// each, its model object's own file (".MDT", saved by the game's model object with the base open).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace basegen {
 
-// Primitive types of the builder's descriptions.
+// Primitive types of the engine's builder.
 inline constexpr int kFlatSheet = 1;
 inline constexpr int kSphere = 2;
 inline constexpr int kTube = 3;
 inline constexpr int kProfileSheet = 6;
 
-// One object of a model: its primitive, size and colour (0 to 255), and the profile of a profile
-// sheet (empty: the builder's straight taper). The first part is the root; the others hang below
-// it with ids 1, 2, ...
+// One object of a model: its primitive and colour (0 to 255), and the widths along a profile
+// sheet (none: the hull's taper). The first part is the root; the others stand on the root's tip
+// with ids 1, 2, ...
 struct ModelPart {
   std::string name;
-  int type = kSphere;
-  int rows = 6;
-  int points = 0;
-  float radiusFactor = 1.0f;
-  float size = 1.0f;
-  float red = 255.0f, green = 255.0f, blue = 255.0f;
-  std::vector<float> profile;
+  int type;
+  int rows;
+  int points;
+  float radiusFactor;
+  float size;
+  float red, green, blue;
+  std::vector<float> profile = {};
 };
 
-// A model file (its name with the ".MDX" extension) and its objects.
+// A model: its name (the file title of both files), its objects, the texture (a title in the
+// base's data/texture/, empty for none) every mesh is drawn with, and whether its meshes are
+// seen from both sides.
 struct ModelSpec {
-  std::string file;
+  std::string name;
   std::vector<ModelPart> parts;
+  std::string texture;
+  bool twoSided;
 };
 
-// Writes each model (version 0xFF04) into folder, which must exist. ".MDX" is the raw model file;
-// a ".MDT" of the same name would be a model object's own file, which always goes with its ".MDX".
-// False with the file and the model file's result code in `error` at the first failure.
-bool WriteModelFiles(const std::filesystem::path& folder, const std::vector<ModelSpec>& models, std::string* error);
+// The default base's models "Buoy", "Hull" and "Sail".
+std::span<const ModelSpec> DefaultModels();
 
-// Writes "Buoy.MDX", "Hull.MDX" and "Sail.MDX" into base/data/corvane/.
+// Writes "<name>.MDX" (version 0xFF04) of every model into base/data/corvane/, which must exist.
+// False with the file and the model file's result code in `error` at the first failure.
+bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelSpec> models, std::string* error);
 bool WriteModels(const std::filesystem::path& base, std::string* error);
+
+// With the archive manager open on the base holding the model files: each model object loads its
+// ".MDX", takes its texture and sidedness, and saves its ".MDT" beside it (its textures saving
+// their own object files), everything indexed in the base's main.cat. False with the reason.
+bool SaveModelObjects(std::span<const ModelSpec> models, std::string* error);
 
 }  // namespace basegen

@@ -15,18 +15,16 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "framework/ApplicationLinks.h"
-#include "framework/CMainCatalog.h"
 #include "framework/CNodClassRecord.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/tests/ClassRecordFactory.h"
+#include "tools/tests/GeneratedBoats.h"
 
 namespace {
 
@@ -74,32 +72,11 @@ TEST(BoatPolarTest, PolarsCoverTheTurnSymmetricallyWithCurvesFromFourToTwentyFiv
   EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);
 }
 
-// Two game folders written by two runs, shared by the suite: each holds its default base (folders
-// and an empty name index) and then the boats.
 class BoatContentTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_root = new platform::test::TempFolder();
-    first = WriteGame("first");
-    second = WriteGame("second");
-  }
-  static void TearDownTestSuite() {
-    delete s_root;
-    s_root = nullptr;
-  }
   void SetUp() override { m_start = stdfs::current_path(); }
   void TearDown() override { stdfs::current_path(m_start); }
 
-  static stdfs::path WriteGame(const std::string& name) {
-    const stdfs::path start = stdfs::current_path();
-    const stdfs::path game = s_root->Path() / name;
-    std::string error;
-    EXPECT_TRUE(basegen::MakeBaseFolders(game / "base", &error)) << error;
-    EXPECT_EQ(framework::CMainCatalog((game / "base" / "main.cat").string()).Save(), 0u);
-    EXPECT_TRUE(basegen::WriteBoatContent(game, &error)) << error;
-    EXPECT_EQ(stdfs::current_path(), start);
-    return game;
-  }
   // Every file below the folder by its relative path, with its bytes.
   static std::map<std::string, std::vector<std::uint8_t>> Tree(const stdfs::path& folder) {
     std::map<std::string, std::vector<std::uint8_t>> files;
@@ -110,15 +87,13 @@ class BoatContentTest : public ::testing::Test {
     return files;
   }
 
-  static inline platform::test::TempFolder* s_root = nullptr;
-  static inline stdfs::path first;
-  static inline stdfs::path second;
-
  private:
   stdfs::path m_start;
 };
 
 TEST_F(BoatContentTest, TwoRunsWriteTheSameTrees) {
+  const stdfs::path& first = generated_boats::Game(0);
+  const stdfs::path& second = generated_boats::Game(1);
   for (const std::string_view level : basegen::LevelBases()) {
     const auto tree = Tree(first / level);
     EXPECT_GT(tree.size(), 60u) << level;
@@ -128,7 +103,7 @@ TEST_F(BoatContentTest, TwoRunsWriteTheSameTrees) {
 }
 
 TEST_F(BoatContentTest, SailModelsHaveTheRowsTheSailAnimationNeeds) {
-  const stdfs::path& game = first;
+  const stdfs::path& game = generated_boats::Game(0);
   struct Sail {
     const char* model;
     int points;
@@ -156,7 +131,7 @@ TEST_F(BoatContentTest, SailModelsHaveTheRowsTheSailAnimationNeeds) {
 }
 
 TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
-  const stdfs::path& game = second;
+  const stdfs::path& game = generated_boats::Game(1);
   ClassRecordFactory factory;
   framework::InstallObjectFactory(&factory);
   stdfs::current_path(game);

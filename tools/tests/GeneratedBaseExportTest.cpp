@@ -15,8 +15,10 @@
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/CObjQRN.h"
+#include "framework/nod/NodRef.h"
 #include "platform/fs/Fs.h"
 #include "platform/tests/TestSupport.h"
 #include "tools/basegen/GameFolder.h"
@@ -28,10 +30,9 @@ namespace stdfs = std::filesystem;
 
 constexpr std::string_view kModels[] = {"Buoy", "Hull", "Sail"};
 
-// A game object of the composite: the graphics objects it draws with, or the sound it stands for.
+// A game object of the composite: drawn with its graphics objects, or standing for a sound.
 class GameObject : public CObjQRN {
  public:
-  std::vector<CObjGDB*> graphics;
   std::string sound;
 };
 
@@ -44,9 +45,9 @@ class Scene : public ArchiveEngineLink {
     m_root->AddRef();
     auto* boat = new GameObject();
     for (std::string_view model : kModels) {
-      m_graphics.push_back(std::make_unique<CObjGDB>());
+      m_graphics.push_back(NodRef<CObjGFX>::Adopt(new CObjGFX()));
       m_graphics.back()->SetName(std::string(model));
-      boat->graphics.push_back(m_graphics.back().get());
+      boat->AddGraphic(m_graphics.back().Get());
     }
     boat->AddRef();
     m_root->SetAttachedObject(boat);
@@ -68,9 +69,6 @@ class Scene : public ArchiveEngineLink {
     return 0;
   }
   CNod* GetSceneRootFrame() override { return m_root; }
-  std::vector<CObjGDB*> GetGraphics(CObjQRN* object) override {
-    return static_cast<GameObject*>(object)->graphics;
-  }
   bool GetSoundName(CObjQRN* object, std::string& name) override {
     name = static_cast<GameObject*>(object)->sound;
     return !name.empty();
@@ -79,7 +77,8 @@ class Scene : public ArchiveEngineLink {
   std::vector<std::string> loads;
 
  private:
-  std::vector<std::unique_ptr<CObjGDB>> m_graphics;
+  // Graphics outlive the objects that list them.
+  std::vector<NodRef<CObjGFX>> m_graphics;
   CRepere* m_root = new CRepere();
 };
 

@@ -11,17 +11,14 @@
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/ApplicationLinks.h"
 #include "framework/CGroupMsg.h"
-#include "framework/CMainCatalog.h"
 #include "framework/CNodClassRecord.h"
 #include "framework/GameClock.h"
-#include "platform/tests/TestSupport.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "tools/basegen/BoatClasses.h"
-#include "tools/basegen/BoatContent.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/tests/ClassRecordFactory.h"
+#include "tools/tests/GeneratedBoats.h"
 
 namespace {
 
@@ -47,11 +44,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_start = stdfs::current_path();
-    const stdfs::path game = m_folder.Path() / "game";
-    std::string error;
-    ASSERT_TRUE(basegen::MakeBaseFolders(game / "base", &error)) << error;
-    ASSERT_EQ(framework::CMainCatalog((game / "base" / "main.cat").string()).Save(), 0u);
-    ASSERT_TRUE(basegen::WriteBoatContent(game, &error)) << error;
+    const stdfs::path& game = generated_boats::Game(0);
     framework::InstallObjectFactory(&m_factory);
     CreateMessageGroups();
     stdfs::current_path(game);
@@ -84,7 +77,6 @@ class GeneratedBoatLoopTest : public ::testing::Test {
   CQRNArchiveMgr* m_archive = nullptr;
 
  private:
-  platform::test::TempFolder m_folder;
   stdfs::path m_start;
 };
 

@@ -1,0 +1,23 @@
+// SiteContent: the default race site's own base "BaseAuckland2": its tree and name index, the
+// models of the site (sun, sky, island, rock) with their textures, saved with that base open so
+// that they land in its data folders and its main.cat.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace basegen {
+
+// The site base's folder, beside "base/".
+inline constexpr char kSiteBase[] = "BaseAuckland2";
+
+// Writes kSiteBase below `game` (whose "base/" must be complete): the base's folders and
+// main.cat; in its data/texture/ "soleil.tga" (64 x 64, a radial glow whose alpha fades out),
+// "ciel.bmp" (128 x 128, a vertical gradient from deep to pale blue), "ile.bmp" and "rocher.bmp"
+// (128 x 128, value noise in greens and greys); in its data/corvane/ the models with their model
+// objects: "soleil" (a flat sheet of 2 x 2 vertices), "ciel" (a two-sided sphere of radius
+// 15000 seen from inside), "ile" (a wide dome) and "rocher" (a small rough tube), each drawn
+// with the texture of its name. False with the reason in `error` at the first failure.
+bool WriteSiteContent(const std::filesystem::path& game, std::string* error);
+
+}  // namespace basegen

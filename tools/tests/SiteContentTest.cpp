@@ -1,0 +1,144 @@
+// The generated game folder's models through the game's own loaders: every model of the default
+// base and of the race site loads as a model-file graphics object with a bone mesh and a part per
+// object; names find them without regard to case; the site's models carry their textures, the
+// sky seen from inside and the sun a sheet of four vertices.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CQRNArchiveMgr.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CCorvaneGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/mesh/CMdt.h"
+#include "engine3d/mesh/CTreeMesh.h"
+#include "framework/Catalogs.h"
+#include "framework/nod/NodRef.h"
+#include "platform/fs/Fs.h"
+#include "platform/tests/TestSupport.h"
+#include "tools/basegen/GameFolder.h"
+#include "tools/basegen/SiteContent.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Expected {
+  const char* name;
+  std::size_t parts;
+};
+
+class SiteContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // As after the engine's start: meshes are measured and planes computed.
+    CBoneMesh::SetPipelineStarted(true);
+    m_start = stdfs::current_path();
+    std::string error;
+    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
+    stdfs::current_path(Game());
+    archive = new CQRNArchiveMgr();
+    archive->AddRef();
+    archive->OpenDefaultBase();
+  }
+  void TearDown() override {
+    archive->Release();
+    stdfs::current_path(m_start);
+    CBoneMesh::SetPipelineStarted(false);
+  }
+  stdfs::path Game() const { return m_root.Path() / "Game"; }
+
+  // The graphics object of the Corvane model the name finds in the current base.
+  NodRef<CCorvaneGFX> Load(const std::string& name) {
+    std::string title = name;
+    int kind = CQRNArchiveMgr::kKindCorvane;
+    std::string path;
+    EXPECT_TRUE(archive->FindResource(title, &kind, path, nullptr)) << name;
+    NodRef<CCorvaneGFX> gfx = NodRef<CCorvaneGFX>::Adopt(new CCorvaneGFX());
+    EXPECT_EQ(gfx->CreateFromName(path.c_str()), 0) << path;
+    return gfx;
+  }
+  // Every model loads with one bone mesh per object and the parts "Bone 1" .. "Bone n".
+  void ExpectModels(std::initializer_list<Expected> models) {
+    for (const Expected& model : models) {
+      SCOPED_TRACE(model.name);
+      NodRef<CCorvaneGFX> gfx = Load(model.name);
+      ASSERT_NE(gfx->GetModel(), nullptr);
+      ASSERT_EQ(gfx->GetModel()->GetTreeCount(), 1u);
+      EXPECT_EQ(gfx->GetModel()->GetTree(0)->GetMeshCount(), model.parts);
+      ASSERT_EQ(static_cast<std::size_t>(gfx->GetPartCount()), model.parts);
+      for (std::size_t i = 0; i < model.parts; ++i) {
+        EXPECT_EQ(gfx->GetPartAt(static_cast<int>(i))->GetName(), "Bone " + std::to_string(i + 1));
+        EXPECT_GT(gfx->GetPartAt(static_cast<int>(i))->GetMesh()->GetVertexCount(), 0u);
+      }
+    }
+  }
+  // The texture a model object's file records for its first mesh: its id and name.
+  static std::pair<std::uint32_t, std::string> RecordedTexture(const stdfs::path& mdt, const std::string& modelPath) {
+    const std::vector<std::uint8_t> bytes = platform::fs::ReadWholeFile(mdt).value_or(std::vector<std::uint8_t>{});
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t at = text.find(modelPath + '\0');
+    if (at == std::string::npos) return {};
+    // After the path: tree count, mesh count, the part's marker, then the texture's id and name.
+    const std::size_t id = at + modelPath.size() + 1 + 12;
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + id, sizeof value);
+    return {value, std::string(text.c_str() + id + 4)};
+  }
+
+  CQRNArchiveMgr* archive = nullptr;
+
+ private:
+  platform::test::TempFolder m_root;
+  stdfs::path m_start;
+};
+
+TEST_F(SiteContentTest, EveryDefaultModelLoadsWithAPartPerObject) {
+  ExpectModels({{"Buoy", 2}, {"Hull", 1}, {"Sail", 1}});
+  for (const char* model : {"Buoy", "Hull", "Sail"}) {
+    EXPECT_TRUE(stdfs::exists(Game() / "base/data/corvane" / (std::string(model) + ".MDT"))) << model;
+  }
+}
+
+TEST_F(SiteContentTest, TheNameHullInCapitalsFindsTheGeneratedHull) {
+  NodRef<CCorvaneGFX> hull = Load("HULL");
+  ASSERT_NE(hull->GetModel(), nullptr);
+  EXPECT_EQ(hull->GetModel()->GetModelPath(), "data/corvane/Hull.MDX");
+  EXPECT_EQ(hull->GetPartCount(), 1);
+}
+
+TEST_F(SiteContentTest, TheSiteModelsLoadFromTheSiteBaseWithTheirTextures) {
+  ASSERT_EQ(archive->OpenBaseFolder(basegen::kSiteBase, false), 0u);
+  ExpectModels({{"soleil", 1}, {"ciel", 1}, {"ile", 1}, {"rocher", 1}});
+  const stdfs::path models = Game() / basegen::kSiteBase / "data/corvane";
+  for (const char* model : {"soleil", "ciel", "ile", "rocher"}) {
+    SCOPED_TRACE(model);
+    const auto [id, name] = RecordedTexture(models / (std::string(model) + ".MDT"), "data/corvane/" + std::string(model) + ".MDX");
+    EXPECT_EQ(name, model);
+    std::string indexed;
+    ASSERT_TRUE(framework::GetMainCatalogName(id, indexed)) << "the site's main.cat holds the texture";
+    EXPECT_EQ(indexed.rfind("data/texture/" + std::string(model) + ".", 0), 0u) << indexed;
+    EXPECT_TRUE(stdfs::exists(Game() / basegen::kSiteBase / indexed));
+  }
+}
+
+TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyIsSeenFromInside) {
+  ASSERT_EQ(archive->OpenBaseFolder(basegen::kSiteBase, false), 0u);
+  NodRef<CCorvaneGFX> sun = Load("soleil");
+  const CBoneMesh& sheet = *sun->GetPartAt(0)->GetMesh();
+  ASSERT_EQ(sheet.GetVertexCount(), 4u);
+  const auto v = sheet.GetVertices();
+  EXPECT_NE(v[0].x, v[3].x);
+  EXPECT_NE(v[0].z, v[3].z) << "vertices 0 and 3 are opposite corners";
+  NodRef<CCorvaneGFX> sky = Load("ciel");
+  const CBoneMesh& dome = *sky->GetPartAt(0)->GetMesh();
+  EXPECT_TRUE(dome.IsTwoSided());
+  const float radius = (dome.GetBoxMax().x - dome.GetBoxMin().x) / 2;
+  EXPECT_GT(radius, 13000.0f);
+  EXPECT_LT(radius, 17000.0f);
+}
+
+}  // namespace
