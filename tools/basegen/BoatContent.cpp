@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
+#include "engine3d/graphics/CCorvaneGFX.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
@@ -47,6 +48,8 @@ struct PostureModel {
 constexpr std::array<PostureModel, 4> kPostureModels{{
     {"equipier_assis", 1.1f}, {"equipier_rappel", 1.5f}, {"equipier_debout", 1.8f}, {"equipier_marche", 1.7f}}};
 constexpr char kWalkingModel[] = "equipier_marche";
+// The data-file kind of a Corvane model.
+constexpr int kCorvaneModelKind = 2;
 
 // --- Models ---
 
@@ -173,14 +176,32 @@ bool SaveNamed(CObjGDB& object, const std::string& name, std::string* error) {
   return true;
 }
 
+// Adds the graphics object of a model of the open base to the object, built from the model's
+// files. A game object does not hold its graphics (the 3-D engine does), so `held` keeps them
+// until the object is gone. False with the reason.
+bool AddModelGraphic(CObjQRN& object, const std::string& model, std::vector<NodRef<CCorvaneGFX>>& held,
+                     std::string* error) {
+  std::string path;
+  NodRef<CCorvaneGFX> graphic = NodRef<CCorvaneGFX>::Adopt(new CCorvaneGFX());
+  if (!CObjGFX::FindDataFilePath(model, kCorvaneModelKind, path) || graphic->CreateFromName(path.c_str()) != 0) {
+    *error = "cannot build the graphics of the model " + model;
+    return false;
+  }
+  object.AddGraphic(graphic.Get());
+  held.push_back(std::move(graphic));
+  return true;
+}
+
 bool SaveBoat(const BoatClass& c, std::string* error) {
+  std::vector<NodRef<CCorvaneGFX>> graphics;
   NodRef<CBateau> boat = MakeBoat(c);
   auto* movement = new CBhvShipMovement();
   movement->AddRef();
   if (!boat->AddBehaviour(movement)) {
     movement->Release();
   }
-  return SaveNamed(*boat, std::string(c.name), error);
+  return AddModelGraphic(*boat, std::string(c.name) + "_coque", graphics, error) &&
+         SaveNamed(*boat, std::string(c.name), error);
 }
 
 bool SaveSails(const BoatClass& c, std::string* error) {
@@ -188,9 +209,12 @@ bool SaveSails(const BoatClass& c, std::string* error) {
   const std::pair<const char*, int> sails[] = {
       {"_GV", CVoile::kMainsail}, {"_genois", CVoile::kGenoa}, {"_spi", CVoile::kSpinnaker}};
   for (const auto& [suffix, type] : sails) {
+    std::vector<NodRef<CCorvaneGFX>> graphics;
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     sail->SetType(type);
-    if (!SaveNamed(*sail, prefix + suffix, error)) return false;
+    if (!AddModelGraphic(*sail, prefix + suffix, graphics, error) || !SaveNamed(*sail, prefix + suffix, error)) {
+      return false;
+    }
   }
   return true;
 }
@@ -214,9 +238,15 @@ constexpr std::array<Posture, 10> kPostures{{
     {0.3f, 0.9f, kPi, "equipier_debout"},      {-0.3f, 0.9f, kPi, "equipier_debout"},
 }};
 
+// The crew carries the posture models and the walking model; its members, which have none of
+// their own, copy them when they are placed on the crew's frame.
 bool SaveCrew(const BoatClass& c, std::string* error) {
+  std::vector<NodRef<CCorvaneGFX>> graphics;
   NodRef<CEquipe> crew = NodRef<CEquipe>::Adopt(new CEquipe());
   crew->SetModelName(kWalkingModel);
+  for (const PostureModel& posture : kPostureModels) {
+    if (!AddModelGraphic(*crew, std::string(posture.name), graphics, error)) return false;
+  }
   const std::string prefix(c.name);
   if (!SaveNamed(*crew, prefix + "_equipage", error)) return false;
   const float halfBeam = 0.15f * c.length;

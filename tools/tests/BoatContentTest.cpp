@@ -148,24 +148,39 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
     }
     return 1u;
   };
+  // The graphics read with the objects, whose creation references the objects keep for the 3-D
+  // engine: released after them.
+  std::vector<NodRef<CNod>> graphics;
+  const auto keepGraphics = [&graphics](CObjQRN& object) {
+    for (int i = 0; i < object.GetGraphicCount(); ++i) graphics.push_back(NodRef<CNod>::TakeOver(object.GetGraphic(i)));
+  };
   {
     NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
     ASSERT_EQ(load(*boat, "acup"), 0u);
+    keepGraphics(*boat);
+    ASSERT_EQ(boat->GetGraphicCount(), 1);
+    EXPECT_EQ(static_cast<CObjGDB*>(boat->GetGraphic(0))->GetName(), "acup_coque");
     EXPECT_EQ(boat->GetPolarCount(), 2);
     EXPECT_EQ(boat->GetBehaviourCount(), 1) << "its ship movement";
     EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);
     EXPECT_NEAR(boat->GetVmgEntry(12).upwind, 43.0f * kDegree, 3.0f * kDegree);
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     ASSERT_EQ(load(*sail, "acup_spi"), 0u);
+    keepGraphics(*sail);
     EXPECT_EQ(sail->GetType(), CVoile::kSpinnaker);
+    EXPECT_EQ(sail->GetGraphicCount(), 1);
     NodRef<CEquipe> crew = NodRef<CEquipe>::Adopt(new CEquipe());
     ASSERT_EQ(load(*crew, "acup_equipage"), 0u);
+    keepGraphics(*crew);
     EXPECT_EQ(crew->GetModelName(), "equipier_marche");
+    EXPECT_EQ(crew->GetGraphicCount(), 4) << "the three postures and the walking model";
     NodRef<CEquipier> member = NodRef<CEquipier>::Adopt(new CEquipier());
     ASSERT_EQ(load(*member, "acup_equipier_6"), 0u) << "the last of the acup's six";
     EXPECT_EQ(member->GetSlot(2).graphicsName, "equipier_rappel");
     EXPECT_FLOAT_EQ(member->GetSlot(10).position.x, CEquipier::kUnfilled) << "slot 10 is not used";
+    EXPECT_EQ(member->GetGraphicCount(), 0) << "it copies the crew's when placed";
   }
+  graphics.clear();
   archive->Release();
   framework::InstallObjectFactory(nullptr);
   CObjGDB::ClearRegistry();

@@ -85,6 +85,9 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   auto* boat = new CBateau();
   boat->AddRef();
   ASSERT_EQ(LoadBoat(*boat, "acup"), 0u);
+  // The boat keeps its hull graphic's creation reference for the 3-D engine: released after it.
+  NodRef<CNod> hull = NodRef<CNod>::TakeOver(boat->GetGraphic(0));
+  ASSERT_TRUE(hull);
   NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
   auto* frame = new CGMRepere();
   frame->AddRef();
