@@ -2,15 +2,16 @@
 # executable per folder registered with CTest under the folder's name, and fuzz targets
 # whose seed corpus the tests replay.
 
-# quarnel_tests(<folder> SOURCES ... LIBS ...): the folder's single test executable.
+# quarnel_tests(<folder> SOURCES ... LIBS ... [WRAPPER <script>]): the folder's single test
+# executable, run through the wrapper script when one is given.
 function(quarnel_tests folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WRAPPER" "SOURCES;LIBS" ${ARGN})
   if(NOT QUARNEL_TESTS OR NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${folder}_tests ${ARG_SOURCES})
   target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${folder} COMMAND ${folder}_tests --gtest_brief=1)
+  add_test(NAME ${folder} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
   set_tests_properties(${folder} PROPERTIES
     ENVIRONMENT "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

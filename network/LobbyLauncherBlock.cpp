@@ -1,9 +1,10 @@
-// LobbyLauncherBlock: the bounded reader of the block.
+// LobbyLauncherBlock: the block's writer and its bounded reader.
 #include "network/LobbyLauncherBlock.h"
 
 #include <algorithm>
 
 #include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
 
 namespace {
 
@@ -19,6 +20,24 @@ std::string FieldText(platform::ByteReader& in, std::size_t size) {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> LobbyLauncherBlock::Write() const {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(gameInfo.size() + kFixedSize);
+  platform::ByteWriter out(bytes);
+  out.U32(host ? 1 : 0);
+  out.FixedText(playerName, kNameField);
+  out.FixedText(playerId, kIdField);
+  out.FixedText(hostAddress, kHostAddressField);
+  out.U32(static_cast<std::uint32_t>(gameInfo.size()));
+  out.FixedText(gameInfo, gameInfo.size() + 1);
+  out.U32(kTailMark);
+  out.FixedText(serverAddress, kServerAddressField);
+  out.U32(serverPort);
+  out.U32(maxPlayers);
+  out.U32(sessionId);
+  return bytes;
+}
 
 std::optional<LobbyLauncherBlock> LobbyLauncherBlock::Read(std::span<const std::uint8_t> block) {
   platform::ByteReader in(block);

@@ -1,5 +1,5 @@
 // LobbyLauncherBlock: the race settings a lobby launcher leaves for the game in the shared block
-// "LobbyLauncherInfos", as read from its bytes.
+// "LobbyLauncherInfos": its bytes as the launcher writes them and the game reads them.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // Layout (n = the game-info text's length; integers little-endian u32, texts NUL-terminated):
 // 0 host word (non-zero: host), 4 player name [65], 69 player id as decimal text [65],
@@ -15,6 +16,8 @@
 // A block of n + 225 bytes.
 struct LobbyLauncherBlock {
   static constexpr std::size_t kFixedSize = 225;
+  // The word at 173 + n.
+  static constexpr std::uint32_t kTailMark = 1;
 
   bool host = false;
   std::string playerName;
@@ -26,6 +29,10 @@ struct LobbyLauncherBlock {
   std::uint32_t maxPlayers = 0;
   std::uint32_t sessionId = 0;
 
+  // The block's bytes, n + 225 of them; texts fill their fields NUL-padded. Throws
+  // std::length_error when a text does not fit its field with its NUL (name and id 64
+  // characters, host address 33, server address 35).
+  std::vector<std::uint8_t> Write() const;
   // The settings of a mapped block; nullopt ("no block") when it is shorter than its own
   // n + 225. Texts end at their first NUL or at their field's end.
   static std::optional<LobbyLauncherBlock> Read(std::span<const std::uint8_t> block);

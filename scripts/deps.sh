@@ -7,11 +7,12 @@ QUARNEL_BUILD_PACKAGES=(
   libopenal-dev libsndfile1-dev
   libenet-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+  libsdbus-c++-dev libsystemd-dev
   libfreetype-dev fonts-dejavu-core
 )
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
-  netpbm x11-apps
+  netpbm x11-apps dbus
 )
 
 quarnel_install_packages() {

@@ -44,6 +44,22 @@ TEST(LobbyLauncherBlockTest, TheTailFollowsTheGameInfoUnaligned) {
   EXPECT_EQ(block->sessionId, 77u);
 }
 
+TEST(LobbyLauncherBlockTest, TheWrittenBlockHasTheLaunchersLayout) {
+  LobbyLauncherBlock settings;
+  settings.host = true;
+  settings.playerName = "Racer1";
+  settings.playerId = "4321";
+  settings.hostAddress = "192.168.1.20";
+  settings.gameInfo = "BOAT=COREL|LAPS=3";
+  settings.serverAddress = "10.0.0.9";
+  settings.serverPort = 0x10000 + 5000;
+  settings.maxPlayers = 4;
+  settings.sessionId = 77;
+  EXPECT_EQ(settings.Write(), Block("BOAT=COREL|LAPS=3", 4));
+  settings.hostAddress = std::string(34, '1');
+  EXPECT_THROW(settings.Write(), std::length_error);
+}
+
 TEST(LobbyLauncherBlockTest, ABlockShorterThanItSaysIsNoBlock) {
   EXPECT_FALSE(LobbyLauncherBlock::Read(Block("BOAT=COREL", 4, true, 1)));
   std::vector<std::uint8_t> bytes = Block("BOAT=COREL", 4);

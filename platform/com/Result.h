@@ -35,6 +35,8 @@ inline constexpr Result kErrClassNotRegistered = ResultOf(0x80040154);
 inline constexpr Result kErrModuleNotFound = ResultOf(0x800401F8);
 // The library lacks an entry point.
 inline constexpr Result kErrErrorInModule = ResultOf(0x800401F9);
+// A local server cannot be started or reached, or refused to make the object.
+inline constexpr Result kErrServerExecFailure = ResultOf(0x80080005);
 // Registration failed: the type library's entry, or the class's keys.
 inline constexpr Result kErrRegisterTypeLibrary = ResultOf(0x80040200);
 inline constexpr Result kErrRegisterClass = ResultOf(0x80040201);

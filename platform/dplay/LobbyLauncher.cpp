@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <sstream>
@@ -52,6 +53,10 @@ using detail::RecordKind;
 
 namespace {
 
+// Socket names are unique in the process, whatever launcher makes them (a program may run
+// several launchers). Process-wide state: this sequence.
+std::atomic<unsigned> g_socketSequence{0};
+
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;
@@ -78,7 +83,8 @@ Result LobbyLauncher::RunApplication(const Guid& application, const ConnectionSe
   auto program = std::make_unique<LaunchedProgram>();
   const std::uint32_t id = m_nextId++;
   program->settings = *encoded;
-  program->socketPath = (*folder / ("lobby-" + std::to_string(::getpid()) + "-" + std::to_string(id))).string();
+  program->socketPath =
+      (*folder / ("lobby-" + std::to_string(::getpid()) + "-" + std::to_string(++g_socketSequence))).string();
   program->listenFd = LobbyChannel::Listen(program->socketPath);
   if (program->listenFd < 0) {
     if (error) *error = "cannot listen on " + program->socketPath;
@@ -112,8 +118,9 @@ std::optional<pid_t> LobbyLauncher::ProcessId(std::uint32_t appId) const {
 }
 
 void LobbyLauncher::Pump(LaunchedProgram& program) {
-  if (!program.channel && program.listenFd >= 0) {
-    program.channel = LobbyChannel::Accept(program.listenFd);
+  // Every waiting connection is looked at: a stranger's is refused and the program's still comes.
+  for (bool tookOne = true; !program.channel && program.listenFd >= 0 && tookOne;) {
+    program.channel = LobbyChannel::Accept(program.listenFd, program.pid, &tookOne);
     if (program.channel) {
       program.StopListening();
       if (!program.channel->Send(RecordKind::kSettings, program.settings)) program.channel->Close();
@@ -156,15 +163,23 @@ Result LobbyLauncher::SendMessage(std::uint32_t appId, std::span<const std::uint
   return program->channel->Send(RecordKind::kMessage, bytes) ? Result::kOk : Result::kSessionLost;
 }
 
-bool LobbyLauncher::Wait(int timeoutMs) {
-  std::vector<pollfd> waits;
+std::vector<int> LobbyLauncher::Descriptors() const {
+  std::vector<int> descriptors;
   for (const auto& [id, program] : m_programs) {
-    if (!program->pending.empty()) return true;
     if (program->ended) continue;
     for (int fd : {program->listenFd, program->processFd, program->channel ? program->channel->Fd() : -1}) {
-      if (fd >= 0) waits.push_back({fd, POLLIN, 0});
+      if (fd >= 0) descriptors.push_back(fd);
     }
   }
+  return descriptors;
+}
+
+bool LobbyLauncher::Wait(int timeoutMs) {
+  for (const auto& [id, program] : m_programs) {
+    if (!program->pending.empty()) return true;
+  }
+  std::vector<pollfd> waits;
+  for (const int fd : Descriptors()) waits.push_back({fd, POLLIN, 0});
   if (waits.empty()) return false;
   return ::poll(waits.data(), waits.size(), timeoutMs) > 0;
 }

@@ -31,7 +31,7 @@ struct LobbyMessage {
 
 // Each start gets a socket of its own in the user's runtime folder, named to the program in
 // LobbyClient::kSocketVariable; the program's connection is accepted when the launcher next
-// looks (ReceiveMessage, SendMessage, Wait) and only from this user. The launcher never waits
+// looks (ReceiveMessage, SendMessage) and only from the started process itself. The launcher never waits
 // for a program: it reaps it once it has ended. Programs outlive a launcher that goes away.
 class LobbyLauncher {
  public:
@@ -52,6 +52,9 @@ class LobbyLauncher {
   Result SendMessage(std::uint32_t appId, std::span<const std::uint8_t> bytes);
   // Waits at most timeoutMs until a program connects, sends or ends; true then.
   bool Wait(int timeoutMs);
+  // What Wait polls (readable when a program connects, sends or ends), for a caller's own poll
+  // loop, which then drains each program's messages with ReceiveMessage.
+  std::vector<int> Descriptors() const;
   // The started program's process id.
   std::optional<pid_t> ProcessId(std::uint32_t appId) const;
 

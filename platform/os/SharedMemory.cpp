@@ -2,6 +2,7 @@
 #include "platform/os/SharedMemory.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -11,10 +12,19 @@ namespace platform::os {
 
 namespace {
 
-// shm_open wants one leading '/' and no other; the user id keeps accounts apart.
+void AppendSafe(std::string_view text, std::string* object) {
+  for (const char c : text) object->push_back((c == '/' || c == '\0') ? '_' : c);
+}
+
+// shm_open wants one leading '/' and no other; the user id keeps accounts apart, and the scope
+// (QUARNEL_OBJECT_SCOPE) keeps apart runs of the programs side by side under one account.
 std::string ObjectName(std::string_view name) {
   std::string object = "/quarnel-" + std::to_string(::getuid()) + "-";
-  for (const char c : name) object.push_back((c == '/' || c == '\0') ? '_' : c);
+  if (const char* scope = std::getenv("QUARNEL_OBJECT_SCOPE"); scope != nullptr && *scope != '\0') {
+    AppendSafe(scope, &object);
+    object.push_back('-');
+  }
+  AppendSafe(name, &object);
   return object;
 }
 

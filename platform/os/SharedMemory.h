@@ -13,7 +13,8 @@ namespace platform::os {
 // SharedMemory is one mapping of a named block. The creator owns the name: closing or destroying
 // the creating object removes the name, as the block vanished when its creator let go; mappings
 // that others already hold stay valid until they close. Names are scoped to this user, so
-// another account can neither plant nor read a block the game opens.
+// another account can neither plant nor read a block the game opens, and to the environment's
+// QUARNEL_OBJECT_SCOPE when it is set, so runs side by side (tests) keep their blocks apart.
 class SharedMemory {
  public:
   // Creates the block `name` of `size` bytes (zero-filled when new) and maps it. When a block of

@@ -120,4 +120,23 @@ TEST(LobbyMessageIdsTest, TheThreeNamesHaveFixedDistinctIds) {
   EXPECT_EQ(RegisteredMessageId("DPCUST_OTHER"), 0u);
 }
 
+TEST_F(LobbyTest, ProgramsOfTwoLaunchersInOneProcessEachReachTheirOwn) {
+  RegisterChild("", folder.Path().string());
+  LobbyLauncher other(registry);
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  ASSERT_EQ(launcher.RunApplication(kChild, Settings(), &first), Result::kOk);
+  ASSERT_EQ(other.RunApplication(kChild, Settings(), &second), Result::kOk);
+  const auto fromFirst = Next(first);
+  const auto fromSecond = test_support::NextLobbyMessage(other, second);
+  ASSERT_TRUE(fromFirst && fromSecond);
+  EXPECT_EQ(fromFirst->kind, LobbyMessage::Kind::kStandard) << "the first program connected";
+  EXPECT_EQ(fromSecond->kind, LobbyMessage::Kind::kStandard) << "the second program connected";
+  // Answered, both end.
+  ASSERT_EQ(launcher.SendMessage(first, AsBytes("ping")), Result::kOk);
+  ASSERT_EQ(other.SendMessage(second, AsBytes("pong")), Result::kOk);
+  EXPECT_TRUE(Next(first));
+  EXPECT_TRUE(test_support::NextLobbyMessage(other, second));
+}
+
 }  // namespace

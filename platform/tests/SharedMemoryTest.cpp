@@ -1,5 +1,6 @@
 #include "platform/os/SharedMemory.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -89,6 +90,21 @@ TEST(SharedMemoryTest, NamesWithSlashesStayOneObject) {
   auto created = SharedMemory::Create(name, 16);
   ASSERT_TRUE(created);
   EXPECT_TRUE(SharedMemory::Open(name));
+}
+
+TEST(SharedMemoryTest, AScopedRunSeesOnlyItsOwnBlocks) {
+  const std::string name = BlockName("scope");
+  ::setenv("QUARNEL_OBJECT_SCOPE", "run-a", 1);
+  auto scoped = SharedMemory::Create(name, 64);
+  ASSERT_TRUE(scoped);
+  EXPECT_TRUE(SharedMemory::Open(name));
+  ::setenv("QUARNEL_OBJECT_SCOPE", "run-b", 1);
+  EXPECT_FALSE(SharedMemory::Open(name)) << "another scope";
+  ::unsetenv("QUARNEL_OBJECT_SCOPE");
+  EXPECT_FALSE(SharedMemory::Open(name)) << "no scope";
+  ::setenv("QUARNEL_OBJECT_SCOPE", "run-a", 1);
+  scoped->Close();
+  ::unsetenv("QUARNEL_OBJECT_SCOPE");
 }
 
 }  // namespace

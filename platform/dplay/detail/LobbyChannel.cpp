@@ -25,12 +25,18 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-bool PeerIsThisUser(int fd) {
+std::optional<ucred> PeerOf(int fd) {
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
-  if (peer.uid == ::getuid()) return true;
-  Log("lobby", "a lobby connection from user %u was refused", static_cast<unsigned>(peer.uid));
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return std::nullopt;
+  return peer;
+}
+
+bool PeerIsThisUser(int fd) {
+  const std::optional<ucred> peer = PeerOf(fd);
+  if (!peer) return false;
+  if (peer->uid == ::getuid()) return true;
+  Log("lobby", "a lobby connection from user %u was refused", static_cast<unsigned>(peer->uid));
   return false;
 }
 
@@ -52,11 +58,18 @@ int LobbyChannel::Listen(const std::string& path) {
   return fd;
 }
 
-std::optional<LobbyChannel> LobbyChannel::Accept(int listenFd) {
+std::optional<LobbyChannel> LobbyChannel::Accept(int listenFd, pid_t peer, bool* tookOne) {
   const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+  *tookOne = fd >= 0;
   if (fd < 0) return std::nullopt;
   LobbyChannel channel(fd);
   if (!PeerIsThisUser(fd)) return std::nullopt;
+  const std::optional<ucred> credentials = PeerOf(fd);
+  if (!credentials || credentials->pid != peer) {
+    Log("lobby", "a lobby connection from process %d, not the started program, was refused",
+        credentials ? static_cast<int>(credentials->pid) : -1);
+    return std::nullopt;
+  }
   return channel;
 }
 

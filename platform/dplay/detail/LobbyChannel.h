@@ -2,6 +2,8 @@
 // Unix-domain packet socket, carrying whole records. Private to platform/dplay.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,11 +34,12 @@ class LobbyChannel {
 
   // Listens on `path` (an old socket file there is replaced), mode 0600. -1 when it cannot.
   static int Listen(const std::string& path);
-  // Takes one waiting connection of a listening socket, if it comes from this user.
-  static std::optional<LobbyChannel> Accept(int listenFd);
+  // Takes one waiting connection of a listening socket (`*tookOne` says whether one waited) and
+  // keeps it if it comes from this user's process `peer`, the started program; any other
+  // process's connection is refused and closed.
+  static std::optional<LobbyChannel> Accept(int listenFd, pid_t peer, bool* tookOne);
   // Connects to a launcher's socket, if its owner is this user.
   static std::optional<LobbyChannel> Connect(const std::string& path);
-
 
   [[nodiscard]] bool Send(RecordKind kind, std::span<const std::uint8_t> payload);
   // One record, waiting at most timeoutMs (0: only what is there). kClosed once the other side
