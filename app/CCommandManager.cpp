@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CInputAxisDevice.h"
-#include "app/CInputCommand.h"
-#include "app/CInputKeyboard.h"
-#include "app/CInputManager.h"
-#include "app/CInputMouse.h"
+#include "input/CInputAxisDevice.h"
+#include "input/CInputCommand.h"
+#include "input/CInputKeyboard.h"
+#include "input/CInputManager.h"
+#include "input/CInputMouse.h"
+#include "input/KeyNames.h"
 #include "network/CDPlayEngine.h"
-#include "app/detail/KeyNames.h"
 #include "platform/fs/Fs.h"
 #include "simulation/boat/CBateau.h"
 
@@ -40,23 +40,20 @@ constexpr int kKeyDigit1 = 2;
 constexpr int kKeyDigit0 = 11;
 
 constexpr std::array<DefaultBinding, 35> kDefaultBindings = {{
-    {4097, 203, false}, {4096, 205, false}, {4098, 48, true},   {4099, 49, true},
-    {4100, 200, false}, {4101, 208, false}, {4102, 57, true},   {4103, 29, true},
-    {4104, 78, true},   {4105, 74, true},   {4106, 15, true},   {4107, 25, true},
-    {4108, 28, true},   {4109, 210, false}, {4110, 201, false}, {4111, 199, true},
-    {4112, 211, false}, {4113, 209, false}, {4114, 2, true},    {4115, 3, true},
-    {4116, 4, true},    {4117, 5, true},    {4118, 6, true},    {4119, 59, true},
-    {4120, 60, true},   {4121, 61, true},   {4122, 62, true},   {4123, 19, true},
-    {4124, 63, true},   {4125, 64, true},   {4126, 65, true},   {4127, 66, true},
-    {4128, 1, true},    {4129, 31, true},   {4130, 67, true},
+    {4097, 203, false}, {4096, 205, false}, {4098, 48, true},   {4099, 49, true},   {4100, 200, false},
+    {4101, 208, false}, {4102, 57, true},   {4103, 29, true},   {4104, 78, true},   {4105, 74, true},
+    {4106, 15, true},   {4107, 25, true},   {4108, 28, true},   {4109, 210, false}, {4110, 201, false},
+    {4111, 199, true},  {4112, 211, false}, {4113, 209, false}, {4114, 2, true},    {4115, 3, true},
+    {4116, 4, true},    {4117, 5, true},    {4118, 6, true},    {4119, 59, true},   {4120, 60, true},
+    {4121, 61, true},   {4122, 62, true},   {4123, 19, true},   {4124, 63, true},   {4125, 64, true},
+    {4126, 65, true},   {4127, 66, true},   {4128, 1, true},    {4129, 31, true},   {4130, 67, true},
 }};
 
 }  // namespace
 
 const std::array<DefaultBinding, 35>& DefaultBindings() { return kDefaultBindings; }
 
-CCommandManager::CCommandManager(CInputManager* input, CommandEngineLink* engine)
-    : m_input(input), m_engine(engine) {
+CCommandManager::CCommandManager(CInputManager* input, CommandEngineLink* engine) : m_input(input), m_engine(engine) {
   g_commandManager = this;
 }
 
@@ -180,7 +177,8 @@ void CCommandManager::StartGlide(int target) {
 void CCommandManager::ApplyAnalogHelm() {
   if (m_race->IsPaused() || m_playerBoat == nullptr) return;
   if (m_mouseHelm && m_analogX != 0) {
-    SetHelm(static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor + static_cast<float>(m_playerBoat->GetRudder())));
+    SetHelm(static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor +
+                             static_cast<float>(m_playerBoat->GetRudder())));
   }
   if (m_joystickHelm) SetHelm(-m_analogX);
   if (m_glideTime <= 0) return;
@@ -315,9 +313,7 @@ bool CCommandManager::HandleGameCommand(int id) {
         m_f1MenuOpen = true;
       }
       return true;
-    case kCmdDisplayFlag0:
-      m_race->SetDisplayFlags(m_race->GetDisplayFlags() ^ 1u);
-      return true;
+    case kCmdDisplayFlag0: m_race->SetDisplayFlags(m_race->GetDisplayFlags() ^ 1u); return true;
     case kCmdDisplayFlag1: {
       const uint32_t flags = m_race->GetDisplayFlags() ^ 2u;
       m_race->SetDisplayFlags(flags);
@@ -333,12 +329,8 @@ bool CCommandManager::HandleGameCommand(int id) {
     case kCmdEndFlyBy:
       if (m_race->IsFlyByRunning()) m_race->EndFlyBy();
       return true;
-    case kCmdScreenshot:
-      TakeScreenshot();
-      return true;
-    case kCmdCountryFlags:
-      m_engine->ToggleCountryFlags();
-      return true;
+    case kCmdScreenshot: TakeScreenshot(); return true;
+    case kCmdCountryFlags: m_engine->ToggleCountryFlags(); return true;
     default:
       if (id < kCmdRadarMode0 || id > kCmdRadarMode3) return false;
       if (frontEnd != nullptr) frontEnd->RadarSetMode(id - kCmdRadarMode0);

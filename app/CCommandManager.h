@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/CommandManagerLinks.h"
-#include "framework/CMsg.h"
+#include "framework/objects/CMsg.h"
 
 class CBateau;
 class CInputDevice;

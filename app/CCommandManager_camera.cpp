@@ -157,8 +157,6 @@ void CCommandManager::ApplyCameraMode(int mode, CommandCameraRigLink& rig) {
       m_savedCameraOffset = rig.GetCameraOffset();
       rig.SetCameraHeight(frameHeight + m_savedCameraOffset.y);
       return;
-    default:
-      m_lastCameraMode = kModeNone;
-      return;
+    default: m_lastCameraMode = kModeNone; return;
   }
 }

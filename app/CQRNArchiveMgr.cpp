@@ -10,10 +10,10 @@
 
 #include "app/ArchiveEngineLink.h"
 #include "app/detail/ArchivePaths.h"
-#include "framework/CDataFolder.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CPakChunkStream.h"
-#include "framework/Catalogs.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/io/CPakChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "platform/fs/Fs.h"
 
 DEFINE_CLASS_RECORD(CQRNArchiveMgr, CNod)
@@ -133,8 +133,8 @@ std::uint32_t CQRNArchiveMgr::OpenCatalogOf(const std::string& folder, bool* fil
   if (result != 0 && *fileExists) {
     // Writing what was read (or an empty catalogue) over it would lose the name index: the
     // catalogue is detached from its file, so saves report failure instead.
-    std::fprintf(stderr, "[archive] cannot read %s (error 0x%08x); the file is kept as it is\n",
-                 path.c_str(), static_cast<unsigned>(result));
+    std::fprintf(stderr, "[archive] cannot read %s (error 0x%08x); the file is kept as it is\n", path.c_str(),
+                 static_cast<unsigned>(result));
     framework::GetMainCatalog().SetPath({});
   }
   return result;
@@ -180,8 +180,7 @@ bool CQRNArchiveMgr::ExistsInBase(const std::string& relative, bool isFolder) {
   return probe.Exists(relative);
 }
 
-bool CQRNArchiveMgr::FindInFolder(std::string_view folder,
-                                  std::initializer_list<std::string_view> extensions,
+bool CQRNArchiveMgr::FindInFolder(std::string_view folder, std::initializer_list<std::string_view> extensions,
                                   int kindNumber, std::string& name, int* kind, std::string& path,
                                   std::string* extension) {
   path.clear();
@@ -210,13 +209,11 @@ bool CQRNArchiveMgr::FindInFolder(std::string_view folder,
   return false;
 }
 
-bool CQRNArchiveMgr::FindXFile(std::string& name, int* kind, std::string& path,
-                               std::string* extension) {
+bool CQRNArchiveMgr::FindXFile(std::string& name, int* kind, std::string& path, std::string* extension) {
   return FindInFolder("data/xfile/", {".x"}, kKindXFile, name, kind, path, extension);
 }
 
-bool CQRNArchiveMgr::FindCorvaneModel(std::string& name, int* kind, std::string& path,
-                                      std::string* extension) {
+bool CQRNArchiveMgr::FindCorvaneModel(std::string& name, int* kind, std::string& path, std::string* extension) {
   std::string found;
   if (!FindInFolder("data/corvane/", {".mdt", ".mdx"}, kKindCorvane, name, kind, path, &found)) {
     return false;
@@ -228,18 +225,15 @@ bool CQRNArchiveMgr::FindCorvaneModel(std::string& name, int* kind, std::string&
   return true;
 }
 
-bool CQRNArchiveMgr::Find3dsModel(std::string& name, int* kind, std::string& path,
-                                  std::string* extension) {
+bool CQRNArchiveMgr::Find3dsModel(std::string& name, int* kind, std::string& path, std::string* extension) {
   return FindInFolder("data/3ds/", {".3ds", ".prj"}, kKind3ds, name, kind, path, extension);
 }
 
-bool CQRNArchiveMgr::FindSound(std::string& name, int* kind, std::string& path,
-                               std::string* extension) {
+bool CQRNArchiveMgr::FindSound(std::string& name, int* kind, std::string& path, std::string* extension) {
   return FindInFolder("data/sound/", {".wav"}, kKindSound, name, kind, path, extension);
 }
 
-bool CQRNArchiveMgr::FindTexture(std::string& name, int* kind, std::string& path,
-                                 std::string* extension) {
+bool CQRNArchiveMgr::FindTexture(std::string& name, int* kind, std::string& path, std::string* extension) {
   path.clear();
   if (extension != nullptr) {
     extension->clear();
@@ -251,8 +245,7 @@ bool CQRNArchiveMgr::FindTexture(std::string& name, int* kind, std::string& path
   const stdfs::path base = platform::fs::FromGamePath(m_baseFolder);
   const std::string prefix = name + ".";
   bool matchedOnDisk = false;
-  const std::optional<stdfs::path> folder =
-      platform::fs::ResolveCaseInsensitive(base / "data/texture");
+  const std::optional<stdfs::path> folder = platform::fs::ResolveCaseInsensitive(base / "data/texture");
   if (folder && app::detail::IsInside(*folder, base)) {
     for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(*folder)) {
       if (entry.isFolder || entry.name.size() < prefix.size() ||
@@ -280,12 +273,10 @@ bool CQRNArchiveMgr::FindTexture(std::string& name, int* kind, std::string& path
   if (matchedOnDisk) {
     return false;
   }
-  return FindInFolder("data/texture/", {".bmp", ".tga", ".pcx"}, kKindTexture, name, kind, path,
-                      extension);
+  return FindInFolder("data/texture/", {".bmp", ".tga", ".pcx"}, kKindTexture, name, kind, path, extension);
 }
 
-bool CQRNArchiveMgr::FindResource(std::string& name, int* kind, std::string& path,
-                                  std::string* extension) {
+bool CQRNArchiveMgr::FindResource(std::string& name, int* kind, std::string& path, std::string* extension) {
   StripPath(name);
   path.clear();
   if (extension != nullptr) {
@@ -296,21 +287,15 @@ bool CQRNArchiveMgr::FindResource(std::string& name, int* kind, std::string& pat
   }
   switch (*kind) {
     case kKindAny:
-      return FindCorvaneModel(name, kind, path, extension) ||
-             FindTexture(name, kind, path, extension) || Find3dsModel(name, kind, path, extension) ||
-             FindXFile(name, kind, path, extension) || FindSound(name, kind, path, extension);
-    case kKind3ds:
-      return Find3dsModel(name, kind, path, extension);
-    case kKindCorvane:
-      return FindCorvaneModel(name, kind, path, extension);
-    case kKindXFile:
-      return FindXFile(name, kind, path, extension);
-    case kKindSound:
-      return FindSound(name, kind, path, extension);
-    case kKindTexture:
-      return FindTexture(name, kind, path, extension);
-    default:
-      return false;
+      return FindCorvaneModel(name, kind, path, extension) || FindTexture(name, kind, path, extension) ||
+             Find3dsModel(name, kind, path, extension) || FindXFile(name, kind, path, extension) ||
+             FindSound(name, kind, path, extension);
+    case kKind3ds: return Find3dsModel(name, kind, path, extension);
+    case kKindCorvane: return FindCorvaneModel(name, kind, path, extension);
+    case kKindXFile: return FindXFile(name, kind, path, extension);
+    case kKindSound: return FindSound(name, kind, path, extension);
+    case kKindTexture: return FindTexture(name, kind, path, extension);
+    default: return false;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <new>
 
-#include "app/CInputMouse.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/MusicTracks.h"
 #include "engine3d/mesh/CBoneMesh.h"
@@ -16,10 +15,11 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CGroupMsg.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjGDB.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/objects/CObjGDB.h"
+#include "framework/objects/CObjQRN.h"
+#include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
@@ -239,8 +239,8 @@ int CQRNEngine::Stop() {
 }
 
 bool CQRNEngine::CreateOverlays(bool showMenu) {
-  for (OverlayKind kind : {OverlayKind::kRadar, OverlayKind::kConsole, OverlayKind::kContextInfo,
-                           OverlayKind::kMenuManager}) {
+  for (OverlayKind kind :
+       {OverlayKind::kRadar, OverlayKind::kConsole, OverlayKind::kContextInfo, OverlayKind::kMenuManager}) {
     CNod* node = MakeOverlay(kind);
     auto* overlay = dynamic_cast<OverlayLink*>(node);
     if (overlay == nullptr) {
@@ -377,8 +377,8 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   if (message->number != kCreateObjectMessage) return 0;
   const FactoryRow* row = FindFactoryRow(message->classId);
   if (row == nullptr || !row->networked) {
-    std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n",
-                 fromPlayer, message->classId);
+    std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n", fromPlayer,
+                 message->classId);
     return 0;
   }
   CNod* object = nullptr;

@@ -22,8 +22,8 @@
 #include "engine3d/scene/CGMSpotLight.h"
 #include "engine3d/scene/CPick.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
@@ -74,22 +74,17 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
     {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
     {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
-    {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>,
-     K::kOrdinary, false},
-    {0x80000325, 0x80002007, "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>,
-     K::kOrdinary, false},
-    {0x80000326, 0x80002008, "CGMSpotLight", &CreateClassInstance<CGMSpotLight>, K::kOrdinary,
-     false},
-    {0x80000327, 0x80002005, "CGMOmniLight", &CreateClassInstance<CGMOmniLight>, K::kOrdinary,
-     false},
+    {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>, K::kOrdinary, false},
+    {0x80000325, 0x80002007, "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>, K::kOrdinary, false},
+    {0x80000326, 0x80002008, "CGMSpotLight", &CreateClassInstance<CGMSpotLight>, K::kOrdinary, false},
+    {0x80000327, 0x80002005, "CGMOmniLight", &CreateClassInstance<CGMOmniLight>, K::kOrdinary, false},
     {0x80000328, 0x80002009, "CObjGFX", &CreateClassInstance<CObjGFX>, K::kOrdinary, false},
     {0x80000329, 0x80002002, "CGMRender", &CreateClassInstance<CGMRender>, K::kOrdinary, false},
     {0x8000032a, 0x80002003, "CGMRepere", &CreateClassInstance<CGMRepere>, K::kOrdinary, false},
     {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
     {0x8000032f, 0, "CPick", &CreateClassInstance<CPick>, K::kOrdinary, false},
     {0x80000330, 0x8000200b, "CObjBounds", &CreateClassInstance<CObjBounds>, K::kOrdinary, false},
-    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary,
-     true},
+    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary, true},
     {0x80000333, 0x8000200d, "C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true},
     {0x80000335, 0x8000200f, "CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef, false},
     {0x80000336, 0, "CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>, K::kOrdinary, false},
@@ -127,9 +122,7 @@ const FactoryRow* CQRNEngine::FindFactoryRow(std::uint32_t classId) {
   return nullptr;
 }
 
-CNod* CQRNEngine::MakeInstance(const FactoryRow& row) {
-  return row.create != nullptr ? row.create() : nullptr;
-}
+CNod* CQRNEngine::MakeInstance(const FactoryRow& row) { return row.create != nullptr ? row.create() : nullptr; }
 
 int CQRNEngine::CreateObject(std::uint32_t classId, CNod** out, int retain) {
   return Create(classId, out, retain, true);
@@ -143,10 +136,8 @@ int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
   return result;
 }
 
-int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail,
-                                   bool mayShowBox) {
-  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()),
-               detail.data());
+int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox) {
+  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()), detail.data());
   if (mayShowBox && m_messageBox) m_messageBox(std::string(kUnknownClassMessage));
   return kUnknownClass;
 }

@@ -1,7 +1,7 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
-#include "framework/CObjQRN.h"
-#include "framework/ClassIds.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
@@ -19,8 +19,7 @@ int CQRNEngine::Run() {
   RunFirstFrame();
   RaceSessionLink* session = GetSession();
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
-  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr)
-    m_flybyCamera = nullptr;
+  if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr) m_flybyCamera = nullptr;
   // The player's commands of this frame read this frame's input.
   if (m_inputManager != nullptr) m_inputManager->PollAll();
   if (m_commandManager != nullptr) m_commandManager->ProcessFrame();
@@ -86,8 +85,8 @@ void CQRNEngine::PlayCollisionSounds() {
 void CQRNEngine::AutoStartFleetRace() {
   RaceSessionLink* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
-  if (session == nullptr || network == nullptr || session->IsRaceStarted() ||
-      session->GetRaceMode() != kFleetRace || network->GetSessionRole() != SessionRole::kHost) {
+  if (session == nullptr || network == nullptr || session->IsRaceStarted() || session->GetRaceMode() != kFleetRace ||
+      network->GetSessionRole() != SessionRole::kHost) {
     return;
   }
   const int players = network->GetPlayerCount();
@@ -101,8 +100,8 @@ void CQRNEngine::AutoStartFleetRace() {
 void CQRNEngine::ReportSessionFinished() {
   RaceSessionLink* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
-  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr ||
-      !session->IsRaceOver() || !network->IsLobbied()) {
+  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr || !session->IsRaceOver() ||
+      !network->IsLobbied()) {
     return;
   }
   m_lobbyResultSent = 1;

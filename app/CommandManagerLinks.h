@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 class CBateau;
 class CDPlayEngine;

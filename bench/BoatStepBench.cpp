@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine3d/scene/CGMRepere.h"
-#include "framework/CGroupMsg.h"
-#include "framework/GameClock.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/time/GameClock.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"

@@ -1,10 +1,10 @@
 // The installed application-layer services of the framework loaders.
-#include "framework/ApplicationLinks.h"
+#include "framework/services/ApplicationLinks.h"
 
 #include <strings.h>
 
-#include "framework/ClassIds.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/ClassIds.h"
 
 namespace framework {
 
@@ -32,29 +32,17 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void InstallObjectFactory(ObjectFactoryLink* factory) {
-  g_factory = factory;
-}
+void InstallObjectFactory(ObjectFactoryLink* factory) { g_factory = factory; }
 
-void InstallAtomFolders(AtomFolderLink* folders) {
-  g_atomFolders = folders;
-}
+void InstallAtomFolders(AtomFolderLink* folders) { g_atomFolders = folders; }
 
-void InstallDataFiles(DataFileLink* files) {
-  g_dataFiles = files;
-}
+void InstallDataFiles(DataFileLink* files) { g_dataFiles = files; }
 
-ObjectFactoryLink* GetObjectFactory() {
-  return g_factory;
-}
+ObjectFactoryLink* GetObjectFactory() { return g_factory; }
 
-AtomFolderLink* GetAtomFolders() {
-  return g_atomFolders;
-}
+AtomFolderLink* GetAtomFolders() { return g_atomFolders; }
 
-DataFileLink* GetDataFiles() {
-  return g_dataFiles;
-}
+DataFileLink* GetDataFiles() { return g_dataFiles; }
 
 int CreateObjectById(std::uint32_t classId, CNod** out) {
   *out = nullptr;

@@ -44,8 +44,7 @@ class DataFileLink {
   // Corvane model, 3 X file, 4 sound, 6 texture; 0 any, the kind found is written back): true
   // with path = the file's path relative to the base folder, which is the working folder; false
   // with path empty. extension (when not null) gets the extension found, with its dot.
-  virtual bool FindResource(std::string& name, int* kind, std::string& path,
-                            std::string* extension) = 0;
+  virtual bool FindResource(std::string& name, int* kind, std::string& path, std::string* extension) = 0;
   // The texture whose image the name index records under the object id, loaded once and kept in
   // the global texture list (which holds it; the caller gets no reference). Null for 0, an id
   // not in the index, or an image that does not load.

@@ -1,7 +1,7 @@
 // SimulationLinks: the services the boat, its sails and its crew call that other pieces build:
 // the weather view, the sea and its floating behaviour, the current course, the collision and
-// sail-animation behaviours, the race session and the race-message overlay. Each is an interface its owner implements and installs; while
-// none is installed the call is skipped as described. Global state: one installed pointer per
+// sail-animation behaviours, the race session and the race-message overlay. Each is an interface its owner implements
+// and installs; while none is installed the call is skipped as described. Global state: one installed pointer per
 // interface (never owned here).
 #pragma once
 

@@ -1,29 +1,28 @@
 // The command manager over doubles of the boat, race, chat, network, front end and engine links:
 // default bindings, helm steps and glides, menus, chat typing and quick messages, screenshots
 // and camera keys.
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <numbers>
 #include <vector>
 
 #include "app/CCommandManager.h"
-#include "app/CInputCommand.h"
-#include "app/CInputTrigger.h"
-#include "app/detail/KeyNames.h"
-#include "app/tests/InputTestSupport.h"
 #include "framework/nod/NodRef.h"
+#include "input/CInputCommand.h"
+#include "input/CInputTrigger.h"
+#include "input/KeyNames.h"
 #include "network/CDPlayEngine.h"
 #include "simulation/boat/CBateau.h"
+#include "tests/support/InputTestSupport.h"
 
 namespace {
 
 using input_test::InputRig;
 using namespace input_test::keys;
-
 
 // The player's boat: a real boat, and the rudder values the frames gave it (one note per frame
 // that changed the rudder). With frozen the rudder is put back to 0 before each frame, so each
@@ -99,7 +98,8 @@ class NetworkDouble : public CDPlayEngine {
   }
   void QueueSend(std::uint32_t, std::unique_ptr<CNetPacket> packet) override {
     const auto text = packet->Payload();
-    if (packet->GetClass() == CNetPacket::kClassChat) sent.emplace_back(text.begin(), std::find(text.begin(), text.end(), 0));
+    if (packet->GetClass() == CNetPacket::kClassChat)
+      sent.emplace_back(text.begin(), std::find(text.begin(), text.end(), 0));
   }
 
   std::vector<std::string> sent;
@@ -188,9 +188,7 @@ class EngineDouble : public CommandEngineLink {
 
 class CommandManagerTest : public testing::Test {
  protected:
-  CommandManagerTest() : commands(rig.manager.get(), &engine), chat(rig.Keyboard()) {
-    engine.race.chat = &chat;
-  }
+  CommandManagerTest() : commands(rig.manager.get(), &engine), chat(rig.Keyboard()) { engine.race.chat = &chat; }
   void SetUp() override { ASSERT_TRUE(commands.InstallDefaultBindings()); }
 
   // One frame with exactly these keys down.
@@ -216,15 +214,13 @@ class CommandManagerTest : public testing::Test {
 
 TEST_F(CommandManagerTest, DefaultBindingsMatchTheKeyTable) {
   const std::map<int, std::pair<int, bool>> expected = {
-      {4096, {205, false}}, {4097, {203, false}}, {4098, {48, true}},   {4099, {49, true}},
-      {4100, {200, false}}, {4101, {208, false}}, {4102, {57, true}},   {4103, {29, true}},
-      {4104, {78, true}},   {4105, {74, true}},   {4106, {15, true}},   {4107, {25, true}},
-      {4108, {28, true}},   {4109, {210, false}}, {4110, {201, false}}, {4111, {199, true}},
-      {4112, {211, false}}, {4113, {209, false}}, {4114, {2, true}},    {4115, {3, true}},
-      {4116, {4, true}},    {4117, {5, true}},    {4118, {6, true}},    {4119, {59, true}},
-      {4120, {60, true}},   {4121, {61, true}},   {4122, {62, true}},   {4123, {19, true}},
-      {4124, {63, true}},   {4125, {64, true}},   {4126, {65, true}},   {4127, {66, true}},
-      {4128, {1, true}},    {4129, {31, true}},   {4130, {67, true}},
+      {4096, {205, false}}, {4097, {203, false}}, {4098, {48, true}},   {4099, {49, true}},   {4100, {200, false}},
+      {4101, {208, false}}, {4102, {57, true}},   {4103, {29, true}},   {4104, {78, true}},   {4105, {74, true}},
+      {4106, {15, true}},   {4107, {25, true}},   {4108, {28, true}},   {4109, {210, false}}, {4110, {201, false}},
+      {4111, {199, true}},  {4112, {211, false}}, {4113, {209, false}}, {4114, {2, true}},    {4115, {3, true}},
+      {4116, {4, true}},    {4117, {5, true}},    {4118, {6, true}},    {4119, {59, true}},   {4120, {60, true}},
+      {4121, {61, true}},   {4122, {62, true}},   {4123, {19, true}},   {4124, {63, true}},   {4125, {64, true}},
+      {4126, {65, true}},   {4127, {66, true}},   {4128, {1, true}},    {4129, {31, true}},   {4130, {67, true}},
   };
   ASSERT_EQ(rig.manager->GetCommandCount(), 35);
   EXPECT_EQ(rig.manager->FirstCommand()->GetId(), 4097);
@@ -260,9 +256,9 @@ TEST_F(CommandManagerTest, HeldSteeringStepGrowsToTenPerFrame) {
   // 1 on the first two frames, then growing by 4.5 per second of hold (20 ms frames), 10 from 2 s.
   EXPECT_EQ(steps[0], 1);
   EXPECT_EQ(steps[1], 1);
-  EXPECT_EQ(steps[21], 2);   // held 0.4 s
-  EXPECT_EQ(steps[41], 4);   // held 0.8 s
-  EXPECT_EQ(steps[81], 8);   // held 1.6 s
+  EXPECT_EQ(steps[21], 2);  // held 0.4 s
+  EXPECT_EQ(steps[41], 4);  // held 0.8 s
+  EXPECT_EQ(steps[81], 8);  // held 1.6 s
   for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i], steps[i - 1]) << i;
   EXPECT_EQ(steps[105], 10);
   EXPECT_EQ(steps.back(), 10);

@@ -1,22 +1,22 @@
 // The engine's input: the input and command managers it sets up, and key presses injected as SDL
 // events that reach their commands through the engine's frame.
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-#include "app/CInputKeyboard.h"
-#include "app/CInputMouse.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "framework/nod/NodRef.h"
+#include "input/CInputKeyboard.h"
+#include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/tests/TestSupport.h"
 #include "simulation/boat/CBateau.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine_test {
 namespace {
@@ -148,9 +148,9 @@ TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNo
     SDL_Scancode key;
     int camera;
   };
-  for (const Step& step : {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2},
-                           Step{SDL_SCANCODE_5, 2}, Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2},
-                           Step{SDL_SCANCODE_2, 1}}) {
+  for (const Step& step :
+       {Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_2, 1}, Step{SDL_SCANCODE_3, 2}, Step{SDL_SCANCODE_5, 2},
+        Step{SDL_SCANCODE_1, 0}, Step{SDL_SCANCODE_3, 2}, Step{SDL_SCANCODE_2, 1}}) {
     SCOPED_TRACE(SDL_GetScancodeName(step.key));
     FrameWithKey(step.key, true);
     FrameWithKey(step.key, false);
@@ -171,7 +171,7 @@ TEST_F(EngineInputTest, WithoutInputThereAreNoDevicesAndNoBindings) {
 
 TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
   MakeEngine(true);
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::filesystem::path shot = folder.Path() / "shot.tga";
   EXPECT_TRUE(engine->SaveScreenshot(shot.string()));
   EXPECT_EQ(log.back(), "device.Screenshot 0") << "as a TGA";

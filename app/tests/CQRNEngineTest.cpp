@@ -1,9 +1,9 @@
 // The game engine's life cycle (Init, Start, Stop) with its key-framer, and its frame against
 // recording doubles, with a collision sound played through the sound library.
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -11,37 +11,35 @@
 
 #include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
-#include "engine3d/scene/CGMCamera.h"
 #include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CBhvSenderMsg.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
 #include "platform/window/Window.h"
 #include "simulation/boat/CBateau.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
-#include "sound/tests/WaveFiles.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveFiles.h"
 
 namespace engine_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-long CountOf(const Log& log, const std::string& entry) {
-  return std::count(log.begin(), log.end(), entry);
-}
+long CountOf(const Log& log, const std::string& entry) { return std::count(log.begin(), log.end(), entry); }
 
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
-  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear",
-                      "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
+  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear", "archive.OpenDefaultBase",
+                      "network.GetLobbyConnection", "movie"}));
   EXPECT_EQ(engine->network->GetApplicationGuid().Format(), CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
@@ -73,18 +71,17 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   CBoneMesh::SetPipelineStarted(false);
   ASSERT_EQ(engine->Start(), 0);
   EXPECT_TRUE(CBoneMesh::IsPipelineStarted()) << "bone meshes scale and measure from now on";
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make",
-                      "texture traine.tga", "texture fnt8.bmp", "texture fnt8.bmp",
-                      "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp", "radar.Build",
-                      "console.Build", "context.Build", "menu.Build"}));
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make", "texture traine.tga",
+                      "texture fnt8.bmp", "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
+                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
   // The render manager, made by the factory as the engine-side one, is the current one; the scene
   // class is not built yet, so it has no scene.
   ASSERT_NE(engine->GetRenderManager(), nullptr);
   EXPECT_EQ(CRender::GetCurrent(), engine->GetRenderManager());
   EXPECT_EQ(engine->GetRenderManager()->GetScene(), nullptr);
   // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
-  EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime,
-                       clock.PausedTime, clock.TimeScale),
+  EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime, clock.PausedTime,
+                       clock.TimeScale),
             std::tuple(5000, 5000, 5000, 0, 0, 1));
   EXPECT_EQ(engine->session->compositePath, CQRNEngine::kDefaultComposite);
   EXPECT_EQ(engine->GetOverlays().GetCount(), 4);
@@ -123,9 +120,9 @@ TEST_F(EngineFixture, StartFailuresReleaseTheScene) {
     const char* missingTexture;
     int expected;
   };
-  for (const Case& c : {Case{"no OpenGL kind", 2, 3, "", -1}, Case{"device kind 0", 4, 0, "", -1},
-                        Case{"font missing", 4, 3, "TYPO_QL_Blanc.tga", -1},
-                        Case{"wake texture missing", 4, 3, "traine.tga", 0}}) {
+  for (const Case& c :
+       {Case{"no OpenGL kind", 2, 3, "", -1}, Case{"device kind 0", 4, 0, "", -1},
+        Case{"font missing", 4, 3, "TYPO_QL_Blanc.tga", -1}, Case{"wake texture missing", 4, 3, "traine.tga", 0}}) {
     SCOPED_TRACE(c.name);
     MakeEngine(false);
     engine->deviceKind = c.deviceKind;
@@ -162,7 +159,7 @@ class BareEngine : public CQRNEngine {
 };
 
 TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::filesystem::path previous = std::filesystem::current_path();
   const std::filesystem::path textures = folder.Path() / "base/data/texture";
   std::filesystem::create_directories(textures);
@@ -271,8 +268,8 @@ TEST_F(EngineFixture, RendererKindAndProgress) {
     std::uint8_t kind;
     bool result;
   };
-  for (const KindCase& c : {KindCase{2, 2, true}, KindCase{3, 1, true}, KindCase{4, 3, true},
-                            KindCase{1, 0, false}, KindCase{5, 0, false}}) {
+  for (const KindCase& c : {KindCase{2, 2, true}, KindCase{3, 1, true}, KindCase{4, 3, true}, KindCase{1, 0, false},
+                            KindCase{5, 0, false}}) {
     EXPECT_EQ(engine->SetRendererKind(c.config), c.result) << int(c.config);
     EXPECT_EQ(engine->GetRendererKind(), c.kind) << int(c.config);
   }
@@ -324,9 +321,7 @@ class OwnerWalkScene {
  public:
   class TracingBhv : public CBhv {
    public:
-    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) {
-      SetAnyHost(true);
-    }
+    TracingBhv(std::string& trace, char owner) : m_trace(trace), m_owner(owner) { SetAnyHost(true); }
     int Process() override {
       m_trace += m_owner;
       if (action) {
@@ -399,21 +394,16 @@ const OwnerWalkCase kOwnerWalkCases[] = {
      },
      "AC", 2},
     {"a step deletes the next owner",
-     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
-     "AC", 2},
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); }, "AC", 2},
     {"a step takes its own owner out",
      [](OwnerWalkScene& s) {
-       s.OnFirstStep('B', [](OwnerWalkScene& t) {
-         t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0);
-       });
+       s.OnFirstStep('B', [](OwnerWalkScene& t) { t.owners['B']->HandleMessage(EMSG_GROUP_LEAVE, 0, 0); });
      },
      "ABC", 2},
     {"a step deletes its own owner",
-     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); },
-     "ABC", 2},
+     [](OwnerWalkScene& s) { s.OnFirstStep('B', [](OwnerWalkScene& t) { t.DeleteOwner('B'); }); }, "ABC", 2},
     {"a step brings in a new owner",
-     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); },
-     "ABCD", 4},
+     [](OwnerWalkScene& s) { s.OnFirstStep('A', [](OwnerWalkScene& t) { t.MakeOwner('D'); }); }, "ABCD", 4},
 };
 
 TEST_F(EngineFixture, TheBehaviourWalkSurvivesOwnersLeavingJoiningAndDyingOnTheWay) {
@@ -493,11 +483,26 @@ class FrameFixture : public EngineFixture {
 
 TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
   EXPECT_EQ(engine->Run(), 0);
-  EXPECT_EQ(log, (Log{"banner", "music MUSIC_GENERIQUE", "behaviour.Process", "session.Tick", "championship.RecordRace",
-                      "collision.Update", "rules.Update", "sound.Run",
-                      "sound.Run", "network.Run", "radar.Update", "console.Update",
-                      "context.Update", "menu.Update", "play Collision", "play Collision",
-                      "play Collision", "Render", "network.SetMaxPlayers 2", "session.Send 0 14",
+  EXPECT_EQ(log, (Log{"banner",
+                      "music MUSIC_GENERIQUE",
+                      "behaviour.Process",
+                      "session.Tick",
+                      "championship.RecordRace",
+                      "collision.Update",
+                      "rules.Update",
+                      "sound.Run",
+                      "sound.Run",
+                      "network.Run",
+                      "radar.Update",
+                      "console.Update",
+                      "context.Update",
+                      "menu.Update",
+                      "play Collision",
+                      "play Collision",
+                      "play Collision",
+                      "Render",
+                      "network.SetMaxPlayers 2",
+                      "session.Send 0 14",
                       "network.SendLobbyResult 3"}));
 }
 
@@ -510,10 +515,9 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
   engine->Run();
   EXPECT_EQ(clock.GameTime, gameTime);
   EXPECT_EQ(clock.FrameTime, 40);
-  EXPECT_EQ(log, (Log{"sound.Run", "sound.Run",
-                      "network.Run", "radar.Update", "console.Update", "context.Update",
-                      "menu.Update", "play Collision", "play Collision", "play Collision",
-                      "Render", "network.SetMaxPlayers 2", "session.Send 0 14"}));
+  EXPECT_EQ(log, (Log{"sound.Run", "sound.Run", "network.Run", "radar.Update", "console.Update", "context.Update",
+                      "menu.Update", "play Collision", "play Collision", "play Collision", "Render",
+                      "network.SetMaxPlayers 2", "session.Send 0 14"}));
 
   engine->session->paused = false;
   now += 10;
@@ -553,12 +557,10 @@ TEST_F(FrameFixture, FleetRaceAutoStart) {
     std::int64_t elapsedMs;
     bool starts;
   };
-  for (const Case& c : {Case{"session full", 1, 1, 2, 2, 0, true},
-                        Case{"waited long enough", 1, 1, 2, 8, 600001, true},
-                        Case{"not quite long enough", 1, 1, 2, 8, 600000, false},
-                        Case{"match race", 0, 1, 2, 2, 600001, false},
-                        Case{"host alone", 1, 1, 1, 1, 600001, false},
-                        Case{"client", 1, 2, 2, 2, 600001, false}}) {
+  for (const Case& c :
+       {Case{"session full", 1, 1, 2, 2, 0, true}, Case{"waited long enough", 1, 1, 2, 8, 600001, true},
+        Case{"not quite long enough", 1, 1, 2, 8, 600000, false}, Case{"match race", 0, 1, 2, 2, 600001, false},
+        Case{"host alone", 1, 1, 1, 1, 600001, false}, Case{"client", 1, 2, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
     engine->session->raceMode = c.mode;
     engine->network->SetSession(static_cast<SessionRole>(c.role), c.players, c.maxPlayers);
@@ -598,7 +600,7 @@ TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
 TEST_F(FrameFixture, CollisionPlaysTheGameSoundThroughTheSoundEngine) {
   ASSERT_TRUE(engine->GetSoundEngine()->IsInitialised());
   const stdfs::path previous = stdfs::current_path();
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const stdfs::path base = temp.Path() / "base";
   for (const char* folder : {"composite", "atom", "data/sound"}) {
     stdfs::create_directories(base / folder);

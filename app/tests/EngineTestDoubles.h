@@ -4,10 +4,10 @@
 // are the real ones.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,9 +17,9 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/CBhv.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CObjBhv.h"
 #include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "sound/CSoundEngine.h"

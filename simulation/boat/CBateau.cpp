@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/boat/detail/BoatConstants.h"
@@ -55,9 +55,7 @@ float sd::WrapTurns(float h, bool keepFullTurn) {
   return h;
 }
 
-CBateau::CBateau() {
-  CBateau::Reset();
-}
+CBateau::CBateau() { CBateau::Reset(); }
 
 CBateau::~CBateau() {
   UnregisterBoat();
@@ -81,21 +79,13 @@ void CBateau::RegisterBoat() {
   Boats().Register(this);
 }
 
-void CBateau::UnregisterBoat() {
-  Boats().Unregister(this);
-}
+void CBateau::UnregisterBoat() { Boats().Unregister(this); }
 
-void CBateau::ClearBoats() {
-  Boats().Clear();
-}
+void CBateau::ClearBoats() { Boats().Clear(); }
 
-int CBateau::GetBoatCount() {
-  return static_cast<int>(Boats().GetCount());
-}
+int CBateau::GetBoatCount() { return static_cast<int>(Boats().GetCount()); }
 
-CBateau* CBateau::GetBoat(int index) {
-  return Boats().GetByIndex(index);
-}
+CBateau* CBateau::GetBoat(int index) { return Boats().GetByIndex(index); }
 
 bool CBateau::Reset() {
   m_mainFill = m_headFill = m_mainAngle = m_headAngle = 0.0f;
@@ -160,13 +150,9 @@ int CBateau::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
   return CObjQRN::HandleMessage(id, a1, a2);
 }
 
-std::uint32_t CBateau::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kShipCategory, out);
-}
+std::uint32_t CBateau::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kShipCategory, out); }
 
-int CBateau::GetCategory() const {
-  return kBoatMessageCategory;
-}
+int CBateau::GetCategory() const { return kBoatMessageCategory; }
 
 void CBateau::SetHeading(float heading) {
   if (std::isfinite(heading)) {
@@ -179,17 +165,11 @@ void CBateau::SetInertia(float inertia) {
   m_speedResponse = kSpeedResponse / inertia;
 }
 
-void CBateau::SetHeelScale(float scale) {
-  m_heelScale = std::min(scale, kMaxHeelScale);
-}
+void CBateau::SetHeelScale(float scale) { m_heelScale = std::min(scale, kMaxHeelScale); }
 
-void CBateau::SetBroachFactor(float factor) {
-  m_broachFactor = factor < 0.0f ? 0.0f : factor;
-}
+void CBateau::SetBroachFactor(float factor) { m_broachFactor = factor < 0.0f ? 0.0f : factor; }
 
-void CBateau::SetBroachThreshold(float threshold) {
-  m_broachThreshold = threshold < 0.0f ? 0.0f : threshold;
-}
+void CBateau::SetBroachThreshold(float threshold) { m_broachThreshold = threshold < 0.0f ? 0.0f : threshold; }
 
 void CBateau::SetHeelEasing(float easing) {
   if (easing >= 0.0f && easing <= 1.0f) {
@@ -214,9 +194,7 @@ void CBateau::SetShadowAngle(float angle) {
   m_shadowCos2 = c * c;
 }
 
-void CBateau::SetShadowRange(float range) {
-  m_shadowRange = range < 0.0f ? kSmallestShadowRange : range;
-}
+void CBateau::SetShadowRange(float range) { m_shadowRange = range < 0.0f ? kSmallestShadowRange : range; }
 
 void CBateau::SetDisplayName(const char* name) {
   const std::string_view text = name != nullptr ? name : "";
@@ -255,9 +233,7 @@ CVoile* CBateau::GetSail(int index) const {
   return index >= 0 && index < GetSailCount() ? m_sails[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
-CRepere* CBateau::GetBoatFrame() const {
-  return CRepere::FromLink(GetFrame());
-}
+CRepere* CBateau::GetBoatFrame() const { return CRepere::FromLink(GetFrame()); }
 
 bool CBateau::IsLocalPlayerBoat() {
   // SEAM(race): CPartie player boat — without a race session no boat is the player's.

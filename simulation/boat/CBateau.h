@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/CObjQRN.h"
-#include "framework/CObjectRegistry.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/objects/CObjectRegistry.h"
 #include "simulation/polars/CCourbe.h"
 #include "simulation/polars/CVPP.h"
 

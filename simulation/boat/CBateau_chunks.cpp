@@ -1,12 +1,12 @@
 // CBateau: the "SHIP" chunk family: "SDAT" (tuning, polars), "SSRF", "SLOF", "SDEV", "SMAN".
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
 #include "simulation/boat/CBateau.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -165,12 +165,14 @@ std::uint32_t CBateau::WriteChunk() {
       result = WriteSection(stream, kSurfTag, kSubVersion, [&] { return WriteFloats(stream, {m_surfFactor}); });
     }
     if (result == 0) {
-      result = WriteSection(stream, kBroachTag, kSubVersion,
-                            [&] { return WriteFloats(stream, {m_broachFactor, m_broachThreshold}); });
+      result = WriteSection(stream, kBroachTag, kSubVersion, [&] {
+        return WriteFloats(stream, {m_broachFactor, m_broachThreshold});
+      });
     }
     if (result == 0) {
-      result = WriteSection(stream, kShadowTag, kSubVersion,
-                            [&] { return WriteFloats(stream, {m_shadowAngle, m_shadowRange}); });
+      result = WriteSection(stream, kShadowTag, kSubVersion, [&] {
+        return WriteFloats(stream, {m_shadowAngle, m_shadowRange});
+      });
     }
     if (result == 0) {
       result = WriteSection(stream, kManoeuvreTag, kSubVersion, [this] { return WriteManoeuvres(); });

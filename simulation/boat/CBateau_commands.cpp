@@ -2,9 +2,9 @@
 // radius, automatic tack, sheets, fixed speed, capsizing, finishing, the country flag.
 #include <cmath>
 
-#include "framework/CBhv.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/GameClock.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
@@ -99,8 +99,8 @@ void CBateau::SetCollisionKind() {
 void CBateau::StartAutoTack() {
   m_tackStartAngle = m_trueWindAngle;
   m_tackTargetAngle = static_cast<float>(sd::kTwoPi - m_trueWindAngle);
-  m_tackKind = m_trueWindAngle > sd::kThreeHalfPi || m_trueWindAngle < sd::kHalfPi ? kTackThroughWind
-                                                                                   : kTackThroughDownwind;
+  m_tackKind =
+      m_trueWindAngle > sd::kThreeHalfPi || m_trueWindAngle < sd::kHalfPi ? kTackThroughWind : kTackThroughDownwind;
 }
 
 void CBateau::StepAutoTack() {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CBhv.h"
-#include "framework/CMemoryException.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/objects/CMemoryException.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/window/MessageBox.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
@@ -102,7 +102,7 @@ bool CBateau::BuildSail(int type) {
   CNod* sailNode = simulation::detail::CreateByClassId(framework::ClassIdOf("CVoile"));
   NodRef<CVoile> sail = NodRef<CVoile>::TakeOver(
       sailNode != nullptr && sailNode->IsKindOf(CVoile::ClassRecord()->classId) != 0 ? static_cast<CVoile*>(sailNode)
-                                                                                    : nullptr);
+                                                                                     : nullptr);
   if (!frame || !sail) {
     if (frameNode != nullptr && !frame) frameNode->Release();
     if (sailNode != nullptr && !sail) sailNode->Release();
@@ -110,8 +110,9 @@ bool CBateau::BuildSail(int type) {
   }
   frame->Init(kSailFrameName, boatFrame);
   const std::string& model = GetSailModelName(type);
-  const char* fallback = type == CVoile::kMainsail ? kMainsailModel : type == CVoile::kSpinnaker ? kSpinnakerModel
-                                                                                                   : kGenoaModel;
+  const char* fallback = type == CVoile::kMainsail    ? kMainsailModel
+                         : type == CVoile::kSpinnaker ? kSpinnakerModel
+                                                      : kGenoaModel;
   try {
     sail->Init(model.empty() ? fallback : model.c_str(), frame.Get());
   } catch (const CMemoryException&) {

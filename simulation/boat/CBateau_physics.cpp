@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/GameClock.h"
+#include "framework/time/GameClock.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
@@ -348,14 +348,11 @@ int CBateau::ChooseCrewPosture(float trueWindAngle) {
   switch (m_spiCurrent) {
     case kSpiPrepare:
     case kSpiHoist:
-    case kSpiPrepared:
-      return far ? kSpinnakerUpFar : kSpinnakerUpNear;
+    case kSpiPrepared: return far ? kSpinnakerUpFar : kSpinnakerUpNear;
     case kSpiLower:
     case kSpiStow:
-    case kSpiLowered:
-      return far ? kSpinnakerDownFar : kSpinnakerDownNear;
-    default:
-      break;
+    case kSpiLowered: return far ? kSpinnakerDownFar : kSpinnakerDownNear;
+    default: break;
   }
   // SEAM(course): CParcours current course — without one the boats are racing.
   simulation::CourseLink* course = simulation::Find<simulation::CourseLink>();

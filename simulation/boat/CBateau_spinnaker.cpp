@@ -46,9 +46,7 @@ constexpr std::array<TimedEnd, 4> kTimedEnds{{
 
 }  // namespace
 
-void CBateau::BuildManoeuvreTable() {
-  m_manoeuvres.assign(kDefaultManoeuvres.begin(), kDefaultManoeuvres.end());
-}
+void CBateau::BuildManoeuvreTable() { m_manoeuvres.assign(kDefaultManoeuvres.begin(), kDefaultManoeuvres.end()); }
 
 const CManoeuvreBateau* CBateau::GetManoeuvreRecord(int kind) const {
   for (const CManoeuvreBateau& record : m_manoeuvres) {

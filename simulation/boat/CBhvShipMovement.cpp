@@ -2,8 +2,8 @@
 #include "simulation/boat/CBhvShipMovement.h"
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjQRN.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/detail/BoatConstants.h"
@@ -18,7 +18,7 @@ constexpr char kBehaviourName[] = "BhvShipMovement";
 
 CBateau* AsBoat(CObjBhv* host) {
   return host != nullptr && host->IsKindOf(CBateau::ClassRecord()->classId) != 0 ? static_cast<CBateau*>(host)
-                                                                                   : nullptr;
+                                                                                 : nullptr;
 }
 
 // The frame the snapshot works on: a boat's frame, or the host itself when it is a frame.

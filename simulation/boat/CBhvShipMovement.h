@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "framework/CBhv.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
+#include "framework/objects/CBhv.h"
 
 // Its host must be a boat (class CBateau). Process asks the active weather view for the wind at
 // the host frame's position and runs the boat's StepPhysics with the direction turned into the

@@ -6,13 +6,13 @@
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CBhv.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/GameClock.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/time/GameClock.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/detail/BoatConstants.h"
@@ -56,9 +56,7 @@ CBoneGFX* FirstPartWithNode(CObjGFX& graphics) {
 
 CVoile::CVoile() = default;
 
-CVoile::~CVoile() {
-  CObjQRN::Clear();
-}
+CVoile::~CVoile() { CObjQRN::Clear(); }
 
 int CVoile::Init(const char* name, framework::FrameLink* frame) {
   CNod* graphic = simulation::detail::RequireGraphicFromResource(name);
@@ -86,9 +84,7 @@ void CVoile::GiveGraphicTo(CBhv* animation) {
   }
 }
 
-CNod* CVoile::FirstGraphic() {
-  return GetGraphic(0);
-}
+CNod* CVoile::FirstGraphic() { return GetGraphic(0); }
 
 void CVoile::ResetState() {
   m_type = kNone;
@@ -113,8 +109,8 @@ void CVoile::SetAngleNow(float angle) {
 
 float CVoile::UpdateAngle() {
   const float t = static_cast<float>(framework::TheGameClock().FrameTime) * kSecondsPerMs;
-  const bool furled = m_type == kGenoa && (m_state == CBateau::kSpiHoist ||
-                                           m_state == CBateau::kSpiLower || m_state == CBateau::kSpiHoisted);
+  const bool furled = m_type == kGenoa && (m_state == CBateau::kSpiHoist || m_state == CBateau::kSpiLower ||
+                                           m_state == CBateau::kSpiHoisted);
   const float target = furled ? 0.0f : m_targetAngle;
   framework::FrameLink* frame = GetFrame();
   if (frame == nullptr) {
@@ -240,10 +236,6 @@ std::uint32_t CVoile::WriteChunk() {
   });
 }
 
-std::uint32_t CVoile::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kShipCategory, out);
-}
+std::uint32_t CVoile::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kShipCategory, out); }
 
-int CVoile::GetCategory() const {
-  return kSailMessageCategory;
-}
+int CVoile::GetCategory() const { return kSailMessageCategory; }

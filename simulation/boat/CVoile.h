@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CObjQRN.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
 
 class CBateau;
 class CRepere;

@@ -2,10 +2,10 @@
 #include "simulation/crew/CEquipe.h"
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/detail/ChildObjects.h"
 #include "simulation/detail/DataSection.h"
@@ -24,9 +24,7 @@ constexpr int kCrewMessageCategory = 3;
 
 CEquipe::CEquipe() = default;
 
-CEquipe::~CEquipe() {
-  CObjQRN::Clear();
-}
+CEquipe::~CEquipe() { CObjQRN::Clear(); }
 
 int CEquipe::Init(const char* name, framework::FrameLink* frame) {
   simulation::detail::AddGraphicFromResource(*this, name);
@@ -43,9 +41,7 @@ void CEquipe::SetMembersVisible(bool visible) {
   }
 }
 
-void CEquipe::SetModelName(const std::string& name) {
-  m_modelName = name.substr(0, framework::kMaxTextLength);
-}
+void CEquipe::SetModelName(const std::string& name) { m_modelName = name.substr(0, framework::kMaxTextLength); }
 
 void CEquipe::SetPosture(int code) {
   if (code == m_postureCode || GetFrame() == nullptr) {
@@ -102,10 +98,6 @@ std::uint32_t CEquipe::WriteChunk() {
   });
 }
 
-std::uint32_t CEquipe::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kShipCategory, out);
-}
+std::uint32_t CEquipe::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kShipCategory, out); }
 
-int CEquipe::GetCategory() const {
-  return kCrewMessageCategory;
-}
+int CEquipe::GetCategory() const { return kCrewMessageCategory; }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CObjQRN.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
 
 class CEquipier;
 

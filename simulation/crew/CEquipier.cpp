@@ -6,13 +6,13 @@
 
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/GameClock.h"
-#include "framework/SceneLinks.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/math/RandomRange.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/services/SceneLinks.h"
+#include "framework/time/GameClock.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/detail/DataSection.h"
 #include "simulation/detail/GraphicResource.h"
@@ -35,9 +35,7 @@ constexpr float kWalkPerMs = 0.0028f;
 // Height a member is lifted by once it has crossed to the positive side.
 constexpr float kCrossingLift = 0.8f;
 
-float FrameTimeMs() {
-  return static_cast<float>(framework::TheGameClock().FrameTime);
-}
+float FrameTimeMs() { return static_cast<float>(framework::TheGameClock().FrameTime); }
 
 }  // namespace
 
@@ -50,9 +48,7 @@ CEquipier::CEquipier() {
   }
 }
 
-CEquipier::~CEquipier() {
-  CObjQRN::Clear();
-}
+CEquipier::~CEquipier() { CObjQRN::Clear(); }
 
 int CEquipier::Init(const char* name, framework::FrameLink* frame) {
   simulation::detail::AddGraphicFromResource(*this, name);
@@ -64,9 +60,8 @@ void CEquipier::AttachToFrame(framework::FrameLink* frame) {
   CRepere* own = CRepere::FromLink(frame);
   CRepere* parent = own != nullptr ? own->GetParentFrame() : nullptr;
   CObjQRN* above = parent != nullptr ? parent->GetAttachedObject() : nullptr;
-  m_crew = above != nullptr && above->IsKindOf(CEquipe::ClassRecord()->classId) != 0
-               ? static_cast<CEquipe*>(above)
-               : nullptr;
+  m_crew = above != nullptr && above->IsKindOf(CEquipe::ClassRecord()->classId) != 0 ? static_cast<CEquipe*>(above)
+                                                                                     : nullptr;
   if (GetGraphicCount() > 0) {
     FindCrewGraphic();
   } else {
@@ -77,8 +72,7 @@ void CEquipier::AttachToFrame(framework::FrameLink* frame) {
 CNod* CEquipier::FindGraphic(const std::string& name) const {
   for (int i = 0; i < GetGraphicCount(); ++i) {
     CNod* graphic = GetGraphic(i);
-    if (graphic->IsKindOf(CObjGDB::ClassRecord()->classId) != 0 &&
-        static_cast<CObjGDB*>(graphic)->GetName() == name) {
+    if (graphic->IsKindOf(CObjGDB::ClassRecord()->classId) != 0 && static_cast<CObjGDB*>(graphic)->GetName() == name) {
       return graphic;
     }
   }
@@ -126,9 +120,7 @@ void CEquipier::CopyCrewGraphics() {
   }
 }
 
-CRepere* CEquipier::MemberFrame() const {
-  return CRepere::FromLink(GetFrame());
-}
+CRepere* CEquipier::MemberFrame() const { return CRepere::FromLink(GetFrame()); }
 
 bool CEquipier::SetSlotPosition(int i, const CVect3& position) {
   if (!IsPosture(i)) {
@@ -277,8 +269,7 @@ std::uint32_t CEquipier::ReadSlots() {
   const int slots = std::min<int>(count, kPostureCount);
   for (int i = 0; i < slots; ++i) {
     CrewPostureSlot slot;
-    if (!stream.ReadVect3(&slot.position) || !stream.ReadVect3(&slot.angles) ||
-        !stream.ReadString(slot.graphicsName)) {
+    if (!stream.ReadVect3(&slot.position) || !stream.ReadVect3(&slot.angles) || !stream.ReadString(slot.graphicsName)) {
       return framework::kErrChunkRead;
     }
     m_postures[static_cast<std::size_t>(i)] = slot;
@@ -293,8 +284,7 @@ std::uint32_t CEquipier::WriteChunk() {
     return framework::kErrChunkWrite;
   }
   ShowSlotGraphic(m_currentPosture, shown);
-  return simulation::detail::WriteDataSection(*GetStream(), kSectionTag, kDataTag,
-                                              [this] { return WriteSlots(); });
+  return simulation::detail::WriteDataSection(*GetStream(), kSectionTag, kDataTag, [this] { return WriteSlots(); });
 }
 
 std::uint32_t CEquipier::WriteSlots() {
@@ -308,10 +298,6 @@ std::uint32_t CEquipier::WriteSlots() {
   return stream.IsFailed() ? framework::kErrChunkWrite : 0u;
 }
 
-std::uint32_t CEquipier::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kShipCategory, out);
-}
+std::uint32_t CEquipier::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kShipCategory, out); }
 
-int CEquipier::GetCategory() const {
-  return kCrewMessageCategory;
-}
+int CEquipier::GetCategory() const { return kCrewMessageCategory; }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CObjQRN.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
+#include "framework/objects/CObjQRN.h"
 
 class CEquipe;
 class CRepere;
@@ -56,8 +56,7 @@ class CEquipier : public CObjQRN {
   // Hides all graphics and names the slot's graphic; true for "No ObjGFX" or when a graphic of
   // that name is shown.
   bool ShowSlotGraphic(int i, const std::string& name);
-  bool ApplyPosture(int i, const framework::CVect3& position, const framework::CVect3& angles,
-                    const std::string& name);
+  bool ApplyPosture(int i, const framework::CVect3& position, const framework::CVect3& angles, const std::string& name);
   // True at once when i is the current posture; else the slot's values applied (currentPosture
   // follows on success).
   bool SetPosture(int i);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 namespace simulation::detail {
 

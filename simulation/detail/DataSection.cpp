@@ -1,7 +1,7 @@
 // DataSection: the data-section walk and writer.
 #include "simulation/detail/DataSection.h"
 
-#include "framework/detail/ChunkSteps.h"
+#include "framework/objects/ChunkSteps.h"
 
 namespace simulation::detail {
 
@@ -13,16 +13,14 @@ constexpr std::uint16_t kVersion = 1;
 
 std::uint32_t ReadDataSection(framework::CChunkStream& stream, const char* tag, const char* dataTag,
                               const std::function<std::uint32_t(framework::ChunkHeader&)>& readData) {
-  return framework::detail::ReadSection(stream, tag, [&](framework::ChunkHeader& child) {
-    return child.HasTag(dataTag) ? readData(child) : 0u;
-  });
+  return framework::detail::ReadSection(
+      stream, tag, [&](framework::ChunkHeader& child) { return child.HasTag(dataTag) ? readData(child) : 0u; });
 }
 
 std::uint32_t WriteDataSection(framework::CChunkStream& stream, const char* tag, const char* dataTag,
                                const std::function<std::uint32_t()>& writeData) {
-  return framework::detail::WriteSection(stream, tag, kVersion, [&] {
-    return framework::detail::WriteSection(stream, dataTag, kVersion, writeData);
-  });
+  return framework::detail::WriteSection(
+      stream, tag, kVersion, [&] { return framework::detail::WriteSection(stream, dataTag, kVersion, writeData); });
 }
 
 }  // namespace simulation::detail

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/CChunkStream.h"
+#include "framework/io/CChunkStream.h"
 
 namespace simulation::detail {
 

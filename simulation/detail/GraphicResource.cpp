@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine3d/graphics/CObjGFX.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CMemoryException.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
-#include "framework/CObjQRN.h"
+#include "framework/objects/CMemoryException.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/ApplicationLinks.h"
 
 namespace simulation::detail {
 
@@ -43,7 +43,7 @@ void AddGraphicFromResource(CObjQRN& owner, const char* name) {
 
 CObjGFX* AsGraphicsObject(CNod* graphic) {
   return graphic != nullptr && graphic->IsKindOf(CObjGFX::ClassRecord()->classId) != 0 ? static_cast<CObjGFX*>(graphic)
-                                                                                      : nullptr;
+                                                                                       : nullptr;
 }
 
 CNod* CreateByClassId(std::uint32_t classId) {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine3d/scene/CGMRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CGroupMsg.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/ClassIds.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"

@@ -1,7 +1,7 @@
 // CCourbe: points, keys and the curve chunk of the general curve.
 #include "simulation/polars/CCourbe.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "motion/CMNFloat.h"
 #include "motion/CMNKey.h"
 #include "simulation/polars/detail/CurveChunk.h"
@@ -14,9 +14,7 @@ constexpr int kKeyListInput = 1;
 
 }  // namespace
 
-CCourbe::CCourbe() {
-  Reset();
-}
+CCourbe::CCourbe() { Reset(); }
 
 CCourbe::~CCourbe() = default;
 
@@ -42,9 +40,7 @@ void CCourbe::AddPointObject(CPointValue* point) {
   AddKey(point->GetX(), point->GetY());
 }
 
-void CCourbe::AddKey(float time, float value) {
-  m_keyList->AddKey(new CMNKey(time, new CMNFloat(value)));
-}
+void CCourbe::AddKey(float time, float value) { m_keyList->AddKey(new CMNKey(time, new CMNFloat(value))); }
 
 void CCourbe::ClearPoints() {
   while (m_keyList->GetCount() > 0) {
@@ -54,8 +50,7 @@ void CCourbe::ClearPoints() {
 }
 
 const CPointValue* CCourbe::GetPoint(int index) const {
-  return index >= 0 && index < GetPointCount() ? m_points[static_cast<std::size_t>(index)].Get()
-                                                : nullptr;
+  return index >= 0 && index < GetPointCount() ? m_points[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
 std::uint32_t CCourbe::ReadChunk() {
@@ -73,6 +68,4 @@ std::uint32_t CCourbe::ReadChunk() {
   return 0;
 }
 
-std::uint32_t CCourbe::WriteChunk() {
-  return simulation::detail::WriteCurveChunk(*GetStream(), m_keyValue, m_points);
-}
+std::uint32_t CCourbe::WriteChunk() { return simulation::detail::WriteCurveChunk(*GetStream(), m_keyValue, m_points); }

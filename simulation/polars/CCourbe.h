@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CObjGDB.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjGDB.h"
 #include "motion/CMNKeyList.h"
-#include "motion/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
 #include "simulation/polars/CPointValue.h"
 
 // Every point (x, y) is also a key at time x with the float value y in the key list that feeds

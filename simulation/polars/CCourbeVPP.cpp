@@ -1,7 +1,7 @@
 // CCourbeVPP: the polar curve's evaluation over the angle and its chunk.
 #include "simulation/polars/CCourbeVPP.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "simulation/polars/detail/CurveChunk.h"
 
 DEFINE_CLASS_RECORD(CCourbeVPP, CObjGDB)
@@ -15,9 +15,7 @@ constexpr float kNothingToEvaluate = -1.0f;
 
 }  // namespace
 
-CCourbeVPP::CCourbeVPP() {
-  AddPoint(0.0f, 0.0f);
-}
+CCourbeVPP::CCourbeVPP() { AddPoint(0.0f, 0.0f); }
 
 void CCourbeVPP::AddPoint(float speed, float angle) {
   m_points.push_back(NodRef<CPointValue>::Adopt(new CPointValue(speed, angle, 0.0f)));

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CObjGDB.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjGDB.h"
 #include "simulation/polars/CPointValue.h"
 
 // Its points hold the boat speed (knots) in x and the true wind angle (radians, [0, 2pi]) in y,

@@ -1,8 +1,8 @@
 // CPointValue: the point's box and its "PTVA" chunk.
 #include "simulation/polars/CPointValue.h"
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "simulation/detail/DataSection.h"
 
 DEFINE_CLASS_RECORD(CPointValue, CObjGDB)

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "framework/CObjGDB.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
+#include "framework/objects/CObjGDB.h"
 
 // A point of a general curve (x maps to y) or of a polar curve (x the boat speed in knots, y the
 // true wind angle in radians; z unused). Embedded in its curve's chunk: it writes no name.

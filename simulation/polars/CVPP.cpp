@@ -1,8 +1,8 @@
 // CVPP: the polar's evaluation over the wind speed and its chunk.
 #include "simulation/polars/CVPP.h"
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "simulation/detail/DataSection.h"
 
 namespace {
@@ -19,9 +19,7 @@ constexpr std::uint32_t kMaxStoredCount = 0xFFFF;
 
 }  // namespace
 
-CVPP::CVPP() {
-  m_curves.push_back(NodRef<CCourbeVPP>::Adopt(new CCourbeVPP()));
-}
+CVPP::CVPP() { m_curves.push_back(NodRef<CCourbeVPP>::Adopt(new CCourbeVPP())); }
 
 void CVPP::SetConfig(int config) {
   m_config = config;
@@ -39,8 +37,7 @@ void CVPP::AddCurve(CCourbeVPP* curve) {
 }
 
 CCourbeVPP* CVPP::GetCurve(int index) const {
-  return index >= 0 && index < GetCurveCount() ? m_curves[static_cast<std::size_t>(index)].Get()
-                                                : nullptr;
+  return index >= 0 && index < GetCurveCount() ? m_curves[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
 float CVPP::Evaluate(float angle, float windSpeed) const {
@@ -111,8 +108,7 @@ std::uint32_t CVPP::ReadCurves() {
 }
 
 std::uint32_t CVPP::WriteChunk() {
-  return simulation::detail::WriteDataSection(*GetStream(), kSectionTag, kDataTag,
-                                              [this] { return WriteCurves(); });
+  return simulation::detail::WriteDataSection(*GetStream(), kSectionTag, kDataTag, [this] { return WriteCurves(); });
 }
 
 std::uint32_t CVPP::WriteCurves() {

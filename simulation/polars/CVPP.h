@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CObjGDB.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjGDB.h"
 #include "simulation/polars/CCourbeVPP.h"
 
 // One curve per wind speed, expected in ascending wind speed but never sorted. A new polar has

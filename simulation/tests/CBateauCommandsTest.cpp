@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "simulation/tests/SimulationTestSupport.h"
 
 namespace simulation_test {
@@ -18,8 +18,8 @@ class CollisionStandIn : public CBhv {
  public:
   CollisionStandIn() { SetAnyHost(true); }
   const CNodClassRecord* GetClassRecord() const override {
-    static CNodClassRecord record{"CBhvCollision", framework::ClassIdOf("CBhvCollision"), nullptr,
-                                  &CBhv::ClassRecord, nullptr};
+    static CNodClassRecord record{"CBhvCollision", framework::ClassIdOf("CBhvCollision"), nullptr, &CBhv::ClassRecord,
+                                  nullptr};
     return &record;
   }
 };

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/io/StreamResultCodes.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace simulation_test {
 namespace {
@@ -139,9 +140,9 @@ TEST_F(BoatFileTest, TheWrittenSectionsFollowEachOtherInOrder) {
 
 struct DataVersionCase {
   std::uint16_t version;
-  float drag;      // 0.5 when the version has none (the default)
-  bool moves;      // true when the version has no moves byte (the default)
-  int floating;    // floating behaviours the version adds
+  float drag;    // 0.5 when the version has none (the default)
+  bool moves;    // true when the version has no moves byte (the default)
+  int floating;  // floating behaviours the version adds
 };
 
 class DataVersionTest : public BoatFileTest, public ::testing::WithParamInterface<DataVersionCase> {};
@@ -219,8 +220,7 @@ TEST_F(BoatFileTest, WrongTagsCutChunksAndUnknownVersionsAreRefused) {
   future[18] = 5;  // SDAT's version
   EXPECT_EQ(ReadChunksInto(*read, Joined(BaseChunks(), future)), framework::kErrChunkRead);
   const std::vector<std::uint8_t> base = BaseChunks();
-  EXPECT_EQ(ReadChunksInto(*read, std::vector<std::uint8_t>(base.begin(), base.begin() + 10)),
-            framework::kErrChunkRead)
+  EXPECT_EQ(ReadChunksInto(*read, std::vector<std::uint8_t>(base.begin(), base.begin() + 10)), framework::kErrChunkRead)
       << "a cut base chunk";
 }
 

@@ -3,9 +3,9 @@
 // a sail that cannot be made reported in the message box; the heading and crew taken from the frame.
 #include <gtest/gtest.h>
 
-#include "framework/CMemoryException.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/objects/CMemoryException.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/BehaviourFixture.h"
 
 namespace simulation_test {
 namespace {

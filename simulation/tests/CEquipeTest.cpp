@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/random/Random.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace simulation_test {
 namespace {

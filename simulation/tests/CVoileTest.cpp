@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "framework/CMemoryException.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/objects/CMemoryException.h"
+#include "framework/io/StreamResultCodes.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace simulation_test {
 namespace {
@@ -21,8 +21,7 @@ class AnimationStandIn : public CBhv {
  public:
   AnimationStandIn() { SetAnyHost(true); }
   const CNodClassRecord* GetClassRecord() const override {
-    static CNodClassRecord record{"CBhvVoile", framework::ClassIdOf("CBhvVoile"), nullptr, &CBhv::ClassRecord,
-                                  nullptr};
+    static CNodClassRecord record{"CBhvVoile", framework::ClassIdOf("CBhvVoile"), nullptr, &CBhv::ClassRecord, nullptr};
     return &record;
   }
 };

@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/io/StreamResultCodes.h"
 #include "motion/CMNFloat.h"
 #include "motion/CMNKey.h"
 #include "simulation/boat/CBateau.h"
@@ -14,6 +13,7 @@
 #include "simulation/polars/CCourbeVPP.h"
 #include "simulation/polars/CVPP.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace simulation_test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,9 +19,8 @@
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "framework/tests/BehaviourTestSupport.h"
-#include "framework/GameClock.h"
 #include "framework/nod/NodRef.h"
+#include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "network/NetFunctions.h"
 #include "platform/net/UdpSocket.h"
@@ -35,9 +34,11 @@
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
-#include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/WaveFiles.h"
+#include "tests/support/WaveSoundEngine.h"
 
 namespace simulation_test {
 
@@ -308,8 +309,7 @@ class SimulationFixture : public behaviour_test::BehaviourFixture {
 // A polar of the configuration whose curves (one per wind speed) give speed(angle, wind) at the
 // listed angles.
 template <class Speed>
-NodRef<CVPP> MakePolar(int config, const std::vector<float>& winds, const std::vector<float>& angles,
-                       Speed speed) {
+NodRef<CVPP> MakePolar(int config, const std::vector<float>& winds, const std::vector<float>& angles, Speed speed) {
   NodRef<CVPP> polar = NodRef<CVPP>::Adopt(new CVPP());
   polar->ClearCurves();
   for (const float wind : winds) {

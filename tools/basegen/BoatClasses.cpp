@@ -58,7 +58,8 @@ float OffTheWind(float angle) {
 float GenoaShape(float degrees) {
   if (degrees <= kGenoaDeadAngle) return 0.0f;
   const float rise = 1.0f - std::exp(-(degrees - kGenoaDeadAngle) / kGenoaRise);
-  return rise * (0.85f + 0.15f * SmoothStep(40.0f, 100.0f, degrees)) * (1.0f - 0.25f * SmoothStep(110.0f, 180.0f, degrees));
+  return rise * (0.85f + 0.15f * SmoothStep(40.0f, 100.0f, degrees)) *
+         (1.0f - 0.25f * SmoothStep(110.0f, 180.0f, degrees));
 }
 
 float SpinnakerShape(float degrees) {

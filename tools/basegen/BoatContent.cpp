@@ -45,8 +45,8 @@ struct PostureModel {
   std::string_view name;
   float size;
 };
-constexpr std::array<PostureModel, 4> kPostureModels{{
-    {"equipier_assis", 1.1f}, {"equipier_rappel", 1.5f}, {"equipier_debout", 1.8f}, {"equipier_marche", 1.7f}}};
+constexpr std::array<PostureModel, 4> kPostureModels{
+    {{"equipier_assis", 1.1f}, {"equipier_rappel", 1.5f}, {"equipier_debout", 1.8f}, {"equipier_marche", 1.7f}}};
 constexpr char kWalkingModel[] = "equipier_marche";
 // The data-file kind of a Corvane model.
 constexpr int kCorvaneModelKind = 2;
@@ -118,15 +118,15 @@ Bgra Fill(int width, int height, const std::function<std::array<std::uint8_t, 3>
 // A hull livery: a colour of the palette with a white stripe along the sheer.
 Bgra Livery(int index) {
   static constexpr std::array<std::array<std::uint8_t, 3>, kLiveries> kPalette{{{240, 240, 236},
-                                                                              {200, 30, 35},
-                                                                              {25, 60, 160},
-                                                                              {20, 120, 60},
-                                                                              {230, 180, 20},
-                                                                              {20, 20, 25},
-                                                                              {120, 40, 140},
-                                                                              {230, 110, 20},
-                                                                              {30, 150, 170},
-                                                                              {150, 150, 155}}};
+                                                                                {200, 30, 35},
+                                                                                {25, 60, 160},
+                                                                                {20, 120, 60},
+                                                                                {230, 180, 20},
+                                                                                {20, 20, 25},
+                                                                                {120, 40, 140},
+                                                                                {230, 110, 20},
+                                                                                {30, 150, 170},
+                                                                                {150, 150, 155}}};
   const auto hull = kPalette[static_cast<std::size_t>(index)];
   return Fill(kLiveryWidth, kLiveryHeight, [hull](int, int y) {
     return y >= 8 && y < 14 ? std::array<std::uint8_t, 3>{250, 250, 250} : hull;
@@ -231,11 +231,16 @@ struct Posture {
 // Postures 0-9 as the boat asks for them (slot 10 unused): before the start, racing upwind and
 // downwind, and handling the spinnaker, each far and near.
 constexpr std::array<Posture, 10> kPostures{{
-    {0.8f, 0.3f, kPi / 2, "equipier_assis"},   {-0.8f, 0.3f, -kPi / 2, "equipier_assis"},
-    {1.05f, 0.4f, kPi / 2, "equipier_rappel"}, {-1.05f, 0.4f, -kPi / 2, "equipier_rappel"},
-    {0.5f, 0.3f, kPi / 2, "equipier_assis"},   {-0.5f, 0.3f, -kPi / 2, "equipier_assis"},
-    {0.3f, 0.9f, 0.0f, "equipier_debout"},     {-0.3f, 0.9f, 0.0f, "equipier_debout"},
-    {0.3f, 0.9f, kPi, "equipier_debout"},      {-0.3f, 0.9f, kPi, "equipier_debout"},
+    {0.8f, 0.3f, kPi / 2, "equipier_assis"},
+    {-0.8f, 0.3f, -kPi / 2, "equipier_assis"},
+    {1.05f, 0.4f, kPi / 2, "equipier_rappel"},
+    {-1.05f, 0.4f, -kPi / 2, "equipier_rappel"},
+    {0.5f, 0.3f, kPi / 2, "equipier_assis"},
+    {-0.5f, 0.3f, -kPi / 2, "equipier_assis"},
+    {0.3f, 0.9f, 0.0f, "equipier_debout"},
+    {-0.3f, 0.9f, 0.0f, "equipier_debout"},
+    {0.3f, 0.9f, kPi, "equipier_debout"},
+    {-0.3f, 0.9f, kPi, "equipier_debout"},
 }};
 
 // The crew carries the posture models and the walking model; its members, which have none of

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "framework/CMainCatalog.h"
+#include "framework/io/CMainCatalog.h"
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/BoatContent.h"
@@ -25,9 +25,9 @@ namespace stdfs = std::filesystem;
 // Folders below the base: the object-file categories as the archive manager probes them, the
 // data files by kind and the composite scene files.
 constexpr std::array<std::string_view, 16> kBaseFolders{
-    "atom/ship",    "atom/light",    "atom/camera",  "atom/behavior", "atom/weather", "atom/Bouee",
-    "atom/Sound",   "atom/Texture",  "atom/Decors",  "atom/Animation", "data/xfile",  "data/corvane",
-    "data/3ds",     "data/sound",    "data/texture", "composite",
+    "atom/ship",  "atom/light",   "atom/camera",  "atom/behavior",  "atom/weather", "atom/Bouee",
+    "atom/Sound", "atom/Texture", "atom/Decors",  "atom/Animation", "data/xfile",   "data/corvane",
+    "data/3ds",   "data/sound",   "data/texture", "composite",
 };
 
 // Folders the game writes into, beside the base: saves, screenshots, the profiling log, menus.

@@ -24,8 +24,8 @@ namespace stdfs = std::filesystem;
 constexpr std::uint32_t kRate = 22050;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-constexpr std::array<std::string_view, 8> kSoundNames{"Collision",   "Victory",    "PreparerSpi", "HisserSpi",
-                                                      "AffalerSpi",  "rangerSpi",  "choquer",     "border"};
+constexpr std::array<std::string_view, 8> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
+                                                      "AffalerSpi", "rangerSpi", "choquer",     "border"};
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -35,9 +35,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   PutU16(out, v & 0xffff);
   PutU16(out, v >> 16);
 }
-void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
-  out.insert(out.end(), tag.begin(), tag.end());
-}
+void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
 
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
 std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
@@ -93,8 +91,7 @@ std::vector<std::int16_t> Fanfare() {
       const double local = t - kStep * static_cast<double>(n);
       if (local < 0.0) break;
       const double envelope = std::min(1.0, local * 200.0) * std::exp(-local * 5.0);
-      v += 0.3 * envelope *
-           (std::sin(kTwoPi * kNotes[n] * local) + 0.3 * std::sin(kTwoPi * 2.0 * kNotes[n] * local));
+      v += 0.3 * envelope * (std::sin(kTwoPi * kNotes[n] * local) + 0.3 * std::sin(kTwoPi * 2.0 * kNotes[n] * local));
     }
     return v;
   });

@@ -1,9 +1,9 @@
 // The generated boats: polars over the whole turn with their best VMG angles where sailors expect
 // them, the level bases' models and textures, the boat, sail and crew object files loading back
 // through the game's readers, and two runs writing the same bytes.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
@@ -111,7 +111,8 @@ TEST_F(BoatContentTest, SailModelsHaveTheRowsTheSailAnimationNeeds) {
   for (const Sail sail : {Sail{"acup_GV", 5}, Sail{"melge_genois", 5}, Sail{"corel_spi", 7}, Sail{"ZIZ_Voile", 5},
                           Sail{"ZIZ_Genois_M", 5}, Sail{"ZIZ_Spi_M", 7}}) {
     SCOPED_TRACE(sail.model);
-    const auto bytes = platform::fs::ReadWholeFile(game / "Arcade" / "data" / "corvane" / (std::string(sail.model) + ".MDX"));
+    const auto bytes =
+        platform::fs::ReadWholeFile(game / "Arcade" / "data" / "corvane" / (std::string(sail.model) + ".MDX"));
     ASSERT_TRUE(bytes.has_value());
     CCorvaneCore core;
     CCorvaneModel model(&core, 0);

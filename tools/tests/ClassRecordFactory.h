@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 
 class ClassRecordFactory : public framework::ObjectFactoryLink {
  public:

@@ -3,16 +3,16 @@
 // frame, driven by its ship movement at 50 frames a second for 60 simulated seconds in a steady
 // 12-kn wind, with helm changes and a tack: every value stays finite and the speed follows the
 // polar.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CGroupMsg.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/GameClock.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/services/ApplicationLinks.h"
+#include "framework/time/GameClock.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -145,8 +145,8 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   EXPECT_GT(boat->GetTrueWindAngle(), 3.1415927f) << "on the other tack";
   const basegen::BoatClass& acup = *basegen::FindBoatClass("acup");
   EXPECT_GT(boat->GetTargetSpeed(), 0.3f * acup.speedScale);
-  EXPECT_NEAR(boat->GetTargetSpeed(),
-              basegen::PolarSpeed(acup, 1, boat->GetStepWindAngle(), boat->GetStepWindSpeed()), 0.35f);
+  EXPECT_NEAR(boat->GetTargetSpeed(), basegen::PolarSpeed(acup, 1, boat->GetStepWindAngle(), boat->GetStepWindSpeed()),
+              0.35f);
   EXPECT_LT(speedGapSum / static_cast<float>(samples), 0.6f) << "the speed has settled near the polar's";
   CVect3 end;
   frame->GetPosition(&end, framework::kWorldFrame);

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "framework/CMainCatalog.h"
-#include "platform/tests/TestSupport.h"
+#include "framework/io/CMainCatalog.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/GameFolder.h"
 
@@ -19,7 +20,7 @@ namespace generated_boats {
 // The game folder of run 0 or 1 (two runs, to compare their bytes); the working folder is the same
 // afterwards. The folders go when the program ends.
 inline const std::filesystem::path& Game(std::size_t run) {
-  static platform::test::TempFolder root;
+  static test_support::TempFolder root;
   static std::array<std::optional<std::filesystem::path>, 2> games;
   if (!games[run]) {
     const std::filesystem::path game = root.Path() / ("run" + std::to_string(run));

@@ -1,8 +1,8 @@
 // CurveChunk: reading and writing the curve chunk.
 #include "simulation/polars/detail/CurveChunk.h"
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "simulation/detail/DataSection.h"
 #include "simulation/polars/CPointValue.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CChunkStream.h"
+#include "framework/io/CChunkStream.h"
 #include "framework/nod/NodRef.h"
 
 class CPointValue;
