@@ -6,19 +6,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/CQRNEngine.h"
 #include "input/CInputAxisDevice.h"
 #include "input/CInputCommand.h"
 #include "input/CInputKeyboard.h"
 #include "input/CInputManager.h"
 #include "input/CInputMouse.h"
 #include "input/KeyNames.h"
-#include "network/CDPlayEngine.h"
 #include "platform/fs/Fs.h"
+#include "platform/input/KeyCodes.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
-
-CCommandManager* g_commandManager = nullptr;
 
 constexpr int kHelmLimit = 70;
 // Helm units per second of a preset glide.
@@ -28,40 +27,54 @@ constexpr float kMaxSteerStep = 10.0f;
 constexpr uint32_t kOwnChatColour = 0xffff00;
 constexpr const char* kOwnChatSender = "YOU ";
 
-// Fixed keys that cannot be rebound.
-constexpr int kKeyBack = 14;
-constexpr int kKeyReturn = 28;
-constexpr int kKeyJ = 36;
-constexpr int kKeyGrave = 41;
-constexpr int kKeyM = 50;
-constexpr int kKeyAltLeft = 56;
-constexpr int kKeyAltRight = 184;
-constexpr int kKeyDigit1 = 2;
-constexpr int kKeyDigit0 = 11;
+namespace key = platform::key;
 
+// The default bindings: command, key, once per press.
 constexpr std::array<DefaultBinding, 35> kDefaultBindings = {{
-    {4097, 203, false}, {4096, 205, false}, {4098, 48, true},   {4099, 49, true},   {4100, 200, false},
-    {4101, 208, false}, {4102, 57, true},   {4103, 29, true},   {4104, 78, true},   {4105, 74, true},
-    {4106, 15, true},   {4107, 25, true},   {4108, 28, true},   {4109, 210, false}, {4110, 201, false},
-    {4111, 199, true},  {4112, 211, false}, {4113, 209, false}, {4114, 2, true},    {4115, 3, true},
-    {4116, 4, true},    {4117, 5, true},    {4118, 6, true},    {4119, 59, true},   {4120, 60, true},
-    {4121, 61, true},   {4122, 62, true},   {4123, 19, true},   {4124, 63, true},   {4125, 64, true},
-    {4126, 65, true},   {4127, 66, true},   {4128, 1, true},    {4129, 31, true},   {4130, 67, true},
+    {kCmdSteerLeft, key::kLeft, false},
+    {kCmdSteerRight, key::kRight, false},
+    {kCmdHelm45, key::kB, true},
+    {kCmdHelmMinus45, key::kN, true},
+    {kCmdHelmCentreUp, key::kUp, false},
+    {kCmdHelmCentreDown, key::kDown, false},
+    {kCmdAutoTack, key::kSpace, true},
+    {kCmdSpinnaker, key::kLeftCtrl, true},
+    {kCmdSheetsTrimmed, key::kKeypadPlus, true},
+    {kCmdSheetsEased, key::kKeypadMinus, true},
+    {kCmdPenalty, key::kTab, true},
+    {kCmdPause, key::kP, true},
+    {kCmdChat, key::kReturn, true},
+    {kCmdCameraTurn, key::kInsert, false},
+    {kCmdCameraTurnBack, key::kPageUp, false},
+    {kCmdCameraReset, key::kHome, true},
+    {kCmdCameraSwingBack, key::kDelete, false},
+    {kCmdCameraSwing, key::kPageDown, false},
+    {kCmdCamera1, key::kDigit1, true},
+    {kCmdCamera2, key::kDigit2, true},
+    {kCmdCamera3, key::kDigit3, true},
+    {kCmdCamera4, key::kDigit4, true},
+    {kCmdCamera5, key::kDigit5, true},
+    {kCmdF1Menu, key::kF1, true},
+    {kCmdDisplayFlag0, key::kF2, true},
+    {kCmdDisplayFlag1, key::kF3, true},
+    {kCmdConsole, key::kF4, true},
+    {kCmdRadarNext, key::kR, true},
+    {kCmdRadarMode0, key::kF5, true},
+    {kCmdRadarMode1, key::kF6, true},
+    {kCmdRadarMode2, key::kF7, true},
+    {kCmdRadarMode3, key::kF8, true},
+    {kCmdEndFlyBy, key::kEscape, true},
+    {kCmdScreenshot, key::kS, true},
+    {kCmdCountryFlags, key::kF9, true},
 }};
 
 }  // namespace
 
 const std::array<DefaultBinding, 35>& DefaultBindings() { return kDefaultBindings; }
 
-CCommandManager::CCommandManager(CInputManager* input, CommandEngineLink* engine) : m_input(input), m_engine(engine) {
-  g_commandManager = this;
-}
+CCommandManager::CCommandManager(CInputManager* input, CQRNEngine* engine) : m_input(input), m_engine(engine) {}
 
-CCommandManager::~CCommandManager() {
-  if (g_commandManager == this) g_commandManager = nullptr;
-}
-
-CCommandManager* CCommandManager::Instance() { return g_commandManager; }
+CCommandManager::~CCommandManager() = default;
 
 bool CCommandManager::InstallDefaultBindings() {
   if (m_input == nullptr) return false;
@@ -69,7 +82,7 @@ bool CCommandManager::InstallDefaultBindings() {
   if (m_mouse == nullptr) m_mouse = m_input->GetMouse();
   if (m_joystick == nullptr) m_joystick = m_input->GetJoystick();
   if (m_mouse == nullptr || m_keyboard == nullptr) return false;
-  if (auto* axes = dynamic_cast<CInputAxisDevice*>(m_joystick)) axes->SetAxisRange(1, -kHelmLimit, kHelmLimit);
+  if (m_joystick != nullptr) m_joystick->SetAxisRange(1, -kHelmLimit, kHelmLimit);
   for (const DefaultBinding& row : kDefaultBindings) {
     auto* command = new CInputCommand(row.command);
     command->SetName(detail::KeyName(row.key, 0));
@@ -81,15 +94,16 @@ bool CCommandManager::InstallDefaultBindings() {
 }
 
 bool CCommandManager::InNetworkSession() const {
-  const CDPlayEngine* network = m_engine->GetNetwork();
+  const CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   return network != nullptr && network->GetSessionRole() != SessionRole::kNone;
 }
 
 double CCommandManager::FrameSeconds() const { return m_engine->GetFrameMilliseconds() * 0.001; }
 
 bool CCommandManager::ProcessFrame() {
-  if (m_engine == nullptr || !m_engine->IsApplicationActive()) return false;
-  m_race = m_engine->GetRace();
+  if (m_engine == nullptr || m_engine->IsWindowInactive()) return false;
+  // SEAM(race): the session and its player boat
+  m_race = m_engine->GetSession();
   if (m_race == nullptr || !m_engine->HasCurrentCamera()) return false;
   if (m_joystickHelm && m_joystick != nullptr) {
     m_analogX = m_joystick->GetInput(kInputAxisBase);
@@ -101,8 +115,9 @@ bool CCommandManager::ProcessFrame() {
   auto noteSwing = [&swingSeen](int id) {
     if (id == kCmdCameraSwingBack || id == kCmdCameraSwing) swingSeen = true;
   };
-  CommandFrontEndLink* frontEnd = m_engine->GetFrontEnd();
-  if (frontEnd != nullptr && frontEnd->IsMenuOpen()) {
+  // SEAM(frontend): IsMenuOpen
+  MenuManagerLink* menus = m_engine->GetMenuManager();
+  if (menus != nullptr && menus->IsMenuOpen()) {
     // Menus take the keys: only the cameras run, and F1 so that it can close its own page.
     for (CInputCommand* command = m_input->FirstCommand(); command != nullptr; command = m_input->NextCommand()) {
       if (!command->IsActive()) continue;
@@ -151,16 +166,16 @@ void CCommandManager::SetHelm(int value) {
 
 void CCommandManager::HandleHelmToggles() {
   if (m_keyboard == nullptr) return;
-  if (m_keyboard->WentDown(kKeyM) && m_mouse != nullptr) {
+  if (m_keyboard->WentDown(key::kM) && m_mouse != nullptr) {
     m_joystickHelm = false;
     m_mouseHelm = !m_mouseHelm;
   }
-  if (m_keyboard->WentDown(kKeyJ) && m_joystick != nullptr) {
+  if (m_keyboard->WentDown(key::kJ) && m_joystick != nullptr) {
     m_mouseHelm = false;
     m_joystickHelm = !m_joystickHelm;
   }
-  CDPlayEngine* network = m_engine->GetNetwork();
-  if (m_keyboard->WentDown(kKeyBack) && network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
+  CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
+  if (m_keyboard->WentDown(key::kBackspace) && network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
     network->SetMaxPlayers(network->GetPlayerCount());
   }
 }
@@ -211,7 +226,7 @@ bool CCommandManager::HandleSteering(int direction) {
 }
 
 bool CCommandManager::HandleBoatCommand(int id) {
-  if (m_playerBoat == nullptr || m_race->IsPaused() || m_race->IsFlyByRunning()) return false;
+  if (m_playerBoat == nullptr || m_race->IsPaused() || m_race->IsFlyby()) return false;
   switch (id) {
     case kCmdAutoTack: m_playerBoat->StartAutoTack(); return true;
     case kCmdHelm45: StartGlide(45); return true;
@@ -221,7 +236,7 @@ bool CCommandManager::HandleBoatCommand(int id) {
     case kCmdSteerLeft: return HandleSteering(+1);
     case kCmdSteerRight: return HandleSteering(-1);
     case kCmdSpinnaker:
-      for (int manoeuvre : {2, 1, 0}) {
+      for (int manoeuvre : {CBateau::kSpiLower, CBateau::kSpiHoist, CBateau::kSpiPrepare}) {
         if (m_playerBoat->CanSpinnakerManoeuvre(manoeuvre)) m_playerBoat->SetSpinnakerManoeuvre(manoeuvre);
       }
       return true;
@@ -231,13 +246,13 @@ bool CCommandManager::HandleBoatCommand(int id) {
   }
 }
 
-void CCommandManager::SendChatLine(CommandChatLink& chat, const std::string& text) {
-  if (CDPlayEngine* network = m_engine->GetNetwork()) network->SendChat(text);
+void CCommandManager::SendChatLine(ChatLink& chat, const std::string& text) {
+  if (CDPlayQRNEngine* network = m_engine->GetNetworkEngine()) network->SendChat(text);
   chat.AddLine(kOwnChatSender, text, kOwnChatColour);
   chat.ClearInput();
 }
 
-void CCommandManager::SendTypedChat(CommandChatLink& chat) {
+void CCommandManager::SendTypedChat(ChatLink& chat) {
   m_race->SetTyping(false);
   const std::string text = chat.GetInputText();
   if (!text.empty()) SendChatLine(chat, text);
@@ -245,28 +260,28 @@ void CCommandManager::SendTypedChat(CommandChatLink& chat) {
 
 bool CCommandManager::HandleChatKeys() {
   if (!InNetworkSession()) return false;
-  CommandChatLink* chat = m_race->GetChat();
+  ChatLink* chat = m_race->GetChat();
   if (chat == nullptr || m_keyboard == nullptr) return false;
-  const bool altDown = m_keyboard->IsDown(kKeyAltLeft) || m_keyboard->IsDown(kKeyAltRight);
+  const bool altDown = m_keyboard->IsDown(key::kLeftAlt) || m_keyboard->IsDown(key::kRightAlt);
   if (m_race->IsTyping() && !chat->IsSuspended()) {
     const int key = m_keyboard->GetFirstWentDown();
-    if (key == kKeyGrave) {
+    if (key == key::kGrave) {
       chat->SetSuspended(true);
       chat->HandleKey(key);
-    } else if (key >= kKeyDigit1 && key <= kKeyDigit0 && altDown) {
-      chat->SetQuickMessage(key - kKeyDigit1);
+    } else if (key >= key::kDigit1 && key <= key::kDigit0 && altDown) {
+      chat->SetQuickMessage(key - key::kDigit1);
       SendTypedChat(*chat);
-    } else if (key == kKeyReturn) {
+    } else if (key == key::kReturn) {
       SendTypedChat(*chat);
     } else if (key >= 0) {
       chat->HandleKey(key);
     }
     return true;
   }
-  if (m_race->IsTyping() && chat->IsSuspended() && m_keyboard->WentDown(kKeyGrave)) chat->SetSuspended(false);
+  if (m_race->IsTyping() && chat->IsSuspended() && m_keyboard->WentDown(key::kGrave)) chat->SetSuspended(false);
   // Alt + 1..9 sends quick message 0..8, once per press of the combination.
   for (int i = 0; i < static_cast<int>(m_quickHeld.size()); ++i) {
-    const bool held = altDown && m_keyboard->IsDown(kKeyDigit1 + i);
+    const bool held = altDown && m_keyboard->IsDown(key::kDigit1 + i);
     const bool pressed = held && !m_quickHeld[i];
     m_quickHeld[i] = held;
     if (!pressed) continue;
@@ -281,7 +296,7 @@ bool CCommandManager::HandleChatKeys() {
 
 bool CCommandManager::HandleChatCommand(int id) {
   if (id != kCmdChat || !InNetworkSession()) return false;
-  CommandChatLink* chat = m_race->GetChat();
+  ChatLink* chat = m_race->GetChat();
   if (chat == nullptr) return false;
   if (chat->IsSuspended()) {
     chat->SetSuspended(false);
@@ -298,18 +313,19 @@ bool CCommandManager::HandlePenaltyCommand(int id) {
 }
 
 bool CCommandManager::HandleGameCommand(int id) {
-  CommandFrontEndLink* frontEnd = m_engine->GetFrontEnd();
+  // SEAM(frontend): the F1 menu, the console and the radar
+  MenuManagerLink* menus = m_engine->GetMenuManager();
   switch (id) {
     case kCmdPause:
       if (!InNetworkSession()) m_race->SetPause(!m_race->IsPaused());
       return true;
     case kCmdF1Menu:
-      if (frontEnd == nullptr) return true;
-      if (frontEnd->IsF1MenuShown()) {
-        frontEnd->CloseF1Menu();
+      if (menus == nullptr) return true;
+      if (menus->IsF1MenuShown()) {
+        menus->CloseF1Menu();
         m_f1MenuOpen = false;
       } else {
-        frontEnd->OpenF1Menu();
+        menus->OpenF1Menu();
         m_f1MenuOpen = true;
       }
       return true;
@@ -321,19 +337,19 @@ bool CCommandManager::HandleGameCommand(int id) {
       return true;
     }
     case kCmdConsole:
-      if (frontEnd != nullptr) frontEnd->ToggleConsole();
+      if (ConsoleLink* console = m_engine->GetConsole()) console->Toggle();
       return true;
     case kCmdRadarNext:
-      if (frontEnd != nullptr) frontEnd->RadarNextMode();
+      if (RadarLink* radar = m_engine->GetRadar()) radar->NextMode();
       return true;
     case kCmdEndFlyBy:
-      if (m_race->IsFlyByRunning()) m_race->EndFlyBy();
+      if (m_race->IsFlyby()) m_race->EndFlyBy();
       return true;
     case kCmdScreenshot: TakeScreenshot(); return true;
     case kCmdCountryFlags: m_engine->ToggleCountryFlags(); return true;
     default:
       if (id < kCmdRadarMode0 || id > kCmdRadarMode3) return false;
-      if (frontEnd != nullptr) frontEnd->RadarSetMode(id - kCmdRadarMode0);
+      if (RadarLink* radar = m_engine->GetRadar()) radar->SetMode(id - kCmdRadarMode0);
       return true;
   }
 }

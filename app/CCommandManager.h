@@ -1,17 +1,20 @@
 // CCommandManager: the player's input turned into actions on the race, once per frame, with the
-// default key bindings. Global state: the one instance (Instance()), set by the constructor,
-// cleared by the destructor.
+// default key bindings. The game engine owns the one instance.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "app/CommandManagerLinks.h"
+#include "framework/math/CVect3.h"
 #include "framework/objects/CMsg.h"
 
 class CBateau;
-class CInputDevice;
+class CameraRigLink;
+class ChatLink;
+class CQRNEngine;
+class RaceSessionLink;
+class CInputAxisDevice;
 class CInputKeyboard;
 class CInputManager;
 class CInputMouse;
@@ -37,6 +40,9 @@ enum CommandId : int {
   kCmdCameraSwingBack = 4112,
   kCmdCameraSwing = 4113,
   kCmdCamera1 = 4114,
+  kCmdCamera2 = 4115,
+  kCmdCamera3 = 4116,
+  kCmdCamera4 = 4117,
   kCmdCamera5 = 4118,
   kCmdF1Menu = 4119,
   kCmdDisplayFlag0 = 4120,
@@ -44,6 +50,8 @@ enum CommandId : int {
   kCmdConsole = 4122,
   kCmdRadarNext = 4123,
   kCmdRadarMode0 = 4124,
+  kCmdRadarMode1 = 4125,
+  kCmdRadarMode2 = 4126,
   kCmdRadarMode3 = 4127,
   kCmdEndFlyBy = 4128,
   kCmdScreenshot = 4129,
@@ -64,16 +72,16 @@ const std::array<DefaultBinding, 35>& DefaultBindings();
 // frame after the input poll, runs the active commands: the helm (keys with a step that grows
 // while one direction is held, presets that glide to a value, or the mouse), tacks, spinnaker,
 // sheets, cameras, chat, penalties, pause, radar, overlays, the F1 menu, the end of the fly-by and
-// screenshots. Helm values stay in -70..70. It reaches the other subsystems through the links of
-// CommandManagerLinks.h and skips what is absent. It holds but does not own the input manager.
+// screenshots. Helm values stay in -70..70. It acts through the game engine, which reaches the
+// subsystems not built yet through their temporary interfaces and gives null for what is absent;
+// those commands are skipped. It holds but owns neither the input manager nor the engine.
 class CCommandManager : public CMsg {
  public:
   // Both may be null; the engine may be given later with SetEngine. They must outlive this.
-  CCommandManager(CInputManager* input, CommandEngineLink* engine);
+  CCommandManager(CInputManager* input, CQRNEngine* engine);
   ~CCommandManager() override;
 
-  static CCommandManager* Instance();
-  void SetEngine(CommandEngineLink* engine) { m_engine = engine; }
+  void SetEngine(CQRNEngine* engine) { m_engine = engine; }
 
   // Takes the input manager's current devices and pushes the default commands. False (nothing
   // installed) without an input manager, a keyboard or a mouse.
@@ -104,8 +112,8 @@ class CCommandManager : public CMsg {
   bool InNetworkSession() const;
   double FrameSeconds() const;
   void StartGlide(int target);
-  void SendTypedChat(CommandChatLink& chat);
-  void SendChatLine(CommandChatLink& chat, const std::string& text);
+  void SendTypedChat(ChatLink& chat);
+  void SendChatLine(ChatLink& chat, const std::string& text);
 
   bool HandleChatKeys();
   void HandleHelmToggles();
@@ -114,16 +122,16 @@ class CCommandManager : public CMsg {
   bool HandleBoatCommand(int id);
   bool HandleSteering(int direction);
   bool HandleCameraCommand(int id);
-  void ApplyCameraMode(int mode, CommandCameraRigLink& rig);
+  void ApplyCameraMode(int mode, CameraRigLink& rig);
   bool HandlePenaltyCommand(int id);
   bool HandleGameCommand(int id);
   void TakeScreenshot();
 
   CInputManager* m_input;
-  CommandEngineLink* m_engine;
+  CQRNEngine* m_engine;
   CInputKeyboard* m_keyboard = nullptr;
   CInputMouse* m_mouse = nullptr;
-  CInputDevice* m_joystick = nullptr;
+  CInputAxisDevice* m_joystick = nullptr;
   bool m_mouseHelm = false;
   bool m_joystickHelm = false;
   bool m_f1MenuOpen = false;
@@ -135,7 +143,7 @@ class CCommandManager : public CMsg {
   int m_glideTarget = 0;
   float m_mouseFactor = 1.0f;
   // Refreshed every frame.
-  CommandRaceLink* m_race = nullptr;
+  RaceSessionLink* m_race = nullptr;
   CBateau* m_playerBoat = nullptr;
   // Quick-message combinations held last frame: each sends once per press.
   std::array<bool, 9> m_quickHeld{};

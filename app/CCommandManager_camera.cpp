@@ -3,6 +3,8 @@
 #include <numbers>
 
 #include "app/CCommandManager.h"
+
+#include "app/CQRNEngine.h"
 #include "simulation/boat/CBateau.h"
 
 using framework::CVect3;
@@ -57,8 +59,9 @@ bool CCommandManager::HandleCameraCommand(int id) {
   bool cameraChanged = false;
   if (id >= kCmdCamera1 && id <= kCmdCamera5) {
     const int key = id - kCmdCamera1 + 1;
-    if (m_race->IsFlyByRunning()) HandleGameCommand(kCmdEndFlyBy);
-    if (CommandCameraRigLink* rig = m_engine->GetCameraRig()) {
+    if (m_race->IsFlyby()) HandleGameCommand(kCmdEndFlyBy);
+    // SEAM(simulation): GetCameraRig
+    if (CameraRigLink* rig = m_engine->GetCameraRig()) {
       rig->RestoreTargetOffset();
       rig->RestoreCameraOffset();
     }
@@ -78,7 +81,8 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (!m_engine->HasCurrentCamera()) return false;
   const int mode = ModeOf(id);
   consumed = consumed || mode != kModeNone;
-  CommandCameraRigLink* rig = m_engine->GetCameraRig();
+  // SEAM(simulation): GetCameraRig
+  CameraRigLink* rig = m_engine->GetCameraRig();
   if (rig == nullptr) return consumed;
   const float frameHeight = FrameHeight(*m_playerBoat);
   if (m_playerBoat->TakeCameraRefresh() || cameraChanged) {
@@ -106,7 +110,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   return consumed;
 }
 
-void CCommandManager::ApplyCameraMode(int mode, CommandCameraRigLink& rig) {
+void CCommandManager::ApplyCameraMode(int mode, CameraRigLink& rig) {
   const float frameHeight = FrameHeight(*m_playerBoat);
   switch (mode) {
     case kModeSwingBack:

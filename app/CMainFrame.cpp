@@ -1,6 +1,8 @@
 // The main frame's window handlers.
 #include "app/CMainFrame.h"
 
+#include "app/CQRNEngine.h"
+#include "input/CInputManager.h"
 #include "platform/window/ProcessPriority.h"
 
 bool CMainFrame::Create(const std::string& title, int width, int height, std::string* error) {
@@ -28,9 +30,10 @@ void CMainFrame::OnActivate(bool active) {
   platform::SetProcessPriority(active ? platform::ProcessPriority::Raised : platform::ProcessPriority::Normal);
   if (m_engine != nullptr) {
     m_engine->SetWindowInactive(!active);
-    const bool windowed = m_engine->HasDevice() && m_engine->IsDeviceWindowed();
+    CRenderVirtual* device = m_engine->GetRenderDevice();
+    const bool windowed = device != nullptr && device->IsWindowed();
     // A device that comes back after a deactivation remakes its textures on next use.
-    if (active && m_engine->HasDevice()) m_engine->ReleaseAllTextures();
+    if (active && device != nullptr) device->ReleaseAllTextures();
     if (windowed && m_window != nullptr) {
       m_window->SetShowState(active ? platform::ShowState::Restored : platform::ShowState::Minimised);
     }
@@ -41,6 +44,6 @@ void CMainFrame::OnActivate(bool active) {
 void CMainFrame::OnSetCursor() {
   if (m_window == nullptr) return;
   // The device always draws in the window, so "hidden" means hidden over the client area only.
-  const bool hide = m_engine != nullptr && m_engine->IsRunning() && m_engine->HasDevice();
+  const bool hide = m_engine != nullptr && m_engine->IsRunning() != 0 && m_engine->GetRenderDevice() != nullptr;
   m_window->SetCursorHiddenOverClient(hide);
 }

@@ -4,15 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/MainFrameLinks.h"
 #include "platform/window/Window.h"
+
+class CInputManager;
+class CQRNEngine;
 
 // CMainFrame owns the main window in which the render device draws. Its handlers hide the cursor
 // over the client area while the engine runs with a device, raise the process priority while the
 // game is active, tell the engine and the input devices about activation (minimising the window
 // when it loses the focus), and turn a close request into the closing flag that the main loop
-// acts on; the window itself is never closed here. The engine and the input manager are reached
-// through links; a missing link skips its calls.
+// acts on; the window itself is never closed here. Without an engine or an input manager their
+// calls are skipped.
 class CMainFrame {
  public:
   CMainFrame() = default;
@@ -26,9 +28,9 @@ class CMainFrame {
   // The window; null before Create succeeded. Owned by the frame.
   platform::Window* GetWindow() const { return m_window.get(); }
 
-  // The links stay owned by the caller, who must clear them (null) before destroying them.
-  void SetEngine(MainFrameEngineLink* engine) { m_engine = engine; }
-  void SetInputManager(InputManagerLink* input) { m_input = input; }
+  // Both stay owned by the caller, who must clear them (null) before destroying them.
+  void SetEngine(CQRNEngine* engine) { m_engine = engine; }
+  void SetInputManager(CInputManager* input) { m_input = input; }
 
   // While the closing flag is clear: runs one engine frame (skipped without an engine) and
   // returns 1. Once it is set: returns 0 and runs nothing.
@@ -46,7 +48,7 @@ class CMainFrame {
 
  private:
   std::unique_ptr<platform::Window> m_window;
-  MainFrameEngineLink* m_engine = nullptr;
-  InputManagerLink* m_input = nullptr;
+  CQRNEngine* m_engine = nullptr;
+  CInputManager* m_input = nullptr;
   bool m_closing = false;
 };

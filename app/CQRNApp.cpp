@@ -11,10 +11,10 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNEngine.h"
 #include "app/CResolutionDialog.h"
-#include "app/LobbyGameLinks.h"
-#include "framework/CProfileCounter.h"
-#include "framework/GameClock.h"
 #include "framework/io/GameScreenConfig.h"
+#include "framework/time/CProfileCounter.h"
+#include "framework/time/GameClock.h"
+#include "platform/log/Log.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogDisplay.h"
@@ -49,22 +49,11 @@ int FrameLimitFromEnvironment() {
 
 }  // namespace
 
-void CQRNApp::FrameEngineLink::Run() { m_engine.Run(); }
-bool CQRNApp::FrameEngineLink::IsRunning() const { return m_engine.IsRunning() != 0; }
-bool CQRNApp::FrameEngineLink::HasDevice() const { return m_engine.GetRenderDevice() != nullptr; }
-bool CQRNApp::FrameEngineLink::IsDeviceWindowed() const {
-  return m_engine.GetRenderDevice() != nullptr && m_engine.GetRenderDevice()->IsWindowed();
-}
-void CQRNApp::FrameEngineLink::ReleaseAllTextures() {
-  if (CRenderVirtual* device = m_engine.GetRenderDevice()) device->ReleaseAllTextures();
-}
-void CQRNApp::FrameEngineLink::SetWindowInactive(bool inactive) { m_engine.SetWindowInactive(inactive); }
-
 CQRNApp::CQRNApp() = default;
 
 CQRNApp::~CQRNApp() {
   // A start that was neither run nor ended still lets go of what it took.
-  if (m_engine != nullptr || m_mainWnd != nullptr || m_instanceLock) ExitInstance();
+  if (m_engine || m_mainWnd != nullptr || m_instanceLock) ExitInstance();
 }
 
 CQRNEngine* CQRNApp::MakeEngine() { return new (std::nothrow) CQRNEngine(); }
@@ -80,7 +69,7 @@ bool CQRNApp::InitInstance() {
   m_startFolder = stdfs::current_path(ec);
   m_instanceLock = platform::os::AcquireSingleInstance(kInstanceName);
   if (!m_instanceLock) {
-    std::fprintf(stderr, "[app] another copy of the game is running (or its instance lock cannot be taken)\n");
+    platform::Log("app", "another copy of the game is running (or its instance lock cannot be taken)");
     return false;
   }
   framework::InitClock();
@@ -89,17 +78,14 @@ bool CQRNApp::InitInstance() {
   if (m_configKind == 0) return false;
   if (!CreateMainWindow()) return false;
 
-  m_engine = MakeEngine();
-  if (m_engine == nullptr || TheGameEngine() == nullptr) {
-    std::fprintf(stderr, "[app] the game engine cannot be made\n");
-    if (m_engine != nullptr && m_engine->GetRefCount() == 0) delete m_engine;
-    m_engine = nullptr;
+  m_engine = NodRef<CQRNEngine>::Adopt(MakeEngine());
+  if (!m_engine || TheGameEngine() == nullptr) {
+    platform::Log("app", "the game engine cannot be made");
+    m_engine.Reset();
     return false;
   }
-  m_engine->AddRef();
   m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
-  m_frameLink = std::make_unique<FrameEngineLink>(*m_engine);
-  m_mainWnd->SetEngine(m_frameLink.get());
+  m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
   m_engine->Init();
@@ -109,7 +95,7 @@ bool CQRNApp::InitInstance() {
 
   m_frameLimit = FrameLimitFromEnvironment();
   const bool started = StartGame() == 1;
-  if (!started) std::fprintf(stderr, "[app] the game could not be started\n");
+  if (!started) platform::Log("app", "the game could not be started");
   RunOneFrame();
   return started;
 }
@@ -121,8 +107,7 @@ void CQRNApp::ReadLanguage() {
   const platform::registry::RegistryStore store;
   const platform::registry::QueryResult result =
       store.Query(platform::registry::Root::Machine, kLanguageKey, kLanguageValue, 3);
-  if (result.status == platform::registry::Status::Ok &&
-      result.value.type == platform::registry::ValueType::String) {
+  if (result.status == platform::registry::Status::Ok && result.value.type == platform::registry::ValueType::String) {
     m_language = result.value.bytes == "FR" ? "FRANCAIS" : "ANGLAIS";
   }
 }
@@ -141,10 +126,8 @@ std::uint8_t CQRNApp::CheckConfiguration() {
   CResolutionDialog dialog(m_language, std::string(kConfigFile));
   // Off-screen runs were asked for explicitly: the dialog takes its defaults there. Without a
   // display otherwise nobody can be asked, which is a refusal rather than a guess.
-  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen &&
-      !platform::ui::OpenDialogDisplay()) {
-    std::fprintf(stderr, "[app] no display to show the resolution dialog on, and no %s\n",
-                 std::string(kConfigFile).c_str());
+  if (platform::SelectedVideoBackend() != platform::VideoBackend::Offscreen && !platform::ui::OpenDialogDisplay()) {
+    platform::Log("app", "no display to show the resolution dialog on, and no %s", std::string(kConfigFile).c_str());
   } else if (RunResolutionDialog(dialog) != platform::ui::DialogResult::Cancel) {
     m_screenConfig = {dialog.FullScreen(), dialog.Width(), dialog.Height(), dialog.ColorDepth()};
     return kConfigReady;
@@ -157,7 +140,7 @@ bool CQRNApp::CreateMainWindow() {
   auto frame = std::make_unique<CMainFrame>();
   std::string error;
   if (!frame->Create(std::string(kTitle), kFirstWidth, kFirstHeight, &error)) {
-    std::fprintf(stderr, "[app] the main window cannot be opened: %s\n", error.c_str());
+    platform::Log("app", "the main window cannot be opened: %s", error.c_str());
     return false;
   }
   // The window system keeps the decorations outside the client area, so the small window's
@@ -190,6 +173,7 @@ int CQRNApp::StartGame() {
   return result;
 }
 
+// SEAM(race): the session's and the championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
   CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (network == nullptr) return 0;
@@ -199,7 +183,7 @@ int CQRNApp::StartLobbyGame() {
   if (lobbied) {
     // Settings that cannot be read must not be used further on.
     if (network->ReadLobbyLauncherInfos() != 0) {
-      std::fprintf(stderr, "[app] the lobby's launch settings cannot be read\n");
+      platform::Log("app", "the lobby's launch settings cannot be read");
       return 0;
     }
     network->SetPlayerName(network->GetPlayerNameSetting());
@@ -208,7 +192,7 @@ int CQRNApp::StartLobbyGame() {
       ShowMessage(std::string(kLobbyErrorCaption), std::string(kLobbyErrorText));
       return 0;
     }
-    network->SendLobbyResult(1);
+    network->SendLobbyResult(CDPlayQRNEngine::kLobbyGameStarted);
     PumpEventsFor(kLobbySettleMs);
   }
 
@@ -219,35 +203,30 @@ int CQRNApp::StartLobbyGame() {
   }
 
   RaceSessionLink* session = m_engine->GetSession();
-  auto* lobbySession = dynamic_cast<LobbySessionLink*>(session);
   // The session is looked up per line: races replace it while the hook stays installed.
   network->SetChatHook([this](const std::string& sender, const std::string& text, int index) {
-    auto* chat = m_engine != nullptr ? dynamic_cast<LobbySessionLink*>(m_engine->GetSession()) : nullptr;
+    RaceSessionLink* chat = m_engine ? m_engine->GetSession() : nullptr;
     if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
   });
-  if (auto* node = dynamic_cast<CNod*>(session)) network->RegisterNetObject(node, CDPlayEngine::kFlagTellPlayers, 0);
+  if (session != nullptr) network->RegisterNetObject(session, CDPlayEngine::kFlagTellPlayers, 0);
 
   if (lobbied && session != nullptr) {
     session->SetCompositePath(network->GetRaceComposite());
-    if (lobbySession != nullptr) {
-      lobbySession->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
-      lobbySession->SetColour(static_cast<std::uint32_t>(network->GetColour()));
-      lobbySession->SetCountry(network->GetCountry());
-    }
-    if (auto* championship = dynamic_cast<LobbyChampionshipLink*>(m_engine->GetChampionship())) {
+    session->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
+    session->SetColour(static_cast<std::uint32_t>(network->GetColour()));
+    session->SetCountry(network->GetCountry());
+    if (ChampionshipLink* championship = m_engine->GetChampionship()) {
       championship->SetLaps(network->GetStartDelay(), network->GetLaps());
       championship->SetCountry(-1, network->GetCountry());
     }
-    if (network->GetMaxPlayersSetting() == 2 && lobbySession != nullptr) lobbySession->SetRaceMode(0);
-  } else if (lobbySession != nullptr) {
-    lobbySession->SetRaceMode(network->GetMaxPlayers() > 2 ? 1 : 0);
+    if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(kMatchRace);
+  } else if (session != nullptr) {
+    session->SetRaceMode(network->GetMaxPlayers() > 2 ? kFleetRace : kMatchRace);
   }
 
   const SessionRole role = network->GetSessionRole();
   if (role != SessionRole::kHost && role != SessionRole::kClient) return 0;
-  if (role == SessionRole::kHost && lobbied && lobbySession != nullptr) {
-    lobbySession->SetComputerBoatCount(network->GetAiBoats());
-  }
+  if (role == SessionRole::kHost && lobbied && session != nullptr) session->SetComputerBoatCount(network->GetAiBoats());
   // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
   if (lobbied) {
     network->KeepAlive();
@@ -302,19 +281,16 @@ int CQRNApp::Run() {
 
 int CQRNApp::ExitInstance() {
   if (m_mainWnd != nullptr) m_mainWnd->GetWindow()->SetShowState(platform::ShowState::Hidden);
-  if (m_engine != nullptr) {
+  if (m_engine) {
     UnlinkFrame();
     m_engine->SetMessageBox(nullptr);
-    CQRNEngine* engine = m_engine;
-    m_engine = nullptr;
-    engine->Release();
+    m_engine.Reset();
   }
-  m_frameLink.reset();
   m_mainWnd.reset();
   // The log goes to the game folder's "PRF", wherever the last data lookup left the working folder.
   if (m_clockStarted) {
     framework::WriteProfileLog(m_startFolder);
-    std::fprintf(stderr, "[app] ended after %d frames\n", m_framesRun);
+    platform::Log("app", "ended after %d frames", m_framesRun);
   }
   m_clockStarted = false;
   m_instanceLock.reset();
@@ -322,7 +298,7 @@ int CQRNApp::ExitInstance() {
 }
 
 void CQRNApp::UnlinkFrame() {
-  if (m_engine != nullptr) m_engine->SetMainWindow(nullptr);
+  if (m_engine) m_engine->SetMainWindow(nullptr);
   if (m_mainWnd != nullptr) {
     m_mainWnd->SetEngine(nullptr);
     m_mainWnd->SetInputManager(nullptr);

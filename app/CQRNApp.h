@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/MainFrameLinks.h"
 #include "engine3d/render/ScreenConfig.h"
+#include "framework/nod/NodRef.h"
 #include "platform/os/FileLock.h"
 #include "platform/ui/ChoiceDialogModel.h"
 
@@ -35,7 +35,8 @@ class CQRNApp {
   static constexpr std::string_view kTitle = "Quarnel";
   // CheckConfiguration's result when a display configuration exists or was just written.
   static constexpr std::uint8_t kConfigReady = 4;
-  static constexpr std::string_view kLobbyErrorText = "Cannot create Lobby session or init sockets...\n Try again later!";
+  static constexpr std::string_view kLobbyErrorText =
+      "Cannot create Lobby session or init sockets...\n Try again later!";
   static constexpr std::string_view kLobbyErrorCaption = "LOBBY ERROR";
 
   CQRNApp();
@@ -81,21 +82,6 @@ class CQRNApp {
   virtual void ShowMessage(const std::string& caption, const std::string& text);
 
  private:
-  // The engine as the main frame sees it.
-  class FrameEngineLink final : public MainFrameEngineLink {
-   public:
-    explicit FrameEngineLink(CQRNEngine& engine) : m_engine(engine) {}
-    void Run() override;
-    bool IsRunning() const override;
-    bool HasDevice() const override;
-    bool IsDeviceWindowed() const override;
-    void ReleaseAllTextures() override;
-    void SetWindowInactive(bool inactive) override;
-
-   private:
-    CQRNEngine& m_engine;
-  };
-
   // Reads "LANG" into m_language.
   void ReadLanguage();
   // Opens the main window and places it; false when it cannot be made.
@@ -115,8 +101,7 @@ class CQRNApp {
   std::uint8_t m_configKind = 0;
   ScreenConfig m_screenConfig;
   std::unique_ptr<CMainFrame> m_mainWnd;
-  CQRNEngine* m_engine = nullptr;  // one reference held
-  std::unique_ptr<FrameEngineLink> m_frameLink;
+  NodRef<CQRNEngine> m_engine;
   int m_frameLimit = 0;
   int m_framesRun = 0;
 };

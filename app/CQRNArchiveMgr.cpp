@@ -8,13 +8,13 @@
 #include <optional>
 #include <system_error>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/detail/ArchivePaths.h"
 #include "framework/io/CDataFolder.h"
 #include "framework/io/CPakChunkStream.h"
 #include "framework/io/Catalogs.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CQRNArchiveMgr, CNod)
 
@@ -48,7 +48,6 @@ constexpr std::array<AtomFolder, 10> kAtomFolders{{
 
 constexpr std::array<std::string_view, 3> kTextureExtensions{".tga", ".bmp", ".pcx"};
 
-// The graphics class that suits a model file's extension; 0 for the other data files.
 // True when some folder archive of the tree below `node` holds a file whose key begins with
 // `prefix` (a folder key ending in '\').
 bool ArchiveHoldsPrefix(const framework::CDataFolder& node, const std::string& prefix) {
@@ -112,7 +111,7 @@ void CQRNArchiveMgr::OpenDefaultBase() {
     stdfs::current_path(m_baseFolder, ec);
     if (ec) {
       // Nothing of the game can load without a base.
-      std::fprintf(stderr, "[archive] %s\n", kNoBaseMessage);
+      platform::Log("archive", "%s", kNoBaseMessage);
       if (m_messageBox) m_messageBox(kNoBaseMessage);
       std::exit(-1);
     }
@@ -133,8 +132,8 @@ std::uint32_t CQRNArchiveMgr::OpenCatalogOf(const std::string& folder, bool* fil
   if (result != 0 && *fileExists) {
     // Writing what was read (or an empty catalogue) over it would lose the name index: the
     // catalogue is detached from its file, so saves report failure instead.
-    std::fprintf(stderr, "[archive] cannot read %s (error 0x%08x); the file is kept as it is\n", path.c_str(),
-                 static_cast<unsigned>(result));
+    platform::Log("archive", "cannot read %s (error 0x%08x); the file is kept as it is", path.c_str(),
+                  static_cast<unsigned>(result));
     framework::GetMainCatalog().SetPath({});
   }
   return result;

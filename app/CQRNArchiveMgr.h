@@ -8,11 +8,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CObjGDB.h"
+#include "framework/objects/CObjGDB.h"
+#include "framework/services/ApplicationLinks.h"
 
-class ArchiveEngineLink;
+class CObjQRN;
 
 // Knows where the game's data lives. The start folder is the working folder at construction; the
 // base folder (a "base" tree of main.cat, composite/, atom/ and data/) is chosen by
@@ -30,9 +31,7 @@ class ArchiveEngineLink;
 // installed object factory. Data-file kinds: 1 3DS model or project, 2 Corvane model, 3 X file, 4 sound, 6
 // texture; 0 means any on input. Main thread only. Bodies: lookups in CQRNArchiveMgr.cpp,
 // textures in CQRNArchiveMgr_textures.cpp, composites and bases in CQRNArchiveMgr_composite.cpp.
-class CQRNArchiveMgr : public CObjGDB,
-                      public framework::AtomFolderLink,
-                      public framework::DataFileLink {
+class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public framework::DataFileLink {
  public:
   // The data-file kinds, as the finders report them through their int* kind argument.
   enum : int { kKindAny = 0, kKind3ds = 1, kKindCorvane, kKindXFile, kKindSound, kKindTexture = 6 };
@@ -45,17 +44,13 @@ class CQRNArchiveMgr : public CObjGDB,
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // The services of the engines above (not owned; null to skip them).
-  void SetEngineLink(ArchiveEngineLink* link) { m_link = link; }
   // The message box of the interactive program (the engine passes its own on); without one a
   // missing base is a log line only.
-  void SetMessageBox(std::function<void(const std::string&)> show) {
-    m_messageBox = std::move(show);
-  }
+  void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
 
   // Reads the first chunk of the composite open on the read stream and has the frame ("REPE") or
   // the scene ("SCEN") load itself under the manager's name; another tag loads nothing (0).
-  // 0x10010004 without a stream or on a stream error, 0x10010012 when the load fails.
+  // kErrShortRead (0x10010004) without a stream or on a stream error, kErrChunkRead (0x10010012) when the load fails.
   std::uint32_t ReadFile() override;
 
   // Makes start folder + "/base/" (its name matched without case) the base and working folder,
@@ -72,8 +67,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // ".x"; on failure both are empty. A name holding a folder separator, a drive or a NUL, and the
   // names "." and "..", find nothing. FindCorvaneModel appends the found extension to `name`.
   virtual bool FindXFile(std::string& name, int* kind, std::string& path, std::string* extension);
-  virtual bool FindCorvaneModel(std::string& name, int* kind, std::string& path,
-                                std::string* extension);
+  virtual bool FindCorvaneModel(std::string& name, int* kind, std::string& path, std::string* extension);
   virtual bool Find3dsModel(std::string& name, int* kind, std::string& path, std::string* extension);
   virtual bool FindSound(std::string& name, int* kind, std::string& path, std::string* extension);
   // The first file name + ".*" of data/texture/ on disk (sorted) whose extension is ".tga",
@@ -92,8 +86,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // Reduces `name` in place to its file title, then finds it by *kind (0: Corvane model, texture,
   // 3DS model, X file, sound in this order; the finder that succeeds sets *kind). False for kind
   // 5, kinds above 6 and a null kind.
-  bool FindResource(std::string& name, int* kind, std::string& path,
-                    std::string* extension) override;
+  bool FindResource(std::string& name, int* kind, std::string& path, std::string* extension) override;
   // The object-file folder of category 1-10 ("atom/ship/" ... "atom/Animation/") when it exists
   // in the base, on disk or in a folder archive; otherwise false and out empty.
   bool GetAtomFolder(int category, std::string& out) override;
@@ -117,7 +110,7 @@ class CQRNArchiveMgr : public CObjGDB,
   // first; null for 0 or an id not in the index.
   CNod* LoadTextureById(std::int32_t id) override;
 
-  // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or 0x10010012.
+  // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or kErrChunkRead (0x10010012).
   std::uint32_t OpenBaseFolder(std::string_view folder, bool exportRace);
 
   // While a boat composite loads, its index: in texture names the character after the first "_0"
@@ -125,13 +118,23 @@ class CQRNArchiveMgr : public CObjGDB,
   void SetVariantIndex(std::int32_t index) { m_variantIndex = index; }
   std::int32_t GetVariantIndex() const { return m_variantIndex; }
 
+ protected:
+  // What composites are made of, as loading and export reach them (tests replace these).
+  // SEAM(scene): LoadScene, GetSceneRootFrame. The current render manager's scene loads itself
+  // from the object file titled `name` (its Load by name): 0, or the load's error code; non-zero
+  // without a scene. The root frame of that scene: none until the scene class is built. An
+  // exception thrown by LoadScene is caught by the manager.
+  virtual std::uint32_t LoadScene(const std::string& name);
+  virtual CNod* GetSceneRootFrame();
+  // True when the object is a game sound; `name` then receives its sound file's name.
+  virtual bool GetSoundName(CObjQRN* object, std::string& name);
+
  private:
   // A new object from the installed factory holding one reference for the caller, or null.
   static CNod* CreateById(std::uint32_t classId);
   // One finder of the table kinds: folder, extensions tried in order, kind number.
-  bool FindInFolder(std::string_view folder, std::initializer_list<std::string_view> extensions,
-                    int kindNumber, std::string& name, int* kind, std::string& path,
-                    std::string* extension);
+  bool FindInFolder(std::string_view folder, std::initializer_list<std::string_view> extensions, int kindNumber,
+                    std::string& name, int* kind, std::string& path, std::string* extension);
   // A path as given when absolute, else taken from the start folder.
   std::string FromStartFolder(std::string_view path) const;
   // Makes the base the working folder (nothing without a base).
@@ -160,7 +163,6 @@ class CQRNArchiveMgr : public CObjGDB,
   std::string m_startFolder;
   std::int32_t m_variantIndex = 0;
   std::string m_baseFolder;
-  ArchiveEngineLink* m_link = nullptr;
   std::function<void(const std::string&)> m_messageBox;
 };
 

@@ -8,19 +8,22 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
+#include "app/detail/ArchivePaths.h"
+#include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "app/detail/ArchivePaths.h"
-#include "framework/CChunkStream.h"
-#include "framework/CFileChunkStream.h"
-#include "framework/CNodList.h"
-#include "framework/Catalogs.h"
-#include "framework/ClassIds.h"
-#include "framework/SceneLinks.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/nod/NodRef.h"
+#include "framework/services/SceneLinks.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
+#include "sound/CSound.h"
 
 namespace stdfs = std::filesystem;
 
@@ -77,22 +80,33 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
     return framework::kErrShortRead;
   }
   if (header.HasTag("REPE")) {
-    CNod* frame = CreateById(framework::ClassIdOf("CRepere"));
-    if (frame == nullptr) {
-      return framework::kErrChunkRead;
-    }
-    if (frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
-        static_cast<CObjGDB*>(frame)->Load(GetName()) != 0) {
-      frame->Release();
+    NodRef<CNod> frame = NodRef<CNod>::TakeOver(CreateById(framework::ClassIdOf("CRepere")));
+    if (!frame || frame->IsKindOf(framework::ClassIdOf("CObjGDB")) == 0 ||
+        static_cast<CObjGDB*>(frame.Get())->Load(GetName()) != 0) {
       return framework::kErrChunkRead;
     }
     // The loaded frame keeps the factory's reference: it heads the composite's frames.
+    static_cast<void>(frame.GiveUp());
     return 0;
   }
   if (header.HasTag("SCEN")) {
-    return m_link != nullptr && m_link->LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
+    return LoadScene(GetName()) == 0 ? 0 : framework::kErrChunkRead;
   }
   return 0;
+}
+
+std::uint32_t CQRNArchiveMgr::LoadScene(const std::string& name) {
+  CRender* render = CRender::GetCurrent();
+  CObjBhv* scene = render != nullptr ? render->GetScene() : nullptr;
+  return scene != nullptr ? scene->Load(name) : framework::kErrChunkRead;
+}
+
+CNod* CQRNArchiveMgr::GetSceneRootFrame() { return nullptr; }
+
+bool CQRNArchiveMgr::GetSoundName(CObjQRN* object, std::string& name) {
+  if (object->IsKindOf(framework::ClassIdOf("CSound")) == 0) return false;
+  name = static_cast<CSound*>(object)->GetSoundFileName();
+  return true;
 }
 
 // 1. Derive the composite's base; when it is another base, its main catalogue is opened and it
@@ -103,7 +117,7 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
 //    the previous base. The previous base and its catalogue then come back in every case; after a
 //    successful load from another base the result is that of reopening its catalogue.
 // A relative path is taken from the start folder. Exceptions from the loaders are caught and give
-// 0x10010012 after the stream is closed and the base restored.
+// kErrChunkRead (0x10010012) after the stream is closed and the base restored.
 std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport) {
   if (path.empty() || path.size() > kMaxPathLength) {
     return framework::kErrOpenFailed;
@@ -133,10 +147,10 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
       result = ReadFile();
     }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[archive] loading %s failed: %s\n", absolute.c_str(), error.what());
+    platform::Log("archive", "loading %s failed: %s", absolute.c_str(), error.what());
     result = framework::kErrChunkRead;
   } catch (...) {
-    std::fprintf(stderr, "[archive] loading %s failed\n", absolute.c_str());
+    platform::Log("archive", "loading %s failed", absolute.c_str());
     result = framework::kErrChunkRead;
   }
   const std::uint32_t closed = CloseReadStream();
@@ -144,7 +158,7 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
     result = closed;
   }
   if (result == 0 && switched && !noImport) {
-    result = ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, previous);
+    result = ExportComposite(GetSceneRootFrame(), previous);
   }
   if (!switched) {
     return result;
@@ -159,13 +173,13 @@ std::uint32_t CQRNArchiveMgr::LoadComposite(std::string_view path, bool noImport
 // 2. The data files of every texture of the global list that some object uses. The list itself is
 //    left alone: textures without users may still be held by callers of LoadTexture, which hands
 //    out pointers without a reference, so releasing them here could free a texture in use.
-// 0, or 0x10010012 at the first copy that fails.
+// 0, or kErrChunkRead (0x10010012) at the first copy that fails.
 std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view folder) {
   if (folder.size() > kMaxPathLength) {
     return framework::kErrChunkRead;
   }
   const std::string target(folder);
-  if (rootFrame != nullptr && m_link != nullptr) {
+  if (rootFrame != nullptr) {
     const std::uint32_t result = ExportObjectFiles(rootFrame, target);
     if (result != 0) {
       return result;
@@ -174,7 +188,7 @@ std::uint32_t CQRNArchiveMgr::ExportComposite(CNod* rootFrame, std::string_view 
   CNodList& textures = GlobalTextureList();
   std::vector<CTexRAM*> used;
   for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
-    auto* texture = dynamic_cast<CTexRAM*>(textures.GetNext(pos));
+    CTexRAM* texture = CTexRAM::FromNode(textures.GetNext(pos));
     if (texture != nullptr && texture->GetFirstMember() != nullptr) {
       used.push_back(texture);
     }
@@ -195,23 +209,22 @@ std::uint32_t CQRNArchiveMgr::ExportObjectFiles(CNod* node, const std::string& f
   }
   if (CObjQRN* object = frame->GetAttachedObject()) {
     std::string sound;
-    if (m_link->GetSoundName(object, sound)) {
+    if (GetSoundName(object, sound)) {
       const std::uint32_t result = ExportDataFile(sound, folder, kKindSound);
       if (result != 0) {
         return result;
       }
     }
     for (int i = 0; i < object->GetGraphicCount(); ++i) {
-      auto* graphic = dynamic_cast<CObjGDB*>(object->GetGraphic(i));
-      const std::uint32_t result =
-          graphic != nullptr ? ExportDataFile(graphic->GetName(), folder, kKindAny) : 0;
+      CNod* node = object->GetGraphic(i);
+      const bool named = node != nullptr && node->IsKindOf(framework::ClassIdOf("CObjGDB")) != 0;
+      const std::uint32_t result = named ? ExportDataFile(static_cast<CObjGDB*>(node)->GetName(), folder, kKindAny) : 0;
       if (result != 0) {
         return result;
       }
     }
   }
-  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr;
-       child = frame->GetNextChildFrame()) {
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
     const std::uint32_t result = ExportObjectFiles(child, folder);
     if (result != 0) {
       return result;
@@ -239,7 +252,7 @@ std::uint32_t CQRNArchiveMgr::ExportDataFile(std::string name, const std::string
 
 // A target that exists in any case is left as it is. Otherwise the bytes are read from the base
 // (the loose file, else its folder archive) and written as a new file; the target's folders must
-// exist. 0x10010012 when reading or writing fails.
+// exist. kErrChunkRead (0x10010012) when reading or writing fails.
 std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const std::string& folder) {
   const stdfs::path target = framework::CFileChunkStream::ResolveWritePath(folder + "/" + relative);
   std::error_code ec;
@@ -256,7 +269,7 @@ std::uint32_t CQRNArchiveMgr::CopyDataFile(const std::string& relative, const st
 
 // 1. Open folder's main.cat. When it cannot be read: a folder holding Composite, Atom and Data but
 //    no main.cat gets an empty one written; any other folder (a catalogue that exists but does not
-//    read included, which is kept) makes the current base's catalogue reopen and gives 0x10010012,
+//    read included, which is kept) makes the current base's catalogue reopen and gives kErrChunkRead (0x10010012),
 //    the base unchanged.
 // 2. With exportRace, the current scene is exported into the folder (its result ignored).
 // 3. The folder becomes the base.
@@ -267,13 +280,12 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
   }
   const std::string base = app::detail::NativeFolderText(FromStartFolder(folder));
   bool exists = false;
-  if (OpenCatalogOf(base, &exists) != 0 &&
-      (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
+  if (OpenCatalogOf(base, &exists) != 0 && (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
     ReopenBaseCatalog();
     return framework::kErrChunkRead;
   }
   if (exportRace) {
-    ExportComposite(m_link != nullptr ? m_link->GetSceneRootFrame() : nullptr, base);
+    ExportComposite(GetSceneRootFrame(), base);
   }
   SetBase(base);
   return 0;

@@ -6,8 +6,9 @@
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/CNodList.h"
-#include "framework/ClassIds.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/nod/NodRef.h"
 
 namespace {
 
@@ -40,31 +41,20 @@ CNod* CQRNArchiveMgr::GetTexture(std::string_view name, bool searchLoaded, bool 
   CNodList& textures = GlobalTextureList();
   if (searchLoaded) {
     for (NodPosition pos = textures.GetHeadPosition(); pos != kNoPosition;) {
-      auto* texture = dynamic_cast<CTexRAM*>(textures.GetNext(pos));
-      if (texture != nullptr &&
-          app::detail::EqualNoCase(LoadedTextureName(texture->GetFilePath()), wanted)) {
+      CTexRAM* texture = CTexRAM::FromNode(textures.GetNext(pos));
+      if (texture != nullptr && app::detail::EqualNoCase(LoadedTextureName(texture->GetFilePath()), wanted)) {
         return texture;
       }
     }
   }
-  CNod* made = CreateById(framework::ClassIdOf("CTexture"));
-  auto* texture = dynamic_cast<CTexRAM*>(made);
-  if (texture == nullptr) {
-    if (made != nullptr) {
-      made->Release();
-    }
-    return nullptr;
-  }
+  NodRef<CNod> made = NodRef<CNod>::TakeOver(CreateById(framework::ClassIdOf("CTexture")));
+  CTexRAM* texture = CTexRAM::FromNode(made.Get());
   // CreateFromName turns the file layer's exceptions into its failure.
-  if (texture->CreateFromName(wanted.c_str()) != 0 || textures.AddTail(texture) != 0) {
-    texture->Release();
+  if (texture == nullptr || texture->CreateFromName(wanted.c_str()) != 0 || textures.AddTail(texture) != 0) {
     return nullptr;
   }
   // The list now holds the texture; the creation reference becomes the caller's or goes.
-  if (!forCaller) {
-    texture->Release();
-  }
-  return texture;
+  return forCaller ? made.GiveUp() : texture;
 }
 
 CNod* CQRNArchiveMgr::LoadTexture(std::string_view name, bool searchLoaded) {

@@ -59,14 +59,15 @@ constexpr std::array<HudTexture, 5> kHudTextures{{
     {"LensFlare.bmp", 3},
 }};
 
-CQRNEngine* g_gameEngine = nullptr;
-
 }  // namespace
 
-CQRNEngine* TheGameEngine() { return g_gameEngine; }
+CQRNEngine* TheGameEngine() {
+  CEngineMain* main = CEngineMain::GetMainEngine();
+  const bool isGame = main != nullptr && main->IsKindOf(CQRNEngine::ClassRecord()->classId) != 0;
+  return isGame ? static_cast<CQRNEngine*>(main) : nullptr;
+}
 
 CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
-  g_gameEngine = this;
   framework::InstallObjectFactory(&m_loaderFactory);
   ResetState();
 }
@@ -76,16 +77,11 @@ CQRNEngine::~CQRNEngine() {
   m_flybyCamera = nullptr;
   StopMusic();
   ReleaseScene();
-  if (m_archive != nullptr) {
-    CQRNArchiveMgr* archive = m_archive;
-    m_archive = nullptr;
-    archive->Release();
-  }
+  m_archive.Reset();
   m_commandManager.reset();
   m_inputManager.reset();
   m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
-  if (g_gameEngine == this) g_gameEngine = nullptr;
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -95,11 +91,13 @@ std::unique_ptr<CRenderVirtual> CQRNEngine::MakeRenderDevice(platform::Window* w
 }
 
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
-  if (dynamic_cast<platform::SdlWindow*>(m_mainWindow) == nullptr) return nullptr;
-  return std::make_unique<platform::SdlInputSource>(m_mainWindow);
+  return m_mainWindow != nullptr ? platform::MakeInputSource(*m_mainWindow) : nullptr;
 }
 
-CNod* CQRNEngine::MakeOverlay(OverlayKind) { return nullptr; }
+RadarLink* CQRNEngine::MakeRadar() { return nullptr; }
+ConsoleLink* CQRNEngine::MakeConsole() { return nullptr; }
+ContextInfoLink* CQRNEngine::MakeContextInfo() { return nullptr; }
+MenuManagerLink* CQRNEngine::MakeMenuManager() { return nullptr; }
 
 void CQRNEngine::PlayMusic(std::string_view name) { PlayMusicTrack(detail::RaceMusicTrack(name)); }
 
@@ -136,12 +134,10 @@ void CQRNEngine::EaseAllSheets() {
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) CBateau::GetBoat(i)->SetSheetsEased(true);
 }
 
-CNod* CQRNEngine::AcquireHudTexture(std::string_view name) {
+NodRef<CNod> CQRNEngine::AcquireHudTexture(std::string_view name) {
   // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
   // creates, which ReleaseHudTextures never gives back.
-  CNod* texture = m_archive != nullptr ? m_archive->LoadTexture(name, true) : nullptr;
-  if (texture != nullptr) texture->AddRef();
-  return texture;
+  return NodRef<CNod>::Retain(m_archive ? m_archive->LoadTexture(name, true) : nullptr);
 }
 
 void CQRNEngine::ClearSceneRegistries() {
@@ -157,9 +153,8 @@ void CQRNEngine::ClearSceneRegistries() {
 int CQRNEngine::Init() {
   CQRNMainEngine::Init();
   CreateMessageGroups();
-  m_archive = MakeArchiveManager();
-  if (m_archive == nullptr) return 0;
-  m_archive->AddRef();
+  m_archive = NodRef<CQRNArchiveMgr>::Adopt(MakeArchiveManager());
+  if (!m_archive) return 0;
   m_archive->SetMessageBox(m_messageBox);
   m_archive->OpenDefaultBase();
   m_cdAudio.Open(GetAudioDevice(), std::filesystem::path(GetStartFolder()) / kMusicFolder);
@@ -191,12 +186,11 @@ int CQRNEngine::Start() {
   StartRenderManager();
   CBoneMesh::SetPipelineStarted(true);
   if (!StartRenderDevice()) return FailStart();
+  // SEAM(race): the race session's maker, GetCompositePath, SetCompositePath
   if (m_makeRaceSession) {
-    if (!m_session) m_session.HoldNew(m_makeRaceSession());
+    if (!m_session) m_session = NodRef<RaceSessionLink>::Adopt(m_makeRaceSession());
     if (!m_session) return FailStart();
-    if (m_session.link->GetCompositePath().empty()) {
-      m_session.link->SetCompositePath(std::string(kDefaultComposite));
-    }
+    if (m_session->GetCompositePath().empty()) m_session->SetCompositePath(std::string(kDefaultComposite));
   }
   const CDPlayQRNEngine* network = GetNetworkEngine();
   const bool showMenu =
@@ -239,39 +233,35 @@ int CQRNEngine::Stop() {
 }
 
 bool CQRNEngine::CreateOverlays(bool showMenu) {
-  for (OverlayKind kind :
-       {OverlayKind::kRadar, OverlayKind::kConsole, OverlayKind::kContextInfo, OverlayKind::kMenuManager}) {
-    CNod* node = MakeOverlay(kind);
-    auto* overlay = dynamic_cast<OverlayLink*>(node);
-    if (overlay == nullptr) {
-      if (node != nullptr) {
-        node->AddRef();
-        node->Release();
-      }
-      continue;
-    }
-    auto* menu = kind == OverlayKind::kMenuManager ? dynamic_cast<MenuManagerLink*>(node) : nullptr;
-    if (menu != nullptr && !showMenu) menu->SetShown(false);
-    overlay->Build();
-    if (menu != nullptr && !showMenu) menu->CloseMenus();
-    m_overlays.AddTail(node);
-  }
+  // SEAM(frontend): the overlays' makers, Build, SetShown, CloseMenus
+  m_radar = AddOverlay(MakeRadar());
+  m_console = AddOverlay(MakeConsole());
+  m_contextInfo = AddOverlay(MakeContextInfo());
+  MenuManagerLink* menu = MakeMenuManager();
+  if (menu != nullptr && !showMenu) menu->SetShown(false);
+  m_menuManager = AddOverlay(menu);
+  if (menu != nullptr && !showMenu) menu->CloseMenus();
   return true;
+}
+
+template <class Overlay>
+Overlay* CQRNEngine::AddOverlay(Overlay* made) {
+  if (made == nullptr) return nullptr;
+  made->Build();
+  m_overlays.AddTail(made);
+  return made;
 }
 
 bool CQRNEngine::LoadHudTextures() {
   for (const HudTexture& hud : kHudTextures) {
     m_hudTextures[hud.slot] = AcquireHudTexture(hud.name);
-    if (m_hudTextures[hud.slot] == nullptr && hud.slot != kWakeSlot) return false;
+    if (!m_hudTextures[hud.slot] && hud.slot != kWakeSlot) return false;
   }
   return true;
 }
 
 void CQRNEngine::ReleaseHudTextures() {
-  for (CNod*& texture : m_hudTextures) {
-    if (texture != nullptr) texture->Release();
-    texture = nullptr;
-  }
+  for (NodRef<CNod>& texture : m_hudTextures) texture.Reset();
 }
 
 void CQRNEngine::ReleaseScene() {
@@ -283,6 +273,10 @@ void CQRNEngine::ReleaseScene() {
   m_flybyCamera = nullptr;
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
+  m_radar = nullptr;
+  m_console = nullptr;
+  m_contextInfo = nullptr;
+  m_menuManager = nullptr;
   m_overlays.RemoveAll();
   // The textures that only the list still holds go while the device's context exists.
   ReleaseUnheldTextures();
@@ -321,15 +315,9 @@ void CQRNEngine::SetAspectRatio(int a, int b) {
   if (a != 0) m_aspect = static_cast<float>(b) / static_cast<float>(a);
 }
 
-CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot]; }
+CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot].Get(); }
 
-CommandRaceLink* CQRNEngine::GetRace() { return dynamic_cast<CommandRaceLink*>(GetSession()); }
-
-CommandFrontEndLink* CQRNEngine::GetFrontEnd() { return FindOverlay<CommandFrontEndLink>(); }
-
-std::string CQRNEngine::GetStartFolder() const {
-  return m_archive != nullptr ? m_archive->GetStartFolder() : std::string();
-}
+std::string CQRNEngine::GetStartFolder() const { return m_archive ? m_archive->GetStartFolder() : std::string(); }
 
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
   std::vector<std::uint8_t> file;
@@ -377,15 +365,16 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   if (message->number != kCreateObjectMessage) return 0;
   const FactoryRow* row = FindFactoryRow(message->classId);
   if (row == nullptr || !row->networked) {
-    std::fprintf(stderr, "[engine] player %u asked for an object of class 0x%08x: refused\n", fromPlayer,
-                 message->classId);
+    platform::Log("engine", "player %u asked for an object of class 0x%08x: refused", fromPlayer, message->classId);
     return 0;
   }
   CNod* object = nullptr;
   const int result = Create(message->classId, &object, 1, false);
-  if (object != nullptr && network->RegisterNetObject(object, 0, message->netId) == CDPlayEngine::kNoNetId) {
-    // The id's slot is taken: nothing else holds the object, which would only leak.
-    object->Release();
+  NodRef<CNod> made = NodRef<CNod>::TakeOver(object);
+  // Registered, the object lives on with the factory's reference; when the id's slot is taken
+  // nothing else holds it, and it goes with `made`.
+  if (made && network->RegisterNetObject(object, 0, message->netId) != CDPlayEngine::kNoNetId) {
+    static_cast<void>(made.GiveUp());
   }
   return result;
 }

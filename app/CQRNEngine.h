@@ -1,7 +1,8 @@
 // CQRNEngine: the game engine: initialisation, start and stop of the whole game, the game frame,
 // the object factory of every engine class, and engine messages from the network.
-// Global state: the one game engine (TheGameEngine()), set by the constructor and cleared by the
-// destructor; while it exists it is also the framework's installed object factory.
+// Global state: none of its own: the game engine is the main engine (TheGameEngine() is
+// CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
+// framework's installed object factory.
 #pragma once
 
 #include <array>
@@ -16,14 +17,13 @@
 
 #include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
-#include "app/CInputManager.h"
 #include "app/CQRNMainEngine.h"
-#include "app/CommandManagerLinks.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "framework/services/ApplicationLinks.h"
+#include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
 
 class CQRNArchiveMgr;
@@ -31,7 +31,7 @@ class CQRNArchiveMgr;
 namespace platform {
 class InputSource;
 class Window;
-}
+}  // namespace platform
 
 // What the factory does beyond constructing a row's class.
 enum class FactoryKind : std::uint8_t {
@@ -56,23 +56,19 @@ struct FactoryRow {
 // The game's one engine object. It wires the subsystems together (Init), builds the device,
 // HUD textures, overlays and race session (Start), runs one frame per Run, and creates every
 // engine object by class id. Subsystems that do not exist yet are reached through their makers
-// and links (MainEngineLinks.h), which give nothing while they are absent: those steps are
-// skipped. It owns the input manager and the command manager, and is the engine the commands act
-// through and what the network engine asks about the race. Main thread only.
-class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public NetworkGameLink {
+// and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
+// frontend/FrontendPublic.h), which give nothing while they are absent: those steps are skipped,
+// each at a SEAM mark. It owns the input manager and the command manager, is the engine the
+// commands act through, and answers what the network engine asks about the race. Main thread only.
+class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
   static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
-  static constexpr std::string_view kUnknownClassMessage =
-      "ERROR: A new feature not yet supported. Contact developers";
-  static constexpr std::string_view kNoDeviceMessage =
-      "No OpenGL display could be opened: the game cannot be shown.";
+  static constexpr std::string_view kUnknownClassMessage = "ERROR: A new feature not yet supported. Contact developers";
+  static constexpr std::string_view kNoDeviceMessage = "No OpenGL display could be opened: the game cannot be shown.";
   // Factory result for an id outside the table or a class whose code does not exist yet.
   static constexpr int kUnknownClass = 8192;
-
-  // Kinds of the overlays, in the order the engine makes them.
-  enum class OverlayKind : std::uint8_t { kRadar, kConsole, kContextInfo, kMenuManager };
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -99,7 +95,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // The object factory (see CQRNEngine_factory.cpp). 0 with *out the new object (one reference
   // for the caller when retain is non-zero, except for device textures and bone graphics; null
   // when memory ran out); kUnknownClass with *out null for an id outside the table or a class not
-  // built yet, after the log line and, when a message box is installed, the box; 256 for a null
+  // built yet, after the log line and, when a message box is installed, the box; kErrNullOrNoMemory (256) for a null
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
@@ -142,7 +138,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
 
   // The maker of the race session Start builds on, installed by that subsystem once it exists
   // (not yet): a new race session (count 0; null when it cannot be made).
-  using RaceSessionMaker = std::function<CNod*()>;
+  using RaceSessionMaker = std::function<RaceSessionLink*()>;
   void InstallRaceSessionMaker(RaceSessionMaker maker) { m_makeRaceSession = std::move(maker); }
 
   // The display values the render device is made with at Start (the application's).
@@ -154,9 +150,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // The message box of the interactive program (the application installs it before Init, which
   // hands it to the archive manager); without one the factory's unknown-class report and a
   // missing base are log lines only.
-  void SetMessageBox(std::function<void(const std::string&)> show) {
-    m_messageBox = std::move(show);
-  }
+  void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
 
   // The network engine's set-up after its construction: Init, the application GUID and the side
   // channel's port.
@@ -178,26 +172,22 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // The render manager Start made, null before Start and after the scene is released.
   CRender* GetRenderManager() const { return m_renderManager.Get(); }
 
-  // The engine as the commands see it. The race, network and front end are the session, the
-  // network engine and the first overlay that implement the command links; the cameras are the
-  // camera registry with its current camera index. The camera rig is the linked-camera behaviour
-  // (not built yet: none).
-  bool IsApplicationActive() const override { return !IsWindowInactive(); }
-  double GetFrameMilliseconds() const override { return m_clock.FrameTime; }
-  CommandRaceLink* GetRace() override;
-  CDPlayEngine* GetNetwork() override { return GetNetworkEngine(); }
-  CommandFrontEndLink* GetFrontEnd() override;
-  int GetCameraCount() const override;
-  int GetCurrentCamera() const override;
-  void SetCurrentCamera(int index) override;
-  bool HasCurrentCamera() const override;
-  CommandCameraRigLink* GetCameraRig() override { return nullptr; }
-  void ToggleCountryFlags() override { ShowBoatNames(!GetShowBoatNames()); }
+  // The engine as the commands see it: the scaled milliseconds since the previous frame, the
+  // camera registry with its current camera index, and the country flags of the race messages.
+  double GetFrameMilliseconds() const { return m_clock.FrameTime; }
+  int GetCameraCount() const;
+  int GetCurrentCamera() const;
+  void SetCurrentCamera(int index);
+  bool HasCurrentCamera() const;
+  void ToggleCountryFlags() { ShowBoatNames(!GetShowBoatNames()); }
+  // SEAM(simulation): the linked-camera behaviour of the current camera on the player boat's
+  // frame; none while the behaviour is not built (borrowed).
+  virtual CameraRigLink* GetCameraRig() { return nullptr; }
   // The archive manager's start folder ("" without one).
-  std::string GetStartFolder() const override;
+  virtual std::string GetStartFolder() const;
   // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
   // without a device or when the picture or the file cannot be made.
-  bool SaveScreenshot(const std::string& path) override;
+  virtual bool SaveScreenshot(const std::string& path);
 
  protected:
   // Makers and calls of the subsystems built above this one: each gives nothing or does
@@ -209,9 +199,14 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // The keyboard and mouse of the main window: SDL's when it is an SDL window, else none (the
   // off-screen window has no input).
   virtual std::unique_ptr<platform::InputSource> MakeInputSource();
-  virtual CNod* MakeOverlay(OverlayKind kind);
-  // A texture through the archive manager, with a reference for the engine; null when missing.
-  virtual CNod* AcquireHudTexture(std::string_view name);
+  // SEAM(frontend): MakeRadar, MakeConsole, MakeContextInfo, MakeMenuManager. A new overlay
+  // (count 0), or null while the front end is not built.
+  virtual RadarLink* MakeRadar();
+  virtual ConsoleLink* MakeConsole();
+  virtual ContextInfoLink* MakeContextInfo();
+  virtual MenuManagerLink* MakeMenuManager();
+  // A texture through the archive manager, held for the engine; empty when missing.
+  virtual NodRef<CNod> AcquireHudTexture(std::string_view name);
   // Stops the music, then plays the race track of the name (see detail/MusicTracks.h) when it has
   // one, up to the next track of the disc.
   virtual void PlayMusic(std::string_view name);
@@ -222,8 +217,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   // when it ends, is skipped with the space key or the window is asked to close (the request then
   // waits for the main loop). No window, or no playable file: nothing happens.
   virtual void PlayIntroMovie();
-  // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, colour
-  // (255, 198, 0, 255), size (25, 40) spacing 0.1, category mask 1, 5000 ms, extra 1000, resolved.
+  // SEAM(frontend): PostStartBanner. The first-frame race message: text ids "LIGNEVERTE1" and
+  // "LIGNEVERTE2", priority 96, colour (255, 198, 0, 255), size (25, 40) spacing 0.1, category
+  // mask 1, 5000 ms, extra 1000, resolved.
   virtual void PostStartBanner();
   // Plays the game sound of that name through the sound library (nothing when no sound has it);
   // force restarts one already playing.
@@ -261,6 +257,9 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   void PlayCollisionSounds();
   void AutoStartFleetRace();
   void ReportSessionFinished();
+  // Builds an overlay and adds it to the list, which then holds it; null stays null.
+  template <class Overlay>
+  Overlay* AddOverlay(Overlay* made);
   // Start's failure: the scene released, -1.
   int FailStart();
   // Start's render manager (made by the factory) and its scene.
@@ -279,7 +278,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
 
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
-  CQRNArchiveMgr* m_archive = nullptr;
+  NodRef<CQRNArchiveMgr> m_archive;
   RaceSessionMaker m_makeRaceSession;
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
@@ -289,7 +288,7 @@ class CQRNEngine : public CQRNMainEngine, public CommandEngineLink, public Netwo
   platform::Window* m_mainWindow = nullptr;
   ScreenConfig m_screenConfig;
   // small font, second small font, large font, lens flare, wake texture
-  std::array<CNod*, 5> m_hudTextures{};
+  std::array<NodRef<CNod>, 5> m_hudTextures;
   std::uint8_t m_firstFrame = 1;
   std::int32_t m_goShown = 0;
   std::int32_t m_lobbyResultSent = 0;

@@ -3,7 +3,7 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/scene/CCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 namespace {
 
@@ -33,8 +33,6 @@ bool CQRNEngine::SetViewportsFromDevice(float x, float y) {
   return true;
 }
 
-int CQRNEngine::ResetCameraViewports() {
-  return SetViewportsFromDevice(0.0f, 0.0f) ? ::GetCameraCount() : 0;
-}
+int CQRNEngine::ResetCameraViewports() { return SetViewportsFromDevice(0.0f, 0.0f) ? ::GetCameraCount() : 0; }
 
 void CQRNEngine::SetCameraViewports(float x, float y) { SetViewportsFromDevice(x, y); }

@@ -23,10 +23,12 @@
 #include "engine3d/scene/CPick.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/ResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
+#include "platform/log/Log.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
@@ -40,63 +42,76 @@ namespace {
 
 using K = FactoryKind;
 
+// A row for the class of that name; its id and its alias come from the class-id table, so a name
+// that is not an engine class does not compile.
+consteval FactoryRow Row(std::string_view name, CNod* (*create)(), K kind = K::kOrdinary, bool networked = false) {
+  const std::uint32_t id = framework::FactoryIdOf(name);
+  return {id, framework::AliasOfClassId(id), name, create, kind, networked};
+}
+
+// A row under the ids of the class idClass whose objects are made as its engine-side class `made`.
+consteval FactoryRow EngineSideRow(std::string_view idClass, std::string_view made, CNod* (*create)()) {
+  FactoryRow row = Row(idClass, create);
+  row.name = made;
+  return row;
+}
+
 // Boats and game sounds are the classes a peer's engine message may create.
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
-    {0x000d0000, 0, "CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine, false},
-    {0x80000007, 0, "CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>, K::kOrdinary, false},
-    {0x80000008, 0, "CBhvMer", nullptr, K::kOrdinary, false},
-    {0x80000009, 0, "CBhvVoile", nullptr, K::kOrdinary, false},
-    {0x8000000a, 0, "CBhvCameraLinked", nullptr, K::kOrdinary, false},
-    {0x8000000b, 0, "CBhvAssiette", nullptr, K::kOrdinary, false},
-    {0x8000000c, 0, "CBhvMeteo", nullptr, K::kOrdinary, false},
-    {0x8000000d, 0x80002017, "CBhvBoundingBox", nullptr, K::kOrdinary, false},
-    {0x8000000e, 0, "CBhvTimer", nullptr, K::kOrdinary, false},
-    {0x80000011, 0, "CBhvStartSound", nullptr, K::kOrdinary, false},
-    {0x80000012, 0, "CBhvAnimation", nullptr, K::kOrdinary, false},
-    {0x80000013, 0, "CBhvISAFRule", nullptr, K::kOrdinary, false},
-    {0x80000014, 0, "CBhvCollision", nullptr, K::kOrdinary, false},
-    {0x80000015, 0, "CBhvIA", nullptr, K::kOrdinary, false},
-    {0x80000016, 0, "CBhvEcume", nullptr, K::kOrdinary, false},
-    {0x80000017, 0, "CBhvTraine", nullptr, K::kOrdinary, false},
-    {0x80000018, 0, "CBhvAvoid", nullptr, K::kOrdinary, false},
-    {0x800000c9, 0, "CDecors", nullptr, K::kOrdinary, false},
-    {0x800000ca, 0, "CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true},
-    {0x800000cb, 0, "CBouee", nullptr, K::kOrdinary, false},
-    {0x800000cc, 0, "CMer", nullptr, K::kOrdinary, false},
-    {0x800000cd, 0, "CVoile", &CreateClassInstance<CVoile>, K::kOrdinary, false},
-    {0x800000ce, 0x8000201c, "CParcours", nullptr, K::kOrdinary, false},
-    {0x800000cf, 0x8000201d, "CEltParcours", nullptr, K::kOrdinary, false},
-    {0x800000d0, 0, "CMerTraine", nullptr, K::kOrdinary, false},
-    {0x800000d1, 0, "CEquipe", &CreateClassInstance<CEquipe>, K::kOrdinary, false},
-    {0x800000d2, 0, "CEquipier", &CreateClassInstance<CEquipier>, K::kOrdinary, false},
-    {0x80000190, 0x80002014, "CMeteoElt", nullptr, K::kOrdinary, false},
-    {0x80000191, 0x80002016, "CMeteoPoint", nullptr, K::kOrdinary, false},
-    {0x80000192, 0x80002015, "CMeteoView", nullptr, K::kOrdinary, false},
-    {0x80000259, 0, "CPartie", nullptr, K::kOrdinary, false},
-    {0x80000321, 0x80002001, "CGMCamera", &CreateClassInstance<CGMCamera>, K::kOrdinary, false},
-    {0x80000324, 0x80002006, "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>, K::kOrdinary, false},
-    {0x80000325, 0x80002007, "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>, K::kOrdinary, false},
-    {0x80000326, 0x80002008, "CGMSpotLight", &CreateClassInstance<CGMSpotLight>, K::kOrdinary, false},
-    {0x80000327, 0x80002005, "CGMOmniLight", &CreateClassInstance<CGMOmniLight>, K::kOrdinary, false},
-    {0x80000328, 0x80002009, "CObjGFX", &CreateClassInstance<CObjGFX>, K::kOrdinary, false},
-    {0x80000329, 0x80002002, "CGMRender", &CreateClassInstance<CGMRender>, K::kOrdinary, false},
-    {0x8000032a, 0x80002003, "CGMRepere", &CreateClassInstance<CGMRepere>, K::kOrdinary, false},
-    {0x8000032d, 0x8000200e, "CTexture", nullptr, K::kDeviceTexture, false},
-    {0x8000032f, 0, "CPick", &CreateClassInstance<CPick>, K::kOrdinary, false},
-    {0x80000330, 0x8000200b, "CObjBounds", &CreateClassInstance<CObjBounds>, K::kOrdinary, false},
-    {0x80000331, 0x8000200c, "CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary, true},
-    {0x80000333, 0x8000200d, "C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true},
-    {0x80000335, 0x8000200f, "CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef, false},
-    {0x80000336, 0, "CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>, K::kOrdinary, false},
-    {0x80000338, 0x80002010, "C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>, K::kOrdinary, false},
-    {0x80000339, 0x80002012, "CScene", nullptr, K::kOrdinary, false},
-    {0x8000034d, 0x8000201b, "CPrimitiveBox", nullptr, K::kOrdinary, false},
-    {0x8000034e, 0x8000201e, "CPrimitivePoint", nullptr, K::kOrdinary, false},
-    {0x80000579, 0x80002018, "CQRNTrack", &CreateClassInstance<CQRNTrack>, K::kOrdinary, false},
-    {0x8000057a, 0x80002019, "CQRNKey", &CreateClassInstance<CQRNKey>, K::kOrdinary, false},
-    {0x8000057b, 0x8000201a, "CQRNPath", &CreateClassInstance<CQRNPath>, K::kOrdinary, false},
-    {CQRNMainEngine::kNetworkEngineClassId, 0, "CDPlayQRNEngine", &CreateClassInstance<CDPlayQRNEngine>,
-     K::kNetworkEngine, false},
+    Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
+    Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
+    Row("CBhvMer", nullptr),
+    Row("CBhvVoile", nullptr),
+    Row("CBhvCameraLinked", nullptr),
+    Row("CBhvAssiette", nullptr),
+    Row("CBhvMeteo", nullptr),
+    Row("CBhvBoundingBox", nullptr),
+    Row("CBhvTimer", nullptr),
+    Row("CBhvStartSound", nullptr),
+    Row("CBhvAnimation", nullptr),
+    Row("CBhvISAFRule", nullptr),
+    Row("CBhvCollision", nullptr),
+    Row("CBhvIA", nullptr),
+    Row("CBhvEcume", nullptr),
+    Row("CBhvTraine", nullptr),
+    Row("CBhvAvoid", nullptr),
+    Row("CDecors", nullptr),
+    Row("CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true),
+    Row("CBouee", nullptr),
+    Row("CMer", nullptr),
+    Row("CVoile", &CreateClassInstance<CVoile>),
+    Row("CParcours", nullptr),
+    Row("CEltParcours", nullptr),
+    Row("CMerTraine", nullptr),
+    Row("CEquipe", &CreateClassInstance<CEquipe>),
+    Row("CEquipier", &CreateClassInstance<CEquipier>),
+    Row("CMeteoElt", nullptr),
+    Row("CMeteoPoint", nullptr),
+    Row("CMeteoView", nullptr),
+    Row("CPartie", nullptr),
+    EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
+    EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),
+    EngineSideRow("CDirectionalLight", "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>),
+    EngineSideRow("CSpotLight", "CGMSpotLight", &CreateClassInstance<CGMSpotLight>),
+    EngineSideRow("COmniLight", "CGMOmniLight", &CreateClassInstance<CGMOmniLight>),
+    Row("CObjGFX", &CreateClassInstance<CObjGFX>),
+    EngineSideRow("CRender", "CGMRender", &CreateClassInstance<CGMRender>),
+    EngineSideRow("CRepere", "CGMRepere", &CreateClassInstance<CGMRepere>),
+    Row("CTexture", nullptr, K::kDeviceTexture),
+    Row("CPick", &CreateClassInstance<CPick>),
+    Row("CObjBounds", &CreateClassInstance<CObjBounds>),
+    Row("CGenericSound", &CreateClassInstance<CGenericSound>, K::kOrdinary, true),
+    Row("C3DSound", &CreateClassInstance<C3DSound>, K::kOrdinary, true),
+    Row("CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef),
+    Row("CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>),
+    Row("C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>),
+    Row("CScene", nullptr),
+    Row("CPrimitiveBox", nullptr),
+    Row("CPrimitivePoint", nullptr),
+    Row("CQRNTrack", &CreateClassInstance<CQRNTrack>),
+    Row("CQRNKey", &CreateClassInstance<CQRNKey>),
+    Row("CQRNPath", &CreateClassInstance<CQRNPath>),
+    Row("CDPlayQRNEngine", &CreateClassInstance<CDPlayQRNEngine>, K::kNetworkEngine),
 });
 
 }  // namespace
@@ -137,7 +152,7 @@ int CQRNEngine::LoaderFactory::CreateObject(std::uint32_t classId, CNod** out) {
 }
 
 int CQRNEngine::ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox) {
-  std::fprintf(stderr, "[engine] class 0x%08x: %.*s\n", classId, static_cast<int>(detail.size()), detail.data());
+  platform::Log("engine", "class 0x%08x: %.*s", classId, static_cast<int>(detail.size()), detail.data());
   if (mayShowBox && m_messageBox) m_messageBox(std::string(kUnknownClassMessage));
   return kUnknownClass;
 }
@@ -149,7 +164,7 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
   if (row == nullptr) return ReportUnknownClass(classId, kUnknownClassMessage, mayShowBox);
   if (row->kind == K::kDeviceTexture) {
     if (m_device == nullptr) {
-      std::fprintf(stderr, "[engine] a texture was asked for before the render device exists\n");
+      platform::Log("engine", "a texture was asked for before the render device exists");
       return framework::kErrNullOrNoMemory;
     }
     *out = m_device->CreateTexture();
@@ -162,7 +177,8 @@ int CQRNEngine::Create(std::uint32_t classId, CNod** out, int retain, bool maySh
     return ReportUnknownClass(classId, std::string(row->name) + " is not built yet", false);
   }
   if (retain != 0 && row->kind != K::kNoExtraRef) object->AddRef();
-  if (auto* sound = dynamic_cast<CSoundEngine*>(object); row->kind == K::kSoundEngine && sound) {
+  if (row->kind == K::kSoundEngine && object->IsKindOf(framework::ClassIdOf("CSoundEngine")) != 0) {
+    auto* sound = static_cast<CSoundEngine*>(object);
     sound->SetOutputMode(CSoundEngine::kMode3D);
     sound->Init();
   }

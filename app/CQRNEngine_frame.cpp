@@ -1,14 +1,13 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
+
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
 
-constexpr int kFleetRace = 1;
 constexpr int kRaceStartCommand = 14;
-constexpr int kLobbySessionFinished = 3;
 constexpr std::int32_t kAutoStartDelayMs = 600000;
 // LoadRace leaves the progress here; the next loading-screen frame completes it.
 constexpr float kLoadedProgress = 0.99f;
@@ -18,6 +17,7 @@ constexpr float kLoadedProgress = 0.99f;
 int CQRNEngine::Run() {
   RunFirstFrame();
   RaceSessionLink* session = GetSession();
+  // SEAM(race): IsFlyby
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
   if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr) m_flybyCamera = nullptr;
   // The player's commands of this frame read this frame's input.
@@ -51,31 +51,35 @@ void CQRNEngine::StartFlyby() {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
-  if (RadarLink* radar = FindOverlay<RadarLink>()) radar->SetMode(0);
-  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) {
-    GetSession()->SetSavedMessageFlags(context->GetMessageFlags());
-    context->SetMessageFlags(0);
+  // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags
+  // SEAM(race): SetSavedMessageFlags
+  if (m_radar != nullptr) m_radar->SetMode(0);
+  if (m_contextInfo != nullptr) {
+    GetSession()->SetSavedMessageFlags(m_contextInfo->GetMessageFlags());
+    m_contextInfo->SetMessageFlags(0);
   }
   ShowBoatNames(false);
   EaseAllSheets();
 }
 
 void CQRNEngine::UpdateOverlays() {
-  // An overlay runs menu code, which may end the scene and so empty this list mid-walk.
+  // An overlay runs menu code, which may end the scene and so empty this list mid-walk. The list
+  // holds overlays only (CreateOverlays).
+  // SEAM(frontend): Update
   m_overlays.ForEach([](CNod* overlay) {
-    dynamic_cast<OverlayLink*>(overlay)->Update();
+    static_cast<OverlayLink*>(overlay)->Update();
     return 0;
   });
 }
 
 void CQRNEngine::PlayCollisionSounds() {
+  // SEAM(simulation): IsEnabled, GetContactRecords
   CollisionManagerLink* collisions = GetCollisionManager();
   if (collisions == nullptr || !collisions->IsEnabled()) return;
   for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
-    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau") ||
-        static_cast<CBateau*>(record.object)->IsCapsized()) {
-      continue;
-    }
+    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) continue;
+    auto* boat = static_cast<CBateau*>(record.object);
+    if (boat->IsCapsized()) continue;
     for (int contact = 0; contact < record.contactCount; ++contact) {
       PlaySoundByName("Collision", false, true);
     }
@@ -83,6 +87,7 @@ void CQRNEngine::PlayCollisionSounds() {
 }
 
 void CQRNEngine::AutoStartFleetRace() {
+  // SEAM(race): IsRaceStarted, GetRaceMode, SendNetMessage
   RaceSessionLink* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() || session->GetRaceMode() != kFleetRace ||
@@ -98,6 +103,7 @@ void CQRNEngine::AutoStartFleetRace() {
 }
 
 void CQRNEngine::ReportSessionFinished() {
+  // SEAM(race): IsRaceOver
   RaceSessionLink* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr || !session->IsRaceOver() ||
@@ -105,5 +111,5 @@ void CQRNEngine::ReportSessionFinished() {
     return;
   }
   m_lobbyResultSent = 1;
-  network->SendLobbyResult(kLobbySessionFinished);
+  network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceFinished);
 }

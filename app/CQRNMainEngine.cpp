@@ -3,25 +3,15 @@
 
 #include <ctime>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
-#include "motion/CQRNKeyFramer.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjBhv.h"
 #include "platform/random/Random.h"
-#include "sound/CSoundEngine.h"
 
 DEFINE_CLASS_RECORD(CQRNMainEngine, CEngineMain)
 
 namespace {
 
 constexpr int kFailed = -1;
-
-// Clears the pointer before releasing, so nothing reaches a node being destroyed through it.
-template <class Node>
-void ReleaseHeld(Node*& held) {
-  Node* node = held;
-  held = nullptr;
-  if (node != nullptr) node->Release();
-}
 
 }  // namespace
 
@@ -30,39 +20,41 @@ CQRNMainEngine::CQRNMainEngine(framework::GameClock& clock) : m_clock(clock) {
 }
 
 CQRNMainEngine::~CQRNMainEngine() {
-  m_collision.Drop();
-  m_rules.Drop();
-  ReleaseHeld(m_keyFramer);
+  m_collision.Reset();
+  m_rules.Reset();
+  m_keyFramer.Reset();
   m_network.Reset();
-  ReleaseHeld(m_soundEngine);
+  m_soundEngine.Reset();
   ReleaseSession();
-  m_championship.Drop();
+  m_championship.Reset();
 }
 
-CNod* CQRNMainEngine::MakeRulesManager() { return nullptr; }
-CNod* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
+RulesManagerLink* CQRNMainEngine::MakeRulesManager() { return nullptr; }
+CollisionManagerLink* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
 
 int CQRNMainEngine::Init() {
   CEngineMain::Init();
   CNod* network = nullptr;
-  if (CreateObject(kNetworkEngineClassId, &network, 1) == 0 && network != nullptr) {
-    // The row's class is the game's network engine; the factory's reference passes to the holder.
-    m_network = NodRef<CDPlayQRNEngine>::Retain(static_cast<CDPlayQRNEngine*>(network));
-    network->Release();
+  // The factory makes the network engine's row only as a CDPlayQRNEngine.
+  if (CreateObject(kNetworkEngineClassId, &network, 1) == 0) {
+    m_network = NodRef<CDPlayQRNEngine>::TakeOver(static_cast<CDPlayQRNEngine*>(network));
   }
   CNod* sound = nullptr;
   if (CreateObject(framework::ClassIdOf("CSoundEngine"), &sound, 1) == 0 && sound != nullptr) {
-    m_soundEngine = static_cast<CSoundEngine*>(sound);
+    m_soundEngine = NodRef<CSoundEngine>::TakeOver(static_cast<CSoundEngine*>(sound));
     // As the current engine of its key the sound engine is started and stopped with the main
     // engine, and receives the engine messages of the sound library ids.
-    AttachEngine(kSoundEngineKey, m_soundEngine, 1);
-    SetCurrentEngine(kSoundEngineKey, m_soundEngine);
+    AttachEngine(kSoundEngineKey, m_soundEngine.Get(), 1);
+    SetCurrentEngine(kSoundEngineKey, m_soundEngine.Get());
   }
-  m_keyFramer = new CQRNKeyFramer();
-  m_keyFramer->AddRef();
+  m_keyFramer = NodRef<CQRNKeyFramer>::Adopt(new CQRNKeyFramer());
   if (!m_keyFramer->Init()) return kFailed;
-  if (m_rules.HoldNew(MakeRulesManager()) && !m_rules.link->CreateRules()) return kFailed;
-  if (m_collision.HoldNew(MakeCollisionManager()) && !m_collision.link->Clear()) return kFailed;
+  m_rules = NodRef<RulesManagerLink>::Adopt(MakeRulesManager());
+  // SEAM(race): CreateRules
+  if (m_rules && !m_rules->CreateRules()) return kFailed;
+  m_collision = NodRef<CollisionManagerLink>::Adopt(MakeCollisionManager());
+  // SEAM(simulation): Clear
+  if (m_collision && !m_collision->Clear()) return kFailed;
   return 0;
 }
 
@@ -71,33 +63,39 @@ int CQRNMainEngine::Start() {
   const int result = CEngineMain::Start();
   if (result != 0) return result;
   if (m_network) m_network->Start();
-  if (m_keyFramer != nullptr) m_keyFramer->Start();
-  if (m_collision) m_collision.link->SetEnabled(true);
+  if (m_keyFramer) m_keyFramer->Start();
+  // SEAM(simulation): SetEnabled
+  if (m_collision) m_collision->SetEnabled(true);
   return 0;
 }
 
 int CQRNMainEngine::Stop() {
-  if (m_collision) m_collision.link->SetEnabled(false);
-  if (m_keyFramer != nullptr) m_keyFramer->Stop();
+  // SEAM(simulation): SetEnabled
+  if (m_collision) m_collision->SetEnabled(false);
+  if (m_keyFramer) m_keyFramer->Stop();
   CEngineMain::Stop();
   if (m_network) m_network->Stop();
   return 0;
 }
 
 int CQRNMainEngine::Run() {
-  RaceSessionLink* session = m_session.link;
+  RaceSessionLink* session = m_session.Get();
+  // SEAM(race): IsPaused
   const bool paused = session != nullptr && session->IsPaused();
   if (session != nullptr) m_clock.AdvanceFrame(paused);
   if (session != nullptr && !paused) {
     RunBehaviours();
+    // SEAM(race): Tick, RecordRace
     session->Tick();
-    if (m_championship && session->IsResultReady()) m_championship.link->RecordRace(session);
-    if (m_keyFramer != nullptr) m_keyFramer->Tick();
-    if (m_collision) m_collision.link->UpdateCollisions();
-    if (m_rules) m_rules.link->UpdateRules();
+    if (m_championship && session->IsResultReady()) m_championship->RecordRace(session);
+    if (m_keyFramer) m_keyFramer->Tick();
+    // SEAM(simulation): UpdateCollisions
+    if (m_collision) m_collision->UpdateCollisions();
+    // SEAM(race): UpdateRules
+    if (m_rules) m_rules->UpdateRules();
   }
   CEngineMain::Run();
-  if (m_soundEngine != nullptr) m_soundEngine->Run();
+  if (m_soundEngine) m_soundEngine->Run();
   if (m_network) m_network->Run();
   return 0;
 }
@@ -113,27 +111,30 @@ int CQRNMainEngine::RunBehaviours() {
 
 void CQRNMainEngine::ShowBoatNames(bool show) {
   m_showBoatNames = show ? 1 : 0;
-  if (ContextInfoLink* context = FindOverlay<ContextInfoLink>()) {
-    if (show) {
-      context->ShowFlags();
-    } else {
-      context->HideFlags();
-    }
+  // SEAM(frontend): ShowFlags, HideFlags
+  if (m_contextInfo == nullptr) return;
+  if (show) {
+    m_contextInfo->ShowFlags();
+  } else {
+    m_contextInfo->HideFlags();
   }
 }
 
-void CQRNMainEngine::ReleaseSession() { m_session.Drop(); }
+void CQRNMainEngine::ReleaseSession() { m_session.Reset(); }
 
+// SEAM(race): LoadRace, UnloadRace, RestartRace, StartChampionship, SetComposite
 int CQRNMainEngine::LoadRace() { return 0; }
 int CQRNMainEngine::UnloadRace(bool) { return 0; }
 void CQRNMainEngine::RestartRace(bool) {}
 int CQRNMainEngine::StartChampionship() { return 0; }
-ChampionshipLink* CQRNMainEngine::GetChampionship() { return m_championship.link; }
+ChampionshipLink* CQRNMainEngine::GetChampionship() { return m_championship.Get(); }
 bool CQRNMainEngine::SetComposite(const std::string&) { return false; }
 int CQRNMainEngine::ResetCameraViewports() { return 0; }
 bool CQRNMainEngine::ReloadTextures() { return true; }
 void CQRNMainEngine::SetAspectRatio(int, int) {}
 CNod* CQRNMainEngine::GetWakeTexture() { return nullptr; }
+// SEAM(scene): Render
 void CQRNMainEngine::Render() {}
+// SEAM(frontend): RenderLoading
 void CQRNMainEngine::RenderLoading() {}
 void CQRNMainEngine::SetProgress(float, float) {}

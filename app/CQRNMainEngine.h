@@ -7,35 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "app/MainEngineLinks.h"
 #include "engine3d/render/CRenderVirtual.h"
-#include "framework/CEngineMain.h"
-#include "framework/CNodList.h"
-#include "framework/GameClock.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
+#include "framework/time/GameClock.h"
+#include "frontend/FrontendPublic.h"
+#include "motion/CQRNKeyFramer.h"
 #include "network/CDPlayQRNEngine.h"
-
-class CQRNKeyFramer;
-class CSoundEngine;
-
-// A subsystem node the engine holds one reference on, with the link it is reached through.
-template <class Link>
-struct HeldSubsystem {
-  CNod* node = nullptr;
-  Link* link = nullptr;
-
-  // Takes over one reference the caller holds on `created` when it implements Link; otherwise
-  // releases that reference. False when there is nothing to hold.
-  bool Hold(CNod* created);
-  // Hold of a new node (count 0) from a maker, taking the engine's reference first.
-  bool HoldNew(CNod* made) {
-    if (made != nullptr) made->AddRef();
-    return Hold(made);
-  }
-  // Releases the reference and clears both pointers.
-  void Drop();
-  explicit operator bool() const { return link != nullptr; }
-};
+#include "race/RacePublic.h"
+#include "simulation/SimulationPublic.h"
+#include "sound/CSoundEngine.h"
 
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
 // sub-engines come from the object factory (the game engine's CreateObject): the network engine,
@@ -49,7 +32,7 @@ class CQRNMainEngine : public CEngineMain {
   // sound library ids reach it there).
   static constexpr std::uint32_t kSoundEngineKey = 0xd0000;
   // The factory id of the game's network engine (CDPlayQRNEngine; it has no class record).
-  static constexpr std::uint32_t kNetworkEngineClassId = 0x800005dc;
+  static constexpr std::uint32_t kNetworkEngineClassId = framework::FactoryIdOf("CDPlayQRNEngine");
 
   // Seeds the project random generator with the current time. The clock is the one the frames
   // advance (the process-wide one in the game).
@@ -96,73 +79,55 @@ class CQRNMainEngine : public CEngineMain {
   // Releases the race session.
   void ReleaseSession();
 
-  RaceSessionLink* GetSession() const { return m_session.link; }
+  // SEAM(race): the race session; null while none exists.
+  RaceSessionLink* GetSession() const { return m_session.Get(); }
   // The game's network engine; null when the factory made none.
   CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
-  CSoundEngine* GetSoundEngine() const { return m_soundEngine; }
-  CollisionManagerLink* GetCollisionManager() const { return m_collision.link; }
+  CSoundEngine* GetSoundEngine() const { return m_soundEngine.Get(); }
+  // SEAM(simulation): the collision manager; null while none exists.
+  CollisionManagerLink* GetCollisionManager() const { return m_collision.Get(); }
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
   float GetProgress() const { return m_progress; }
   float GetProgressTarget() const { return m_progressTarget; }
+  // SEAM(frontend): the overlays in the order they were made (the list holds them), and each by
+  // kind (borrowed from the list); null while there is none.
   CNodList& GetOverlays() { return m_overlays; }
+  RadarLink* GetRadar() const { return m_radar; }
+  ConsoleLink* GetConsole() const { return m_console; }
+  ContextInfoLink* GetContextInfo() const { return m_contextInfo; }
+  MenuManagerLink* GetMenuManager() const { return m_menuManager; }
   void SetWindowInactive(bool inactive) { m_windowInactive = inactive ? 1 : 0; }
   bool IsWindowInactive() const { return m_windowInactive != 0; }
 
  protected:
-  // Makers of the managers the engine creates itself: a new node (count 0) implementing the
-  // manager's link, or null while that subsystem is absent (as now).
-  virtual CNod* MakeRulesManager();
-  virtual CNod* MakeCollisionManager();
-
-  // The first overlay implementing Link, or null.
-  template <class Link>
-  Link* FindOverlay();
+  // Makers of the managers the engine creates itself: a new node (count 0), or null while that
+  // subsystem is absent (as now).
+  // SEAM(race): MakeRulesManager
+  virtual RulesManagerLink* MakeRulesManager();
+  // SEAM(simulation): MakeCollisionManager
+  virtual CollisionManagerLink* MakeCollisionManager();
 
   framework::GameClock& m_clock;
   std::uint8_t m_showBoatNames = 1;
   std::unique_ptr<CRenderVirtual> m_device;
   CNodList m_overlays;
-  HeldSubsystem<RaceSessionLink> m_session;
-  HeldSubsystem<ChampionshipLink> m_championship;
+  RadarLink* m_radar = nullptr;
+  ConsoleLink* m_console = nullptr;
+  ContextInfoLink* m_contextInfo = nullptr;
+  MenuManagerLink* m_menuManager = nullptr;
+  NodRef<RaceSessionLink> m_session;
+  NodRef<ChampionshipLink> m_championship;
+  NodRef<CDPlayQRNEngine> m_network;
   float m_progressStart = 0.0f;
   float m_progressTarget = 0.0f;
   float m_progress = 0.0f;
   std::uint8_t m_windowInactive = 0;
 
  private:
-  NodRef<CDPlayQRNEngine> m_network;
-  CSoundEngine* m_soundEngine = nullptr;
-  // One reference, from Init to destruction.
-  CQRNKeyFramer* m_keyFramer = nullptr;
-  HeldSubsystem<RulesManagerLink> m_rules;
-  HeldSubsystem<CollisionManagerLink> m_collision;
+  NodRef<CSoundEngine> m_soundEngine;
+  // From Init to destruction.
+  NodRef<CQRNKeyFramer> m_keyFramer;
+  NodRef<RulesManagerLink> m_rules;
+  NodRef<CollisionManagerLink> m_collision;
 };
-
-template <class Link>
-bool HeldSubsystem<Link>::Hold(CNod* created) {
-  if (created == nullptr) return false;
-  link = dynamic_cast<Link*>(created);
-  if (link == nullptr) {
-    created->Release();
-    return false;
-  }
-  node = created;
-  return true;
-}
-
-template <class Link>
-void HeldSubsystem<Link>::Drop() {
-  CNod* held = node;
-  node = nullptr;
-  link = nullptr;
-  if (held != nullptr) held->Release();
-}
-
-template <class Link>
-Link* CQRNMainEngine::FindOverlay() {
-  for (NodPosition pos = m_overlays.GetHeadPosition(); pos != kNoPosition;) {
-    if (auto* link = dynamic_cast<Link*>(m_overlays.GetNext(pos))) return link;
-  }
-  return nullptr;
-}

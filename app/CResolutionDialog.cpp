@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/io/ScreenRecord.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ChoiceDialogView.h"
 #include "platform/ui/DialogDisplay.h"
 
@@ -37,7 +38,7 @@ bool CResolutionDialog::OnInitDialog(const ScreenMetrics& metrics) {
 platform::ui::DialogResult CResolutionDialog::DoModal() {
   const std::optional<platform::ui::ScreenSize> screen = platform::ui::OpenDialogDisplay();
   if (!screen) {
-    std::fprintf(stderr, "[app] the resolution dialog cannot be shown; taking %dx%d\n", m_width, m_height);
+    platform::Log("app", "the resolution dialog cannot be shown; taking %dx%d", m_width, m_height);
     OnOK();
     return platform::ui::DialogResult::Ok;
   }
@@ -54,8 +55,8 @@ std::string CResolutionDialog::RefusalText() const {
 bool CResolutionDialog::WriteConfiguration() const {
   std::string error;
   if (framework::WriteScreenRecord(m_configFile, {m_fullScreen, m_width, m_height, m_colorDepth}, &error)) return true;
-  std::fprintf(stderr, "[app] cannot write %s (%s); the display will use its defaults\n",
-               m_configFile.string().c_str(), error.c_str());
+  platform::Log("app", "cannot write %s (%s); the display will use its defaults", m_configFile.string().c_str(),
+                error.c_str());
   return false;
 }
 

@@ -8,7 +8,7 @@
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
-#include "engine3d/tests/CorvaneFollowChain.h"
+#include "tests/support/CorvaneFollowChain.h"
 
 namespace {
 
@@ -24,7 +24,11 @@ void BM_LoadFollowChain(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(file.size()) * state.iterations());
 }
 
-BENCHMARK(BM_LoadFollowChain)->Arg(64)->Arg(256)->Arg(1024)->Arg(CCorvaneModelFile::kMaxObjects)
+BENCHMARK(BM_LoadFollowChain)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(CCorvaneModelFile::kMaxObjects)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine3d/corvane/CCorvaneCore.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ void BM_TessellateSail(benchmark::State& state) {
   const float detail = static_cast<float>(state.range(0)) / 100.0f;
   CCorvaneCore core;
   core.Context().transformMode = CCorvaneContext::kTransformWorldPose;
-  std::unique_ptr<CCorvaneObject> sail(
-      corvane_fixture::MakeSheet(&core, 10, 12, 4.0f, 12.0f, detail, detail));
+  std::unique_ptr<CCorvaneObject> sail(corvane_fixture::MakeSheet(&core, 10, 12, 4.0f, 12.0f, detail, detail));
   // A flapping sail: the twist oscillator keeps the rows moving every frame.
   sail->flags |= CCorvaneObject::kTwistSense;
   sail->twistOsc.offset = 0.05f;
@@ -25,8 +24,7 @@ void BM_TessellateSail(benchmark::State& state) {
   }
   state.counters["vertices"] = sail->vertexCount;
   state.counters["vertices/s"] = benchmark::Counter(
-      static_cast<double>(sail->vertexCount) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+      static_cast<double>(sail->vertexCount) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_TessellateSail)->Arg(10)->Arg(50)->Arg(100);

@@ -10,7 +10,7 @@ function(quarnel_tests folder)
     return()
   endif()
   add_executable(${folder}_tests ${ARG_SOURCES})
-  target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${folder} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
   set_tests_properties(${folder} PROPERTIES
     ENVIRONMENT "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

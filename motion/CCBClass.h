@@ -1,4 +1,4 @@
-// List of callbacks that a value source runs after every write.
+// CCBClass: list of callbacks that a value source runs after every write.
 #pragma once
 
 #include <cstdint>

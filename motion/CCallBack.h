@@ -1,4 +1,4 @@
-// A callback run by a value source after every write.
+// CCallBack: a callback run by a value source after every write.
 #pragma once
 
 #include <cstdint>

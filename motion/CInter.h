@@ -1,4 +1,4 @@
-// Base of value sources: a table of related objects, not owned.
+// CInter: base of value sources: a table of related objects, not owned.
 #pragma once
 
 #include "motion/CPtDynTabEx.h"

@@ -1,4 +1,4 @@
-// Ordered list of item pointers numbered from 1, for ports, nodes and value-source targets.
+// CLinkList: ordered list of item pointers numbered from 1, for ports, nodes and value-source targets.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +12,7 @@ class CLinkList {
  public:
   void Append(T* item) { m_items.push_back(item); }
   uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
-  T* Get(uint32_t number) const {
-    return (number == 0 || number > m_items.size()) ? nullptr : m_items[number - 1];
-  }
+  T* Get(uint32_t number) const { return (number == 0 || number > m_items.size()) ? nullptr : m_items[number - 1]; }
   // Removes the first entry holding `item`; false when absent.
   bool Remove(T* item) {
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {

@@ -4,6 +4,6 @@
 CMAData::~CMAData() { StoreValue(nullptr); }
 
 bool CMAData::Differs(const CMAData* other) const {
-  if (other == nullptr || m_value == nullptr || other->m_value == nullptr) return false;
-  return m_value->Differs(other->m_value);
+  if (other == nullptr || !m_value || !other->m_value) return false;
+  return m_value->Differs(other->m_value.Get());
 }

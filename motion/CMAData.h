@@ -1,6 +1,7 @@
-// A held value that code outside the graph reads or writes.
+// CMAData: a held value that code outside the graph reads or writes.
 #pragma once
 
+#include "framework/nod/NodRef.h"
 #include "motion/CInter.h"
 #include "motion/CMNData.h"
 
@@ -15,9 +16,9 @@ class CMAData : public CInter {
   virtual bool Differs(const CMAData* other) const;
 
   // Replaces the held value (null allowed).
-  void StoreValue(CMNData* value) { CMNBase::Hold(m_value, value); }
-  CMNData* GetStoredValue() const { return m_value; }
+  void StoreValue(CMNData* value) { m_value = NodRef<CMNData>::Retain(value); }
+  CMNData* GetStoredValue() const { return m_value.Get(); }
 
  private:
-  CMNData* m_value = nullptr;
+  NodRef<CMNData> m_value;
 };

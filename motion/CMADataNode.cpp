@@ -5,12 +5,14 @@
 #include "motion/CMNOPort.h"
 #include "motion/CMNode.h"
 
+CMADataNode::CMADataNode() = default;
+
 CMADataNode::~CMADataNode() {
   BindOutputPort(nullptr);
   while (CMNIPort* target = m_targets.PopBack()) target->Release();
 }
 
-void CMADataNode::BindOutputPort(CMNOPort* port) { CMNBase::Hold(m_boundOutput, port); }
+void CMADataNode::BindOutputPort(CMNOPort* port) { m_boundOutput = NodRef<CMNOPort>::Retain(port); }
 
 void CMADataNode::BindToNodeOutput(CMNode* node) {
   if (node != nullptr && node->GetOutputPort() != nullptr) BindOutputPort(node->GetOutputPort());
@@ -35,9 +37,7 @@ uint32_t CMADataNode::RemoveTargetPort(CMNIPort* port) {
   return removed;
 }
 
-bool CMADataNode::HasTargets() const {
-  return m_targets.GetCount() > 0 || m_boundOutput != nullptr;
-}
+bool CMADataNode::HasTargets() const { return m_targets.GetCount() > 0 || m_boundOutput; }
 
 int CMADataNode::SetValue(CMNData* value) {
   if (!HasTargets()) StoreValue(value);
@@ -53,7 +53,7 @@ int CMADataNode::SetValue(CMNData* value) {
 }
 
 CMNData* CMADataNode::GetValue() {
-  if (m_boundOutput != nullptr) {
+  if (m_boundOutput) {
     CMNode* owner = m_boundOutput->GetOwner();
     return owner != nullptr ? owner->GetOutput() : m_boundOutput->GetHeldValue();
   }
@@ -63,5 +63,5 @@ CMNData* CMADataNode::GetValue() {
 
 bool CMADataNode::Differs(const CMAData* other) const {
   const auto* o = dynamic_cast<const CMADataNode*>(other);
-  return o != nullptr && CMAData::Differs(other) && o->m_boundOutput != m_boundOutput;
+  return o != nullptr && CMAData::Differs(other) && o->m_boundOutput.Get() != m_boundOutput.Get();
 }

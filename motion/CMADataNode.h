@@ -1,8 +1,9 @@
-// Value source joining code outside a motion graph to it, as a writer or as a reader.
+// CMADataNode: value source joining code outside a motion graph to it, as a writer or as a reader.
 #pragma once
 
 #include <cstdint>
 
+#include "framework/nod/NodRef.h"
 #include "motion/CCBClass.h"
 #include "motion/CLinkList.h"
 #include "motion/CMAData.h"
@@ -17,7 +18,7 @@ class CMNode;
 // keeps its last value and no longer pulls. Callbacks run after every write.
 class CMADataNode : public CMAData, public CCBClass {
  public:
-  CMADataNode() = default;
+  CMADataNode();
   ~CMADataNode() override;
 
   // Holds `port` (null allowed) in place of the previous bound output.
@@ -30,7 +31,7 @@ class CMADataNode : public CMAData, public CCBClass {
   uint32_t RemoveTargetPort(CMNIPort* port);
   bool HasTargets() const;
   uint32_t GetTargetCount() const { return m_targets.GetCount(); }
-  CMNOPort* GetBoundOutput() const { return m_boundOutput; }
+  CMNOPort* GetBoundOutput() const { return m_boundOutput.Get(); }
   // 1-based; null for 0 or a number above the count.
   CMNIPort* GetTarget(uint32_t number) const { return m_targets.Get(number); }
 
@@ -43,6 +44,6 @@ class CMADataNode : public CMAData, public CCBClass {
   bool Differs(const CMAData* other) const override;
 
  private:
-  CMNOPort* m_boundOutput = nullptr;
+  NodRef<CMNOPort> m_boundOutput;
   CLinkList<CMNIPort> m_targets;
 };

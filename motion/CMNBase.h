@@ -1,4 +1,4 @@
-// Root of every reference-counted object of the motion-node library: values, keys, ports, nodes.
+// CMNBase: root of every reference-counted object of the motion-node library: values, keys, ports, nodes.
 #pragma once
 
 // CMNBase carries the library's own reference count, apart from the engine's node framework.

@@ -1,4 +1,4 @@
-// Abstract value that travels along the edges of a motion graph.
+// CMNData: abstract value that travels along the edges of a motion graph.
 #pragma once
 
 #include "motion/CMNBase.h"

@@ -1,4 +1,4 @@
-// Float value of the motion graph (kind 2); also the global animation time.
+// CMNFloat: float value of the motion graph (kind 2); also the global animation time.
 #pragma once
 
 #include "motion/CMNData.h"

@@ -1,4 +1,4 @@
-// Input port of a motion node: its source output, forwarding for compound nodes, pulling.
+// CMNIPort: input port of a motion node: its source output, forwarding for compound nodes, pulling.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Integer value of the motion graph (kind 1).
+// CMNInt: integer value of the motion graph (kind 1).
 #pragma once
 
 #include <cstdint>

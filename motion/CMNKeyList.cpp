@@ -5,9 +5,9 @@
 
 #include "motion/CMNKeyTable.h"
 
-CMNKeyList::CMNKeyList() : m_table(new CMNKeyTable()) { m_table->AddRef(); }
+CMNKeyList::CMNKeyList() : m_table(NodRef<CMNKeyTable>::Adopt(new CMNKeyTable())) {}
 
-CMNKeyList::~CMNKeyList() { m_table->Release(); }
+CMNKeyList::~CMNKeyList() = default;
 
 int32_t CMNKeyList::GetCount() const { return static_cast<int32_t>(m_table->GetCount()); }
 
@@ -49,8 +49,6 @@ void CMNKeyList::RemoveKey(CMNKey* key) {
 }
 
 void CMNKeyList::SetTable(CMNKeyTable* table) {
-  if (table == nullptr || table == m_table) return;
-  table->AddRef();
-  m_table->Release();
-  m_table = table;
+  if (table == nullptr || table == m_table.Get()) return;
+  m_table = NodRef<CMNKeyTable>::Retain(table);
 }

@@ -1,8 +1,9 @@
-// Key list value (kind 6): the timed keys that key-frame nodes interpolate.
+// CMNKeyList: key list value (kind 6): the timed keys that key-frame nodes interpolate.
 #pragma once
 
 #include <cstdint>
 
+#include "framework/nod/NodRef.h"
 #include "motion/CMNData.h"
 #include "motion/CMNKey.h"
 
@@ -28,10 +29,10 @@ class CMNKeyList : public CMNData {
   void RemoveAt(int32_t index);
   // Removes the first entry holding this key pointer; nothing when absent.
   void RemoveKey(CMNKey* key);
-  CMNKeyTable* GetTable() const { return m_table; }
+  CMNKeyTable* GetTable() const { return m_table.Get(); }
   // Shares `table` (null is ignored); the old table is released.
   void SetTable(CMNKeyTable* table);
 
  private:
-  CMNKeyTable* m_table;
+  NodRef<CMNKeyTable> m_table;
 };

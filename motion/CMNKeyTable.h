@@ -1,4 +1,4 @@
-// Shared, reference-counted table of keys behind one or more key lists.
+// CMNKeyTable: shared, reference-counted table of keys behind one or more key lists.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ class CMNKeyTable {
   int AddRef() { return ++m_refCount; }
   // Destroys the table when the count falls from 1 to 0; returns the new count.
   int Release();
+  int GetRefCount() const { return m_refCount; }
 
   uint32_t GetCount() const { return m_keys.GetCount(); }
   int32_t GetCapacity() const { return m_keys.GetCapacity(); }

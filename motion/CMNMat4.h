@@ -1,7 +1,7 @@
-// Row-major 4 x 4 matrix value of the motion graph (kind 5).
+// CMNMat4: row-major 4 x 4 matrix value of the motion graph (kind 5).
 #pragma once
 
-#include "framework/CMat4.h"
+#include "framework/math/CMat4.h"
 #include "motion/CMNData.h"
 
 class CMNMat4 : public CMNData {

@@ -43,8 +43,7 @@ void CMNOPort::InvalidateDownstream() {
 }
 
 bool CMNOPort::MirrorFrom(CMNOPort* inner) {
-  if (inner == nullptr || inner == this || m_mirroredSource != nullptr ||
-      inner->m_mirror != nullptr) {
+  if (inner == nullptr || inner == this || m_mirroredSource != nullptr || inner->m_mirror != nullptr) {
     return false;
   }
   // Refused when inner already repeats this port, directly or through other mirrors.

@@ -1,4 +1,4 @@
-// Output port of a motion node: its targets and the mirror links of compound nodes.
+// CMNOPort: output port of a motion node: its targets and the mirror links of compound nodes.
 #pragma once
 
 #include "motion/CLinkList.h"

@@ -1,8 +1,8 @@
 // Port base of the motion graph.
 #include "motion/CMNPort.h"
 
-CMNPort::~CMNPort() { Hold(m_value, static_cast<CMNData*>(nullptr)); }
+CMNPort::~CMNPort() = default;
 
-void CMNPort::SetValue(CMNData* value) { Hold(m_value, value); }
+void CMNPort::SetValue(CMNData* value) { m_value = NodRef<CMNData>::Retain(value); }
 
-CMNData* CMNPort::GetValue() { return m_value; }
+CMNData* CMNPort::GetValue() { return m_value.Get(); }

@@ -1,6 +1,7 @@
-// Port base of the motion graph: a valid flag, a held value and the owning node.
+// CMNPort: port base of the motion graph: a valid flag, a held value and the owning node.
 #pragma once
 
+#include "framework/nod/NodRef.h"
 #include "motion/CMNBase.h"
 #include "motion/CMNData.h"
 
@@ -29,13 +30,13 @@ class CMNPort : public CMNBase {
   CMNode* GetOwner() const { return m_owner; }
   void SetOwner(CMNode* owner) { m_owner = owner; }
   // The held value without any pull.
-  CMNData* GetHeldValue() const { return m_value; }
+  CMNData* GetHeldValue() const { return m_value.Get(); }
 
  protected:
   int m_valid = 0;
 
  private:
-  CMNData* m_value = nullptr;
+  NodRef<CMNData> m_value;
   CMNode* m_owner = nullptr;
   int m_flag = 1;
 };

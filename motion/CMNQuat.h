@@ -1,4 +1,4 @@
-// Quaternion value of the motion graph (kind 4).
+// CMNQuat: quaternion value of the motion graph (kind 4).
 #pragma once
 
 #include "motion/CMNData.h"

@@ -7,6 +7,5 @@ bool CMNVect3::Differs(const CMNData* other) const {
   const auto* o = dynamic_cast<const CMNVect3*>(other);
   if (o == nullptr) return false;
   using motion::detail::FloatDiffers;
-  return FloatDiffers(m_v.x, o->m_v.x) || FloatDiffers(m_v.y, o->m_v.y) ||
-         FloatDiffers(m_v.z, o->m_v.z);
+  return FloatDiffers(m_v.x, o->m_v.x) || FloatDiffers(m_v.y, o->m_v.y) || FloatDiffers(m_v.z, o->m_v.z);
 }

@@ -1,7 +1,7 @@
-// Three-float vector value of the motion graph (kind 3).
+// CMNVect3: three-float vector value of the motion graph (kind 3).
 #pragma once
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "motion/CMNData.h"
 
 class CMNVect3 : public CMNData {

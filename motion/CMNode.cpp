@@ -27,8 +27,7 @@ class EvaluatingScope {
 }  // namespace
 
 CMNode::CMNode(const char* name)
-    : m_name(name ? name : ""), m_hasName(name != nullptr), m_output(new CMNOPort()) {
-  m_output->AddRef();
+    : m_name(name ? name : ""), m_hasName(name != nullptr), m_output(NodRef<CMNOPort>::Adopt(new CMNOPort())) {
   m_output->SetOwner(this);
 }
 
@@ -40,7 +39,7 @@ CMNode::~CMNode() {
   }
   m_output->DisconnectFully();
   m_output->SetOwner(nullptr);
-  m_output->Release();
+  m_output.Reset();
 }
 
 int CMNode::Evaluate() {
@@ -85,7 +84,7 @@ CMNData* CMNode::GetOutputValue() const { return m_output->GetHeldValue(); }
 int CMNode::ConnectTo(CMNode* target, int input) {
   CMNIPort* port = target != nullptr ? target->GetInput(input) : nullptr;
   if (port == nullptr) return kConnectMissingEnd;
-  port->ConnectSource(m_output);
+  port->ConnectSource(m_output.Get());
   m_output->InvalidateDownstream();
   // The target must see the new source even when this output was never read.
   port->InvalidateDownstream();
@@ -167,9 +166,7 @@ CMNFloat& CMNode::GetInputFloat(int number) { return InputAs<CMNFloat>(number, k
 CMNVect3& CMNode::GetInputVect3(int number) { return InputAs<CMNVect3>(number, kMNKindVect3); }
 CMNQuat& CMNode::GetInputQuat(int number) { return InputAs<CMNQuat>(number, kMNKindQuat); }
 CMNMat4& CMNode::GetInputMat4(int number) { return InputAs<CMNMat4>(number, kMNKindMat4); }
-CMNKeyList& CMNode::GetInputKeyList(int number) {
-  return InputAs<CMNKeyList>(number, kMNKindKeyList);
-}
+CMNKeyList& CMNode::GetInputKeyList(int number) { return InputAs<CMNKeyList>(number, kMNKindKeyList); }
 CMNFloat& CMNode::GetOutputFloat() { return OutputAs<CMNFloat>(kMNKindFloat); }
 CMNVect3& CMNode::GetOutputVect3() { return OutputAs<CMNVect3>(kMNKindVect3); }
 CMNQuat& CMNode::GetOutputQuat() { return OutputAs<CMNQuat>(kMNKindQuat); }

@@ -1,9 +1,10 @@
-// Node of the motion graph: numbered inputs, one output, lazy pull evaluation.
+// CMNode: node of the motion graph: numbered inputs, one output, lazy pull evaluation.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "framework/nod/NodRef.h"
 #include "motion/CLinkList.h"
 #include "motion/CMNBase.h"
 #include "motion/CMNData.h"
@@ -70,7 +71,7 @@ class CMNode : public CMNBase {
   CMNIPort* GetInput(int number) const;
   // The input's value, pulled; null when there is no such input.
   CMNData* GetInputValue(int number);
-  CMNOPort* GetOutputPort() const { return m_output; }
+  CMNOPort* GetOutputPort() const { return m_output.Get(); }
   // The output's held value, no evaluation.
   CMNData* GetOutputValue() const;
 
@@ -127,7 +128,7 @@ class CMNode : public CMNBase {
   std::string m_name;
   bool m_hasName;
   CLinkList<CMNIPort> m_inputs;
-  CMNOPort* m_output;
+  NodRef<CMNOPort> m_output;
   int m_status = 0;
   bool m_evaluating = false;
 };

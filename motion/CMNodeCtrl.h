@@ -1,4 +1,4 @@
-// Node factory interface of the motion-node library: node kinds chosen by type identity.
+// CMNodeCtrl: node factory interface of the motion-node library: node kinds chosen by type identity.
 #pragma once
 
 #include <typeinfo>

@@ -4,39 +4,39 @@
 #include <new>
 
 #include "motion/CMADataNode.h"
-#include "motion/CMMNodDefSAS.h"
-#include "motion/CMMNodGiveArcLen.h"
-#include "motion/CMMNodGlobMat.h"
-#include "motion/CMMNodMotionPath.h"
 #include "motion/CMNFloat.h"
-#include "motion/CMNodeArcLen.h"
-#include "motion/CMNodeBlend.h"
-#include "motion/CMNodeCurves.h"
-#include "motion/CMNodeDefSAS.h"
-#include "motion/CMNodeDyn1.h"
-#include "motion/CMNodeDynV3.h"
-#include "motion/CMNodeEpiTrochoid.h"
-#include "motion/CMNodeHelix.h"
-#include "motion/CMNodeKFFLoat.h"
-#include "motion/CMNodeKFQuat.h"
-#include "motion/CMNodeKFV3.h"
-#include "motion/CMNodeKeyLists.h"
-#include "motion/CMNodeLocMat.h"
-#include "motion/CMNodeMatMult.h"
-#include "motion/CMNodeNormCoord.h"
-#include "motion/CMNodePlaneCol1.h"
-#include "motion/CMNodeQuatFromOrient.h"
-#include "motion/CMNodeRepere.h"
-#include "motion/CMNodeRoll.h"
-#include "motion/CMNodeSFromT.h"
-#include "motion/CMNodeSin.h"
-#include "motion/CMNodeSin3.h"
-#include "motion/CMNodeSwitch2.h"
-#include "motion/CMNodeTimeCond.h"
-#include "motion/CMNodeTimeStart.h"
-#include "motion/CMNodeTrigger.h"
-#include "motion/CMNodeV3FromFloat.h"
-#include "motion/CMNodeVFromS.h"
+#include "motion/nodes/CMMNodDefSAS.h"
+#include "motion/nodes/CMMNodGiveArcLen.h"
+#include "motion/nodes/CMMNodGlobMat.h"
+#include "motion/nodes/CMMNodMotionPath.h"
+#include "motion/nodes/CMNodeArcLen.h"
+#include "motion/nodes/CMNodeBlend.h"
+#include "motion/nodes/CMNodeCurves.h"
+#include "motion/nodes/CMNodeDefSAS.h"
+#include "motion/nodes/CMNodeDyn1.h"
+#include "motion/nodes/CMNodeDynV3.h"
+#include "motion/nodes/CMNodeEpiTrochoid.h"
+#include "motion/nodes/CMNodeHelix.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKFQuat.h"
+#include "motion/nodes/CMNodeKFV3.h"
+#include "motion/nodes/CMNodeKeyLists.h"
+#include "motion/nodes/CMNodeLocMat.h"
+#include "motion/nodes/CMNodeMatMult.h"
+#include "motion/nodes/CMNodeNormCoord.h"
+#include "motion/nodes/CMNodePlaneCol1.h"
+#include "motion/nodes/CMNodeQuatFromOrient.h"
+#include "motion/nodes/CMNodeRepere.h"
+#include "motion/nodes/CMNodeRoll.h"
+#include "motion/nodes/CMNodeSFromT.h"
+#include "motion/nodes/CMNodeSin.h"
+#include "motion/nodes/CMNodeSin3.h"
+#include "motion/nodes/CMNodeSwitch2.h"
+#include "motion/nodes/CMNodeTimeCond.h"
+#include "motion/nodes/CMNodeTimeStart.h"
+#include "motion/nodes/CMNodeTrigger.h"
+#include "motion/nodes/CMNodeV3FromFloat.h"
+#include "motion/nodes/CMNodeVFromS.h"
 
 namespace {
 
@@ -98,9 +98,8 @@ uint64_t g_lastSerial = 0;
 }  // namespace
 
 CMNodeManager::CMNodeManager()
-    : m_timeSource(new CMADataNode()), m_time(new CMNFloat(0.0f)), m_serial(++g_lastSerial) {
-  m_time->AddRef();
-  m_timeSource->SetValue(m_time);
+    : m_timeSource(new CMADataNode()), m_time(NodRef<CMNFloat>::Adopt(new CMNFloat(0.0f))), m_serial(++g_lastSerial) {
+  m_timeSource->SetValue(m_time.Get());
 }
 
 CMNodeManager::~CMNodeManager() {
@@ -108,7 +107,7 @@ CMNodeManager::~CMNodeManager() {
     DisconnectNode(node);
     node->Release();
   }
-  m_time->Release();
+  m_time.Reset();
   delete m_timeSource;
 }
 
@@ -140,13 +139,11 @@ void CMNodeManager::RegisterNode(CMNode* node, const std::type_info& type) {
   m_nodes.Append(node);
 }
 
-void CMNodeManager::BindTime(CMNode* node, int number) {
-  m_timeSource->AddTargetInput(node, number);
-}
+void CMNodeManager::BindTime(CMNode* node, int number) { m_timeSource->AddTargetInput(node, number); }
 
 void CMNodeManager::SetTime(float time) {
   m_time->Set(time);
-  m_timeSource->SetValue(m_time);
+  m_timeSource->SetValue(m_time.Get());
 }
 
 float CMNodeManager::GetTime() const { return m_time->Get(); }

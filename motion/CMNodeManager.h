@@ -1,9 +1,10 @@
-// Node manager: creates motion nodes by kind, keeps them alive, and owns the global time.
+// CMNodeManager: creates motion nodes by kind, keeps them alive, and owns the global time.
 #pragma once
 
 #include <cstdint>
 #include <typeinfo>
 
+#include "framework/nod/NodRef.h"
 #include "motion/CLinkList.h"
 #include "motion/CMNodeCtrl.h"
 
@@ -51,7 +52,7 @@ class CMNodeManager : public CMNodeCtrl {
 
  private:
   CMADataNode* m_timeSource;
-  CMNFloat* m_time;
+  NodRef<CMNFloat> m_time;
   CLinkList<CMNode> m_nodes;
   uint64_t m_serial;
 };

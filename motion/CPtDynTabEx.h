@@ -1,4 +1,4 @@
-// Growable pointer table that can also destroy its items.
+// CPtDynTabEx: growable pointer table that can also destroy its items.
 #pragma once
 
 #include "motion/CPtDynTabStd.h"

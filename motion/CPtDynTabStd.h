@@ -1,4 +1,4 @@
-// Growable table of pointers with a fixed growth step, used for keys, callbacks and CInter links.
+// CPtDynTabStd: growable table of pointers with a fixed growth step, used for keys, callbacks and CInter links.
 #pragma once
 
 #include <cstdint>

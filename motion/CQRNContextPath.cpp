@@ -1,7 +1,7 @@
 // CQRNContextPath: capture and restore of a host frame's place.
 #include "motion/CQRNContextPath.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "motion/detail/TrackTargets.h"
 
 DEFINE_CLASS_RECORD(CQRNContextPath, CQRNContextTrack)

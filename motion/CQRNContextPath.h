@@ -1,7 +1,7 @@
 // CQRNContextPath: the place of the object a path moves, saved for one behaviour playing it.
 #pragma once
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "motion/CQRNContextTrack.h"
 
 // Saves the frame of the host of its target (the behaviour playing the path): position (world),

@@ -1,7 +1,7 @@
 // CQRNContextTrack: the empty context of a plain track.
 #include "motion/CQRNContextTrack.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CQRNContextTrack, CNod)
 

@@ -1,7 +1,7 @@
 // CQRNContextTrack: the state a track keeps for one of the objects that play it.
 #pragma once
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 // Belongs to one target (a behaviour playing the track; not referenced, only compared). The
 // context of a plain track saves nothing: Capture and Restore do nothing. Kinds of track that

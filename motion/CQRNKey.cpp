@@ -3,11 +3,11 @@
 
 #include <charconv>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CMNKey.h"
 #include "motion/CQRNPath.h"
 #include "motion/detail/AnimationChunks.h"
@@ -22,40 +22,26 @@ constexpr char kRootTag[] = "KEY ";
 // "SKEY": "KEYT" the time in ms (u32), "KEYS" the scale.
 constexpr motion::detail::AnimationSection kSection{"SKEY", "KEYT", 1, "KEYS"};
 
-framework::FrameLink* FrameOf(std::intptr_t word) {
-  return framework::AsFrame(reinterpret_cast<CNod*>(word));
-}
+framework::FrameLink* FrameOf(std::intptr_t word) { return framework::AsFrame(reinterpret_cast<CNod*>(word)); }
 
-const CVect3* VectorOf(std::intptr_t word) {
-  return reinterpret_cast<const CVect3*>(word);
-}
+const CVect3* VectorOf(std::intptr_t word) { return reinterpret_cast<const CVect3*>(word); }
 
 }  // namespace
 
-CQRNKey::CQRNKey() {
-  SetNoGraphics(true);
-}
+CQRNKey::CQRNKey() { SetNoGraphics(true); }
 
 CQRNKey::~CQRNKey() {
   LeaveOwner();
   SetPathKey(nullptr);
 }
 
-void CQRNKey::SetOwner(CQRNTrack* owner) {
-  m_owner = owner;
-}
+void CQRNKey::SetOwner(CQRNTrack* owner) { m_owner = owner; }
 
-void CQRNKey::SetPathKey(CMNKey* key) {
-  CMNBase::Hold(m_pathKey, key);
-}
+void CQRNKey::SetPathKey(CMNKey* key) { m_pathKey = NodRef<CMNKey>::Retain(key); }
 
-std::uint32_t CQRNKey::Load(std::string_view name) {
-  return TakeTimeName(CObjQRN::Load(name));
-}
+std::uint32_t CQRNKey::Load(std::string_view name) { return TakeTimeName(CObjQRN::Load(name)); }
 
-std::uint32_t CQRNKey::LoadById(std::int32_t id) {
-  return TakeTimeName(CObjQRN::LoadById(id));
-}
+std::uint32_t CQRNKey::LoadById(std::int32_t id) { return TakeTimeName(CObjQRN::LoadById(id)); }
 
 std::uint32_t CQRNKey::TakeTimeName(std::uint32_t loadResult) {
   if (loadResult != 0) {
@@ -67,8 +53,7 @@ std::uint32_t CQRNKey::TakeTimeName(std::uint32_t loadResult) {
 
 std::string CQRNKey::NameForTime(std::uint32_t timeMs) {
   char digits[32];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, timeMs * 0.001, std::chars_format::fixed, 1);
+  const auto written = std::to_chars(digits, digits + sizeof digits, timeMs * 0.001, std::chars_format::fixed, 1);
   std::string name = "Key " + std::string(digits, written.ptr);
   const std::string::size_type point = name.rfind('.');
   if (point != std::string::npos) {
@@ -87,17 +72,13 @@ std::uint32_t CQRNKey::WriteChunk() {
       *this, kSection, [this](framework::CChunkStream& stream) { return stream.WriteU32(m_time); });
 }
 
-std::uint32_t CQRNKey::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CQRNKey::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CQRNKey::GetDirectory(std::string& out) {
   return framework::GetAtomDirectory(motion::detail::kAnimationCategory, out);
 }
 
-int CQRNKey::GetCategory() const {
-  return motion::detail::kAnimationCategory;
-}
+int CQRNKey::GetCategory() const { return motion::detail::kAnimationCategory; }
 
 int CQRNKey::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
   framework::FrameLink* own = GetFrame();
@@ -115,8 +96,7 @@ int CQRNKey::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
           }
         }
         const CVect3 delta = *VectorOf(a1) - origin;
-        ReaddToOwner(id == EMSG_POSITION_SET ? &delta : nullptr,
-                     id == EMSG_ROTATION_SET ? &delta : nullptr, nullptr);
+        ReaddToOwner(id == EMSG_POSITION_SET ? &delta : nullptr, id == EMSG_ROTATION_SET ? &delta : nullptr, nullptr);
       }
       break;
     case EMSG_SCALE_SET:
@@ -143,8 +123,7 @@ int CQRNKey::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
         LeaveOwner();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return CObjQRN::HandleMessage(id, a1, a2);
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CObjQRN.h"
+#include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
 
 class CMNKey;
 class CQRNTrack;
@@ -33,7 +34,7 @@ class CQRNKey : public CObjQRN {
 
   std::uint32_t GetTime() const { return m_time; }
   void SetTime(std::uint32_t timeMs) { m_time = timeMs; }
-  CMNKey* GetPathKey() const { return m_pathKey; }
+  CMNKey* GetPathKey() const { return m_pathKey.Get(); }
   // Holds one reference on key (null drops the previous one).
   void SetPathKey(CMNKey* key);
 
@@ -41,12 +42,13 @@ class CQRNKey : public CObjQRN {
   std::uint32_t Load(std::string_view name) override;
   std::uint32_t LoadById(std::int32_t id) override;
   // Behaviour owner's chunks, then "SKEY" holding "KEYT" (u32 ms) and "KEYS" (the scale,
-  // applied with SetScale). Read 0x10010012 / 0x10010013 (section tag), write 0x10010011.
+  // applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section tag), write
+  // kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   // Root "KEY ".
   std::uint32_t WriteFile() override;
-  // "atom/Animation/"; 0x10010010 without the folder.
+  // "atom/Animation/"; kErrNoCategoryFolder (0x10010010) without the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   int GetCategory() const override;
   // The frame messages that move the key between tracks (see the class comment), then the game
@@ -64,10 +66,9 @@ class CQRNKey : public CObjQRN {
   void LeaveOwner();
   // The owner's reaction to the key's frame changing: a path re-adds the key with the changed
   // value, another track just adds it.
-  void ReaddToOwner(const framework::CVect3* position, const framework::CVect3* angles,
-                    const framework::CVect3* scale);
+  void ReaddToOwner(const framework::CVect3* position, const framework::CVect3* angles, const framework::CVect3* scale);
 
   CQRNTrack* m_owner = nullptr;
-  CMNKey* m_pathKey = nullptr;
+  NodRef<CMNKey> m_pathKey;
   std::uint32_t m_time = 0;
 };

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNTrack.h"
 
@@ -34,13 +34,9 @@ bool CQRNKeyFramer::Init() {
   return m_nodeManager != nullptr;
 }
 
-void CQRNKeyFramer::Start() {
-  m_running = 1;
-}
+void CQRNKeyFramer::Start() { m_running = 1; }
 
-void CQRNKeyFramer::Stop() {
-  m_running = 0;
-}
+void CQRNKeyFramer::Stop() { m_running = 0; }
 
 void CQRNKeyFramer::Tick() {}
 
@@ -60,14 +56,8 @@ bool CQRNKeyFramer::UnregisterTrack(CQRNTrack* track) {
   return true;
 }
 
-bool CQRNKeyFramer::IsRegistered(const CQRNTrack* track) const {
-  return m_tracks.Find(track) != kNoPosition;
-}
+bool CQRNKeyFramer::IsRegistered(const CQRNTrack* track) const { return m_tracks.Find(track) != kNoPosition; }
 
-CQRNKeyFramer* CQRNKeyFramer::Instance() {
-  return g_current;
-}
+CQRNKeyFramer* CQRNKeyFramer::Instance() { return g_current; }
 
-CMNodeManager* CQRNKeyFramer::NodeManager() {
-  return g_current != nullptr ? g_current->GetOwnNodeManager() : nullptr;
-}
+CMNodeManager* CQRNKeyFramer::NodeManager() { return g_current != nullptr ? g_current->GetOwnNodeManager() : nullptr; }

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "framework/CMsg.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CMsg.h"
 
 class CMNodeManager;
 class CQRNTrack;

@@ -3,17 +3,17 @@
 
 #include <typeinfo>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CMNKey.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
-#include "motion/CMNodeKFV3.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNContextPath.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/detail/TrackTargets.h"
+#include "motion/nodes/CMNodeKFV3.h"
 
 DEFINE_CLASS_RECORD(CQRNPath, CQRNTrack)
 
@@ -22,29 +22,22 @@ using framework::FrameLink;
 
 namespace {
 
-constexpr const char* kNodeNames[CQRNPath::kChannelCount] = {"PositionNode", "RotationNode",
-                                                             "ScaleNode"};
+constexpr const char* kNodeNames[CQRNPath::kChannelCount] = {"PositionNode", "RotationNode", "ScaleNode"};
 constexpr float kSmallestChange = 1e-5f;
 constexpr int kTimeInput = 2;
 constexpr int kKeysInput = 1;
 
 // Animation time of a key or of a play: game milliseconds x 0.001, the same float for both so a
 // play at a key's time lands on the key.
-float Seconds(std::uint32_t timeMs) {
-  return static_cast<float>(timeMs * 0.001);
-}
+float Seconds(std::uint32_t timeMs) { return static_cast<float>(timeMs * 0.001); }
 
 // The node interpolation of a track interpolation kind; -1 for a kind a track does not have.
 int NodeInterpolation(std::int32_t type) {
   switch (type) {
-    case CQRNTrack::kCubic:
-      return CMNodeKF::kCubic;
-    case CQRNTrack::kLinear:
-      return CMNodeKF::kLinear;
-    case CQRNTrack::kStep:
-      return CMNodeKF::kStep;
-    default:
-      return -1;
+    case CQRNTrack::kCubic: return CMNodeKF::kCubic;
+    case CQRNTrack::kLinear: return CMNodeKF::kLinear;
+    case CQRNTrack::kStep: return CMNodeKF::kStep;
+    default: return -1;
   }
 }
 
@@ -63,21 +56,17 @@ CQRNPath::~CQRNPath() {
   }
   for (Channel& channel : m_channels) {
     channel.source.BindOutputPort(nullptr);
-    if (channel.node != nullptr) {
-      if (manager != nullptr) {
-        manager->DeleteNode(channel.node);
-      }
-      channel.node->Release();
+    if (channel.node && manager != nullptr) {
+      manager->DeleteNode(channel.node.Get());
     }
-    if (channel.keys != nullptr) {
-      channel.keys->Release();
-    }
+    channel.node.Reset();
+    channel.keys.Reset();
   }
 }
 
 void CQRNPath::Apply(std::uint32_t timeMs, CNod* target, bool force) {
   CMNodeManager* manager = CQRNKeyFramer::NodeManager();
-  if (target == nullptr || manager == nullptr || m_channels[0].keys == nullptr) {
+  if (target == nullptr || manager == nullptr || !m_channels[0].keys) {
     return;
   }
   if (manager->GetSerial() != m_nodesSerial) {
@@ -102,8 +91,7 @@ void CQRNPath::Apply(std::uint32_t timeMs, CNod* target, bool force) {
   }
 }
 
-void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCount>& previous,
-                         bool force) {
+void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCount>& previous, bool force) {
   const CVect3& position = m_values[0];
   const CVect3& angles = m_values[1];
   if (GetBaseMode() == 0) {
@@ -135,33 +123,25 @@ void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCoun
   }
 }
 
-bool CQRNPath::QueryA() {
-  return true;
-}
+bool CQRNPath::QueryA() { return true; }
 
-bool CQRNPath::QueryB() {
-  return true;
-}
+bool CQRNPath::QueryB() { return true; }
 
-bool CQRNPath::QueryC() {
-  return true;
-}
+bool CQRNPath::QueryC() { return true; }
 
 CQRNKey* CQRNPath::CreateKey() {
   CNod* made = nullptr;
   if (framework::CreateObjectById(CQRNKey::ClassRecord()->classId, &made) != 0 || made == nullptr) {
     return nullptr;
   }
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
   if (made->IsKindOf(CQRNKey::ClassRecord()->classId) == 0) {
-    made->Release();
     return nullptr;
   }
-  return static_cast<CQRNKey*>(made);
+  return static_cast<CQRNKey*>(held.GiveUp());
 }
 
-bool CQRNPath::AddKey(CQRNKey* key) {
-  return AddKeyWithValues(key, nullptr, nullptr, nullptr);
-}
+bool CQRNPath::AddKey(CQRNKey* key) { return AddKeyWithValues(key, nullptr, nullptr, nullptr); }
 
 bool CQRNPath::SetKeyTime(CQRNKey* key, std::uint32_t timeMs) {
   if (key == nullptr) {
@@ -177,7 +157,7 @@ bool CQRNPath::RemoveKey(CQRNKey* key) {
     return false;
   }
   bool found = false;
-  CMNKeyList* positions = m_channels[0].keys;
+  CMNKeyList* positions = m_channels[0].keys.Get();
   if (positions != nullptr && key->GetPathKey() != nullptr) {
     for (std::int32_t n = positions->GetCount() - 1; n >= 0 && !found; --n) {
       if (positions->GetKey(n) == key->GetPathKey()) {
@@ -225,11 +205,10 @@ bool CQRNPath::AttachContext(CNod* target) {
   return true;
 }
 
-bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVect3* angles,
-                                const CVect3* scale) {
+bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVect3* angles, const CVect3* scale) {
   CQRNTrack::AddKey(key);
   FrameLink* frame = key != nullptr ? key->GetFrame() : nullptr;
-  if (frame == nullptr || m_channels[0].keys == nullptr) {
+  if (frame == nullptr || !m_channels[0].keys) {
     return false;
   }
   std::array<CVect3, kChannelCount> values;
@@ -260,12 +239,11 @@ bool CQRNPath::AddKeyWithValues(CQRNKey* key, const CVect3* position, const CVec
 }
 
 int CQRNPath::OnInit(const char*, FrameLink*) {
-  if (m_channels[0].keys != nullptr) {
+  if (m_channels[0].keys) {
     return 0;
   }
   for (Channel& channel : m_channels) {
-    channel.keys = new CMNKeyList();
-    channel.keys->AddRef();
+    channel.keys = NodRef<CMNKeyList>::Adopt(new CMNKeyList());
     channel.source.SetValue(new CMNVect3());
   }
   if (CMNodeManager* manager = CQRNKeyFramer::NodeManager()) {
@@ -279,17 +257,14 @@ void CQRNPath::MakeNodes(CMNodeManager& manager) {
     Channel& channel = m_channels[i];
     // Nodes of an earlier manager: a manager still alive keeps its own reference and binding.
     channel.source.BindOutputPort(nullptr);
-    if (channel.node != nullptr) {
-      channel.node->Release();
-    }
-    channel.node = static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i]));
-    if (channel.node == nullptr) {
+    channel.node =
+        NodRef<CMNodeKFV3>::Retain(static_cast<CMNodeKFV3*>(manager.CreateNode(typeid(CMNodeKFV3), kNodeNames[i])));
+    if (!channel.node) {
       continue;
     }
-    channel.node->AddRef();
-    channel.node->SetInputValue(kKeysInput, channel.keys);
-    manager.BindTime(channel.node, kTimeInput);
-    channel.source.BindToNodeOutput(channel.node);
+    channel.node->SetInputValue(kKeysInput, channel.keys.Get());
+    manager.BindTime(channel.node.Get(), kTimeInput);
+    channel.source.BindToNodeOutput(channel.node.Get());
   }
   m_nodesSerial = manager.GetSerial();
   SetInterpolation(GetInterpolation());
@@ -311,16 +286,16 @@ int CQRNPath::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2
 }
 
 CMNKeyList* CQRNPath::GetKeyList(int channel) const {
-  return channel >= 0 && channel < kChannelCount ? m_channels[channel].keys : nullptr;
+  return channel >= 0 && channel < kChannelCount ? m_channels[channel].keys.Get() : nullptr;
 }
 
 CMNodeKFV3* CQRNPath::GetNode(int channel) const {
-  return channel >= 0 && channel < kChannelCount ? m_channels[channel].node : nullptr;
+  return channel >= 0 && channel < kChannelCount ? m_channels[channel].node.Get() : nullptr;
 }
 
 bool CQRNPath::HasNodes() const {
   for (const Channel& channel : m_channels) {
-    if (channel.node == nullptr) {
+    if (!channel.node) {
       return false;
     }
   }

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
 #include "motion/CMADataNode.h"
 #include "motion/CQRNTrack.h"
 
@@ -62,8 +63,8 @@ class CQRNPath : public CQRNTrack {
   // position and angles relative to its parent and the key's scale. A key at the same time
   // (within 1e-5 s) is replaced. The key keeps the new position key. False without a frame or
   // before OnInit.
-  virtual bool AddKeyWithValues(CQRNKey* key, const framework::CVect3* position,
-                                const framework::CVect3* angles, const framework::CVect3* scale);
+  virtual bool AddKeyWithValues(CQRNKey* key, const framework::CVect3* position, const framework::CVect3* angles,
+                                const framework::CVect3* scale);
   // The first time: the three key lists, and the three nodes when a node manager exists. 0.
   int OnInit(const char* name, framework::FrameLink* frame) override;
   // The track's chunk, then the interpolation read is given to the nodes.
@@ -86,8 +87,8 @@ class CQRNPath : public CQRNTrack {
  private:
   struct Channel {
     CMADataNode source;
-    CMNKeyList* keys = nullptr;
-    CMNodeKFV3* node = nullptr;
+    NodRef<CMNKeyList> keys;
+    NodRef<CMNodeKFV3> node;
   };
 
   bool HasNodes() const;
@@ -95,12 +96,11 @@ class CQRNPath : public CQRNTrack {
   // global time and set to the stored interpolation.
   void MakeNodes(CMNodeManager& manager);
   // Moves the frame from the values before (previous) to the values now (m_values).
-  void MoveFrame(framework::FrameLink* frame, const std::array<framework::CVect3, kChannelCount>& previous,
-                 bool force);
+  void MoveFrame(framework::FrameLink* frame, const std::array<framework::CVect3, kChannelCount>& previous, bool force);
 
   std::array<Channel, kChannelCount> m_channels;
-  std::array<framework::CVect3, kChannelCount> m_values{
-      framework::CVect3(), framework::CVect3(), framework::CVect3(1.0f, 1.0f, 1.0f)};
+  std::array<framework::CVect3, kChannelCount> m_values{framework::CVect3(), framework::CVect3(),
+                                                        framework::CVect3(1.0f, 1.0f, 1.0f)};
   framework::CVect3 m_basePosition;
   framework::CVect3 m_baseAngles;
   std::uint64_t m_nodesSerial = 0;  // serial of the manager the nodes were made in; 0 for none

@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CIteratorList.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CIteratorList.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CQRNContextTrack.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
@@ -15,16 +15,13 @@
 
 DEFINE_CLASS_RECORD(CQRNTrack, CObjQRN)
 
-
 namespace {
 
 constexpr char kRootTag[] = "TRCK";
 // "STCK": "TCKT" baseMode and interpolation (u16 each), "TSCA" the scale.
 constexpr motion::detail::AnimationSection kSection{"STCK", "TCKT", 1, "TSCA"};
 
-CQRNKey* KeyAt(const CNodList& keys, NodPosition& pos) {
-  return static_cast<CQRNKey*>(keys.GetNext(pos));
-}
+CQRNKey* KeyAt(const CNodList& keys, NodPosition& pos) { return static_cast<CQRNKey*>(keys.GetNext(pos)); }
 
 }  // namespace
 
@@ -47,21 +44,13 @@ CQRNTrack::~CQRNTrack() {
 
 void CQRNTrack::Apply(std::uint32_t, CNod*, bool) {}
 
-bool CQRNTrack::QueryA() {
-  return false;
-}
+bool CQRNTrack::QueryA() { return false; }
 
-bool CQRNTrack::QueryB() {
-  return false;
-}
+bool CQRNTrack::QueryB() { return false; }
 
-bool CQRNTrack::QueryC() {
-  return false;
-}
+bool CQRNTrack::QueryC() { return false; }
 
-bool CQRNTrack::QueryD() {
-  return true;
-}
+bool CQRNTrack::QueryD() { return true; }
 
 CQRNKey* CQRNTrack::CreateKey() {
   CQRNKey* key = new (std::nothrow) CQRNKey();
@@ -90,9 +79,7 @@ bool CQRNTrack::AddKey(CQRNKey* key) {
   return true;
 }
 
-bool CQRNTrack::SetKeyTime(CQRNKey*, std::uint32_t) {
-  return true;
-}
+bool CQRNTrack::SetKeyTime(CQRNKey*, std::uint32_t) { return true; }
 
 bool CQRNTrack::RemoveKey(CQRNKey* key) {
   if (key == nullptr || !HasKey(key)) {
@@ -140,9 +127,7 @@ CQRNKey* CQRNTrack::FindKeyAfter(std::uint32_t timeMs) {
   return nullptr;
 }
 
-CQRNKey* CQRNTrack::FindKeyAfterKey(CQRNKey* key) {
-  return key != nullptr ? FindKeyAfter(key->GetTime()) : nullptr;
-}
+CQRNKey* CQRNTrack::FindKeyAfterKey(CQRNKey* key) { return key != nullptr ? FindKeyAfter(key->GetTime()) : nullptr; }
 
 CQRNKey* CQRNTrack::FindKeyBefore(std::uint32_t timeMs) {
   CQRNKey* best = nullptr;
@@ -155,19 +140,13 @@ CQRNKey* CQRNTrack::FindKeyBefore(std::uint32_t timeMs) {
   return best;
 }
 
-CQRNKey* CQRNTrack::FindKeyBeforeKey(CQRNKey* key) {
-  return key != nullptr ? FindKeyBefore(key->GetTime()) : nullptr;
-}
+CQRNKey* CQRNTrack::FindKeyBeforeKey(CQRNKey* key) { return key != nullptr ? FindKeyBefore(key->GetTime()) : nullptr; }
 
-void CQRNTrack::SetInterpolation(std::int32_t type) {
-  m_interpolation = type;
-}
+void CQRNTrack::SetInterpolation(std::int32_t type) { m_interpolation = type; }
 
 void CQRNTrack::CaptureBase(CNod*) {}
 
-bool CQRNTrack::AttachContext(CNod*) {
-  return true;
-}
+bool CQRNTrack::AttachContext(CNod*) { return true; }
 
 bool CQRNTrack::RestoreContext(CNod* target) {
   if (target == nullptr) {
@@ -205,13 +184,9 @@ bool CQRNTrack::GetKeys(CIteratorList* iterator) {
   return true;
 }
 
-bool CQRNTrack::HasKey(const CQRNKey* key) const {
-  return m_keys.Find(key) != kNoPosition;
-}
+bool CQRNTrack::HasKey(const CQRNKey* key) const { return m_keys.Find(key) != kNoPosition; }
 
-void CQRNTrack::AddContext(CQRNContextTrack* context) {
-  m_contexts.AddTail(context);
-}
+void CQRNTrack::AddContext(CQRNContextTrack* context) { m_contexts.AddTail(context); }
 
 std::uint32_t CQRNTrack::ReadChunk() {
   return motion::detail::ReadAnimationSection(*this, kSection, [this](framework::CChunkStream& stream) {
@@ -233,9 +208,7 @@ std::uint32_t CQRNTrack::WriteChunk() {
   });
 }
 
-std::uint32_t CQRNTrack::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CQRNTrack::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CQRNTrack::GetDirectory(std::string& out) {
   return framework::GetAtomDirectory(motion::detail::kAnimationCategory, out);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNodList.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CObjQRN.h"
 
 class CIteratorList;
 class CQRNContextTrack;
@@ -89,13 +89,13 @@ class CQRNTrack : public CObjQRN {
   std::int32_t GetInterpolation() const { return m_interpolation; }
 
   // Behaviour owner's chunks, then "STCK" holding "TCKT" (u16 baseMode, u16 interpolation) and
-  // "TSCA" (the scale, applied with SetScale). Read 0x10010012 / 0x10010013 (section tag),
-  // write 0x10010011.
+  // "TSCA" (the scale, applied with SetScale). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013) (section
+  // tag), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
   // Root "TRCK".
   std::uint32_t WriteFile() override;
-  // "atom/Animation/"; 0x10010010 without the folder.
+  // "atom/Animation/"; kErrNoCategoryFolder (0x10010010) without the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   // Registers with the key-framer on EMSG_ATTACH and on EMSG_GROUP_JOIN of its own frame;
   // unregisters on EMSG_DETACH and EMSG_GROUP_LEAVE of its own frame. Then the game object's

@@ -32,11 +32,10 @@ void CQuat::Multiply(const CQuat& a, const CQuat& b) {
 
 void CQuat::ToMatrix(framework::CMat4& m) const {
   using framework::CVect4;
-  m = framework::CMat4(
-      CVect4(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y), 0.0f),
-      CVect4(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x), 0.0f),
-      CVect4(2.0f * (x * z - w * y), 2.0f * (y * z + w * x), 1.0f - 2.0f * (x * x + y * y), 0.0f),
-      CVect4(0.0f, 0.0f, 0.0f, 1.0f));
+  m = framework::CMat4(CVect4(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y), 0.0f),
+                       CVect4(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x), 0.0f),
+                       CVect4(2.0f * (x * z - w * y), 2.0f * (y * z + w * x), 1.0f - 2.0f * (x * x + y * y), 0.0f),
+                       CVect4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void CQuat::FromAxisAngle(float angle, float ax, float ay, float az) {

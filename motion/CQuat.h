@@ -1,7 +1,7 @@
-// Quaternions of the motion-node library: product, rotation matrix, axis-angle and slerp.
+// CQuat: quaternions of the motion-node library: product, rotation matrix, axis-angle and slerp.
 #pragma once
 
-#include "framework/CMat4.h"
+#include "framework/math/CMat4.h"
 
 // CQuat is a plain rotation quaternion stored x, y, z, w. The formulas are kept exactly as the
 // animation data was authored against: no normalisation inside ToMatrix or Slerp, and a product

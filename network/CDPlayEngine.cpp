@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <new>
 
-#include "framework/CEngineMain.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodParamString.h"
-#include "framework/ParamValueRef.h"
-#include "framework/ResultCodes.h"
-#include "framework/detail/ParamSupport.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodParamString.h"
+#include "framework/nod/ParamValueRef.h"
+#include "framework/nod/ResultCodes.h"
+#include "framework/nod/detail/ParamSupport.h"
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/os/UserName.h"
 
@@ -83,7 +83,8 @@ int CDPlayEngine::GetParamCount() { return kParamCount; }
 
 CNodParam* CDPlayEngine::GetParamDesc(CNodStack* path) {
   return framework::detail::DispatchParam(
-      path, kSessionNameIndex, static_cast<CNodParam*>(nullptr), [&] { return CNodContainerEngine::GetParamDesc(path); },
+      path, kSessionNameIndex, static_cast<CNodParam*>(nullptr),
+      [&] { return CNodContainerEngine::GetParamDesc(path); },
       [](std::int32_t index) -> CNodParam* {
         if (index == kSessionNameIndex) return new (std::nothrow) CNodParamString("SessionName", kTextParam, 0);
         if (index == kPlayerNameIndex) return new (std::nothrow) CNodParamString("PlayerName", kTextParam, 0);
@@ -140,7 +141,8 @@ CNodDPPlayer* CDPlayEngine::AddPlayer(std::uint32_t id, const std::string& name)
   if (info) {
     std::uint32_t dataWord = 0;
     for (std::size_t i = 0; i < std::min<std::size_t>(info->data.size(), 4); ++i) dataWord |= info->data[i] << (8 * i);
-    const bool isHost = id == platform::dplay::kServerPlayer || ((info->flags | dataWord) & platform::dplay::kPlayerFlagServer) != 0;
+    const bool isHost =
+        id == platform::dplay::kServerPlayer || ((info->flags | dataWord) & platform::dplay::kPlayerFlagServer) != 0;
     if (isHost) {
       m_hostPlayer = NodRef<CNodDPPlayer>::Retain(record.Get());
       if (m_role == SessionRole::kClient && IsTcpIp() && !record->HasAddress() && info->address != 0) {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/CNodContainerEngine.h"
-#include "framework/NetObjectLink.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/CNodContainerEngine.h"
 #include "framework/nod/NodRef.h"
+#include "framework/services/NetObjectLink.h"
 #include "network/CNetPacket.h"
 #include "network/CNodDPConnection.h"
 #include "network/CNodDPMessage.h"
@@ -134,8 +134,7 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   // Hosts (mode 1, or mode 0 with no session found) or joins (mode 2, or mode 0 with sessions)
   // a session, or the lobby's session when lobby-launched. 0, kErrNoSessions, kErrConnecting,
   // kErrFail, or -1 when the session links fail.
-  virtual int OpenSession(int mode, std::uint32_t user1, std::uint32_t user2, std::uint32_t user3,
-                          std::uint32_t user4);
+  virtual int OpenSession(int mode, std::uint32_t user1, std::uint32_t user2, std::uint32_t user3, std::uint32_t user4);
   // 0 when the lobby launcher's settings were read, 1 when there are none.
   virtual int ReadLobbyLauncherInfos();
   // Asks the launcher for the connection settings (registering this game for launchers first):

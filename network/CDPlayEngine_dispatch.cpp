@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "framework/CEngineMain.h"
+#include "framework/nod/CEngineMain.h"
 #include "network/CDPlayEngine.h"
 #include "network/detail/ControlMessages.h"
 #include "platform/log/Log.h"
@@ -175,7 +175,8 @@ void CDPlayEngine::WelcomePlayer(std::uint32_t newcomer) {
   for (const NodRef<CNodDPPlayer>& player : m_players) {
     if (player.Get() == m_hostPlayer.Get()) continue;
     const std::vector<std::uint8_t> payload = network::detail::EncodeOtherPlayer(
-        {player->address, player->playerId, static_cast<std::uint32_t>(player->lobbyId), player->name, player->version});
+        {player->address, player->playerId, static_cast<std::uint32_t>(player->lobbyId), player->name,
+         player->version});
     std::unique_ptr<CNetPacket> other = NewMessage(payload.size());
     other->SetType(kOtherPlayer);
     std::copy(payload.begin(), payload.end(), other->Payload().begin());

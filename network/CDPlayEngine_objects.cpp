@@ -97,7 +97,8 @@ int CDPlayEngine::SendEngineMessage(const CNod* object, std::uint32_t to, std::u
 }
 
 bool CDPlayEngine::ReadEngineMessage(const CNetPacket* packet, framework::NetEngineMessage* out) {
-  const std::optional<CNetPacket::EngineMessage> message = packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
+  const std::optional<CNetPacket::EngineMessage> message =
+      packet != nullptr ? packet->ReadEngineMessage() : std::nullopt;
   if (!message) return false;
   *out = {message->number, message->classId, message->netId};
   return true;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "framework/CEngineMain.h"
+#include "framework/nod/CEngineMain.h"
 #include "network/CDPlayEngine.h"
 #include "network/detail/ControlMessages.h"
 #include "platform/dplay/ApplicationRegistry.h"
@@ -74,8 +74,11 @@ bool CDPlayEngine::IsApplicationRegistered() const {
 void CDPlayEngine::RegisterApplication() const {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const platform::dplay::ApplicationDesc desc{std::string(kApplicationTitle), m_applicationGuid,
-                                              program.filename().string(), program.parent_path().string(), "",
+  const platform::dplay::ApplicationDesc desc{std::string(kApplicationTitle),
+                                              m_applicationGuid,
+                                              program.filename().string(),
+                                              program.parent_path().string(),
+                                              "",
                                               LaunchFolder()};
   if (ec || !platform::dplay::ApplicationRegistry().Register(desc)) {
     platform::Log("network", "the game cannot register itself for lobby launchers");
@@ -157,7 +160,8 @@ int CDPlayEngine::RefreshPlayers() {
   m_hostPlayer.Reset();
   for (const platform::dplay::PlayerInfo& player : m_directPlay->EnumPlayers()) {
     CNodDPPlayer* record = AddPlayer(player.id, player.name);
-    if (player.id == m_localPlayerId && m_role != SessionRole::kNone) m_localPlayer = NodRef<CNodDPPlayer>::Retain(record);
+    if (player.id == m_localPlayerId && m_role != SessionRole::kNone)
+      m_localPlayer = NodRef<CNodDPPlayer>::Retain(record);
   }
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/GameClock.h"
+#include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "network/LobbyLauncherBlock.h"
 
@@ -58,10 +58,14 @@ class CDPlayQRNEngine : public CDPlayEngine {
   int SendServerDatagram(std::span<const std::uint8_t> packet) override;
   void KeepAlive() override;
 
-  // Tells the lobby launcher: 1 game started, 2 race started (WINNERID: this machine's lobby id
-  // when its player has a boat; LOOSERID: ";id" per other boat's owner), 3 race finished
-  // (LOOSERID "lobby id;points", WINNERID "1" for the winner). 0, or kErrFail for another kind or
-  // when the launcher cannot be reached.
+  // The kinds of result a lobby-launched game reports.
+  static constexpr int kLobbyGameStarted = 1;
+  static constexpr int kLobbyRaceStarted = 2;
+  static constexpr int kLobbyRaceFinished = 3;
+  // Tells the lobby launcher: kLobbyGameStarted (1), kLobbyRaceStarted (2; WINNERID: this
+  // machine's lobby id when its player has a boat; LOOSERID: ";id" per other boat's owner),
+  // kLobbyRaceFinished (3; LOOSERID "lobby id;points", WINNERID "1" for the winner). 0, or kErrFail
+  // for another kind or when the launcher cannot be reached.
   virtual int SendLobbyResult(int kind);
 
   const std::string& GetRaceComposite() const { return m_raceComposite; }

@@ -29,7 +29,7 @@ constexpr std::array<NamedValue, 3> kLevels{{{"INTERMEDIATE", CDPlayQRNEngine::k
                                              {"EXPERT", CDPlayQRNEngine::kLevelExpert},
                                              {"ARCADE", CDPlayQRNEngine::kLevelArcade}}};
 constexpr std::array<std::string_view, 3> kMessageNames{"DPCUST_GAMESTARTED", "DPCUST_SESSIONSTARTED",
-                                                       "DPCUST_SESSIONFINISHED"};
+                                                        "DPCUST_SESSIONFINISHED"};
 
 // Values are compared exactly, with case; 0 for any other.
 std::int32_t ValueOf(std::string_view text, const std::array<NamedValue, 3>& table) {
@@ -109,8 +109,10 @@ void CDPlayQRNEngine::ApplyEntry(std::string_view entry, std::string_view value)
   } else if (StartsWithKey(entry, "MAX=")) {
     if (ReadNumber(value, &number)) m_maxPlayersSetting = static_cast<std::uint32_t>(number);
   } else {
-    const std::pair<std::string_view, std::int32_t*> numbers[] = {{"NBIA=", &m_aiBoats},  {"COLOR=", &m_colour},
-                                                                  {"COUNTRY=", &m_country}, {"START=", &m_startDelay},
+    const std::pair<std::string_view, std::int32_t*> numbers[] = {{"NBIA=", &m_aiBoats},
+                                                                  {"COLOR=", &m_colour},
+                                                                  {"COUNTRY=", &m_country},
+                                                                  {"START=", &m_startDelay},
                                                                   {"LAPS=", &m_laps}};
     for (const auto& [key, setting] : numbers) {
       if (StartsWithKey(entry, key)) ReadNumber(value, setting);
@@ -123,7 +125,8 @@ std::string CDPlayQRNEngine::LobbyText(int kind) const {
   if (kind == 2) {
     std::string winner;
     std::string losers;
-    for (const std::uint32_t owner : m_gameLink != nullptr ? m_gameLink->GetBoatOwners() : std::vector<std::uint32_t>{}) {
+    for (const std::uint32_t owner :
+         m_gameLink != nullptr ? m_gameLink->GetBoatOwners() : std::vector<std::uint32_t>{}) {
       const CNodDPPlayer* record = FindPlayer(owner);
       if (record == nullptr) continue;
       if (record == GetLocalPlayer()) {

@@ -27,11 +27,11 @@ class CNetMsg {
 
   // Reader errors (GetLastError), with their texts (GetLastErrorText).
   static constexpr int kNoError = 0;
-  static constexpr int kErrBadLength = 26000;         // a length digit that is not hexadecimal
-  static constexpr int kErrEndOfMessage = 26001;      // fewer than 4 characters for a length
-  static constexpr int kErrEntryPastEnd = 26002;      // an entry longer than what is left
-  static constexpr int kErrBadEntryEnd = 26003;       // an entry whose last character is not "0"
-  static constexpr int kErrNoSeparator = 26004;       // an entry without "="
+  static constexpr int kErrBadLength = 26000;     // a length digit that is not hexadecimal
+  static constexpr int kErrEndOfMessage = 26001;  // fewer than 4 characters for a length
+  static constexpr int kErrEntryPastEnd = 26002;  // an entry longer than what is left
+  static constexpr int kErrBadEntryEnd = 26003;   // an entry whose last character is not "0"
+  static constexpr int kErrNoSeparator = 26004;   // an entry without "="
 
   CNetMsg() = default;
 

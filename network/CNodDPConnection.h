@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "platform/guid/Guid.h"
 
 class CNodDPConnection : public CNod {

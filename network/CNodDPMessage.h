@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "network/CNetPacket.h"
 
 // Owns its packet; it goes with the node.

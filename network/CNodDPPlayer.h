@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "platform/net/Endpoint.h"
 
 // Held by reference in the engine's player list. The datagram address is unknown while its port

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "platform/guid/Guid.h"
 
 class CNodDPSession : public CNod {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <new>
 
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/SceneLinks.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/SceneLinks.h"
 #include "platform/audio/AudioBuffer.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"
@@ -28,9 +28,7 @@ constexpr char kMaxDistanceTag[] = "SNBD";
 constexpr char kMinDistanceTag[] = "SNLD";
 constexpr char kVelocityTag[] = "SNVE";
 
-bool IsFinite(const CVect3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The 3-D output of a positioned sound object, or null.
 CProcDSound3D* OutputOf(CSoundObj* sound) {
@@ -39,13 +37,9 @@ CProcDSound3D* OutputOf(CSoundObj* sound) {
 
 }  // namespace
 
-C3DSound::C3DSound() {
-  Subscribe(EMSG_POSITION_SET);
-}
+C3DSound::C3DSound() { Subscribe(EMSG_POSITION_SET); }
 
-CSoundObj* C3DSound::MakeSoundObject() {
-  return new (std::nothrow) CSoundObj3D();
-}
+CSoundObj* C3DSound::MakeSoundObject() { return new (std::nothrow) CSoundObj3D(); }
 
 void C3DSound::ReadSetting(framework::ChunkHeader& child, CChunkStream& stream) {
   Settings& s = m_settings;
@@ -88,8 +82,7 @@ void C3DSound::ReadSetting(framework::ChunkHeader& child, CChunkStream& stream) 
 }
 
 std::uint32_t C3DSound::ReadChunk() {
-  return ReadWithSettings(
-      [this](framework::ChunkHeader& child, CChunkStream& stream) { ReadSetting(child, stream); });
+  return ReadWithSettings([this](framework::ChunkHeader& child, CChunkStream& stream) { ReadSetting(child, stream); });
 }
 
 C3DSound::Settings C3DSound::CurrentSettings() const {
@@ -122,9 +115,7 @@ std::uint32_t C3DSound::WriteChunk() {
   });
 }
 
-std::uint32_t C3DSound::WriteFile() {
-  return WriteKindFile();
-}
+std::uint32_t C3DSound::WriteFile() { return WriteKindFile(); }
 
 int C3DSound::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
   if (id == EMSG_POSITION_SET && a1 != 0) {

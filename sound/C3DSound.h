@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "sound/CSound.h"
 
 // Plays through a positioned library sound object (CSoundObj3D). Its file adds "SGSN" after

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/CProcDSound.h"
 #include "sound/CSoundObjSound.h"
 
@@ -19,9 +19,7 @@ constexpr char kVolumeTag[] = "SNDV";
 
 CGenericSound::CGenericSound() = default;
 
-CSoundObj* CGenericSound::MakeSoundObject() {
-  return new (std::nothrow) CSoundObjSound();
-}
+CSoundObj* CGenericSound::MakeSoundObject() { return new (std::nothrow) CSoundObjSound(); }
 
 std::uint32_t CGenericSound::ReadChunk() {
   return ReadWithSettings([this](framework::ChunkHeader& child, framework::CChunkStream& stream) {
@@ -48,6 +46,4 @@ std::uint32_t CGenericSound::WriteChunk() {
   });
 }
 
-std::uint32_t CGenericSound::WriteFile() {
-  return WriteKindFile();
-}
+std::uint32_t CGenericSound::WriteFile() { return WriteKindFile(); }

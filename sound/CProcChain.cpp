@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "framework/ClassIds.h"
+#include "framework/nod/ClassIds.h"
 #include "sound/CProcessorAsynch.h"
 #include "sound/CSampleBuffer.h"
 #include "sound/SoundLibrary.h"

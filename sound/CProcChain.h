@@ -1,7 +1,7 @@
 // CProcChain: the ordered processors of one sound object, configured, started and run as one.
 #pragma once
 
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
 #include "sound/CProcessor.h"
 
 // A processor made of processors. Its configuration pass runs SetFormats down the members, each

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 #include "platform/audio/AudioTypes.h"
 #include "sound/detail/OutputProcessor.h"
 

@@ -1,7 +1,7 @@
 // CProcLips: the peak-to-peak envelope of a block's first channel.
 #include "sound/CProcLips.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/CSampleBuffer.h"
 
 DEFINE_CLASS_RECORD(CProcLips, CProcessor)

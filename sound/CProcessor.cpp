@@ -1,7 +1,7 @@
 // CProcessor: the base behaviour of every processor and its two queues.
 #include "sound/CProcessor.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/CSampleBuffer.h"
 
 DEFINE_CLASS_RECORD(CProcessor, CNod)

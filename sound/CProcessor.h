@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNod.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNod.h"
+#include "framework/nod/CNodList.h"
 #include "sound/CWaveFormat.h"
 
 class CSampleBuffer;

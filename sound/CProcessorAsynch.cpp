@@ -1,6 +1,6 @@
 // CProcessorAsynch's class record.
 #include "sound/CProcessorAsynch.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CProcessorAsynch, CProcessor)

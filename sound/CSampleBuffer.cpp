@@ -66,8 +66,8 @@ CSampleBuffer16* CSampleBuffer::To16Bit(bool dataIs16Bit) const {
   }
   const uint8_t* bytes = Bytes();
   for (int i = 0; i < count; ++i) {
-    const int32_t value = dataIs16Bit ? static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8))
-                                      : int32_t{bytes[i]};
+    const int32_t value =
+        dataIs16Bit ? static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) : int32_t{bytes[i]};
     wide->SetAt(value, i);
   }
   return wide;

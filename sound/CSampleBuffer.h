@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <new>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 // A reference-counted block of interleaved samples that owns its memory. The base kind holds no
 // samples of its own width (kind 0, 0 bytes per sample); CSampleBuffer8 and CSampleBuffer16 hold

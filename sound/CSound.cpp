@@ -4,20 +4,20 @@
 
 #include <strings.h>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CBhv.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ClassIds.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 #include "sound/CSoundObj.h"
 #include "sound/detail/SoundPaths.h"
 
 DEFINE_CLASS_RECORD(CSound, CObjQRN)
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 
 namespace {
 
@@ -55,35 +55,26 @@ std::string_view BareName(std::string_view name) {
 
 }  // namespace
 
-CSound::CSound() {
-  Subscribe(EMSG_SOUND_EVENT);
-}
+CSound::CSound() { Subscribe(EMSG_SOUND_EVENT); }
 
 CSound::~CSound() {
-  if (m_soundObject != nullptr) {
+  if (m_soundObject) {
     // Out of the sound engine's list first, which holds a reference of its own.
     m_soundObject->Unload();
-    m_soundObject->Release();
+    m_soundObject.Reset();
   }
   Unregister();
 }
 
-CSoundObj* CSound::MakeSoundObject() {
-  return nullptr;
-}
+CSoundObj* CSound::MakeSoundObject() { return nullptr; }
 
 int CSound::OpenSound(const std::string& name, int mode) {
-  if (m_soundObject == nullptr) {
-    m_soundObject = MakeSoundObject();
-    if (m_soundObject != nullptr) {
-      m_soundObject->AddRef();
-    }
-  }
+  if (!m_soundObject) m_soundObject = NodRef<CSoundObj>::Adopt(MakeSoundObject());
   std::string path;
   if (!FindSoundFile(name, path)) {
     return static_cast<int>(framework::kErrChunkRead);
   }
-  return m_soundObject != nullptr ? m_soundObject->Open(path, mode) : 1;
+  return m_soundObject ? m_soundObject->Open(path, mode) : 1;
 }
 
 int CSound::Init(const char* name, framework::FrameLink* frame) {
@@ -122,7 +113,7 @@ std::uint32_t CSound::ReadChunk() {
     return result;
   }
   OnInit(m_fileName.c_str(), nullptr);
-  if (m_soundObject == nullptr) {
+  if (!m_soundObject) {
     return 1;
   }
   m_soundObject->Load();
@@ -130,8 +121,7 @@ std::uint32_t CSound::ReadChunk() {
 }
 
 const std::string& CSound::StoredFileName() const {
-  return m_soundObject != nullptr && !m_soundObject->GetFileName().empty() ? m_soundObject->GetFileName()
-                                                                           : m_fileName;
+  return m_soundObject && !m_soundObject->GetFileName().empty() ? m_soundObject->GetFileName() : m_fileName;
 }
 
 std::uint32_t CSound::WriteChunk() {
@@ -168,30 +158,23 @@ std::uint32_t CSound::WriteWithSettings(const std::function<bool(CChunkStream&)>
     return result;
   }
   CChunkStream& stream = *GetStream();
-  return framework::detail::WriteSection(stream, kSettingsTag, kChunkVersion, [&] {
-    return writeSettings(stream) ? 0u : framework::kErrChunkWrite;
-  });
+  return framework::detail::WriteSection(stream, kSettingsTag, kChunkVersion,
+                                         [&] { return writeSettings(stream) ? 0u : framework::kErrChunkWrite; });
 }
 
-std::uint32_t CSound::WriteKindFile() {
-  return framework::detail::WriteRootChunk(*this, kKindRootTag);
-}
+std::uint32_t CSound::WriteKindFile() { return framework::detail::WriteRootChunk(*this, kKindRootTag); }
 
 bool CSound::WriteSetting(CChunkStream& stream, const char* tag, const std::function<bool()>& writeBody) {
   return framework::detail::WriteSection(stream, tag, kChunkVersion,
                                          [&] { return writeBody() ? 0u : framework::kErrChunkWrite; }) == 0;
 }
 
-std::uint32_t CSound::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kSoundFolder, out);
-}
+std::uint32_t CSound::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kSoundFolder, out); }
 
-int CSound::GetCategory() const {
-  return kSoundCategory;
-}
+int CSound::GetCategory() const { return kSoundCategory; }
 
 int CSound::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
-  if (id == EMSG_SOUND_EVENT && m_soundObject != nullptr && m_soundObject->IsPlaying() == 0) {
+  if (id == EMSG_SOUND_EVENT && m_soundObject && m_soundObject->IsPlaying() == 0) {
     m_soundObject->Play(false, true);
   }
   return CObjQRN::HandleMessage(id, a1, a2);
@@ -207,21 +190,13 @@ bool CSound::Register() {
   return Registry().Register(this);
 }
 
-bool CSound::Unregister() {
-  return Registry().Unregister(this);
-}
+bool CSound::Unregister() { return Registry().Unregister(this); }
 
-void CSound::ClearRegistry() {
-  Registry().Clear();
-}
+void CSound::ClearRegistry() { Registry().Clear(); }
 
-int CSound::GetCount() {
-  return static_cast<int>(Registry().GetCount());
-}
+int CSound::GetCount() { return static_cast<int>(Registry().GetCount()); }
 
-CSound* CSound::GetByIndex(int index) {
-  return Registry().GetByIndex(index);
-}
+CSound* CSound::GetByIndex(int index) { return Registry().GetByIndex(index); }
 
 CSound* FindSoundByName(const char* name) {
   if (name == nullptr) {

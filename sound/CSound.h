@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CObjQRN.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/objects/CObjectRegistry.h"
 
 class CBhv;
 class CSoundObj;
@@ -26,7 +27,8 @@ struct ChunkHeader;
 // folder without ".." is ever opened. A plain CSound makes no sound object: the two kinds below
 // do. Its file holds the behaviour owner's chunks (no "QRN " chunk), then "SND " with "SNDF" (the
 // file name) and "SNDA" (u8: the object carries its start-sound behaviour). Files: category 7
-// folder ("atom/Sound/"). Read errors 0x10010012 / 0x10010013, write errors 0x10010011.
+// folder ("atom/Sound/"). Read errors kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write errors
+// kErrChunkWrite (0x10010011).
 class CSound : public CObjQRN {
  public:
   // Subscribes to EMSG_SOUND_EVENT.
@@ -39,14 +41,14 @@ class CSound : public CObjQRN {
 
   // Finds the sound file of `name` and opens the sound object on it (a second open keeps the
   // first file): the open's result (0, or 1 when the chain cannot be built); 1 without a sound
-  // object; 0x10010012 when no file is found. The kinds first make their sound object.
+  // object; kErrChunkRead (0x10010012) when no file is found. The kinds first make their sound object.
   virtual int OpenSound(const std::string& name, int mode);
 
   // Joins the registry, then the game object's Init, which opens the sound named `name` (mode 0).
   int Init(const char* name, framework::FrameLink* frame) override;
   // OpenSound(name, 0); its result.
   int OnInit(const char* name, framework::FrameLink* frame) override;
-  // The game object's load, then the registry; 0x10010012 when either fails.
+  // The game object's load, then the registry; kErrChunkRead (0x10010012) when either fails.
   std::uint32_t Load(std::string_view name) override;
   std::uint32_t LoadById(std::int32_t id) override;
   // The behaviour owner's chunks and "SND "; then the file is opened and loaded (a file that
@@ -61,7 +63,7 @@ class CSound : public CObjQRN {
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
 
   // The library sound object (null until a kind opens one); the sound keeps its reference.
-  CSoundObj* GetSoundObject() const { return m_soundObject; }
+  CSoundObj* GetSoundObject() const { return m_soundObject.Get(); }
   // The attached start-sound behaviour named by "SNDA", or null.
   CBhv* GetStartBehaviour() const { return m_startBehaviour; }
   // The sound file name as the chunk stored it.
@@ -82,23 +84,22 @@ class CSound : public CObjQRN {
   virtual CSoundObj* MakeSoundObject();
   // The kinds' chunks: ReadChunk, then their "SGSN" chunk, each nested chunk of which goes to
   // readSetting (positioned after its version; tags it does not know are skipped); another tag
-  // than "SGSN" gives 0x10010013, a stream failure 0x10010012.
+  // than "SGSN" gives kErrWrongTag (0x10010013), a stream failure kErrChunkRead (0x10010012).
   using SettingReader = std::function<void(framework::ChunkHeader&, framework::CChunkStream&)>;
   std::uint32_t ReadWithSettings(const SettingReader& readSetting);
-  // WriteChunk, then "SGSN" around what writeSettings writes (false: 0x10010011).
+  // WriteChunk, then "SGSN" around what writeSettings writes (false: kErrChunkWrite (0x10010011)).
   std::uint32_t WriteWithSettings(const std::function<bool(framework::CChunkStream&)>& writeSettings);
   // The kinds' object file: root "GSND", version 1, then WriteChunk's chunks.
   std::uint32_t WriteKindFile();
   // Writes one versioned setting chunk around what writeBody writes; false when the stream failed.
-  static bool WriteSetting(framework::CChunkStream& stream, const char* tag,
-                           const std::function<bool()>& writeBody);
+  static bool WriteSetting(framework::CChunkStream& stream, const char* tag, const std::function<bool()>& writeBody);
 
  private:
   static CObjectRegistry<CSound>& Registry();
   // The file name to store: the sound object's path, else the name read.
   const std::string& StoredFileName() const;
 
-  CSoundObj* m_soundObject = nullptr;
+  NodRef<CSoundObj> m_soundObject;
   CBhv* m_startBehaviour = nullptr;
   std::string m_fileName;
   std::uint8_t m_autoStart = 0;

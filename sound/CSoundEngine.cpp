@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "framework/CEngineMain.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/NetObjectLink.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/ResultCodes.h"
+#include "framework/services/NetObjectLink.h"
 #include "platform/audio/AudioDevice.h"
 #include "sound/CSoundObj3D.h"
 #include "sound/CSoundObjSound.h"
@@ -20,22 +20,16 @@ DEFINE_CLASS_RECORD(CSoundEngine, CNodContainerEngine)
 
 namespace {
 
-CSoundEngine* g_instance = nullptr;
-
 constexpr uint32_t kProcessorKey = 0xd0001;
 constexpr const char* kMixFormat = "22050Hz, 16bit, Stereo";
 
-platform::audio::Vec3 ToMixer(const framework::CVect3& v) {
-  return sound::detail::FromLeftHanded(v.x, v.y, v.z);
-}
+platform::audio::Vec3 ToMixer(const framework::CVect3& v) { return sound::detail::FromLeftHanded(v.x, v.y, v.z); }
 
-bool IsSoundObject(const CSoundObj* sound) {
-  return sound->IsKindOf(framework::ClassIdOf("CSoundObj")) != 0;
-}
+bool IsSoundObject(const CSoundObj* sound) { return sound->IsKindOf(framework::ClassIdOf("CSoundObj")) != 0; }
 
 }  // namespace
 
-CSoundEngine::CSoundEngine() { g_instance = this; }
+CSoundEngine::CSoundEngine() = default;
 
 CSoundEngine::~CSoundEngine() {
   ReleaseAllSounds();
@@ -44,12 +38,11 @@ CSoundEngine::~CSoundEngine() {
   m_hasListener = false;
   if (sound::GetLibraryDevice() == m_device.get()) sound::SetLibraryDevice(nullptr);
   m_device.reset();
-  if (m_runCommand != nullptr) m_runCommand->Release();
+  m_runCommand.Reset();
   if (sound::GetLibraryEngine() == this) sound::SetLibraryEngine(nullptr);
-  if (g_instance == this) g_instance = nullptr;
 }
 
-CSoundEngine* CSoundEngine::Instance() { return g_instance; }
+CSoundEngine* CSoundEngine::Instance() { return sound::GetLibraryEngine(); }
 
 int CSoundEngine::Init() {
   AddKey(kProcessorKey, nullptr);
@@ -70,12 +63,11 @@ int CSoundEngine::Init() {
 }
 
 int CSoundEngine::Start() {
-  if (m_runCommand == nullptr) {
-    m_runCommand = new (std::nothrow) CNodCmdCallEngineRun();
-    if (m_runCommand == nullptr) return 0;
-    m_runCommand->AddRef();
+  if (!m_runCommand) {
+    m_runCommand = NodRef<CNodCmdCallEngineRun>::Adopt(new (std::nothrow) CNodCmdCallEngineRun());
+    if (!m_runCommand) return 0;
     m_runCommand->SetEngine(this);
-    if (CEngineMain* main = CEngineMain::GetMainEngine()) main->AddCommand(kRunCommandKey, m_runCommand, 1);
+    if (CEngineMain* main = CEngineMain::GetMainEngine()) main->AddCommand(kRunCommandKey, m_runCommand.Get(), 1);
   }
   return 0;
 }
@@ -94,10 +86,9 @@ int CSoundEngine::Run() {
 }
 
 int CSoundEngine::Stop() {
-  if (m_runCommand != nullptr) {
-    if (CEngineMain* main = CEngineMain::GetMainEngine()) main->RemoveCommand(kRunCommandKey, m_runCommand);
-    m_runCommand->Release();
-    m_runCommand = nullptr;
+  if (m_runCommand) {
+    if (CEngineMain* main = CEngineMain::GetMainEngine()) main->RemoveCommand(kRunCommandKey, m_runCommand.Get());
+    m_runCommand.Reset();
   }
   StopAll();
   return 0;
@@ -133,8 +124,7 @@ int CSoundEngine::OnNetCreateObject(uint32_t, const CNetPacket* packet) {
   }
   CNod* object = nullptr;
   if (CreateObject(message.classId, &object, 1) != 0 || object == nullptr) return 0;
-  NodRef<CNod> held = NodRef<CNod>::Retain(object);
-  object->Release();
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(object);
   if (link->RegisterNetObject(object, 0, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
   return 0;
 }
@@ -148,15 +138,14 @@ int CSoundEngine::PlaySoundFile(const std::string& path, bool loop, int16_t kind
     sound = new (std::nothrow) CSoundObj3D();
   }
   if (sound == nullptr) return kNotInitialised;
-  sound->AddRef();
+  // Load lists the sound: from then on the list's reference is the only one once this one goes,
+  // and Run drops it when the sound has finished.
+  const NodRef<CSoundObj> held = NodRef<CSoundObj>::Adopt(sound);
   sound->SetKeep(0);
   int code = sound->Open(path, openMode);
   if (code == 0) code = sound->Load();
   if (code == 0) code = sound->Play(loop, true);
   if (code != 0) RemoveSound(sound);
-  // Load listed it: from here the list's reference is the only one, and Run drops it once the
-  // sound has finished.
-  sound->Release();
   return code;
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodContainerEngine.h"
-#include "framework/CNodList.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
+#include "framework/nod/CNodContainerEngine.h"
+#include "framework/nod/CNodList.h"
 #include "framework/nod/NodRef.h"
 
 class CNodCmdCallEngineRun;
@@ -43,7 +43,7 @@ class CSoundEngine : public CNodContainerEngine {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // The engine alive now, or null.
+  // The engine the sound library works for (the last one whose Init ran, until it goes), or null.
   static CSoundEngine* Instance();
 
   // Opens the audio device and, in 3-D mode, places the listener. 0 also when no device can be
@@ -57,7 +57,7 @@ class CSoundEngine : public CNodContainerEngine {
   // Unregisters the per-frame command and stops every sound; 0.
   int Stop() override;
   // 0xd000f makes a CSoundObjSound, 0xd0010 a CSoundObj3D, retained for the caller: 0. Any other
-  // id: *out null and 8192.
+  // id: *out null and kErrNotFound (8192).
   int CreateObject(uint32_t classId, CNod** out, int retain) override;
   // Engine messages of the sound library's ids: OnNetCreateObject.
   int OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) override;
@@ -100,7 +100,7 @@ class CSoundEngine : public CNodContainerEngine {
   CNodList m_sounds;
   // The objects made for other players' engine messages.
   std::vector<NodRef<CNod>> m_netObjects;
-  CNodCmdCallEngineRun* m_runCommand = nullptr;
+  NodRef<CNodCmdCallEngineRun> m_runCommand;
 };
 
 // The name of a sound card result code ("NO_ERROR", "DSERR_INVALIDPARAM", ...; "UNKNOWN_ERROR"

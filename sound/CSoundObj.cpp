@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/CProcLips.h"
 #include "sound/CProcReverse.h"
 #include "sound/CProcWaveFile.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "sound/CProcChain.h"
 
 class CProcWaveFile;

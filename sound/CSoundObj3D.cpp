@@ -1,7 +1,7 @@
 // CSoundObj3D: the chain of a positioned sound.
 #include "sound/CSoundObj3D.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/ProcessorFactory.h"
 
 DEFINE_CLASS_RECORD(CSoundObj3D, CSoundObj)

@@ -2,10 +2,13 @@
 #include "sound/CSoundObjSound.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/NetObjectLink.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/NetObjectLink.h"
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
 #include "sound/ProcessorFactory.h"
 #include "sound/detail/SoundPaths.h"
 
@@ -25,15 +28,12 @@ int CSoundObjSound::BuildChain(const std::string& path, int mode) {
 
 std::vector<uint8_t> CSoundObjSound::OpenMessagePayload() const {
   std::vector<uint8_t> payload;
-  const auto put16 = [&payload](int v) {
-    payload.push_back(static_cast<uint8_t>(v));
-    payload.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  put16(GetKind());
-  put16(GetOpenMode());
-  payload.insert(payload.end(), GetFileName().begin(), GetFileName().end());
-  payload.push_back(0);
-  if (payload.size() % 2 != 0) payload.push_back(0);
+  platform::ByteWriter w(payload);
+  w.U16(static_cast<uint16_t>(GetKind()));
+  w.U16(static_cast<uint16_t>(GetOpenMode()));
+  w.Bytes(std::span(reinterpret_cast<const uint8_t*>(GetFileName().data()), GetFileName().size()));
+  // The name's NUL, then a pad byte when the size is odd.
+  w.Zeros(payload.size() % 2 != 0 ? 1 : 2);
   return payload;
 }
 
@@ -43,12 +43,9 @@ int CSoundObjSound::SendNetMessage(uint32_t toPlayer, int messageType, std::intp
     case 0:
       if (link != nullptr) link->SendEngineMessage(this, toPlayer, kMessageCreate, {});
       return SendNetMessage(toPlayer, 1, argument);
-    case 1:
-      return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessageOpen, OpenMessagePayload()) : 0;
-    case 5:
-      return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessagePlay, {}) : 0;
-    default:
-      return CNod::SendNetMessage(toPlayer, messageType, argument);
+    case 1: return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessageOpen, OpenMessagePayload()) : 0;
+    case 5: return link != nullptr ? link->SendObjectMessage(this, toPlayer, kMessagePlay, {}) : 0;
+    default: return CNod::SendNetMessage(toPlayer, messageType, argument);
   }
 }
 
@@ -64,7 +61,7 @@ int CSoundObjSound::OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) {
   }
   const auto payload = message.payload;
   if (payload.size() <= kOpenHeaderBytes) return 0;
-  const int mode = static_cast<int16_t>(payload[2] | (payload[3] << 8));
+  const int mode = platform::ByteReader(payload.subspan(2, 2)).S16();
   const auto text = payload.subspan(kOpenHeaderBytes);
   const auto nul = std::find(text.begin(), text.end(), uint8_t{0});
   if (nul == text.end()) return 0;

@@ -1,15 +1,14 @@
 // CWaveFormat's buffer codec and the format-name parser.
 #include "sound/CWaveFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "sound/detail/LittleEndian.h"
+#include <vector>
 
-using sound::detail::ReadU16;
-using sound::detail::ReadU32;
-using sound::detail::WriteU16;
-using sound::detail::WriteU32;
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
 
 CWaveFormat& CWaveFormat::operator=(const CWaveFormat& other) {
   m_buffer = other.m_buffer;
@@ -19,20 +18,22 @@ CWaveFormat& CWaveFormat::operator=(const CWaveFormat& other) {
 }
 
 WaveFormatFields CWaveFormat::Fields() const {
-  const uint8_t* p = m_buffer.data();
-  return {ReadU16(p), ReadU16(p + 2), ReadU32(p + 4), ReadU32(p + 8),
-          ReadU16(p + 12), ReadU16(p + 14), ReadU16(p + 16)};
+  // Braced initialisers run in order: the fields are read as they lie.
+  platform::ByteReader r(m_buffer);
+  return {r.U16(), r.U16(), r.U32(), r.U32(), r.U16(), r.U16(), r.U16()};
 }
 
 void CWaveFormat::SetFields(const WaveFormatFields& f) {
-  uint8_t* p = m_buffer.data();
-  WriteU16(p, f.formatTag);
-  WriteU16(p + 2, f.channels);
-  WriteU32(p + 4, f.samplesPerSec);
-  WriteU32(p + 8, f.avgBytesPerSec);
-  WriteU16(p + 12, f.blockAlign);
-  WriteU16(p + 14, f.bitsPerSample);
-  WriteU16(p + 16, f.extraSize);
+  std::vector<uint8_t> fields;
+  platform::ByteWriter w(fields);
+  w.U16(f.formatTag);
+  w.U16(f.channels);
+  w.U32(f.samplesPerSec);
+  w.U32(f.avgBytesPerSec);
+  w.U16(f.blockAlign);
+  w.U16(f.bitsPerSample);
+  w.U16(f.extraSize);
+  std::copy(fields.begin(), fields.end(), m_buffer.begin());
 }
 
 namespace {
@@ -42,17 +43,15 @@ constexpr uint32_t kPcmRates[] = {8000, 11025, 22050, 44100};
 struct CodedName {
   const char* text;
   uint16_t tag;
-  uint32_t rate;             // 0: leave the caller's value
-  uint32_t avgBytesPerSec;   // 0: leave
-  uint16_t blockAlign;       // 0: leave
-  bool setsBits;             // bits := 0
+  uint32_t rate;            // 0: leave the caller's value
+  uint32_t avgBytesPerSec;  // 0: leave
+  uint16_t blockAlign;      // 0: leave
+  bool setsBits;            // bits := 0
 };
 
 constexpr CodedName kCodedNames[] = {
-    {"GSM 6.10, 8000Hz, Mono", 0x31, 8000, 1625, 65, true},
-    {"GSM 6.10, 11025Hz, Mono", 0x31, 11025, 2239, 65, true},
-    {"GSM 6.10, 22050Hz, Mono", 0x31, 22050, 4478, 65, true},
-    {"GSM 6.10, 44100Hz, Mono", 0x31, 44100, 8957, 65, true},
+    {"GSM 6.10, 8000Hz, Mono", 0x31, 8000, 1625, 65, true},   {"GSM 6.10, 11025Hz, Mono", 0x31, 11025, 2239, 65, true},
+    {"GSM 6.10, 22050Hz, Mono", 0x31, 22050, 4478, 65, true}, {"GSM 6.10, 44100Hz, Mono", 0x31, 44100, 8957, 65, true},
     {"DSP TrueSpeech, 8000Hz, Mono", 0x22, 0, 0, 0, false},
 };
 
@@ -61,8 +60,8 @@ bool MatchPcmName(std::string_view text, WaveFormatFields* out) {
   for (const uint32_t rate : kPcmRates) {
     for (const uint16_t bits : {uint16_t{8}, uint16_t{16}}) {
       for (const uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
-        const std::string name = std::to_string(rate) + "Hz, " + std::to_string(bits) + "bit, " +
-                                 (channels == 1 ? "Mono" : "Stereo");
+        const std::string name =
+            std::to_string(rate) + "Hz, " + std::to_string(bits) + "bit, " + (channels == 1 ? "Mono" : "Stereo");
         if (text != name) continue;
         out->samplesPerSec = rate;
         out->bitsPerSample = bits;

@@ -9,13 +9,13 @@
 
 // The leading fields of a WAVE format block (18 bytes, little-endian, in this order).
 struct WaveFormatFields {
-  uint16_t formatTag = 0;       // 1 PCM, 0x31 GSM 6.10, 0x22 TrueSpeech, 2 MS ADPCM, 0x11 IMA ADPCM
+  uint16_t formatTag = 0;  // 1 PCM, 0x31 GSM 6.10, 0x22 TrueSpeech, 2 MS ADPCM, 0x11 IMA ADPCM
   uint16_t channels = 0;
-  uint32_t samplesPerSec = 0;   // Hz
+  uint32_t samplesPerSec = 0;  // Hz
   uint32_t avgBytesPerSec = 0;
-  uint16_t blockAlign = 0;      // bytes per frame (PCM) or per coded block
+  uint16_t blockAlign = 0;  // bytes per frame (PCM) or per coded block
   uint16_t bitsPerSample = 0;
-  uint16_t extraSize = 0;       // bytes of codec data after these fields
+  uint16_t extraSize = 0;  // bytes of codec data after these fields
 };
 
 inline constexpr uint16_t kWaveFormatPcm = 1;

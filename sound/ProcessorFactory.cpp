@@ -11,14 +11,10 @@ namespace sound {
 
 CProcessor* CreateOutputProcessor(uint16_t kind) {
   switch (kind) {
-    case kOutputPlain:
-      return new (std::nothrow) CProcDSound();
-    case kOutput3D:
-      return new (std::nothrow) CProcDSound3D();
-    case kOutputPlayer:
-      return new (std::nothrow) CProcPlayer();
-    default:
-      return nullptr;
+    case kOutputPlain: return new (std::nothrow) CProcDSound();
+    case kOutput3D: return new (std::nothrow) CProcDSound3D();
+    case kOutputPlayer: return new (std::nothrow) CProcPlayer();
+    default: return nullptr;
   }
 }
 

@@ -1,4 +1,4 @@
-// The factory of output processors by kind number, as sound objects build their chains.
+// ProcessorFactory: the factory of output processors by kind number, as sound objects build their chains.
 #pragma once
 
 #include <cstdint>

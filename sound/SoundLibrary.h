@@ -1,4 +1,4 @@
-// Process-wide state of the sound library: the sound engine that owns it, the audio device its
+// SoundLibrary: process-wide state of the sound library: the sound engine that owns it, the audio device its
 // output processors make buffers on, and the one lock of its processing passes.
 // Global state: the three below, set and cleared by the sound engine (Init and destructor).
 #pragma once

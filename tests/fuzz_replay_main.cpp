@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/log/Log.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 int replayFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "fuzz replay: cannot read %s\n", path.c_str());
+    platform::Log("fuzz replay", "cannot read %s", path.c_str());
     return 1;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
   }
   std::printf("replayed %d inputs\n", replayed);
   if (replayed == 0) {
-    std::fprintf(stderr, "fuzz replay: empty corpus\n");
+    platform::Log("fuzz replay", "empty corpus");
     return 1;
   }
   return failures == 0 ? 0 : 1;

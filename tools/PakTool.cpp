@@ -4,22 +4,22 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/CPakWriter.h"
+#include "framework/io/CPakWriter.h"
+#include "platform/log/Log.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(
-        stderr,
-        "usage: quarnel-pak BASE_FOLDER [FOLDER]\n"
-        "  FOLDER is relative to BASE_FOLDER (for example atom/ship); without it the base\n"
-        "  itself is packed. Archive keys are the file paths relative to BASE_FOLDER.\n");
+    platform::Log("quarnel-pak",
+                  "usage: quarnel-pak BASE_FOLDER [FOLDER]\n"
+                  "  FOLDER is relative to BASE_FOLDER (for example atom/ship); without it the base\n"
+                  "  itself is packed. Archive keys are the file paths relative to BASE_FOLDER.");
     return 2;
   }
   const std::string folder = argc == 3 ? argv[2] : "";
   size_t count = 0;
   std::string error;
   if (!framework::CPakWriter::PackFolder(argv[1], folder, &count, &error)) {
-    std::fprintf(stderr, "quarnel-pak: %s\n", error.c_str());
+    platform::Log("quarnel-pak", "%s", error.c_str());
     return 1;
   }
   std::printf("quarnel-pak: %zu files packed\n", count);

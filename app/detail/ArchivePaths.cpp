@@ -64,11 +64,9 @@ bool WriteNewFile(const stdfs::path& target, std::span<const std::uint8_t> bytes
   // A hidden name beside the target that nothing holds, so nothing is replaced on the way.
   static unsigned counter = 0;
   stdfs::path staged = target;
-  staged.replace_filename("." + target.filename().string() + ".export-" +
-                          std::to_string(counter++));
+  staged.replace_filename("." + target.filename().string() + ".export-" + std::to_string(counter++));
   std::error_code exists;
-  if (stdfs::exists(stdfs::symlink_status(staged, exists)) ||
-      !platform::fs::WriteFileAtomic(staged, bytes)) {
+  if (stdfs::exists(stdfs::symlink_status(staged, exists)) || !platform::fs::WriteFileAtomic(staged, bytes)) {
     return false;
   }
   std::error_code ec;

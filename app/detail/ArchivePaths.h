@@ -1,4 +1,4 @@
-// Path helpers of the archive manager: names that may be looked up, ASCII case folding, archive
+// ArchivePaths: path helpers of the archive manager: names that may be looked up, ASCII case folding, archive
 // keys, containment in the base folder and the no-replace file copy.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/FileTitles.h"
+#include "framework/io/FileTitles.h"
 
 namespace app::detail {
 

@@ -24,8 +24,7 @@ struct FuzzBase {
     }
     start = pattern;
     base = start / "base";
-    for (const char* file : {"data/texture/sail.tga", "data/sound/horn.wav",
-                             "data/corvane/hull.mdt", "secret.wav"}) {
+    for (const char* file : {"data/texture/sail.tga", "data/sound/horn.wav", "data/corvane/hull.mdt", "secret.wav"}) {
       const stdfs::path path = (file[0] == 's' ? start : base) / file;
       stdfs::create_directories(path.parent_path());
       std::ofstream(path) << "x";

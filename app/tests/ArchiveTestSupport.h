@@ -1,4 +1,4 @@
-// Test support of the archive manager: a start folder with a base tree in a temporary folder, and
+// ArchiveTestSupport: test support of the archive manager: a start folder with a base tree in a temporary folder, and
 // test doubles for the engine services the manager calls (factory, scene, frames loaded, game
 // objects, sounds); textures are real ones over small image files.
 #pragma once
@@ -12,21 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/textures/CTexture.h"
 #include "engine3d/textures/GlobalTextureList.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodList.h"
-#include "framework/CObjQRN.h"
-#include "framework/CPakWriter.h"
-#include "framework/tests/BehaviourTestSupport.h"
-#include "framework/Catalogs.h"
-#include "framework/ClassIds.h"
+#include "framework/io/CPakWriter.h"
+#include "framework/io/Catalogs.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/BehaviourFixture.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace archive_test {
 
@@ -97,7 +96,7 @@ class FakeGameObject : public CObjQRN {
 
 // The engine services and the object factory as the main engine will provide them, recording what
 // the manager asks. Textures are the device-less kind (CTexture).
-class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactoryLink {
+class FakeEngineLink : public framework::ObjectFactoryLink {
  public:
   ~FakeEngineLink() override {
     // Frames loaded from a composite keep the factory's reference; the test drops every one.
@@ -125,15 +124,14 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
     *out = object;
     return 0;
   }
-  std::uint32_t LoadScene(const std::string& name) override {
+  std::uint32_t LoadScene(const std::string& name) {
     if (throwOnLoad) {
       throw std::runtime_error("scene chunk broken");
     }
     sceneLoads.push_back(name);
     return sceneLoadResult;
   }
-  CNod* GetSceneRootFrame() override { return sceneRoot; }
-  bool GetSoundName(CObjQRN* object, std::string& name) override {
+  bool GetSoundName(CObjQRN* object, std::string& name) {
     const auto* game = static_cast<FakeGameObject*>(object);
     name = game->soundName;
     return game->isSound;
@@ -146,6 +144,26 @@ class FakeEngineLink : public ArchiveEngineLink, public framework::ObjectFactory
   std::uint32_t sceneLoadResult = 0;
   bool throwOnLoad = false;
   CNod* sceneRoot = nullptr;
+  // Cleared, the manager reaches no scene and no fake objects (its own lookups run).
+  bool present = true;
+};
+
+// The manager over the fake engine services while they are present.
+class TestArchive : public CQRNArchiveMgr {
+ public:
+  explicit TestArchive(FakeEngineLink& link) : m_link(link) {}
+
+ protected:
+  std::uint32_t LoadScene(const std::string& name) override {
+    return m_link.present ? m_link.LoadScene(name) : CQRNArchiveMgr::LoadScene(name);
+  }
+  CNod* GetSceneRootFrame() override { return m_link.present ? m_link.sceneRoot : nullptr; }
+  bool GetSoundName(CObjQRN* object, std::string& name) override {
+    return m_link.present ? m_link.GetSoundName(object, name) : CQRNArchiveMgr::GetSoundName(object, name);
+  }
+
+ private:
+  FakeEngineLink& m_link;
 };
 
 // A start folder holding "base" with the usual subfolders, made the working folder; the manager
@@ -156,8 +174,8 @@ class ArchiveFixture : public ::testing::Test {
     m_previous = stdfs::current_path();
     start = m_temp.Path() / "start";
     base = start / "base";
-    for (const char* folder : {"composite", "atom/ship", "data/texture", "data/corvane",
-                               "data/sound", "data/xfile", "data/3ds"}) {
+    for (const char* folder :
+         {"composite", "atom/ship", "data/texture", "data/corvane", "data/sound", "data/xfile", "data/3ds"}) {
       stdfs::create_directories(base / folder);
     }
     start = stdfs::canonical(start);
@@ -177,9 +195,8 @@ class ArchiveFixture : public ::testing::Test {
 
   // Makes the manager (with the fake link) and opens the default base.
   void Open() {
-    manager = new CQRNArchiveMgr();
+    manager = new TestArchive(link);
     manager->AddRef();
-    manager->SetEngineLink(&link);
     manager->OpenDefaultBase();
   }
 
@@ -197,7 +214,7 @@ class ArchiveFixture : public ::testing::Test {
   CQRNArchiveMgr* manager = nullptr;
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
 };
 

@@ -18,10 +18,10 @@
 #include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
 #include "platform/media/MovieWriter.h"
-#include "platform/tests/TestSupport.h"
 #include "platform/window/Window.h"
-#include "sound/tests/WaveFiles.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveFiles.h"
 
 namespace engine_test {
 namespace {
@@ -42,8 +42,8 @@ void WriteDisc(const stdfs::path& start, const std::set<int>& tracks) {
     }
     char name[16];
     std::snprintf(name, sizeof name, "Track%02d.wav", track);
-    ASSERT_TRUE(platform::fs::WriteFileAtomic(start / "Music" / name,
-                                              soundtest::MakeWave(soundtest::Pcm(1, 16), bytes)));
+    ASSERT_TRUE(
+        platform::fs::WriteFileAtomic(start / "Music" / name, soundtest::MakeWave(soundtest::Pcm(1, 16), bytes)));
   }
 }
 
@@ -76,7 +76,7 @@ class MediaFixture : public EngineFixture {
     return made;
   }
 
-  platform::test::TempFolder m_start;
+  test_support::TempFolder m_start;
   stdfs::path m_previous;
 };
 
@@ -86,19 +86,18 @@ TEST(MusicTracksTest, SitesChooseTheirTracksInTableOrder) {
     int race;
     int flyby;
   };
-  for (const Case c : {Case{"BaseAuckland2\\Composite\\Auckland2.qrn", 6, 5},
-                       Case{"BaseAuckland1\\Composite\\Flyby_fr.qrn", 6, 4}, Case{"MUSIC_GENERIQUE", 2, 0},
-                       Case{"basecowes1\\composite\\cowes1.qrn", 9, 7}, Case{"Cowes2", 9, 8},
-                       Case{"Trinite", 11, 10}, Case{"BaseTutorial\\Composite\\Tutorial.qrn", 12, 0},
-                       Case{"SanDiego", 18, 17}, Case{"BaseNowhere\\Composite\\Nowhere.qrn", 0, 0},
-                       Case{"", 0, 0}}) {
+  for (const Case c :
+       {Case{"BaseAuckland2\\Composite\\Auckland2.qrn", 6, 5}, Case{"BaseAuckland1\\Composite\\Flyby_fr.qrn", 6, 4},
+        Case{"MUSIC_GENERIQUE", 2, 0}, Case{"basecowes1\\composite\\cowes1.qrn", 9, 7}, Case{"Cowes2", 9, 8},
+        Case{"Trinite", 11, 10}, Case{"BaseTutorial\\Composite\\Tutorial.qrn", 12, 0}, Case{"SanDiego", 18, 17},
+        Case{"BaseNowhere\\Composite\\Nowhere.qrn", 0, 0}, Case{"", 0, 0}}) {
     EXPECT_EQ(detail::RaceMusicTrack(c.text), c.race) << c.text;
     EXPECT_EQ(detail::FlybyMusicTrack(c.text), c.flyby) << c.text;
   }
 }
 
 TEST(CCdAudioTest, RequestsFollowTheDiscRules) {
-  platform::test::TempFolder start;
+  test_support::TempFolder start;
   WriteDisc(start.Path(), {1, 6, 7, 11});
   auto device = platform::audio::AudioDevice::Open();
   CCdAudio cd;

@@ -2,6 +2,7 @@
 // default bindings, helm steps and glides, menus, chat typing and quick messages, screenshots
 // and camera keys.
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "app/CCommandManager.h"
-#include "framework/nod/NodRef.h"
+#include "app/CQRNEngine.h"
+#include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "input/CInputCommand.h"
 #include "input/CInputTrigger.h"
 #include "input/KeyNames.h"
-#include "network/CDPlayEngine.h"
 #include "simulation/boat/CBateau.h"
 #include "tests/support/InputTestSupport.h"
 
@@ -35,21 +38,21 @@ struct PlayerBoat {
 };
 
 // Types as the chat line does: each key's character through the keyboard's translation.
-class ChatDouble : public CommandChatLink {
+class ChatDouble : public ChatLink {
  public:
   explicit ChatDouble(CInputKeyboard& keyboard) : m_keyboard(keyboard) {}
-  bool IsSuspended() const override { return suspended; }
+  bool IsSuspended() override { return suspended; }
   void SetSuspended(bool value) override { suspended = value; }
   void HandleKey(int keyCode) override {
     const int typed = m_keyboard.TranslateKey(keyCode);
     if (typed != 0) text.push_back(static_cast<char>(typed));
   }
-  std::string GetInputText() const override { return text; }
+  std::string GetInputText() override { return text; }
   void ClearInput() override { text.clear(); }
   void AddLine(const std::string& sender, const std::string& line, uint32_t colour) override {
     lines.push_back(sender + line);
   }
-  std::string GetQuickMessage(int i) const override { return i >= 0 && i < 10 ? quick[i] : ""; }
+  std::string GetQuickMessage(int i) override { return i >= 0 && i < 10 ? quick[i] : ""; }
   void SetQuickMessage(int i) override { quick[i] = text; }
 
   bool suspended = false;
@@ -61,36 +64,22 @@ class ChatDouble : public CommandChatLink {
   CInputKeyboard& m_keyboard;
 };
 
-class RaceDouble : public CommandRaceLink {
+// The race session with its player boat; the penalty turn is always taken and the fly-by ends
+// when asked.
+class RaceDouble : public engine_test::FakeSession {
  public:
-  CBateau* GetPlayerBoat() override { return player.boat.Get(); }
-  bool IsPaused() const override { return paused; }
-  void SetPause(bool value) override { paused = value; }
-  bool IsFlyByRunning() const override { return flyBy; }
-  CommandChatLink* GetChat() override { return chat; }
-  bool IsTyping() const override { return typing; }
-  void SetTyping(bool value) override { typing = value; }
-  uint32_t GetDisplayFlags() const override { return displayFlags; }
-  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
-  void SetIndicatorsVisible(bool visible) override { indicatorsVisible = visible; }
+  explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = player.boat.Get(); }
   bool TakePenaltyTurn() override { return true; }
   void EndFlyBy() override {
-    flyBy = false;
+    flyby = false;
     ++flyByEnds;
   }
 
   PlayerBoat player;
-  ChatDouble* chat = nullptr;
-  bool paused = false;
-  bool flyBy = false;
-  bool typing = false;
-  uint32_t displayFlags = 0;
-  bool indicatorsVisible = false;
-  int flyByEnds = 0;
 };
 
 // A host of three players whose chat lines are kept instead of sent.
-class NetworkDouble : public CDPlayEngine {
+class NetworkDouble : public CDPlayQRNEngine {
  public:
   NetworkDouble() {
     m_role = SessionRole::kHost;
@@ -105,30 +94,14 @@ class NetworkDouble : public CDPlayEngine {
   std::vector<std::string> sent;
 };
 
-class FrontEndDouble : public CommandFrontEndLink {
+class CameraRigDouble : public CameraRigLink {
  public:
-  bool IsMenuOpen() const override { return menuOpen; }
-  bool IsF1MenuShown() const override { return f1Shown; }
-  void OpenF1Menu() override { menuOpen = f1Shown = true; }
-  void CloseF1Menu() override { menuOpen = f1Shown = false; }
-  void ToggleConsole() override { ++consoleToggles; }
-  void RadarNextMode() override { radar.push_back(-1); }
-  void RadarSetMode(int mode) override { radar.push_back(mode); }
-
-  bool menuOpen = false;
-  bool f1Shown = false;
-  int consoleToggles = 0;
-  std::vector<int> radar;
-};
-
-class CameraRigDouble : public CommandCameraRigLink {
- public:
-  framework::CVect3 GetTargetOffset() const override { return target; }
+  framework::CVect3 GetTargetOffset() override { return target; }
   void SetTargetOffset(const framework::CVect3& offset) override {
     target = offset;
     ++targetSets;
   }
-  framework::CVect3 GetCameraOffset() const override { return camera; }
+  framework::CVect3 GetCameraOffset() override { return camera; }
   void SetCameraOffset(const framework::CVect3& offset) override { camera = offset; }
   void SetTargetSmoothing(int which, float factor) override { targetSmoothing[which] = factor; }
   void SetCameraSmoothing(int which, float factor) override { cameraSmoothing[which] = factor; }
@@ -138,8 +111,8 @@ class CameraRigDouble : public CommandCameraRigLink {
     ++targetRestores;
   }
   void RestoreCameraOffset() override { camera = kStart; }
-  framework::CVect3 GetCameraPosition() const override { return framework::CVect3(); }
-  void GetCameraAxes(framework::CVect3* direction, framework::CVect3* up) const override {
+  framework::CVect3 GetCameraPosition() override { return framework::CVect3(); }
+  void GetCameraAxes(framework::CVect3* direction, framework::CVect3* up) override {
     *direction = framework::CVect3(0, 0, 1);
     *up = framework::CVect3(0, 1, 0);
   }
@@ -154,19 +127,28 @@ class CameraRigDouble : public CommandCameraRigLink {
   int targetRestores = 0;
 };
 
-class EngineDouble : public CommandEngineLink {
+// The game engine the commands act through, on a clock of 20 ms frames: the race session, the
+// network and the overlays are the doubles above, the camera rig one a test gives; screenshots
+// are files holding "TGA" under the start folder the test sets.
+class CommandEngine : public CQRNEngine {
  public:
-  bool IsApplicationActive() const override { return active; }
-  double GetFrameMilliseconds() const override { return frameMs; }
-  CommandRaceLink* GetRace() override { return &race; }
-  CDPlayEngine* GetNetwork() override { return network; }
-  CommandFrontEndLink* GetFrontEnd() override { return &frontEnd; }
-  int GetCameraCount() const override { return 3; }
-  int GetCurrentCamera() const override { return camera; }
-  void SetCurrentCamera(int index) override { camera = index; }
-  bool HasCurrentCamera() const override { return true; }
-  CommandCameraRigLink* GetCameraRig() override { return rig; }
-  void ToggleCountryFlags() override { ++flagToggles; }
+  explicit CommandEngine(framework::GameClock& clock) : CQRNEngine(clock) {
+    m_session = NodRef<RaceSessionLink>::Adopt(&race);
+    m_menuManager = &menu;
+    m_console = &console;
+    m_radar = &radar;
+  }
+  ~CommandEngine() override {
+    // The doubles write to this engine's log, which goes before the base engine's members.
+    m_session.Reset();
+    m_network.Reset();
+    m_menuManager = nullptr;
+    m_console = nullptr;
+    m_radar = nullptr;
+  }
+
+  void JoinNetwork(NetworkDouble& network) { m_network = NodRef<CDPlayQRNEngine>::Retain(&network); }
+  CameraRigLink* GetCameraRig() override { return rig; }
   std::string GetStartFolder() const override { return startFolder; }
   bool SaveScreenshot(const std::string& path) override {
     std::ofstream(path) << "TGA";
@@ -174,21 +156,29 @@ class EngineDouble : public CommandEngineLink {
     return true;
   }
 
-  bool active = true;
-  double frameMs = 20.0;
-  RaceDouble race;
-  NetworkDouble* network = nullptr;
-  FrontEndDouble frontEnd;
-  int camera = 0;
+  engine_test::Log log;
+  RaceDouble& race = *new RaceDouble(log);
+  engine_test::FakeMenu menu{log};
+  engine_test::FakeConsole console{log};
+  engine_test::FakeRadar radar{log};
   CameraRigDouble* rig = nullptr;
-  int flagToggles = 0;
   std::string startFolder;
   std::vector<std::string> screenshots;
 };
 
 class CommandManagerTest : public testing::Test {
  protected:
-  CommandManagerTest() : commands(rig.manager.get(), &engine), chat(rig.Keyboard()) { engine.race.chat = &chat; }
+  CommandManagerTest() : commands(rig.manager.get(), &engine), chat(rig.Keyboard()) {
+    clock.FrameTime = 20.0;
+    engine.race.chat = &chat;
+    for (int i = 0; i < 3; ++i) {
+      m_cameras.push_back(std::make_unique<CGMCamera>());
+      m_cameras.back()->SetId(i + 1);
+      RegisterCamera(m_cameras.back().get());
+    }
+    SetCurrentCameraIndex(0);
+  }
+  ~CommandManagerTest() override { ClearCameraRegistry(); }
   void SetUp() override { ASSERT_TRUE(commands.InstallDefaultBindings()); }
 
   // One frame with exactly these keys down.
@@ -202,14 +192,20 @@ class CommandManagerTest : public testing::Test {
     commands.ProcessFrame();
     if (player.helm() != before) player.rudderCalls.push_back(player.helm());
   }
-  void InNetworkSession() { engine.network = &network; }
+  void InNetworkSession() { engine.JoinNetwork(network); }
   PlayerBoat& Boat() { return engine.race.player; }
 
   InputRig rig;
-  EngineDouble engine;
-  NetworkDouble network;
+  framework::GameClock clock{[] { return std::int64_t{0}; }};
+  NodRef<CommandEngine> m_engine = NodRef<CommandEngine>::Adopt(new CommandEngine(clock));
+  CommandEngine& engine = *m_engine;
+  NodRef<NetworkDouble> m_network = NodRef<NetworkDouble>::Adopt(new NetworkDouble());
+  NetworkDouble& network = *m_network;
   CCommandManager commands;
   ChatDouble chat;
+
+ private:
+  std::vector<std::unique_ptr<CGMCamera>> m_cameras;
 };
 
 TEST_F(CommandManagerTest, DefaultBindingsMatchTheKeyTable) {
@@ -362,56 +358,56 @@ TEST_F(CommandManagerTest, SetHelmDropsValuesOutsideTheRange) {
 }
 
 TEST_F(CommandManagerTest, OpenMenuLetsOnlyCamerasThrough) {
-  engine.frontEnd.menuOpen = true;
+  engine.menu.menuOpen = true;
   Frame({kLeft});
   Frame({kP});
   Frame({kF1});
   EXPECT_TRUE(Boat().rudderCalls.empty());
   EXPECT_FALSE(engine.race.paused);
-  EXPECT_FALSE(engine.frontEnd.f1Shown);
+  EXPECT_FALSE(engine.menu.f1Shown);
   Frame({kDigit2});
-  EXPECT_EQ(engine.camera, 1);
+  EXPECT_EQ(engine.GetCurrentCamera(), 1);
 }
 
 TEST_F(CommandManagerTest, F1ClosesItsOwnMenu) {
   Frame({kF1});
-  EXPECT_TRUE(engine.frontEnd.f1Shown);
+  EXPECT_TRUE(engine.menu.f1Shown);
   Frame({});
   Frame({kLeft});
   EXPECT_TRUE(Boat().rudderCalls.empty());
   Frame({kF1});
-  EXPECT_FALSE(engine.frontEnd.menuOpen);
+  EXPECT_FALSE(engine.menu.menuOpen);
   Frame({kLeft});
   EXPECT_EQ(Boat().rudderCalls, std::vector<int>{1});
 }
 
 TEST_F(CommandManagerTest, CameraKeysMoveRelativeToTheLastKey) {
   Frame({kDigit2});  // "2" after "1": the next camera
-  EXPECT_EQ(engine.camera, 1);
+  EXPECT_EQ(engine.GetCurrentCamera(), 1);
   Frame({});
   Frame({kDigit1});
-  EXPECT_EQ(engine.camera, 0);
+  EXPECT_EQ(engine.GetCurrentCamera(), 0);
   Frame({});
-  Frame({kDigit1 + 2});  // "3": two on from "1"
-  EXPECT_EQ(engine.camera, 2);
+  Frame({kDigit3});  // two on from "1"
+  EXPECT_EQ(engine.GetCurrentCamera(), 2);
   Frame({});
-  engine.camera = 0;  // reset elsewhere: "1" now steps back from the last key "3" and wraps
+  engine.SetCurrentCamera(0);  // reset elsewhere: "1" now steps back from the last key "3" and wraps
   Frame({kDigit1});
-  EXPECT_EQ(engine.camera, 2);
+  EXPECT_EQ(engine.GetCurrentCamera(), 2);
   Frame({});
-  engine.camera = 0;
+  engine.SetCurrentCamera(0);
   commands.ResetCameraCycling();
   Frame({kDigit1});
-  EXPECT_EQ(engine.camera, 0);
+  EXPECT_EQ(engine.GetCurrentCamera(), 0);
   Frame({});
-  Frame({6});  // "5": beyond the three cameras, nothing changes
-  EXPECT_EQ(engine.camera, 0);
+  Frame({kDigit5});  // beyond the three cameras, nothing changes
+  EXPECT_EQ(engine.GetCurrentCamera(), 0);
 }
 
 TEST_F(CommandManagerTest, SwingTurnsTheViewTwentyTimesAtMost) {
   CameraRigDouble rig;
   engine.rig = &rig;
-  for (int frame = 0; frame < 25; ++frame) Frame({209});  // "Next"
+  for (int frame = 0; frame < 25; ++frame) Frame({kPageDown});
   EXPECT_EQ(rig.targetSets, 20);
   EXPECT_FLOAT_EQ(rig.targetSmoothing[0], 0.7f);
   // The view swings sideways: radius |camera - target| along direction rotated by 7 degrees.
@@ -426,7 +422,7 @@ TEST_F(CommandManagerTest, SwingTurnsTheViewTwentyTimesAtMost) {
 TEST_F(CommandManagerTest, TurnMovesTheCameraAroundTheBoatAndHomeResets) {
   CameraRigDouble rig;
   engine.rig = &rig;
-  for (int frame = 0; frame < 10; ++frame) Frame({210});  // "Insert"
+  for (int frame = 0; frame < 10; ++frame) Frame({kInsert});
   // 0.06 degrees per millisecond: 12 degrees after ten 20 ms frames.
   const double a = 12.0 * std::numbers::pi / 180.0;
   EXPECT_NEAR(rig.camera.x, -10.0 * std::sin(a), 1e-3);
@@ -434,25 +430,25 @@ TEST_F(CommandManagerTest, TurnMovesTheCameraAroundTheBoatAndHomeResets) {
   EXPECT_FLOAT_EQ(rig.camera.y, 2.0f);
   EXPECT_FLOAT_EQ(rig.cameraSmoothing[0], 0.7f);
   EXPECT_FLOAT_EQ(rig.target.y, 2.0f);
-  Frame({199});  // "Home"
+  Frame({kHome});
   EXPECT_FLOAT_EQ(rig.camera.x, 0.0f);
   EXPECT_FLOAT_EQ(rig.camera.z, -10.0f);
   EXPECT_FLOAT_EQ(rig.height, 2.0f);
 }
 
 TEST_F(CommandManagerTest, GameCommands) {
-  engine.race.flyBy = true;
+  engine.race.flyby = true;
   Frame({kEscape});
   EXPECT_EQ(engine.race.flyByEnds, 1);
-  Frame({61});  // F3
+  Frame({kF3});
   EXPECT_EQ(engine.race.displayFlags, 2u);
   EXPECT_TRUE(engine.race.indicatorsVisible);
-  Frame({19});  // R
-  Frame({63});  // F5
-  Frame({66});  // F8
-  EXPECT_EQ(engine.frontEnd.radar, (std::vector<int>{-1, 0, 3}));
-  Frame({67});  // F9
-  EXPECT_EQ(engine.flagToggles, 1);
+  Frame({kR});
+  Frame({kF5});
+  Frame({kF8});
+  EXPECT_EQ(engine.radar.modes, (std::vector<int>{-1, 0, 3}));
+  Frame({kF9});
+  EXPECT_FALSE(engine.GetShowBoatNames()) << "the country flags switch was on and went off";
   InNetworkSession();
   Frame({kP});
   EXPECT_FALSE(engine.race.paused);  // no pause in a network session
@@ -478,7 +474,7 @@ TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   rig.Poll();
   commands.ProcessFrame();
   EXPECT_EQ(chat.text, "Ab");
-  EXPECT_TRUE(Boat().rudderCalls.empty());
+  EXPECT_EQ(Boat().helm(), 0);
   Frame({kReturn});
   EXPECT_FALSE(engine.race.typing);
   EXPECT_EQ(network.sent, std::vector<std::string>{"Ab"});
@@ -520,7 +516,7 @@ TEST_F(CommandManagerTest, ScreenshotTakesTheNextFreeNumber) {
 }
 
 TEST_F(CommandManagerTest, InactiveApplicationProcessesNothing) {
-  engine.active = false;
+  engine.SetWindowInactive(true);
   EXPECT_FALSE(commands.ProcessFrame());
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
-#include "app/tests/InputTestSupport.h"
+#include "app/tests/EngineTestDoubles.h"
+#include "input/CInputKeyboard.h"
+#include "tests/support/InputTestSupport.h"
 
 namespace {
 
@@ -15,28 +17,27 @@ using platform::ShowState;
 using platform::WindowEvent;
 using platform::WindowEventType;
 
-// Records what the frame asks of the engine; its state is set by each test.
-class RecordingEngine : public MainFrameEngineLink {
+// The game engine as the frame drives it: its frames counted, its running state and render
+// device set by each test.
+class FrameEngine : public CQRNEngine {
  public:
-  void Run() override { ++frames; }
-  bool IsRunning() const override { return running; }
-  bool HasDevice() const override { return hasDevice; }
-  bool IsDeviceWindowed() const override { return windowed; }
-  void ReleaseAllTextures() override { ++textureReleases; }
-  void SetWindowInactive(bool value) override { inactive = value; }
+  explicit FrameEngine(engine_test::Log& log) : m_log(log) {}
+  int Run() override { return ++frames, 0; }
+  void SetRunning(bool running) { CNodContainerEngine::SetRunning(running ? 1 : 0); }
+  // A device drawing in a window or on the full screen; none when absent.
+  void SetDevice(bool present, bool windowed) {
+    m_device.reset();
+    if (!present) return;
+    auto device = std::make_unique<engine_test::FakeDevice>(m_log, CRenderVirtual::kKindOpenGL);
+    device->SetWindowed(windowed);
+    m_device = std::move(device);
+  }
+  int TextureReleases() const { return static_cast<int>(std::count(m_log.begin(), m_log.end(), "device.ReleaseAll")); }
 
-  bool running = true;
-  bool hasDevice = true;
-  bool windowed = true;
   int frames = 0;
-  int textureReleases = 0;
-  std::optional<bool> inactive;
-};
 
-class RecordingInput : public InputManagerLink {
- public:
-  void SetSuspendedAll(bool value) override { suspended.push_back(value); }
-  std::vector<bool> suspended;
+ private:
+  engine_test::Log& m_log;
 };
 
 class CMainFrameTest : public testing::Test {
@@ -51,16 +52,17 @@ class CMainFrameTest : public testing::Test {
     m_frame.SetInputManager(nullptr);
   }
 
-  RecordingEngine m_engine;
-  RecordingInput m_input;
+  engine_test::Log m_log;
+  NodRef<FrameEngine> m_engine = NodRef<FrameEngine>::Adopt(new FrameEngine(m_log));
+  input_test::InputRig m_input;
   CMainFrame m_frame;
 };
 
 TEST_F(CMainFrameTest, CloseRequestOnlySetsTheFlagAndStopsFrames) {
-  m_frame.SetEngine(&m_engine);
+  m_frame.SetEngine(m_engine.Get());
   EXPECT_EQ(m_frame.RunFrame(), 1);
   EXPECT_EQ(m_frame.RunFrame(), 1);
-  EXPECT_EQ(m_engine.frames, 2);
+  EXPECT_EQ(m_engine->frames, 2);
 
   platform::Window& window = *m_frame.GetWindow();
   window.PushEvent({.type = WindowEventType::CloseRequest});
@@ -68,7 +70,7 @@ TEST_F(CMainFrameTest, CloseRequestOnlySetsTheFlagAndStopsFrames) {
 
   EXPECT_TRUE(m_frame.IsClosing());
   EXPECT_EQ(m_frame.RunFrame(), 0);
-  EXPECT_EQ(m_engine.frames, 2) << "no frame once closing";
+  EXPECT_EQ(m_engine->frames, 2) << "no frame once closing";
   EXPECT_EQ(m_frame.GetWindow()->GetShowState(), ShowState::Restored) << "the window stays on screen";
 }
 
@@ -93,19 +95,20 @@ class CMainFrameActivationTest : public CMainFrameTest, public testing::WithPara
 
 TEST_P(CMainFrameActivationTest, ReachesEngineWindowAndInput) {
   const ActivationCase& c = GetParam();
-  m_engine.hasDevice = c.hasDevice;
-  m_engine.windowed = c.windowed;
-  m_frame.SetEngine(&m_engine);
-  m_frame.SetInputManager(&m_input);
+  m_engine->SetDevice(c.hasDevice, c.windowed);
+  m_frame.SetEngine(m_engine.Get());
+  m_frame.SetInputManager(m_input.manager.get());
   // Start from the opposite state so that a change shows.
   m_frame.GetWindow()->SetShowState(c.active ? ShowState::Minimised : ShowState::Restored);
+  m_engine->SetWindowInactive(c.active);
+  m_input.manager->SetSuspendedAll(c.active);
 
   m_frame.HandleEvent({.type = c.active ? WindowEventType::Activate : WindowEventType::Deactivate});
 
-  EXPECT_EQ(m_engine.inactive, std::optional<bool>(!c.active));
-  EXPECT_EQ(m_engine.textureReleases, c.textureReleases);
+  EXPECT_EQ(m_engine->IsWindowInactive(), !c.active);
+  EXPECT_EQ(m_engine->TextureReleases(), c.textureReleases);
   EXPECT_EQ(m_frame.GetWindow()->GetShowState(), c.showState);
-  EXPECT_EQ(m_input.suspended, std::vector<bool>{!c.active});
+  EXPECT_EQ(m_input.Keyboard().IsSuspended(), !c.active);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,16 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ActivationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CMainFrameTest, CursorHidesOverTheClientOnlyWhileRunningWithADevice) {
-  m_frame.SetEngine(&m_engine);
-  m_engine.running = false;
+  m_frame.SetEngine(m_engine.Get());
+  m_engine->SetDevice(true, true);
+  m_engine->SetRunning(false);
   m_frame.HandleEvent({.type = WindowEventType::MouseMotion});
   EXPECT_FALSE(m_frame.GetWindow()->IsCursorHiddenOverClient());
 
-  m_engine.running = true;
+  m_engine->SetRunning(true);
   m_frame.HandleEvent({.type = WindowEventType::MouseMotion});
   EXPECT_TRUE(m_frame.GetWindow()->IsCursorHiddenOverClient());
 
-  m_engine.hasDevice = false;
+  m_engine->SetDevice(false, false);
   m_frame.HandleEvent({.type = WindowEventType::MouseMotion});
   EXPECT_FALSE(m_frame.GetWindow()->IsCursorHiddenOverClient());
 }

@@ -3,6 +3,7 @@
 // processes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -19,8 +19,11 @@
 #include "app/CResolutionDialog.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,32 +31,6 @@ namespace stdfs = std::filesystem;
 using platform::registry::Root;
 using platform::registry::Value;
 using platform::ui::DialogResult;
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (m_old) {
-      ::setenv(m_name, m_old->c_str(), 1);
-    } else {
-      ::unsetenv(m_name);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
 
 // A network engine that reports a lobby launch, with scripted failures of its lobby steps.
 class LobbyNetwork : public engine_test::FakeNetwork {
@@ -151,11 +128,11 @@ class CQRNAppTest : public testing::Test {
   }
   stdfs::path Game(const char* relative) const { return m_root / "game" / relative; }
 
-  platform::test::TempFolder m_root;
-  ScopedEnv m_registry{"QUARNEL_REGISTRY", (m_root / "registry").c_str()};
-  ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_root.Path().c_str()};
-  ScopedEnv m_video{"QUARNEL_VIDEO", "offscreen"};
-  ScopedEnv m_frames{"QUARNEL_FRAMES", nullptr};
+  test_support::TempFolder m_root;
+  test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (m_root / "registry").c_str()};
+  test_support::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_root.Path().c_str()};
+  test_support::ScopedEnv m_video{"QUARNEL_VIDEO", "offscreen"};
+  test_support::ScopedEnv m_frames{"QUARNEL_FRAMES", nullptr};
   stdfs::path m_previousFolder;
   engine_test::Log m_log;
 };
@@ -168,12 +145,9 @@ TEST_F(CQRNAppTest, LanguageChoosesTheDialogAndTheRefusalText) {
     const char* refusal;
   };
   const std::vector<Case> cases = {
-      {Value::String("FR"), "FRANCAIS", "Annuler", kFrench},
-      {Value::String("fr"), "ANGLAIS", "Cancel", kEnglish},
-      {Value::String("FRA"), "ANGLAIS", "Cancel", kEnglish},
-      {Value::String(""), "ANGLAIS", "Cancel", kEnglish},
-      {Value::Dword(0x5246), "ANGLAIS", "Cancel", kEnglish},
-      {std::nullopt, "ANGLAIS", "Cancel", kEnglish},
+      {Value::String("FR"), "FRANCAIS", "Annuler", kFrench}, {Value::String("fr"), "ANGLAIS", "Cancel", kEnglish},
+      {Value::String("FRA"), "ANGLAIS", "Cancel", kEnglish}, {Value::String(""), "ANGLAIS", "Cancel", kEnglish},
+      {Value::Dword(0x5246), "ANGLAIS", "Cancel", kEnglish}, {std::nullopt, "ANGLAIS", "Cancel", kEnglish},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + std::string(" from ") + (c.lang ? c.lang->bytes : "(none)"));
@@ -229,8 +203,8 @@ TEST_F(CQRNAppTest, OffscreenRunWritesTheDefaultConfiguration) {
 }
 
 TEST_F(CQRNAppTest, NoDisplayAndNoConfigurationRefusesWithoutAsking) {
-  const ScopedEnv video("QUARNEL_VIDEO", nullptr);
-  const ScopedEnv display("DISPLAY", nullptr);
+  const test_support::ScopedEnv video("QUARNEL_VIDEO", nullptr);
+  const test_support::ScopedEnv display("DISPLAY", nullptr);
   SetLanguage(Value::String("FR"));
   TestApp app(m_log);
   EXPECT_EQ(app.CheckConfiguration(), 0);
@@ -256,7 +230,7 @@ class BoxPrintingApp : public TestApp {
 
  protected:
   void ShowMessage(const std::string&, const std::string& text) override {
-    std::fprintf(stderr, "box shown: %s\n", text.c_str());
+    platform::Log("test", "box shown: %s", text.c_str());
   }
 };
 
@@ -271,13 +245,12 @@ TEST_F(CQRNAppTest, NoBaseFolderShowsItsBoxAndEndsTheProgram) {
   // The window's renderer runs threads that a forked child cannot end: run the child afresh.
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
-              "box shown: Je n'ai pas trouvé de base par défaut !!!");
+  EXPECT_EXIT(start(), ::testing::ExitedWithCode(255), "box shown: Je n'ai pas trouvé de base par défaut !!!");
   GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(CQRNAppTest, RunsFramesUntilTheCloseRequestThenWritesTheLog) {
-  const ScopedEnv frames("QUARNEL_FRAMES", "3");
+  const test_support::ScopedEnv frames("QUARNEL_FRAMES", "3");
   TestApp app(m_log);
   ASSERT_TRUE(app.InitInstance());
   ASSERT_NE(app.GetMainWnd(), nullptr);
@@ -300,7 +273,7 @@ TEST_F(CQRNAppTest, RunsFramesUntilTheCloseRequestThenWritesTheLog) {
 }
 
 TEST_F(CQRNAppTest, EveryEventIsFollowedByAFrame) {
-  const ScopedEnv frames("QUARNEL_FRAMES", "3");
+  const test_support::ScopedEnv frames("QUARNEL_FRAMES", "3");
   TestApp app(m_log);
   ASSERT_TRUE(app.InitInstance());
   // Ten events wait before the loop starts; the close requested after frame 3 queues behind them.
@@ -359,7 +332,7 @@ TEST_F(CQRNAppTest, FailedEngineStartRunsOneFrameAndEnds) {
 TEST_F(CQRNAppTest, SecondCopyEndsAtOnceAndAKilledFirstFreesTheStart) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t first = platform::test::ForkChild([&] {
+  const pid_t first = test_support::ForkChild([&] {
     TestApp app(m_log);
     if (!app.InitInstance()) return 1;
     const char byte = 1;
@@ -383,9 +356,9 @@ TEST_F(CQRNAppTest, SecondCopyEndsAtOnceAndAKilledFirstFreesTheStart) {
   }
 
   ASSERT_EQ(::kill(first, SIGKILL), 0);
-  EXPECT_EQ(platform::test::WaitChild(first), 128 + SIGKILL);
+  EXPECT_EQ(test_support::WaitChild(first), 128 + SIGKILL);
 
-  const ScopedEnv frames("QUARNEL_FRAMES", "1");
+  const test_support::ScopedEnv frames("QUARNEL_FRAMES", "1");
   TestApp third(m_log);
   ASSERT_TRUE(third.InitInstance());
   EXPECT_EQ(third.Run(), 1);

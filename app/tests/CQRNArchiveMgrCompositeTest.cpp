@@ -12,18 +12,16 @@
 #include "app/tests/ArchiveTestSupport.h"
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "framework/CMWBase.h"
-#include "framework/CMainCatalog.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMainCatalog.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CMWBase.h"
 
 namespace {
 
 using namespace archive_test;
 
 // The first chunk of a composite: tag, size 10 (header and version), version 1.
-std::string CompositeBytes(const char* tag) {
-  return std::string(tag, 4) + std::string("\x0a\x00\x00\x00\x01\x00", 6);
-}
+std::string CompositeBytes(const char* tag) { return std::string(tag, 4) + std::string("\x0a\x00\x00\x00\x01\x00", 6); }
 
 // A scene of two frames (the real ones): the root's object is a boat with the graphics "hull" and
 // "deck"; its child's object is a sound "horn"; the textures "sail" (used), "spare" (used by nobody) and
@@ -59,10 +57,9 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
 
   // The data files the scene refers to, and one it does not.
   void SceneData(const stdfs::path& where) {
-    for (const char* file : {"data/corvane/hull.mdt", "data/corvane/hull.mdx", "data/3ds/deck.3ds",
-                             "data/sound/horn.wav", "data/texture/sail.tga",
-                             "data/texture/spare.tga", "data/texture/Flag.BMP",
-                             "data/texture/unused.tga"}) {
+    for (const char* file :
+         {"data/corvane/hull.mdt", "data/corvane/hull.mdx", "data/3ds/deck.3ds", "data/sound/horn.wav",
+          "data/texture/sail.tga", "data/texture/spare.tga", "data/texture/Flag.BMP", "data/texture/unused.tga"}) {
       WriteFile(where / file, DataBytes(file, std::string("bytes of ") + file));
     }
   }
@@ -70,8 +67,8 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
   // A second base with the usual folders and an empty main.cat.
   stdfs::path MakeBase(const char* name) {
     const stdfs::path other = start / name;
-    for (const char* folder : {"Composite", "Atom", "Data/texture", "Data/corvane", "Data/sound",
-                               "Data/3ds", "Data/xfile"}) {
+    for (const char* folder :
+         {"Composite", "Atom", "Data/texture", "Data/corvane", "Data/sound", "Data/3ds", "Data/xfile"}) {
       stdfs::create_directories(other / folder);
     }
     framework::CMainCatalog empty((other / "main.cat").string());
@@ -90,9 +87,8 @@ class CQRNArchiveMgrCompositeTest : public ArchiveFixture {
     static_cast<CTexRAM*>(list.GetAtIndex(2))->AddMember(root);
   }
 
-  const std::vector<std::string> kExported{
-      "data/3ds/deck.3ds",     "data/corvane/hull.mdt", "data/corvane/hull.mdx",
-      "data/sound/horn.wav",   "data/texture/Flag.BMP", "data/texture/sail.tga"};
+  const std::vector<std::string> kExported{"data/3ds/deck.3ds",   "data/corvane/hull.mdt", "data/corvane/hull.mdx",
+                                           "data/sound/horn.wav", "data/texture/Flag.BMP", "data/texture/sail.tga"};
 
   // A graphics part using textures.
   CNod user;
@@ -122,10 +118,8 @@ TEST_F(CQRNArchiveMgrCompositeTest, FirstChunkChoosesWhatLoads) {
   EXPECT_EQ(manager->LoadComposite("base\\composite\\scene.qrn", true), 0u);
   EXPECT_EQ(link.sceneLoads, std::vector<std::string>{"scene"});
 
-  EXPECT_EQ(manager->LoadComposite((base / "composite/short.qrn").string(), true),
-            framework::kErrShortRead);
-  EXPECT_EQ(manager->LoadComposite((base / "composite/none.qrn").string(), true),
-            framework::kErrOpenFailed);
+  EXPECT_EQ(manager->LoadComposite((base / "composite/short.qrn").string(), true), framework::kErrShortRead);
+  EXPECT_EQ(manager->LoadComposite((base / "composite/none.qrn").string(), true), framework::kErrOpenFailed);
   EXPECT_EQ(stdfs::current_path(), base);
 }
 
@@ -134,16 +128,14 @@ TEST_F(CQRNArchiveMgrCompositeTest, LoadFailuresGiveTheReadError) {
   WriteFile(base / "composite/scene.qrn", CompositeBytes("SCEN"));
   Open();
   link.frameLoadResult = framework::kErrWrongTag;
-  EXPECT_EQ(manager->LoadComposite((base / "composite/frame.qrn").string(), true),
-            framework::kErrChunkRead);
+  EXPECT_EQ(manager->LoadComposite((base / "composite/frame.qrn").string(), true), framework::kErrChunkRead);
   ASSERT_EQ(link.loadedFrames.size(), 1u);
   EXPECT_EQ(link.loadedFrames[0]->GetRefCount(), 1);  // the factory's reference was dropped
   link.sceneLoadResult = framework::kErrWrongTag;
-  EXPECT_EQ(manager->LoadComposite((base / "composite/scene.qrn").string(), true),
-            framework::kErrChunkRead);
+  EXPECT_EQ(manager->LoadComposite((base / "composite/scene.qrn").string(), true), framework::kErrChunkRead);
   // Without a factory or a scene nothing can load, which is a failure, not an empty success.
   framework::InstallObjectFactory(nullptr);
-  manager->SetEngineLink(nullptr);
+  link.present = false;
   for (const char* composite : {"composite/frame.qrn", "composite/scene.qrn"}) {
     EXPECT_EQ(manager->LoadComposite((base / composite).string(), true), framework::kErrChunkRead);
   }
@@ -152,8 +144,8 @@ TEST_F(CQRNArchiveMgrCompositeTest, LoadFailuresGiveTheReadError) {
 
 TEST_F(CQRNArchiveMgrCompositeTest, PathsWithoutABaseOrTooLongAreRefused) {
   Open();
-  for (const std::string& path : {std::string(""), std::string("race.qrn"),
-                                  std::string("/race.qrn"), "/x/" + std::string(2100, 'a')}) {
+  for (const std::string& path :
+       {std::string(""), std::string("race.qrn"), std::string("/race.qrn"), "/x/" + std::string(2100, 'a')}) {
     EXPECT_EQ(manager->LoadComposite(path, true), framework::kErrOpenFailed) << path.size();
   }
   EXPECT_EQ(manager->GetBaseFolder(), BaseText());
@@ -169,8 +161,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, CompositeOfAnotherBaseIsImportedIntoTheCurre
   EXPECT_EQ(manager->LoadComposite((other / "Composite/race.qrn").string(), false), 0u);
   EXPECT_EQ(link.sceneLoads, std::vector<std::string>{"race"});
   EXPECT_EQ(ListFiles(base / "data"),
-            (std::vector<std::string>{"3ds/deck.3ds", "corvane/hull.mdt", "corvane/hull.mdx",
-                                      "sound/horn.wav"}));
+            (std::vector<std::string>{"3ds/deck.3ds", "corvane/hull.mdt", "corvane/hull.mdx", "sound/horn.wav"}));
   EXPECT_EQ(manager->GetBaseFolder(), BaseText());
   EXPECT_EQ(stdfs::current_path(), base);
   std::string kept;
@@ -202,8 +193,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, BaseComesBackWhenTheOtherBaseFails) {
   EXPECT_TRUE(framework::GetMainCatalogName(0x10, kept));
 
   link.throwOnLoad = true;
-  EXPECT_EQ(manager->LoadComposite((other / "Composite/race.qrn").string(), false),
-            framework::kErrChunkRead);
+  EXPECT_EQ(manager->LoadComposite((other / "Composite/race.qrn").string(), false), framework::kErrChunkRead);
   EXPECT_TRUE(framework::GetMainCatalogName(0x10, kept));
   EXPECT_EQ(manager->GetBaseFolder(), BaseText());
   EXPECT_EQ(stdfs::current_path(), base);

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/tests/ArchiveTestSupport.h"
-#include "framework/CMainCatalog.h"
-#include "framework/CRuntimeCatalog.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMainCatalog.h"
+#include "framework/io/CRuntimeCatalog.h"
+#include "framework/io/StreamResultCodes.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -76,12 +77,10 @@ TEST_F(CQRNArchiveMgrTest, NoBaseShowsTheInstalledBoxBeforeEnding) {
   const auto openWithBox = [this] {
     manager = new CQRNArchiveMgr();
     manager->AddRef();
-    manager->SetMessageBox(
-        [](const std::string& text) { std::fprintf(stderr, "box shown: %s\n", text.c_str()); });
+    manager->SetMessageBox([](const std::string& text) { platform::Log("test", "box shown: %s", text.c_str()); });
     manager->OpenDefaultBase();
   };
-  EXPECT_EXIT(openWithBox(), ::testing::ExitedWithCode(255),
-              "box shown: Je n'ai pas trouvé de base par défaut !!!");
+  EXPECT_EXIT(openWithBox(), ::testing::ExitedWithCode(255), "box shown: Je n'ai pas trouvé de base par défaut !!!");
 }
 
 struct FindCase {
@@ -97,8 +96,7 @@ struct FindCase {
 TEST_F(CQRNArchiveMgrTest, FindResourceByKind) {
   const FindCase cases[] = {
       {"data/texture/Buoy.TGA", "buoy.tga", 0, 6, "data/texture/Buoy.TGA", ".tga", "buoy"},
-      {"data/texture/Buoy.TGA", "data/texture/buoy.TGA", 6, 6, "data/texture/Buoy.TGA", ".tga",
-       "buoy"},
+      {"data/texture/Buoy.TGA", "data/texture/buoy.TGA", 6, 6, "data/texture/Buoy.TGA", ".tga", "buoy"},
       {"data/corvane/hull.mdt", "hull", 2, 2, "data/corvane/hull.mdt", ".mdt", "hull.mdt"},
       {"data/corvane/keel.mdx", "keel", 0, 2, "data/corvane/keel.mdx", ".mdx", "keel.mdx"},
       {"data/3ds/rock.prj", "rock", 1, 1, "data/3ds/rock.prj", ".prj", "rock"},
@@ -160,7 +158,7 @@ TEST_F(CQRNArchiveMgrTest, TextureDiskWalkSkipsOtherExtensionsAndHidesTheArchive
     const char* path;
   } cases[] = {
       {"sail", true, "data/texture/sail.bmp"},
-      {"flag", false, ""},  // a file matches on disk, so the archive is not asked
+      {"flag", false, ""},                        // a file matches on disk, so the archive is not asked
       {"cloud", true, "data/texture/cloud.bmp"},  // archive order: ".bmp" first
       {"none", false, ""},
   };
@@ -183,10 +181,10 @@ TEST_F(CQRNArchiveMgrTest, AtomFoldersAndCompositeFolder) {
     bool found;
     const char* folder;
   } cases[] = {
-      {1, true, "atom/ship/"},   {6, true, "atom/bouee/"},    {7, true, "atom/Sound/"},
-      {9, true, "atom/Decors/"},  // in the archive only
-      {2, false, ""},            {10, false, ""},             {0, false, ""},
-      {11, false, ""},
+      {1, true, "atom/ship/"},  {6, true, "atom/bouee/"},
+      {7, true, "atom/Sound/"}, {9, true, "atom/Decors/"},  // in the archive only
+      {2, false, ""},           {10, false, ""},
+      {0, false, ""},           {11, false, ""},
   };
   for (const auto& c : cases) {
     std::string out = "stale";
@@ -217,23 +215,33 @@ TEST_F(CQRNArchiveMgrTest, LookupsLeaveTheWorkingFolderInTheBase) {
 // Names from data files or peers: every finder either finds a file inside the base below its
 // kind's folder or nothing, whatever the name holds.
 TEST_F(CQRNArchiveMgrTest, HostileNamesStayInsideTheBaseOrAreRefused) {
-  for (const char* outside : {"secret.tga", "secret.wav", "secret.mdt", "secret.x", "secret.3ds",
-                              "data/texture/secret.tga"}) {
+  for (const char* outside :
+       {"secret.tga", "secret.wav", "secret.mdt", "secret.x", "secret.3ds", "data/texture/secret.tga"}) {
     WriteFile(start / outside, "outside");
   }
   WriteFile(start.parent_path() / "secret.wav", "outside");
   Data("data/texture/inside.tga");
   Open();
-  const std::vector<std::string> names = {
-      "../secret", "..\\secret", "../../secret", "../../../secret", "/etc/passwd",
-      (start / "secret").string(), "C:\\secret", "data/../../secret", "..", ".", "",
-      "sub\\..\\..\\secret", "..\\..\\inside", "/inside.tga", "in\\..\\inside",
-      std::string(260, 'a'),
-      std::string("inside\0/../../secret", 20)};
+  const std::vector<std::string> names = {"../secret",
+                                          "..\\secret",
+                                          "../../secret",
+                                          "../../../secret",
+                                          "/etc/passwd",
+                                          (start / "secret").string(),
+                                          "C:\\secret",
+                                          "data/../../secret",
+                                          "..",
+                                          ".",
+                                          "",
+                                          "sub\\..\\..\\secret",
+                                          "..\\..\\inside",
+                                          "/inside.tga",
+                                          "in\\..\\inside",
+                                          std::string(260, 'a'),
+                                          std::string("inside\0/../../secret", 20)};
   using Finder = bool (CQRNArchiveMgr::*)(std::string&, int*, std::string&, std::string*);
   const Finder finders[] = {&CQRNArchiveMgr::FindXFile, &CQRNArchiveMgr::FindCorvaneModel,
-                            &CQRNArchiveMgr::Find3dsModel, &CQRNArchiveMgr::FindSound,
-                            &CQRNArchiveMgr::FindTexture};
+                            &CQRNArchiveMgr::Find3dsModel, &CQRNArchiveMgr::FindSound, &CQRNArchiveMgr::FindTexture};
   for (const std::string& request : names) {
     for (int kind = 0; kind <= 6; ++kind) {
       std::string name = request;

@@ -8,7 +8,7 @@
 
 #include "app/tests/ArchiveTestSupport.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CMWBase.h"
+#include "framework/nod/CMWBase.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(CQRNArchiveMgrTexturesTest, VariantDigitPatchesACopyOfTheName) {
     const char* request;
     const char* loaded;
   } cases[] = {
-      {0, "flag_0x", "data/texture/flag_0x.tga"}, {5, "flag_0x", "data/texture/flag_05.tga"},
+      {0, "flag_0x", "data/texture/flag_0x.tga"},  {5, "flag_0x", "data/texture/flag_05.tga"},
       {12, "sail_0a", "data/texture/sail_01.tga"}, {3, "plain", "data/texture/plain.tga"},
       {3, "end_0", "data/texture/end_0.tga"},
   };
@@ -122,9 +122,12 @@ TEST_F(CQRNArchiveMgrTexturesTest, GraphicObjectClassFollowsTheExtension) {
     std::uint32_t classId;
     const char* path;
   } cases[] = {
-      {"hull", 0x80000336, "data/corvane/hull.mdx"}, {"rock", 0x80000338, "data/3ds/rock.3ds"},
-      {"mast", 0x80000328, "data/xfile/mast.x"},     {"horn", 0, "data/sound/horn.wav"},
-      {"sky", 0, "data/texture/sky.tga"},            {"none", 0, ""},
+      {"hull", 0x80000336, "data/corvane/hull.mdx"},
+      {"rock", 0x80000338, "data/3ds/rock.3ds"},
+      {"mast", 0x80000328, "data/xfile/mast.x"},
+      {"horn", 0, "data/sound/horn.wav"},
+      {"sky", 0, "data/texture/sky.tga"},
+      {"none", 0, ""},
   };
   for (const auto& c : cases) {
     link.createdClasses.clear();

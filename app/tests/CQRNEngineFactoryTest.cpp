@@ -8,17 +8,16 @@
 #include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMRender.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/ClassIds.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/services/ApplicationLinks.h"
 
 namespace engine_test {
 namespace {
 
 // Ids the factory refuses: alias gaps, framework ids, other sound-library ids and classes that
 // are only ever created directly.
-constexpr std::array<std::uint32_t, 12> kRejectedIds{
-    0x80002004, 0x8000200a, 0x80002011, 0x80002013, 0x0,        0x1,
-    0x6a,       0x80000010, 0x8000000f, 0x80000337, 0x80000344, 0xd000f};
+constexpr std::array<std::uint32_t, 12> kRejectedIds{0x80002004, 0x8000200a, 0x80002011, 0x80002013, 0x0,    0x1, 0x6a,
+                                                     0x80000010, 0x8000000f, 0x80000337, 0x80000344, 0xd000f};
 
 // Each id of a row: its class id and, when it has one, its alias.
 std::vector<std::uint32_t> IdsOf(const FactoryRow& row) {
@@ -91,11 +90,13 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
       }
     }
   }
-  for (std::string_view name :
-       {"CSoundEngine", "CGenericSound", "C3DSound", "CQRNTrack", "CQRNKey", "CQRNPath", "CGMCamera",
-        "CGMAmbientLight", "CGMDirectionalLight", "CGMSpotLight", "CGMOmniLight", "CGMRender",
-        "CGMRepere", "CPick", "CObjGFX", "CObjBounds", "CBoneGFX", "CCorvaneGFX", "C3DSObjGFX",
-        "CDPlayQRNEngine"}) {
+  for (std::string_view name : {"CSoundEngine", "CGenericSound",   "C3DSound",
+                                "CQRNTrack",    "CQRNKey",         "CQRNPath",
+                                "CGMCamera",    "CGMAmbientLight", "CGMDirectionalLight",
+                                "CGMSpotLight", "CGMOmniLight",    "CGMRender",
+                                "CGMRepere",    "CPick",           "CObjGFX",
+                                "CObjBounds",   "CBoneGFX",        "CCorvaneGFX",
+                                "C3DSObjGFX",   "CDPlayQRNEngine"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
@@ -106,14 +107,12 @@ TEST_F(FactoryFixture, FramesCamerasLightsAndTheRenderManagerAreTheEngineSideCla
     std::uint32_t asked;
     std::uint32_t made;
   };
-  for (const Case& c : {Case{0x8000032a, framework::ClassIdOf("CGMRepere")},
-                        Case{0x80002003, framework::ClassIdOf("CGMRepere")},
-                        Case{0x80000321, framework::ClassIdOf("CGMCamera")},
-                        Case{0x80000324, framework::ClassIdOf("CGMAmbientLight")},
-                        Case{0x80000325, framework::ClassIdOf("CGMDirectionalLight")},
-                        Case{0x80000326, framework::ClassIdOf("CGMSpotLight")},
-                        Case{0x80000327, framework::ClassIdOf("CGMOmniLight")},
-                        Case{0x80002005, framework::ClassIdOf("CGMOmniLight")}}) {
+  for (const Case& c :
+       {Case{0x8000032a, framework::ClassIdOf("CGMRepere")}, Case{0x80002003, framework::ClassIdOf("CGMRepere")},
+        Case{0x80000321, framework::ClassIdOf("CGMCamera")}, Case{0x80000324, framework::ClassIdOf("CGMAmbientLight")},
+        Case{0x80000325, framework::ClassIdOf("CGMDirectionalLight")},
+        Case{0x80000326, framework::ClassIdOf("CGMSpotLight")}, Case{0x80000327, framework::ClassIdOf("CGMOmniLight")},
+        Case{0x80002005, framework::ClassIdOf("CGMOmniLight")}}) {
     CNod* object = nullptr;
     ASSERT_EQ(engine->CreateObject(c.asked, &object, 1), 0) << std::hex << c.asked;
     EXPECT_EQ(object->GetClassId(), c.made) << std::hex << c.asked;
@@ -131,8 +130,7 @@ TEST_F(FactoryFixture, RejectedIdsShowTheBoxOnlyToTheInteractiveCaller) {
     EXPECT_EQ(engine->CreateObject(id, &object, 1), CQRNEngine::kUnknownClass) << id;
     EXPECT_EQ(object, nullptr);
   }
-  EXPECT_EQ(boxes, std::vector<std::string>(kRejectedIds.size(),
-                                            std::string(CQRNEngine::kUnknownClassMessage)));
+  EXPECT_EQ(boxes, std::vector<std::string>(kRejectedIds.size(), std::string(CQRNEngine::kUnknownClassMessage)));
 
   boxes.clear();
   ASSERT_EQ(framework::GetObjectFactory() != nullptr, true);
@@ -195,20 +193,19 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   auto* holder = new FakeNode(log, "holder");
   holder->AddRef();
   ASSERT_EQ(engine->network->RegisterNetObject(holder, 0, kTakenId), kTakenId);
-  for (const Case& c :
-       {Case{"networked boat", {4, boat, 5}, {}},
-        Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, {}},
-        Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, {}},
-        Case{"unknown class", {4, 0x80002004, 8}, {}},
-        Case{"other message type", {5, boat, 9}, {}},
-        Case{"engine key without an engine", {4, 0x01234000, 10}, {}},
-        Case{"sound library id", {4, 0xd000f, 12}, {"sound.OnNetMessage"}},
-        Case{"network id already taken", {4, boat, kTakenId}, {"CBateau.deleted"}}}) {
+  for (const Case& c : {Case{"networked boat", {4, boat, 5}, {}},
+                        Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, {}},
+                        Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, {}},
+                        Case{"unknown class", {4, 0x80002004, 8}, {}}, Case{"other message type", {5, boat, 9}, {}},
+                        Case{"engine key without an engine", {4, 0x01234000, 10}, {}},
+                        Case{"sound library id", {4, 0xd000f, 12}, {"sound.OnNetMessage"}},
+                        Case{"network id already taken", {4, boat, kTakenId}, {"CBateau.deleted"}}}) {
     SCOPED_TRACE(c.name);
     log.clear();
     auto packet = CNetPacket::Make(CNetPacket::kEngineHeaderSize);
     packet->SetType(c.message[0]);
-    for (std::size_t i = 0; i < 8; ++i) packet->Payload()[i] = static_cast<std::uint8_t>(c.message[1 + i / 4] >> (8 * (i % 4)));
+    for (std::size_t i = 0; i < 8; ++i)
+      packet->Payload()[i] = static_cast<std::uint8_t>(c.message[1 + i / 4] >> (8 * (i % 4)));
     engine->OnNetMessage(2, packet.get());
     EXPECT_EQ(log, c.expected);
   }

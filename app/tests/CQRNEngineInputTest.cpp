@@ -2,6 +2,7 @@
 // events that reach their commands through the engine's frame.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/nod/NodRef.h"
 #include "input/CInputKeyboard.h"
 #include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
@@ -20,29 +20,6 @@
 
 namespace engine_test {
 namespace {
-
-// A race session that also answers the commands: pause and display flags, and a player boat
-// once one is given.
-class CommandedSession : public FakeSession, public CommandRaceLink {
- public:
-  using FakeSession::FakeSession;
-  using FakeSession::IsPaused;
-  CBateau* GetPlayerBoat() override { return boat; }
-  bool IsPaused() const override { return paused; }
-  void SetPause(bool value) override { paused = value; }
-  bool IsFlyByRunning() const override { return flyby; }
-  CommandChatLink* GetChat() override { return nullptr; }
-  bool IsTyping() const override { return false; }
-  void SetTyping(bool) override {}
-  uint32_t GetDisplayFlags() const override { return displayFlags; }
-  void SetDisplayFlags(uint32_t flags) override { displayFlags = flags; }
-  void SetIndicatorsVisible(bool) override {}
-  bool TakePenaltyTurn() override { return false; }
-  void EndFlyBy() override {}
-
-  uint32_t displayFlags = 0;
-  CBateau* boat = nullptr;
-};
 
 class EngineInputTest : public EngineFixture {
  protected:
@@ -58,10 +35,8 @@ class EngineInputTest : public EngineFixture {
   // A started engine reading SDL's keyboard and mouse, with a race session that answers the
   // commands and `cameras` registered cameras, the first one current.
   void MakeSdlEngine(int cameras = 1) {
-    MakeEngine(true, [](TestEngine& e) {
-      e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); };
-      e.makeSession = [](Log& log) { return new CommandedSession(log); };
-    });
+    MakeEngine(true,
+               [](TestEngine& e) { e.makeInputSource = [] { return std::make_unique<platform::SdlInputSource>(); }; });
     engine->SetLoadingProgress(1.0f);
     DropCameras();
     for (int i = 0; i < cameras; ++i) {
@@ -88,7 +63,7 @@ class EngineInputTest : public EngineFixture {
     engine->Run();
     return std::count(log.begin(), log.end(), "session.Tick") == 1;
   }
-  CommandedSession& Session() { return *static_cast<CommandedSession*>(engine->session); }
+  FakeSession& Session() { return *engine->session; }
 
  private:
   std::vector<std::unique_ptr<CGMCamera>> m_cameras;
@@ -99,7 +74,6 @@ TEST_F(EngineInputTest, InitSetsUpTheKeyboardMouseAndDefaultBindings) {
   CInputManager* input = engine->GetInputManager();
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(CInputManager::Instance(), input);
-  EXPECT_EQ(CCommandManager::Instance(), engine->GetCommandManager());
   ASSERT_NE(input->GetKeyboard(), nullptr);
   ASSERT_NE(input->GetMouse(), nullptr);
   EXPECT_EQ(input->GetMouse()->GetAxisMode(), 1);
@@ -143,7 +117,7 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
   NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
-  Session().boat = boat.Get();
+  Session().playerBoat = boat.Get();
   struct Step {
     SDL_Scancode key;
     int camera;

@@ -1,6 +1,9 @@
 // The game engine's life cycle (Init, Start, Stop) with its key-framer, and its frame against
 // recording doubles, with a collision sound played through the sound library.
+#include "app/CQRNEngine.h"
+
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -9,7 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/CQRNEngine.h"
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CGMCamera.h"
@@ -17,7 +19,6 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/nod/CNodList.h"
-#include "framework/nod/NodRef.h"
 #include "framework/objects/CBhvSenderMsg.h"
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
@@ -448,7 +449,7 @@ class FrameFixture : public EngineFixture {
     network.lobbied = true;
     network.GetLobbyConnection();
     FakeSession& session = *engine->session;
-    session.raceMode = 1;
+    session.raceMode = kFleetRace;
     session.raceOver = true;
     session.resultReady = true;
     owner = new CObjBhv();
@@ -550,20 +551,23 @@ TEST_F(FrameFixture, LoadingFramesDrawTheLoadingScreenUntilDone) {
 TEST_F(FrameFixture, FleetRaceAutoStart) {
   struct Case {
     const char* name;
-    int mode;
-    int role;
+    RaceMode mode;
+    SessionRole role;
     int players;
     int maxPlayers;
     std::int64_t elapsedMs;
     bool starts;
   };
-  for (const Case& c :
-       {Case{"session full", 1, 1, 2, 2, 0, true}, Case{"waited long enough", 1, 1, 2, 8, 600001, true},
-        Case{"not quite long enough", 1, 1, 2, 8, 600000, false}, Case{"match race", 0, 1, 2, 2, 600001, false},
-        Case{"host alone", 1, 1, 1, 1, 600001, false}, Case{"client", 1, 2, 2, 2, 600001, false}}) {
+  constexpr SessionRole kHost = SessionRole::kHost;
+  for (const Case& c : {Case{"session full", kFleetRace, kHost, 2, 2, 0, true},
+                        Case{"waited long enough", kFleetRace, kHost, 2, 8, 600001, true},
+                        Case{"not quite long enough", kFleetRace, kHost, 2, 8, 600000, false},
+                        Case{"match race", kMatchRace, kHost, 2, 2, 600001, false},
+                        Case{"host alone", kFleetRace, kHost, 1, 1, 600001, false},
+                        Case{"client", kFleetRace, SessionRole::kClient, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
     engine->session->raceMode = c.mode;
-    engine->network->SetSession(static_cast<SessionRole>(c.role), c.players, c.maxPlayers);
+    engine->network->SetSession(c.role, c.players, c.maxPlayers);
     clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
     log.clear();
     engine->Run();

@@ -9,9 +9,10 @@
 
 #include "app/CResolutionDialog.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
 #include "platform/ui/ChoiceDialogView.h"
 #include "platform/ui/DialogDisplay.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -51,25 +52,29 @@ TEST_P(ResolutionModesTest, OffersTheModesThatFitTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ResolutionModesTest,
-    testing::Values(
-        ModeCase{"Screen1024x768", {1024, 768, 4, 19}, {"640x480", "800x600", "1024x768"},
-                 {{632, 453}, {792, 573}, {1016, 741}}},
-        ModeCase{"Screen1280x1024", {1280, 1024, 4, 19}, {"640x480", "800x600", "1024x768", "1280x1024"},
-                 {{632, 453}, {792, 573}, {1016, 741}, {1272, 997}}},
-        ModeCase{"Screen1920x1200AtMostFour", {1920, 1200, 4, 19},
-                 {"640x480", "800x600", "1024x768", "1280x1024"},
-                 {{632, 453}, {792, 573}, {1016, 741}, {1272, 997}}},
-        ModeCase{"Screen800x600", {800, 600, 4, 19}, {"640x480", "800x600"}, {{632, 453}, {792, 573}}},
-        ModeCase{"Screen640x480", {640, 480, 4, 19}, {"640x480"}, {{632, 453}}},
-        ModeCase{"WideButLowStopsAtHeight", {1600, 500, 4, 19}, {"640x480"}, {{632, 453}}},
-        ModeCase{"TooNarrowIsEmpty", {632, 1024, 4, 19}, {}, {}},
-        ModeCase{"TooLowIsEmpty", {1024, 453, 4, 19}, {}, {}},
-        ModeCase{"NoDecorations", {1024, 768, 0, 0}, {"640x480", "800x600"}, {{640, 480}, {800, 600}}}),
+    testing::Values(ModeCase{"Screen1024x768",
+                             {1024, 768, 4, 19},
+                             {"640x480", "800x600", "1024x768"},
+                             {{632, 453}, {792, 573}, {1016, 741}}},
+                    ModeCase{"Screen1280x1024",
+                             {1280, 1024, 4, 19},
+                             {"640x480", "800x600", "1024x768", "1280x1024"},
+                             {{632, 453}, {792, 573}, {1016, 741}, {1272, 997}}},
+                    ModeCase{"Screen1920x1200AtMostFour",
+                             {1920, 1200, 4, 19},
+                             {"640x480", "800x600", "1024x768", "1280x1024"},
+                             {{632, 453}, {792, 573}, {1016, 741}, {1272, 997}}},
+                    ModeCase{"Screen800x600", {800, 600, 4, 19}, {"640x480", "800x600"}, {{632, 453}, {792, 573}}},
+                    ModeCase{"Screen640x480", {640, 480, 4, 19}, {"640x480"}, {{632, 453}}},
+                    ModeCase{"WideButLowStopsAtHeight", {1600, 500, 4, 19}, {"640x480"}, {{632, 453}}},
+                    ModeCase{"TooNarrowIsEmpty", {632, 1024, 4, 19}, {}, {}},
+                    ModeCase{"TooLowIsEmpty", {1024, 453, 4, 19}, {}, {}},
+                    ModeCase{"NoDecorations", {1024, 768, 0, 0}, {"640x480", "800x600"}, {{640, 480}, {800, 600}}}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 class ResolutionDialogFileTest : public testing::Test {
  protected:
-  platform::test::TempFolder m_folder;
+  test_support::TempFolder m_folder;
   std::filesystem::path m_file = m_folder / "OpenCfg.txt";
 };
 
@@ -95,9 +100,9 @@ TEST_F(ResolutionDialogFileTest, OkAfterChoosingWritesTheEntrysClientSize) {
 TEST_F(ResolutionDialogFileTest, AnUnwritableFileIsReportedAndLeavesNothing) {
   const std::filesystem::path file = m_folder / "missing-folder" / "OpenCfg.txt";
   CResolutionDialog dialog("ANGLAIS", file);
-  testing::internal::CaptureStderr();
+  test_support::LogCapture log;
   EXPECT_FALSE(dialog.WriteConfiguration());
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+  EXPECT_NE(log.Text().find("cannot write"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -121,8 +126,9 @@ TEST(ResolutionDialogTextsTest, FrenchOnlyForFrancais) {
     EXPECT_EQ(texts.ok, "OK");
     EXPECT_EQ(texts.group, c.french ? "Choix de la resolution du jeux" : "Select game resolution");
     EXPECT_EQ(texts.cancel, c.french ? "Annuler" : "Cancel");
-    EXPECT_EQ(dialog.RefusalText(), c.french ? "Impossible de jouer sans definir une configuration 3D"
-                                             : "sorry, you won't see anything without a valid 3D display configuration");
+    EXPECT_EQ(dialog.RefusalText(), c.french
+                                        ? "Impossible de jouer sans definir une configuration 3D"
+                                        : "sorry, you won't see anything without a valid 3D display configuration");
   }
 }
 
@@ -168,8 +174,8 @@ TEST_F(ResolutionDialogViewTest, AppearsAndOkWritesTheChosenEntry) {
 
 TEST_F(ResolutionDialogViewTest, CancelWritesNothing) {
   CResolutionDialog dialog("FRANCAIS", m_file);
-  dialog.OnInitDialog({m_screen->width, m_screen->height, CResolutionDialog::kFrameThickness,
-                       CResolutionDialog::kCaptionHeight});
+  dialog.OnInitDialog(
+      {m_screen->width, m_screen->height, CResolutionDialog::kFrameThickness, CResolutionDialog::kCaptionHeight});
   platform::ui::ChoiceDialogView view(dialog);
   view.Show();
   SaveScreenshot(view.Capture(), "ResolutionDialogFrench.ppm");

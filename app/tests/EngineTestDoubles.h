@@ -1,10 +1,11 @@
-// Test doubles of the game engine's tests: recording stand-ins for the subsystems above the
+// EngineTestDoubles: test doubles of the game engine's tests: recording stand-ins for the subsystems above the
 // engine (network, rules, collisions, session, device, overlays), a recording sound
 // engine, and a game engine whose makers hand them out. Frames, cameras and the render manager
 // are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -68,11 +69,13 @@ class FakeNetwork : public CDPlayQRNEngine {
   // Whether GetLobbyConnection reports a lobby launch.
   bool lobbied = false;
 
- private:
+ protected:
   int Note(const std::string& call) {
     m_log.push_back(call);
     return 0;
   }
+
+ private:
   Log& m_log;
 };
 
@@ -100,7 +103,7 @@ class FakeSoundEngine : public CSoundEngine {
   Log& m_log;
 };
 
-class FakeRules : public CNod, public RulesManagerLink {
+class FakeRules : public RulesManagerLink {
  public:
   explicit FakeRules(Log& log) : m_log(log) {}
   bool CreateRules() override { return m_log.push_back("rules.CreateRules"), true; }
@@ -110,7 +113,7 @@ class FakeRules : public CNod, public RulesManagerLink {
   Log& m_log;
 };
 
-class FakeCollisions : public CNod, public CollisionManagerLink {
+class FakeCollisions : public CollisionManagerLink {
  public:
   explicit FakeCollisions(Log& log) : m_log(log) {}
   bool Clear() override { return m_log.push_back("collision.Clear"), true; }
@@ -128,42 +131,75 @@ class FakeCollisions : public CNod, public CollisionManagerLink {
   Log& m_log;
 };
 
-class FakeSession : public CNod, public RaceSessionLink {
+// The race session: its flags are fields the tests set; it records its steps, messages and
+// lobby settings.
+class FakeSession : public RaceSessionLink {
  public:
   explicit FakeSession(Log& log) : m_log(log) {}
   ~FakeSession() override { m_log.push_back("session.deleted"); }
   bool IsPaused() override { return paused; }
+  void SetPause(bool value) override { paused = value; }
   bool IsFlyby() override { return flyby; }
-  int GetRaceMode() override { return raceMode; }
+  void EndFlyBy() override { ++flyByEnds; }
+  void SetSavedMessageFlags(std::uint32_t flags) override { savedFlags = flags; }
+  RaceMode GetRaceMode() override { return raceMode; }
+  void SetRaceMode(RaceMode mode) override { raceMode = mode; }
   bool IsRaceStarted() override { return raceStarted; }
   bool IsRaceOver() override { return raceOver; }
   bool IsResultReady() override { return resultReady; }
   void Tick() override { m_log.push_back("session.Tick"); }
-  int SendNetMessage(int to, int command, int) override {
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
   std::string GetCompositePath() override { return compositePath; }
   void SetCompositePath(const std::string& path) override { compositePath = path; }
-  void SetSavedMessageFlags(std::uint32_t flags) override { savedFlags = flags; }
+  void SetRaceFlags(std::uint32_t flags) override { raceFlags = flags; }
+  void SetColour(std::uint32_t value) override { colour = value; }
+  void SetCountry(std::int32_t value) override { country = value; }
+  void SetComputerBoatCount(int count) override { computerBoats = count; }
+  void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t) override {
+    chatLines.push_back(sender + "> " + text);
+  }
+  CBateau* GetPlayerBoat() override { return playerBoat; }
+  ChatLink* GetChat() override { return chat; }
+  bool IsTyping() override { return typing; }
+  void SetTyping(bool value) override { typing = value; }
+  std::uint32_t GetDisplayFlags() override { return displayFlags; }
+  void SetDisplayFlags(std::uint32_t flags) override { displayFlags = flags; }
+  void SetIndicatorsVisible(bool visible) override { indicatorsVisible = visible; }
+  bool TakePenaltyTurn() override { return false; }
 
   bool paused = false;
   bool flyby = false;
-  int raceMode = 0;
+  int flyByEnds = 0;
+  RaceMode raceMode = kMatchRace;
   bool raceStarted = false;
   bool raceOver = false;
   bool resultReady = false;
   std::string compositePath;
   std::uint32_t savedFlags = 0;
+  std::uint32_t raceFlags = 0;
+  std::uint32_t colour = 0;
+  std::int32_t country = 0;
+  int computerBoats = 0;
+  std::vector<std::string> chatLines;
+  CBateau* playerBoat = nullptr;
+  ChatLink* chat = nullptr;
+  bool typing = false;
+  std::uint32_t displayFlags = 0;
+  bool indicatorsVisible = false;
 
  private:
   Log& m_log;
 };
 
-class FakeChampionship : public CNod, public ChampionshipLink {
+class FakeChampionship : public ChampionshipLink {
  public:
   explicit FakeChampionship(Log& log) : m_log(log) {}
   void RecordRace(RaceSessionLink*) override { m_log.push_back("championship.RecordRace"); }
+  void SetLaps(std::int32_t, std::int32_t) override {}
+  void SetCountry(std::int32_t, std::int32_t) override {}
 
  private:
   Log& m_log;
@@ -180,6 +216,7 @@ class FakeDevice : public CRenderVirtual {
     m_height = 768;
   }
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
+  void SetWindowed(bool windowed) { m_windowed = windowed; }
   void BeginFrame() override {}
   void Flush() override {}
   void Finish() override {}
@@ -217,8 +254,9 @@ class FakeDevice : public CRenderVirtual {
   Log& m_log;
 };
 
-// An overlay; the name tells them apart in the log.
-class FakeOverlay : public CNod, public OverlayLink {
+// An overlay of one kind; the name tells them apart in the log.
+template <class Kind>
+class FakeOverlay : public Kind {
  public:
   FakeOverlay(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
   void Build() override { Note("Build"); }
@@ -232,13 +270,26 @@ class FakeOverlay : public CNod, public OverlayLink {
   std::string m_name;
 };
 
-class FakeRadar : public FakeOverlay, public RadarLink {
+// The radar: the modes it was set to, -1 for a step to the next one.
+class FakeRadar : public FakeOverlay<RadarLink> {
  public:
   explicit FakeRadar(Log& log) : FakeOverlay(log, "radar") {}
-  void SetMode(int mode) override { Note("SetMode " + std::to_string(mode)); }
+  void SetMode(int mode) override {
+    Note("SetMode " + std::to_string(mode));
+    modes.push_back(mode);
+  }
+  void NextMode() override { modes.push_back(-1); }
+  std::vector<int> modes;
 };
 
-class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
+class FakeConsole : public FakeOverlay<ConsoleLink> {
+ public:
+  explicit FakeConsole(Log& log) : FakeOverlay(log, "console") {}
+  void Toggle() override { ++toggles; }
+  int toggles = 0;
+};
+
+class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
  public:
   explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
   std::uint32_t GetMessageFlags() override { return messageFlags; }
@@ -248,11 +299,18 @@ class FakeContextInfo : public FakeOverlay, public ContextInfoLink {
   std::uint32_t messageFlags = 0x55;
 };
 
-class FakeMenu : public FakeOverlay, public MenuManagerLink {
+// The menu manager: the F1 page opens and closes as the fields say.
+class FakeMenu : public FakeOverlay<MenuManagerLink> {
  public:
   explicit FakeMenu(Log& log) : FakeOverlay(log, "menu") {}
   void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
   void CloseMenus() override { Note("CloseMenus"); }
+  bool IsMenuOpen() override { return menuOpen; }
+  bool IsF1MenuShown() override { return f1Shown; }
+  void OpenF1Menu() override { menuOpen = f1Shown = true; }
+  void CloseF1Menu() override { menuOpen = f1Shown = false; }
+  bool menuOpen = false;
+  bool f1Shown = false;
 };
 
 class FakeArchive : public CQRNArchiveMgr {
@@ -283,7 +341,7 @@ class TestEngine : public CQRNEngine {
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
-  void AddChampionship() { m_championship.HoldNew(new FakeChampionship(m_log)); }
+  void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;
@@ -301,15 +359,15 @@ class TestEngine : public CQRNEngine {
   bool realArchive = false;
   // Whether sounds also reach the game sounds of the sound library.
   bool playGameSounds = false;
-  // ClearSceneRegistries empties the real registries too.
-  bool clearRegistries = false;
   // Whether the network engine the factory makes reports a lobby launch.
   bool lobbyLaunched = false;
+  // ClearSceneRegistries empties the real registries too.
+  bool clearRegistries = false;
   std::vector<std::string> boxes;
 
  protected:
-  CNod* MakeRulesManager() override { return new FakeRules(m_log); }
-  CNod* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
+  RulesManagerLink* MakeRulesManager() override { return new FakeRules(m_log); }
+  CollisionManagerLink* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override {
     return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
   }
@@ -320,20 +378,14 @@ class TestEngine : public CQRNEngine {
   std::unique_ptr<platform::InputSource> MakeInputSource() override {
     return makeInputSource ? makeInputSource() : nullptr;
   }
-  CNod* MakeOverlay(OverlayKind kind) override {
-    switch (kind) {
-      case OverlayKind::kRadar: return new FakeRadar(m_log);
-      case OverlayKind::kContextInfo: return new FakeContextInfo(m_log);
-      case OverlayKind::kMenuManager: return new FakeMenu(m_log);
-      default: return new FakeOverlay(m_log, "console");
-    }
-  }
-  CNod* AcquireHudTexture(std::string_view name) override {
+  RadarLink* MakeRadar() override { return new FakeRadar(m_log); }
+  ConsoleLink* MakeConsole() override { return new FakeConsole(m_log); }
+  ContextInfoLink* MakeContextInfo() override { return new FakeContextInfo(m_log); }
+  MenuManagerLink* MakeMenuManager() override { return new FakeMenu(m_log); }
+  NodRef<CNod> AcquireHudTexture(std::string_view name) override {
     m_log.push_back("texture " + std::string(name));
-    if (missingTextures.count(std::string(name)) != 0) return nullptr;
-    CNod* texture = new FakeNode(m_log, "hud");
-    texture->AddRef();
-    return texture;
+    if (missingTextures.count(std::string(name)) != 0) return {};
+    return NodRef<CNod>::Adopt(new FakeNode(m_log, "hud"));
   }
   void PlayMusic(std::string_view name) override { m_log.push_back("music " + std::string(name)); }
   void PlayIntroMovie() override { m_log.push_back("movie"); }

@@ -14,6 +14,7 @@ namespace display_config {
 // Every named failure, in table order. The first four share the values of generic COM codes;
 // "DDERR_GENERIC" names every other non-zero code.
 inline constexpr size_t kDxResultCount = 159;
+// clang-format off
 inline constexpr std::array<std::string_view, kDxResultCount> kDxResultNames{
     "DDERR_UNSUPPORTED", "DDERR_NOTINITIALIZED", "DDERR_OUTOFMEMORY", "DDERR_INVALIDPARAMS",
     "DDERR_ALREADYINITIALIZED", "DDERR_CANNOTATTACHSURFACE", "DDERR_CANNOTDETACHSURFACE",
@@ -61,6 +62,7 @@ inline constexpr std::array<std::string_view, kDxResultCount> kDxResultNames{
     "D3DERR_NOVIEWPORTS", "D3DERR_VIEWPORTDATANOTSET", "D3DERR_VIEWPORTHASNODEVICE",
     "D3DERR_NOCURRENTVIEWPORT",
 };
+// clang-format on
 inline constexpr std::string_view kDxGenericName = "DDERR_GENERIC";
 
 // Values. The four aliases take the COM codes they stand for: "DDERR_UNSUPPORTED" is

@@ -1,10 +1,10 @@
 // TraceLog: folder reset, the three line formats and CRLF appends of the log unit.
 #include "display_config/log/TraceLog.h"
 
+#include <strings.h>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
-#include <strings.h>
 
 #include "display_config/log/DxResultNames.h"
 #include "platform/fs/Fs.h"
@@ -31,7 +31,8 @@ std::string FormatMessage(const char* format, va_list args) {
 
 std::string Head(std::string_view sourceFile) {
   const size_t mark = sourceFile.find(kHeadMark);
-  const std::string_view tail = mark == std::string_view::npos ? sourceFile : sourceFile.substr(mark + kHeadMark.size());
+  const std::string_view tail =
+      mark == std::string_view::npos ? sourceFile : sourceFile.substr(mark + kHeadMark.size());
   std::string head = "[" + std::string(tail.substr(0, kHeadPathLimit)) + " :";
   if (head.size() < kHeadWidth) head.resize(kHeadWidth, ' ');
   return head;

@@ -15,7 +15,7 @@ namespace display_config {
 // guarded: a module calls it from its one calling thread.
 class TraceLog {
  public:
-  static constexpr size_t kFolderLimit = 255;  // characters kept of the folder path
+  static constexpr size_t kFolderLimit = 255;    // characters kept of the folder path
   static constexpr size_t kMessageLimit = 1023;  // characters of a formatted message
   static constexpr size_t kLastTextLimit = 511;  // characters kept of the last error text
 

@@ -5,9 +5,8 @@
 namespace display_config {
 
 const ModuleEntry& TheModuleEntry() {
-  static const ModuleEntry entry{kClsidOpenGLCfg,    "OpenGLCfg Class", "Pellwyn.OpenGLCfg.1",
-                                 "Pellwyn.OpenGLCfg", kLibidLumora,     "LUMORALib",
-                                 &OpenGLCfg::Create};
+  static const ModuleEntry entry{kClsidOpenGLCfg, "OpenGLCfg Class", "Pellwyn.OpenGLCfg.1", "Pellwyn.OpenGLCfg",
+                                 kLibidLumora,    "LUMORALib",       &OpenGLCfg::Create};
   return entry;
 }
 

@@ -64,8 +64,7 @@ std::vector<platform::ui::PropertyPage*> CDiagModeprobeKRO::Pages() {
     case kInterfaceOpenGL:
       if (m_openGL) pages.push_back(m_openGL.get());
       break;
-    default:
-      break;
+    default: break;
   }
   return pages;
 }

@@ -12,10 +12,10 @@ namespace display_config {
 // Each slot holds one reference, or none when the object is absent.
 struct ChooserModules {
   platform::com::ComRef<IDirect3DCfgKRO> fullScreen;  // saves "FullCfg.txt"
-  platform::com::ComRef<IDirect3DCfgKRO> windowed;  // saves "WindCfg.txt"
-  platform::com::ComRef<IDirect3DCfgKRO> single;  // saves "D3DCfg.txt"
-  platform::com::ComRef<IGlideCfgKRO> glide;  // saves "GlideCfg.txt"
-  platform::com::ComRef<IOpenGLCfg> openGL;  // saves "OpenCfg.txt"
+  platform::com::ComRef<IDirect3DCfgKRO> windowed;    // saves "WindCfg.txt"
+  platform::com::ComRef<IDirect3DCfgKRO> single;      // saves "D3DCfg.txt"
+  platform::com::ComRef<IGlideCfgKRO> glide;          // saves "GlideCfg.txt"
+  platform::com::ComRef<IOpenGLCfg> openGL;           // saves "OpenCfg.txt"
 };
 
 }  // namespace display_config

@@ -6,9 +6,9 @@
 
 #include "display_config/modeprobe/CDiagModeprobeKRO.h"
 #include "display_config/modeprobe/TestDisplay.h"
-#include "platform/guid/Guid.h"
 #include "platform/com/Result.h"
 #include "platform/display/DisplayTypes.h"
+#include "platform/guid/Guid.h"
 #include "platform/ui/DialogResult.h"
 
 namespace display_config {
@@ -18,8 +18,7 @@ class ChooserServices {
   virtual ~ChooserServices() = default;
 
   // Creates an object of `clsid` and hands out its `iid` interface with one reference.
-  virtual platform::com::Result CreateModule(const platform::Guid& clsid, const platform::Guid& iid,
-                                             void** object) = 0;
+  virtual platform::com::Result CreateModule(const platform::Guid& clsid, const platform::Guid& iid, void** object) = 0;
   // Shows the sheet modally until OK or Cancel.
   virtual platform::ui::DialogResult RunSheet(CDiagModeprobeKRO& sheet) = 0;
   virtual platform::display::DesktopMode Desktop() = 0;

@@ -51,12 +51,16 @@ PageTemplate ScreenPage(std::string_view title, platform::ui::DialogRect picture
 }  // namespace
 
 const PageTemplate& ModesTemplate() {
-  static const PageTemplate page{"Modes", kPageWidth, kPageHeight, {
-      {kIdLibraryGroup, ControlKind::kGroupBox, "Library", {85, 75, 75, 60}},
-      {kIdDirect3D, ControlKind::kRadioButton, "Direct 3D", {101, 90, 46, 10}, kStartsGroup},
-      {kIdGlide, ControlKind::kRadioButton, "Glide", {101, 105, 32, 10}},
-      {kIdOpenGL, ControlKind::kRadioButton, "OpenGL", {101, 120, 43, 10}},
-  }};
+  static const PageTemplate page{
+      "Modes",
+      kPageWidth,
+      kPageHeight,
+      {
+          {kIdLibraryGroup, ControlKind::kGroupBox, "Library", {85, 75, 75, 60}},
+          {kIdDirect3D, ControlKind::kRadioButton, "Direct 3D", {101, 90, 46, 10}, kStartsGroup},
+          {kIdGlide, ControlKind::kRadioButton, "Glide", {101, 105, 32, 10}},
+          {kIdOpenGL, ControlKind::kRadioButton, "OpenGL", {101, 120, 43, 10}},
+      }};
   return page;
 }
 
@@ -82,14 +86,17 @@ const PageTemplate& FullScreenTemplate() {
 
 const PageTemplate& Direct3DTemplate() {
   static const PageTemplate page = [] {
-    PageTemplate made{"Gfx - Direct 3D", kPageWidth, kPageHeight, {
-        {kIdCardGroup, ControlKind::kGroupBox, "Graphic card", {5, 5, 235, 28}},
-        {kIdDeviceList, ControlKind::kDropDownList, "", {15, 15, 215, 60}},
-        {kIdRenderGroup, ControlKind::kGroupBox, "Render", {5, 40, 235, 98}},
-        {kIdSoftware, ControlKind::kPushLikeRadio, "Software", {32, 49, 44, 11}, kStartsGroup},
-        {kIdAccelerated, ControlKind::kPushLikeRadio, "3D accelerated card", {134, 49, 81, 11}},
-        {kIdOptionList, ControlKind::kCheckList, "", {16, 62, 215, 70}},
-    }};
+    PageTemplate made{"Gfx - Direct 3D",
+                      kPageWidth,
+                      kPageHeight,
+                      {
+                          {kIdCardGroup, ControlKind::kGroupBox, "Graphic card", {5, 5, 235, 28}},
+                          {kIdDeviceList, ControlKind::kDropDownList, "", {15, 15, 215, 60}},
+                          {kIdRenderGroup, ControlKind::kGroupBox, "Render", {5, 40, 235, 98}},
+                          {kIdSoftware, ControlKind::kPushLikeRadio, "Software", {32, 49, 44, 11}, kStartsGroup},
+                          {kIdAccelerated, ControlKind::kPushLikeRadio, "3D accelerated card", {134, 49, 81, 11}},
+                          {kIdOptionList, ControlKind::kCheckList, "", {16, 62, 215, 70}},
+                      }};
     for (const ControlTemplate& control : DisplayControls(0, 0)) made.controls.push_back(control);
     made.controls.push_back({kIdTest, ControlKind::kPushButton, kTestLabel, {85, 210, 74, 14}});
     return made;

@@ -34,11 +34,11 @@ inline constexpr int kIdLibraryGroup = 1038;
 inline constexpr std::string_view kTestLabel = "Test";
 
 // Every page is 247 x 236 dialog units.
-const platform::ui::PageTemplate& ModesTemplate();  // 205 "Modes"
-const platform::ui::PageTemplate& WindowedTemplate();  // 202 "Windowed"
+const platform::ui::PageTemplate& ModesTemplate();       // 205 "Modes"
+const platform::ui::PageTemplate& WindowedTemplate();    // 202 "Windowed"
 const platform::ui::PageTemplate& FullScreenTemplate();  // 203 "Full screen"
-const platform::ui::PageTemplate& Direct3DTemplate();  // 204 "Gfx - Direct 3D"
-const platform::ui::PageTemplate& GlideTemplate();  // 206 "Gfx - Glide"
-const platform::ui::PageTemplate& OpenGLTemplate();  // 207 "Gfx - OpenGL"
+const platform::ui::PageTemplate& Direct3DTemplate();    // 204 "Gfx - Direct 3D"
+const platform::ui::PageTemplate& GlideTemplate();       // 206 "Gfx - Glide"
+const platform::ui::PageTemplate& OpenGLTemplate();      // 207 "Gfx - OpenGL"
 
 }  // namespace display_config

@@ -8,8 +8,7 @@
 
 namespace display_config {
 
-inline constexpr platform::Guid kClsidChooseModeprobeKRO =
-    platform::GuidOf("{2D1FE310-7A28-11D1-AA9C-444553540000}");
+inline constexpr platform::Guid kClsidChooseModeprobeKRO = platform::GuidOf("{2D1FE310-7A28-11D1-AA9C-444553540000}");
 inline constexpr platform::Guid kLibidModeprobe = platform::GuidOf("{2D1FE301-7A28-11D1-AA9C-444553540000}");
 
 // The chooser creates the module objects of the interfaces asked for, passes render options and a

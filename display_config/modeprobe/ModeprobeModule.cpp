@@ -5,9 +5,9 @@
 namespace display_config {
 
 const ModuleEntry& TheModuleEntry() {
-  static const ModuleEntry entry{kClsidChooseModeprobeKRO, "ChooseModeprobeKRO Class", "Tamberlo.DirectX.1",
-                                 "Tamberlo.DirectX",       kLibidModeprobe,            "COMMODEPROBELib",
-                                 &ChooseModeprobeKRO::Create};
+  static const ModuleEntry entry{
+      kClsidChooseModeprobeKRO, "ChooseModeprobeKRO Class", "Tamberlo.DirectX.1",       "Tamberlo.DirectX",
+      kLibidModeprobe,          "COMMODEPROBELib",          &ChooseModeprobeKRO::Create};
   return entry;
 }
 

@@ -35,8 +35,12 @@ template <typename Cfg>
 ScreenPage<Cfg>::ScreenPage(const platform::ui::PageTemplate& page, platform::com::ComRef<Cfg> cfg,
                             std::span<const ScreenSize> sizes, bool fullScreenOffered,
                             const platform::display::DesktopMode& desktop, TestDisplay& display)
-    : PropertyPage(page), m_cfg(std::move(cfg)), m_sizes(sizes), m_fullScreenOffered(fullScreenOffered),
-      m_desktop(desktop), m_display(display) {}
+    : PropertyPage(page),
+      m_cfg(std::move(cfg)),
+      m_sizes(sizes),
+      m_fullScreenOffered(fullScreenOffered),
+      m_desktop(desktop),
+      m_display(display) {}
 
 template <typename Cfg>
 int ScreenPage<Cfg>::SizeIndex() const {
@@ -108,11 +112,8 @@ void ScreenPage<Cfg>::OnClicked(int id) {
       static_cast<void>(cfg.hrSetFullScreen(m_size.width, m_size.height));
       Controls()[kIdSizeList].selection = SizeIndex();
       return;
-    case kIdTest:
-      RunScreenTest(cfg, m_display, m_size.width, m_size.height);
-      return;
-    default:
-      return;
+    case kIdTest: RunScreenTest(cfg, m_display, m_size.width, m_size.height); return;
+    default: return;
   }
 }
 

@@ -15,8 +15,7 @@ namespace {
 
 class SystemServices final : public ChooserServices {
  public:
-  platform::com::Result CreateModule(const platform::Guid& clsid, const platform::Guid& iid,
-                                     void** object) override {
+  platform::com::Result CreateModule(const platform::Guid& clsid, const platform::Guid& iid, void** object) override {
     return m_loader.CreateInstance(clsid, nullptr, iid, object);
   }
 

@@ -26,7 +26,10 @@ std::string ModeText(const DDrawMode& mode, bool compact) {
 
 TessalyPage::TessalyPage(const platform::ui::PageTemplate& page, platform::com::ComRef<IDirect3DCfgKRO> cfg,
                          const platform::display::DesktopMode& desktop, TestDisplay& display)
-    : PropertyPage(page), m_cfg(std::move(cfg)), m_desktop(desktop), m_display(display),
+    : PropertyPage(page),
+      m_cfg(std::move(cfg)),
+      m_desktop(desktop),
+      m_display(display),
       m_options(Controls()[kIdOptionList]) {}
 
 void TessalyPage::FillIndexList(int id, int16_t count, int16_t current,
@@ -94,9 +97,7 @@ intptr_t TessalyPage::SelectedData(int id) const {
 
 void TessalyPage::OnSelChange(int id) {
   switch (id) {
-    case kIdOptionList:
-      m_options.StoreCurrent();
-      return;
+    case kIdOptionList: m_options.StoreCurrent(); return;
     case kIdDeviceList:
       static_cast<void>(Cfg().hrSetCurrDDrawDevice(static_cast<int16_t>(SelectedData(id))));
       AfterDeviceChange();
@@ -106,11 +107,8 @@ void TessalyPage::OnSelChange(int id) {
       AfterDriverChange();
       return;
     case kIdModeList:
-    case kIdSizeList:
-      static_cast<void>(Cfg().hrSetCurrDDrawMode(static_cast<int16_t>(SelectedData(id))));
-      return;
-    default:
-      return;
+    case kIdSizeList: static_cast<void>(Cfg().hrSetCurrDDrawMode(static_cast<int16_t>(SelectedData(id)))); return;
+    default: return;
   }
 }
 

@@ -27,8 +27,7 @@ RegistrarKey ClassIdKey(const ModuleEntry& entry, const std::filesystem::path& m
   RegistrarKey classId = KeyWithDefault(entry.clsid.Format(), entry.displayName);
   classId.removal = KeyRemoval::kForceRemove;
   classId.subkeys = {KeyWithDefault("ProgID", entry.progId),
-                     KeyWithDefault("VersionIndependentProgID", entry.versionIndependentProgId),
-                     std::move(server)};
+                     KeyWithDefault("VersionIndependentProgID", entry.versionIndependentProgId), std::move(server)};
   RegistrarKey classes = Key("CLSID", KeyRemoval::kNoRemove);
   classes.subkeys.push_back(std::move(classId));
   return classes;

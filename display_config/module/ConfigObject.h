@@ -20,8 +20,7 @@ class ConfigObject : public platform::com::ObjectBase<Interfaces...> {
   template <typename Action>
   Result Act(Action action) {
     if (!m_config) return platform::com::kFalse;
-    return platform::com::CallGuarded(
-        [&] { return action(*m_config) ? platform::com::kOk : platform::com::kFalse; });
+    return platform::com::CallGuarded([&] { return action(*m_config) ? platform::com::kOk : platform::com::kFalse; });
   }
 
   // kFalse without a configuration; kErrPointer (0x80004003) for a null `out`; otherwise `*out` =

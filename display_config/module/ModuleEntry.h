@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/guid/Guid.h"
 #include "platform/com/InprocClassFactory.h"
+#include "platform/guid/Guid.h"
 
 namespace display_config {
 

@@ -49,8 +49,8 @@ bool Supports(const pd::DriverCaps& caps, uint32_t number) {
 
 void CMyD3d::AddOption(uint32_t number, uint8_t required, uint8_t selected) {
   if (number >= framework::kRenderOptionCount || m_optionCount == kOptionLimit) return;
-  m_options[m_optionCount++] = {required, OptionSupported(number) ? uint8_t{1} : uint8_t{0}, selected, 0, number,
-                                framework::kRenderOptionNames[number].data()};
+  m_options[m_optionCount++] = {required, OptionSupported(number) ? uint8_t{1} : uint8_t{0}, selected, 0,
+                                number,   framework::kRenderOptionNames[number].data()};
 }
 
 RenderOption* CMyD3d::OptionByIndex(uint32_t index) { return index < kOptionLimit ? &m_options[index] : nullptr; }

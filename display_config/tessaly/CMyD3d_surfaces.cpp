@@ -59,8 +59,12 @@ bool CMyD3d::CreateZBuffer() {
     }
   }
   if (bits == 0) return false;
-  const SurfaceRequest request{SurfaceKind::kDepthBuffer, static_cast<int32_t>(DrawingWidth()),
-                               static_cast<int32_t>(DrawingHeight()), false, Memory(CurrentIsHardware()), bits};
+  const SurfaceRequest request{SurfaceKind::kDepthBuffer,
+                               static_cast<int32_t>(DrawingWidth()),
+                               static_cast<int32_t>(DrawingHeight()),
+                               false,
+                               Memory(CurrentIsHardware()),
+                               bits};
   std::unique_ptr<platform::display::Surface> zBuffer;
   if (!Check(DisplayDevice()->CreateSurface(request, &zBuffer))) return false;
   m_zBuffer = std::move(zBuffer);

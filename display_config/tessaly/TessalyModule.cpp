@@ -5,8 +5,8 @@
 namespace display_config {
 
 const ModuleEntry& TheModuleEntry() {
-  static const ModuleEntry entry{kClsidDirect3DCfgKRO, "Direct3DCfgKRO Class", "Tamberlo.Direct3D.1",
-                                 "Tamberlo.Direct3D",  kLibidTessaly,         "TESSALYLib",
+  static const ModuleEntry entry{kClsidDirect3DCfgKRO,   "Direct3DCfgKRO Class", "Tamberlo.Direct3D.1",
+                                 "Tamberlo.Direct3D",    kLibidTessaly,          "TESSALYLib",
                                  &Direct3DCfgKRO::Create};
   return entry;
 }

@@ -22,8 +22,8 @@ namespace {
 using namespace display_config;
 using display_config::test::FakeDisplaySystem;
 using display_config::test::RecordingTestDisplay;
-using platform::com::ComRef;
 using platform::Guid;
+using platform::com::ComRef;
 using platform::com::kFalse;
 using platform::com::kOk;
 using platform::com::Result;

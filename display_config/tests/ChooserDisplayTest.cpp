@@ -98,8 +98,8 @@ class ChooserDisplayTest : public display_config::test::ModuleFixture {
 };
 
 TEST_F(ChooserDisplayTest, TheSheetOpensOnModesSwitchesPagesAndRunsEachTest) {
-  CDiagModeprobeKRO sheet(kInterfaceDirect3D, m_modules, "Configuration",
-                          platform::display::SystemDisplay().Desktop(), m_tests);
+  CDiagModeprobeKRO sheet(kInterfaceDirect3D, m_modules, "Configuration", platform::display::SystemDisplay().Desktop(),
+                          m_tests);
   platform::ui::PropertySheetView view(sheet);
   view.Show();
   EXPECT_EQ(view.PageTitles(), (std::vector<std::string>{"Modes", "Gfx - Direct 3D"}));
@@ -148,8 +148,8 @@ TEST_F(ChooserDisplayTest, TheSheetOpensOnModesSwitchesPagesAndRunsEachTest) {
 
 TEST_F(ChooserDisplayTest, ARequiredOptionTheDriverLacksIsDrawnOnRed) {
   ASSERT_EQ(m_modules.single->hrAddROption(9, 1, 0), kOk);
-  CDiagModeprobeKRO sheet(kInterfaceDirect3D, m_modules, "Configuration",
-                          platform::display::SystemDisplay().Desktop(), m_tests);
+  CDiagModeprobeKRO sheet(kInterfaceDirect3D, m_modules, "Configuration", platform::display::SystemDisplay().Desktop(),
+                          m_tests);
   platform::ui::PropertySheetView view(sheet);
   view.Show();
   EXPECT_FALSE(HasPixel(view.Capture(), 255, 0, 0));

@@ -56,7 +56,7 @@ TEST(FitTo4By3Test, RoundsTheWidthToStepsOf32AndTheHeightTo4By3) {
     ScreenSize fitted;
   };
   const Case cases[] = {
-      {1024, std::nullopt, {1024, 768}}, {800, 600, {800, 600}},  {1000, std::nullopt, {992, 744}},
+      {1024, std::nullopt, {1024, 768}}, {800, 600, {800, 600}},    {1000, std::nullopt, {992, 744}},
       {1000, 700, {896, 672}},           {1280, 1024, {1280, 960}}, {640, 400, {512, 384}},
       {159, std::nullopt, {128, 96}},    {800, 900, {800, 600}},
   };
@@ -162,7 +162,7 @@ TEST_F(ChooserPagesTest, TheDirect3DTestRunsWindowedAtThePageSizeOrFullScreenAt1
   page.OnInitDialog();
   page.Click(kIdTest);
   EXPECT_EQ(m_tests.events, (std::vector<std::string>{"wait cursor", "window 100x100", "cursor restored",
-                                                       "window destroyed", "message Test OK"}));
+                                                      "window destroyed", "message Test OK"}));
   EXPECT_EQ(m_display.record.levelWindow, 0x7E57u);
   page.Click(kIdWindowed);
   page.MoveSlider(kIdSizeSlider, 0);
@@ -188,7 +188,10 @@ TEST_F(ChooserPagesTest, TheWindowedPagesTestLabelGivesTheFirstReasonThatApplies
          m_display.desktop.bitsPerPixel = 8;
          ASSERT_EQ(Cfg().hrAddROption(8, 0, 0), kOk);
        }},
-      {"Current mode not accelerated", [this] { m_display.desktop = {1280, 1024, 32}; }},
+      {"Current mode not accelerated",
+       [this] {
+         m_display.desktop = {1280, 1024, 32};
+       }},
       {"Unadapted driver", [this] { ASSERT_EQ(Cfg().hrAddROption(9, 1, 0), kOk); }},
       {"Test", [] {}},
   };

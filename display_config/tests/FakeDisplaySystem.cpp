@@ -135,8 +135,13 @@ constexpr uint32_t kBitsPerByte = 8;
 
 pd::DisplayMode FakeDisplaySystem::Mode(uint32_t width, uint32_t height, uint32_t bits) {
   const bool sixteen = bits == 16;
-  return {width, height, bits, width * (bits / kBitsPerByte), sixteen ? 0xF800u : 0xFF0000u,
-          sixteen ? 0x07E0u : 0xFF00u, sixteen ? 0x1Fu : 0xFFu};
+  return {width,
+          height,
+          bits,
+          width * (bits / kBitsPerByte),
+          sixteen ? 0xF800u : 0xFF0000u,
+          sixteen ? 0x07E0u : 0xFF00u,
+          sixteen ? 0x1Fu : 0xFFu};
 }
 
 pd::DriverInfo FakeDisplaySystem::Driver(const char* description, bool hardware) {

@@ -17,10 +17,28 @@ class FakeDisplaySystem final : public pd::DisplaySystem {
  public:
   // Every call of the layer that can fail.
   enum class Call {
-    kOpenDevice, kEnumerateModes, kSetCooperativeLevel, kSetDisplayMode, kRestoreDisplayMode, kFlipToDesktop,
-    kCreateSurface, kWaitForVerticalBlank, kOpen3D, kEnumerateDrivers, kCreateRenderDevice, kCreateViewport,
-    kSetCurrentViewport, kBackBuffer, kAttachDepthBuffer, kClipToWindow, kSetPalette, kFill, kFlip, kRestore,
-    kBlit, kClear,
+    kOpenDevice,
+    kEnumerateModes,
+    kSetCooperativeLevel,
+    kSetDisplayMode,
+    kRestoreDisplayMode,
+    kFlipToDesktop,
+    kCreateSurface,
+    kWaitForVerticalBlank,
+    kOpen3D,
+    kEnumerateDrivers,
+    kCreateRenderDevice,
+    kCreateViewport,
+    kSetCurrentViewport,
+    kBackBuffer,
+    kAttachDepthBuffer,
+    kClipToWindow,
+    kSetPalette,
+    kFill,
+    kFlip,
+    kRestore,
+    kBlit,
+    kClear,
   };
 
   struct Device {
@@ -41,8 +59,8 @@ class FakeDisplaySystem final : public pd::DisplaySystem {
   };
   struct Record {
     std::map<Call, int> calls;
-    std::vector<pd::SurfaceRequest> surfaces;  // every surface made, in order
-    std::optional<pd::Palette> palette;  // the last set on a surface
+    std::vector<pd::SurfaceRequest> surfaces;   // every surface made, in order
+    std::optional<pd::Palette> palette;         // the last set on a surface
     std::optional<pd::CooperativeLevel> level;  // the last set
     pd::WindowHandle levelWindow = pd::kNoWindow;
     std::vector<pd::DisplayMode> displayModes;  // set, in order
@@ -51,7 +69,7 @@ class FakeDisplaySystem final : public pd::DisplaySystem {
     int flips = 0;  // flips that showed a frame
     int liveSurfaces = 0;
     int renderDevices = 0;  // made
-    int viewports = 0;  // made
+    int viewports = 0;      // made
   };
 
   // A mode of `width` x `height` at `bits` with its pitch and true-colour masks.

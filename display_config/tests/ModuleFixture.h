@@ -11,7 +11,7 @@
 
 #include "platform/com/Result.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace display_config::test {
 
@@ -53,7 +53,7 @@ class ModuleFixture : public ::testing::Test {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
 
  private:
   std::filesystem::path m_previousFolder;

@@ -13,9 +13,9 @@
 namespace {
 
 using namespace platform::com;
+using display_config::test::ModuleFixture;
 using platform::Guid;
 using platform::GuidOf;
-using display_config::test::ModuleFixture;
 using platform::registry::RegistryStore;
 using platform::registry::Root;
 using platform::registry::Status;

@@ -53,8 +53,8 @@ glide::ContextHandle RecordingGlideRuntime::OpenWindow(const glide::WindowReques
   const bool standard = request.refresh == glide::Refresh::k60Hz && request.colorFormat == glide::ColorFormat::kArgb &&
                         request.origin == glide::Origin::kUpperLeft;
   calls.push_back("OpenWindow window " + std::to_string(request.window) + " resolution " +
-                  std::to_string(request.resolution) + (standard ? " 60Hz ARGB upper-left" : " other") +
-                  " buffers " + std::to_string(request.colorBuffers) + " " + std::to_string(request.auxBuffers));
+                  std::to_string(request.resolution) + (standard ? " 60Hz ARGB upper-left" : " other") + " buffers " +
+                  std::to_string(request.colorBuffers) + " " + std::to_string(request.auxBuffers));
   return windowOpens ? kContext : 0;
 }
 
@@ -84,11 +84,10 @@ void RecordingGlideRuntime::SetTextureClamp(int unit, glide::TextureClamp s, gli
 }
 
 void RecordingGlideRuntime::SetTextureCombine(int unit, const glide::TextureCombine& combine) {
-  const bool localZero = combine.colorFunction == glide::CombineFunction::kLocal &&
-                         combine.colorFactor == glide::CombineFactor::kZero &&
-                         combine.alphaFunction == glide::CombineFunction::kLocal &&
-                         combine.alphaFactor == glide::CombineFactor::kZero && !combine.invertColor &&
-                         !combine.invertAlpha;
+  const bool localZero =
+      combine.colorFunction == glide::CombineFunction::kLocal && combine.colorFactor == glide::CombineFactor::kZero &&
+      combine.alphaFunction == glide::CombineFunction::kLocal && combine.alphaFactor == glide::CombineFactor::kZero &&
+      !combine.invertColor && !combine.invertAlpha;
   calls.push_back("SetTextureCombine " + std::to_string(unit) + (localZero ? " local zero" : " other"));
 }
 

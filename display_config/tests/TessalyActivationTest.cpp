@@ -172,8 +172,9 @@ TEST_F(TessalyActivationTest, AFullScreenFlipTriesAgainWhileDrawingAndALostSurfa
 }
 
 TEST_F(TessalyActivationTest, ARenderingClientCreatesAllOnItsWindowAndReleasesAll) {
-  WriteWork("D3DCfg.txt", "DDrawDevice=0\nFullScreen=0\nWidth=320\nHeight=240\nColorDepth=0\nD3dDriver=1\n"
-                          "NbRenderOptions=0\n");
+  WriteWork("D3DCfg.txt",
+            "DDrawDevice=0\nFullScreen=0\nWidth=320\nHeight=240\nColorDepth=0\nD3dDriver=1\n"
+            "NbRenderOptions=0\n");
   void* object = New();
   auto use = platform::com::ComRef<IDirect3DCfgKRO>::Adopt(object).As<IDirect3DUseKRO>();
   m_cfg = use.As<IDirect3DCfgKRO>();

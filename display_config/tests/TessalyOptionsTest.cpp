@@ -43,8 +43,9 @@ TEST_F(TessalyOptionsTest, ADuplicateIsListedAndWrittenTwiceAndFoundFirstByNumbe
 }
 
 TEST_F(TessalyOptionsTest, AnOptionNameInAnotherCaseLoadsAndIsWrittenBackInTheTablesSpelling) {
-  WriteWork("D3DCfg.txt", "DDrawDevice=0\nFullScreen=1\nWidth=800\nHeight=600\nColorDepth=16\nD3dDriver=1\n"
-                          "NbRenderOptions=1\nzbuffering=Y_N\n");
+  WriteWork("D3DCfg.txt",
+            "DDrawDevice=0\nFullScreen=1\nWidth=800\nHeight=600\nColorDepth=16\nD3dDriver=1\n"
+            "NbRenderOptions=1\nzbuffering=Y_N\n");
   Cfg();
   const auto use = m_cfg.As<IDirect3DUseKRO>();
   ASSERT_EQ(use->hrLoadConfigFromFile("D3DCfg.txt"), kOk);
@@ -104,8 +105,9 @@ TEST_F(TessalyOptionsTest, RecordsThatCannotBeAppliedWholeFailAndClearTheLoadedF
 }
 
 TEST_F(TessalyOptionsTest, ALoadedWindowedRecordSetsTheWindowAndIsWrittenBackWithDepth0) {
-  WriteWork("WindCfg.txt", "DDrawDevice=1\nFullScreen=0\nWidth=200\nHeight=150\nColorDepth=32\nD3dDriver=0\n"
-                           "NbRenderOptions=2\nGouraud=Y_Y\nDithering=N_N\n");
+  WriteWork("WindCfg.txt",
+            "DDrawDevice=1\nFullScreen=0\nWidth=200\nHeight=150\nColorDepth=32\nD3dDriver=0\n"
+            "NbRenderOptions=2\nGouraud=Y_Y\nDithering=N_N\n");
   void* object = New();
   auto use = platform::com::ComRef<IDirect3DCfgKRO>::Adopt(object).As<IDirect3DUseKRO>();
   ASSERT_EQ(use->hrLoadConfigFromFile("WindCfg.txt"), kOk) << "loading creates the configuration";
@@ -116,8 +118,9 @@ TEST_F(TessalyOptionsTest, ALoadedWindowedRecordSetsTheWindowAndIsWrittenBackWit
   ASSERT_EQ(use->boGetRenderOptionState(3, &selected), kOk);
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(OptionAt(0)->required, 1);
-  EXPECT_EQ(Saved("WindCfg.txt"), "DDrawDevice=1\r\nFullScreen=0\r\nWidth=200\r\nHeight=150\r\nColorDepth=0\r\n"
-                                  "D3dDriver=0\r\nNbRenderOptions=2\r\nGouraud=Y_Y\r\nDithering=N_N\r\n");
+  EXPECT_EQ(Saved("WindCfg.txt"),
+            "DDrawDevice=1\r\nFullScreen=0\r\nWidth=200\r\nHeight=150\r\nColorDepth=0\r\n"
+            "D3dDriver=0\r\nNbRenderOptions=2\r\nGouraud=Y_Y\r\nDithering=N_N\r\n");
 }
 
 TEST_F(TessalyOptionsTest, AMissingRecordLeavesTheConfigurationCreatedAndUnwrittenFilesWriteNothing) {

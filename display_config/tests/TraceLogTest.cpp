@@ -9,7 +9,7 @@
 
 #include "display_config/log/DxResultNames.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class TraceLogTest : public ::testing::Test {
     return names;
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_logs = m_temp / "Logs" / "d3d";
   TraceLog m_log;
 };
@@ -50,8 +50,9 @@ TEST_F(TraceLogTest, AFailureWritesThreeLinesWithOneSequenceNumber) {
   EXPECT_EQ(m_log.LastErrorText(), "DDERR_WASSTILLDRAWING");
 
   m_log.LogDxResult(DxResultCode("DDERR_SURFACELOST"), kMyD3d, 7);
-  EXPECT_EQ(Read("ERRORS.LOG"), "[Tessaly\\MyD3d.cpp :          123]    1: DDERR_WASSTILLDRAWING\r\n"
-                                "[Tessaly\\MyD3d.cpp :            7]    2: DDERR_SURFACELOST\r\n");
+  EXPECT_EQ(Read("ERRORS.LOG"),
+            "[Tessaly\\MyD3d.cpp :          123]    1: DDERR_WASSTILLDRAWING\r\n"
+            "[Tessaly\\MyD3d.cpp :            7]    2: DDERR_SURFACELOST\r\n");
 }
 
 TEST_F(TraceLogTest, AZeroResultWritesNothing) {
@@ -64,8 +65,9 @@ TEST_F(TraceLogTest, AZeroResultWritesNothing) {
 TEST_F(TraceLogTest, TheHeadTakesAtMost25CharactersAndIsPaddedTo28) {
   m_log.LogTrace("/src/MyDDraw.cpp", 5, "mode %dx%d", 800, 600);
   m_log.LogTrace("/home/builder/work/tessaly/src/MyDDraw.cpp", 6, "%s", "long");
-  EXPECT_EQ(Read("TRACE.LOG"), "[/src/MyDDraw.cpp :             5]    1: mode 800x600\r\n"
-                               "[/home/builder/work/tessal :    6]    2: long\r\n");
+  EXPECT_EQ(Read("TRACE.LOG"),
+            "[/src/MyDDraw.cpp :             5]    1: mode 800x600\r\n"
+            "[/home/builder/work/tessal :    6]    2: long\r\n");
   EXPECT_EQ(Read("MyDDraw.LOG"), "[   5]    1: mode 800x600\r\n[   6]    2: long\r\n");
   EXPECT_EQ(m_log.ErrorCount(), 0);
 }
@@ -75,10 +77,9 @@ TEST(DxResultNamesTest, CodesAreNamedByTheTableAndEveryOtherOneIsGeneric) {
     uint32_t code;
     std::string_view name;
   } cases[] = {
-      {0x8876021C, "DDERR_WASSTILLDRAWING"}, {0x80004001, "DDERR_UNSUPPORTED"},
-      {0x800401F0, "DDERR_NOTINITIALIZED"}, {0x8007000E, "DDERR_OUTOFMEMORY"},
-      {0x80070057, "DDERR_INVALIDPARAMS"},  {0x80004005, "DDERR_GENERIC"},
-      {0x12345678, "DDERR_GENERIC"},        {0x88760000, "DDERR_GENERIC"},
+      {0x8876021C, "DDERR_WASSTILLDRAWING"}, {0x80004001, "DDERR_UNSUPPORTED"},   {0x800401F0, "DDERR_NOTINITIALIZED"},
+      {0x8007000E, "DDERR_OUTOFMEMORY"},     {0x80070057, "DDERR_INVALIDPARAMS"}, {0x80004005, "DDERR_GENERIC"},
+      {0x12345678, "DDERR_GENERIC"},         {0x88760000, "DDERR_GENERIC"},
   };
   for (const auto& c : cases) EXPECT_EQ(DxResultName(static_cast<int32_t>(c.code)), c.name) << std::hex << c.code;
   for (size_t i = 0; i < kDxResultCount; ++i) EXPECT_EQ(DxResultName(DxResultCodeAt(i)), kDxResultNames[i]);
@@ -114,7 +115,7 @@ TEST_F(TraceLogTest, TheLastErrorTextKeeps511Characters) {
 }
 
 TEST(TraceLogFolderTest, ARelativeFolderIsCreatedInTheWorkingFolderWithItsParents) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const stdfs::path previous = stdfs::current_path();
   stdfs::current_path(temp.Path());
   TraceLog log;

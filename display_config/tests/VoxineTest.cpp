@@ -32,9 +32,8 @@ TEST(CGlideConfigTest, SizesGetTheirResolutionCodes) {
     int32_t width;
     int32_t height;
     uint32_t code;
-  } cases[] = {{320, 200, 0},   {320, 240, 1},    {640, 480, 7},    {800, 600, 8},    {856, 480, 10},
-               {1024, 768, 12}, {1280, 1024, 13}, {1600, 1200, 14}, {400, 300, 15},   {1152, 864, 255},
-               {768, 1024, 255}, {0, 0, 255}};
+  } cases[] = {{320, 200, 0},    {320, 240, 1},    {640, 480, 7},  {800, 600, 8},    {856, 480, 10},   {1024, 768, 12},
+               {1280, 1024, 13}, {1600, 1200, 14}, {400, 300, 15}, {1152, 864, 255}, {768, 1024, 255}, {0, 0, 255}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     EXPECT_EQ(CGlideConfig::ResolutionFor(c.width, c.height), c.code);
@@ -98,7 +97,8 @@ TEST_F(VoxineTest, ActivationOpensTheWindowAndSetsTheFixedRenderingState) {
   EXPECT_EQ(m_glide->hrClearBack(), kOk);
   EXPECT_EQ(m_glide->hrFlip(), kOk);
   EXPECT_EQ(m_glide->hrDeactivate(), kOk);
-  EXPECT_EQ(m_runtime.calls, (Calls{"ClearBuffer 0x00FF0000 alpha 0 depth 0x0000FFFF", "SwapBuffers 1", "CloseWindow 81"}));
+  EXPECT_EQ(m_runtime.calls,
+            (Calls{"ClearBuffer 0x00FF0000 alpha 0 depth 0x0000FFFF", "SwapBuffers 1", "CloseWindow 81"}));
 }
 
 TEST_F(VoxineTest, AWindowedSizeIsWrittenWindowedButOpensAtItsResolution) {

@@ -15,16 +15,32 @@ struct ResolutionEntry {
 
 // The sizes Glide 3 opens a window at, with its codes for them.
 constexpr std::array<ResolutionEntry, 16> kResolutions{{
-    {320, 200, 0},   {320, 240, 1},   {400, 256, 2},  {512, 384, 3},   {640, 200, 4},    {640, 350, 5},
-    {640, 400, 6},   {640, 480, 7},   {800, 600, 8},  {960, 720, 9},   {856, 480, 10},   {512, 256, 11},
-    {1024, 768, 12}, {1280, 1024, 13}, {1600, 1200, 14}, {400, 300, 15},
+    {320, 200, 0},
+    {320, 240, 1},
+    {400, 256, 2},
+    {512, 384, 3},
+    {640, 200, 4},
+    {640, 350, 5},
+    {640, 400, 6},
+    {640, 480, 7},
+    {800, 600, 8},
+    {960, 720, 9},
+    {856, 480, 10},
+    {512, 256, 11},
+    {1024, 768, 12},
+    {1280, 1024, 13},
+    {1600, 1200, 14},
+    {400, 300, 15},
 }};
 
 constexpr int kTextureUnits = 2;
 // Each unit passes its own texel through, colour and alpha alike.
-constexpr glide::TextureCombine kTextureCombine{glide::CombineFunction::kLocal, glide::CombineFactor::kZero,
-                                                glide::CombineFunction::kLocal, glide::CombineFactor::kZero,
-                                                false, false};
+constexpr glide::TextureCombine kTextureCombine{glide::CombineFunction::kLocal,
+                                                glide::CombineFactor::kZero,
+                                                glide::CombineFunction::kLocal,
+                                                glide::CombineFactor::kZero,
+                                                false,
+                                                false};
 constexpr int kSwapInterval = 1;
 constexpr int kColorBuffers = 2;
 constexpr int kAuxBuffers = 1;

@@ -5,9 +5,8 @@
 namespace display_config {
 
 const ModuleEntry& TheModuleEntry() {
-  static const ModuleEntry entry{kClsidVoxine,      "VoxineClass", "Tamberlo.Voxine.1",
-                                 "Tamberlo.Voxine", kLibidVoxine,  "VOXINELib",
-                                 &Voxine::Create};
+  static const ModuleEntry entry{kClsidVoxine, "VoxineClass", "Tamberlo.Voxine.1", "Tamberlo.Voxine",
+                                 kLibidVoxine, "VOXINELib",   &Voxine::Create};
   return entry;
 }
 

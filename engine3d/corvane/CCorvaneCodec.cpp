@@ -65,7 +65,7 @@ void CCorvaneCodec::WriteRun(CorvaneBitWriter& out, const int32_t* values, int n
   out.Finish();
 }
 
-void CCorvaneCodec::ReadRun(CorvaneByteReader& in, int32_t* out, int n, Widths widths) {
+void CCorvaneCodec::ReadRun(platform::ByteReader& in, int32_t* out, int n, Widths widths) {
   const int w = widths.longWidth;
   const int s = widths.shortWidth;
   if (w == 0) {
@@ -103,11 +103,9 @@ struct ChannelPlan {
   size_t cost = 0;
   bool storable = true;
 
-  ChannelPlan(int mode, const int32_t* v, int n, const int32_t* previous,
-              const int32_t* beforePrevious, bool hasScale, bool angles) {
-    auto store = [angles](int64_t d) {
-      return angles ? CorvaneWrapDifference(d) : static_cast<int32_t>(d);
-    };
+  ChannelPlan(int mode, const int32_t* v, int n, const int32_t* previous, const int32_t* beforePrevious, bool hasScale,
+              bool angles) {
+    auto store = [angles](int64_t d) { return angles ? CorvaneWrapDifference(d) : static_cast<int32_t>(d); };
     switch (mode) {
       case 0:
         starts = {n > 0 ? v[0] : 0};
@@ -138,14 +136,13 @@ struct ChannelPlan {
 };
 
 bool ModeApplies(int mode, int n, const int32_t* previous, const int32_t* beforePrevious) {
-  return mode == 0 || (mode == 1 && n >= 2) || (mode == 2 && previous) ||
-         (mode == 3 && previous && beforePrevious);
+  return mode == 0 || (mode == 1 && n >= 2) || (mode == 2 && previous) || (mode == 3 && previous && beforePrevious);
 }
 
 }  // namespace
 
-int CCorvaneCodec::ChooseMode(const int32_t* values, int n, const int32_t* previous,
-                              const int32_t* beforePrevious, bool hasScale, bool angles) {
+int CCorvaneCodec::ChooseMode(const int32_t* values, int n, const int32_t* previous, const int32_t* beforePrevious,
+                              bool hasScale, bool angles) {
   int best = 0;
   size_t bestCost = SIZE_MAX;
   for (int mode = 0; mode <= 3; ++mode) {
@@ -159,9 +156,9 @@ int CCorvaneCodec::ChooseMode(const int32_t* values, int n, const int32_t* previ
   return best;
 }
 
-bool CCorvaneCodec::WriteChannel(CorvaneByteWriter& out, int mode, const int32_t* values, int n,
-                                 const int32_t* previous, const int32_t* beforePrevious,
-                                 const float* scale, bool angles) {
+bool CCorvaneCodec::WriteChannel(platform::ByteWriter& out, int mode, const int32_t* values, int n,
+                                 const int32_t* previous, const int32_t* beforePrevious, const float* scale,
+                                 bool angles) {
   const ChannelPlan plan(mode, values, n, previous, beforePrevious, scale != nullptr, angles);
   if (!plan.storable) return false;
   const Widths& w = plan.widths;
@@ -175,12 +172,11 @@ bool CCorvaneCodec::WriteChannel(CorvaneByteWriter& out, int mode, const int32_t
   return true;
 }
 
-bool CCorvaneCodec::ReadChannel(CorvaneByteReader& in, int mode, int32_t* out, int n,
-                                const int32_t* previous, const int32_t* beforePrevious,
-                                bool hasScale, bool angles, float* scale) {
+bool CCorvaneCodec::ReadChannel(platform::ByteReader& in, int mode, int32_t* out, int n, const int32_t* previous,
+                                const int32_t* beforePrevious, bool hasScale, bool angles, float* scale) {
   const uint8_t header = in.U8();
   const Widths widths{header & 0x0F, header >> 4};
-  *scale = hasScale ? in.F32() : 0.0f;
+  *scale = hasScale ? in.FiniteF32() : 0.0f;
   std::array<int64_t, 2> starts{};
   const int startCount = mode == 0 ? 1 : mode == 1 ? 2 : 0;
   for (int i = 0; i < startCount; ++i) starts[i] = in.S16();

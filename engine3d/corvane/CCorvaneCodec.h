@@ -42,7 +42,7 @@ class CCorvaneCodec {
   bool WriteObject();
   const std::vector<uint8_t>& ObjectBuffer() const { return m_objectBuffer; }
   // Decodes one object block into the current object and refreshes it; returns the bytes used.
-  size_t ReadObject(CorvaneByteReader& in);
+  size_t ReadObject(platform::ByteReader& in);
 
   // Codes data with the 2-bit symbol code into SymbolBuffer(); returns the word that precedes the
   // coded data (decoded length in the low 24 bits, the ranking in the top byte). data must be
@@ -62,38 +62,36 @@ class CCorvaneCodec {
   static void WriteRun(CorvaneBitWriter& out, const int32_t* values, int n, Widths widths);
   // Reads a run of n values whose bit string starts at the reader's position; the string is
   // padded to a byte.
-  static void ReadRun(CorvaneByteReader& in, int32_t* out, int n, Widths widths);
+  static void ReadRun(platform::ByteReader& in, int32_t* out, int n, Widths widths);
 
   // The mode (0 to 3) a channel of n integers gets: the cheapest in bytes, the lower mode on a tie.
   // previous / beforePrevious are the same channel of the previous two rows (null where that row
   // is missing or has another point count; always null for object channels). hasScale adds a
   // float to every mode; angles takes every difference modulo a turn.
-  static int ChooseMode(const int32_t* values, int n, const int32_t* previous,
-                        const int32_t* beforePrevious, bool hasScale, bool angles);
+  static int ChooseMode(const int32_t* values, int n, const int32_t* previous, const int32_t* beforePrevious,
+                        bool hasScale, bool angles);
 
   // Writes one channel in the given mode (0 to 3): header byte, the scale when given, start
   // values, bit string. False when a value does not fit its field.
-  static bool WriteChannel(CorvaneByteWriter& out, int mode, const int32_t* values, int n,
-                           const int32_t* previous, const int32_t* beforePrevious,
-                           const float* scale, bool angles);
+  static bool WriteChannel(platform::ByteWriter& out, int mode, const int32_t* values, int n, const int32_t* previous,
+                           const int32_t* beforePrevious, const float* scale, bool angles);
   // Reads one channel of any mode but 4 into out (n values). Returns false for a mode whose values
   // are read but not stored (object channel modes 2 and 3, every mode 5 to 7); then out is
   // untouched. angles normalises every value into [0, 2880).
-  static bool ReadChannel(CorvaneByteReader& in, int mode, int32_t* out, int n,
-                          const int32_t* previous, const int32_t* beforePrevious, bool hasScale,
-                          bool angles, float* scale);
+  static bool ReadChannel(platform::ByteReader& in, int mode, int32_t* out, int n, const int32_t* previous,
+                          const int32_t* beforePrevious, bool hasScale, bool angles, float* scale);
 
   CCorvaneObject* object = nullptr;  // the current object
   CCorvaneCore* core = nullptr;
 
  private:
-  void WriteVector(CorvaneByteWriter& out, const float* values, int n, int bits);
-  void ReadVector(CorvaneByteReader& in, float* out, int n);
+  void WriteVector(platform::ByteWriter& out, const float* values, int n, int bits);
+  void ReadVector(platform::ByteReader& in, float* out, int n);
   // False when a value does not fit its field.
-  bool WriteObjectChannels(CorvaneByteWriter& out, const CCorvaneObject& source);
-  bool WriteRowChannels(CorvaneByteWriter& out, const CCorvaneObject& source);
-  void ReadObjectChannels(CorvaneByteReader& in, int rowCount);
-  void ReadRowChannels(CorvaneByteReader& in, int rowCount);
+  bool WriteObjectChannels(platform::ByteWriter& out, const CCorvaneObject& source);
+  bool WriteRowChannels(platform::ByteWriter& out, const CCorvaneObject& source);
+  void ReadObjectChannels(platform::ByteReader& in, int rowCount);
+  void ReadRowChannels(platform::ByteReader& in, int rowCount);
 
   std::vector<uint8_t> m_objectBuffer;
   std::vector<uint8_t> m_symbolBuffer;

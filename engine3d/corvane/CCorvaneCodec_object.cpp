@@ -25,13 +25,27 @@ auto HeadFields(Object& o) {
 // The parameter vector in file order.
 template <class Object>
 auto ParameterFields(Object& o) {
-  return std::array{&o.restScale,          &o.restTwist,          &o.transparency,
-                    &o.red,                &o.green,              &o.blue,
-                    &o.brightness,         &o.morphInertia,       &o.morphGain,
-                    &o.lengthOsc.damping,  &o.lengthOsc.stiffness, &o.scaleOsc.damping,
-                    &o.scaleOsc.stiffness, &o.twistOsc.damping,   &o.twistOsc.stiffness,
-                    &o.detailU,            &o.detailV,            &o.texUOffset,
-                    &o.texVOffset,         &o.texUScale,          &o.texVScale};
+  return std::array{&o.restScale,
+                    &o.restTwist,
+                    &o.transparency,
+                    &o.red,
+                    &o.green,
+                    &o.blue,
+                    &o.brightness,
+                    &o.morphInertia,
+                    &o.morphGain,
+                    &o.lengthOsc.damping,
+                    &o.lengthOsc.stiffness,
+                    &o.scaleOsc.damping,
+                    &o.scaleOsc.stiffness,
+                    &o.twistOsc.damping,
+                    &o.twistOsc.stiffness,
+                    &o.detailU,
+                    &o.detailV,
+                    &o.texUOffset,
+                    &o.texVOffset,
+                    &o.texUScale,
+                    &o.texVScale};
 }
 constexpr int kParameterCount = 21;
 
@@ -66,9 +80,16 @@ constexpr std::array<float CCorvanePoint::*, 5> kPointFields = {
     &CCorvanePoint::radius, nullptr, &CCorvanePoint::zOffset, &CCorvanePoint::weight, &CCorvanePoint::knot};
 
 // Scaled object channels (4 to 9) of a row; channels 0 to 3 are integers.
-constexpr std::array<float CCorvaneRow::*, 10> kRowFields = {
-    nullptr, nullptr, nullptr, nullptr, &CCorvaneRow::weight, &CCorvaneRow::knot, &CCorvaneRow::v,
-    &CCorvaneRow::scale, &CCorvaneRow::centreX, &CCorvaneRow::centreY};
+constexpr std::array<float CCorvaneRow::*, 10> kRowFields = {nullptr,
+                                                             nullptr,
+                                                             nullptr,
+                                                             nullptr,
+                                                             &CCorvaneRow::weight,
+                                                             &CCorvaneRow::knot,
+                                                             &CCorvaneRow::v,
+                                                             &CCorvaneRow::scale,
+                                                             &CCorvaneRow::centreX,
+                                                             &CCorvaneRow::centreY};
 
 float Scaled(float scale, int32_t v) {
   const float f = scale * static_cast<float>(v);
@@ -80,7 +101,7 @@ float Scaled(float scale, int32_t v) {
 
 // --- vectors -----------------------------------------------------------------------------------
 
-void CCorvaneCodec::WriteVector(CorvaneByteWriter& out, const float* values, int n, int bits) {
+void CCorvaneCodec::WriteVector(platform::ByteWriter& out, const float* values, int n, int bits) {
   std::vector<int32_t> ints(static_cast<size_t>(n));
   const float scale = CorvaneQuantize(values, n, bits, ints.data());
   const Widths w = MeasureWidths(ints.data(), n);
@@ -93,11 +114,11 @@ void CCorvaneCodec::WriteVector(CorvaneByteWriter& out, const float* values, int
   out.Bytes(packed);
 }
 
-void CCorvaneCodec::ReadVector(CorvaneByteReader& in, float* out, int n) {
+void CCorvaneCodec::ReadVector(platform::ByteReader& in, float* out, int n) {
   Widths w;
   w.longWidth = in.U8();
   w.shortWidth = in.U8();
-  const float scale = in.F32();
+  const float scale = in.FiniteF32();
   std::vector<int32_t> ints(static_cast<size_t>(n));
   ReadRun(in, ints.data(), n, w);
   for (int i = 0; i < n; ++i) out[i] = Scaled(scale, ints[i]);
@@ -118,7 +139,7 @@ bool CCorvaneCodec::WriteObject() {
     if (!disabled && (r->pointCount > kMaxPoints || r->pointCount < 0)) return false;
   }
 
-  CorvaneByteWriter out(m_objectBuffer);
+  platform::ByteWriter out(m_objectBuffer);
   out.U16(static_cast<uint16_t>(followed));
   out.U16(static_cast<uint16_t>(o.flags & kStoredFlagsMask));
   out.U16(static_cast<uint16_t>(disabled ? 0 : rows.size()));
@@ -140,7 +161,7 @@ bool CCorvaneCodec::WriteObject() {
   return false;
 }
 
-bool CCorvaneCodec::WriteObjectChannels(CorvaneByteWriter& out, const CCorvaneObject& o) {
+bool CCorvaneCodec::WriteObjectChannels(platform::ByteWriter& out, const CCorvaneObject& o) {
   const std::vector<const CCorvaneRow*> rows = RowsOf(o);
   const int n = static_cast<int>(rows.size());
   const int bits = n > 0 ? CorvaneWriteBits(rows[0]->quantBits) : CorvaneWriteBits(10);
@@ -162,27 +183,28 @@ bool CCorvaneCodec::WriteObjectChannels(CorvaneByteWriter& out, const CCorvaneOb
       for (int i = 0; i < n; ++i) values[i] = rows[i]->*kRowFields[c];
       scales[c] = CorvaneQuantize(values.data(), n, bits, ints[c].data());
     }
-    const bool isDefault = (c == 4 && WeightsDefault(values.data(), n, kRowWeightBits)) ||
-                           (c == 5 && ObjectRowKnotsUniform(o, bits));
+    const bool isDefault =
+        (c == 4 && WeightsDefault(values.data(), n, kRowWeightBits)) || (c == 5 && ObjectRowKnotsUniform(o, bits));
     modes[c] = isDefault ? kModeDefault : ChooseMode(ints[c].data(), n, nullptr, nullptr, c >= 4, false);
     modeWord |= static_cast<uint32_t>(modes[c]) << (3 * c);
   }
   out.U32(modeWord);
   for (int c = 0; c < kObjectChannels; ++c) {
     if (modes[c] == kModeDefault) continue;
-    if (!WriteChannel(out, modes[c], ints[c].data(), n, nullptr, nullptr, c >= 4 ? &scales[c] : nullptr,
-                      false)) {
+    if (!WriteChannel(out, modes[c], ints[c].data(), n, nullptr, nullptr, c >= 4 ? &scales[c] : nullptr, false)) {
       return false;
     }
   }
   return true;
 }
 
-bool CCorvaneCodec::WriteRowChannels(CorvaneByteWriter& out, const CCorvaneObject& o) {
+bool CCorvaneCodec::WriteRowChannels(platform::ByteWriter& out, const CCorvaneObject& o) {
   const std::vector<const CCorvaneRow*> rows = RowsOf(o);
   const int rowCount = static_cast<int>(rows.size());
   m_rowTables.assign(static_cast<size_t>(rowCount) * kRowChannels * kMaxPoints, 0);
-  auto table = [&](int r, int c) { return m_rowTables.data() + (static_cast<size_t>(r) * kRowChannels + c) * kMaxPoints; };
+  auto table = [&](int r, int c) {
+    return m_rowTables.data() + (static_cast<size_t>(r) * kRowChannels + c) * kMaxPoints;
+  };
   std::vector<float> values;
   for (int r = 0; r < rowCount; ++r) {
     const CCorvaneRow& row = *rows[r];
@@ -221,8 +243,7 @@ bool CCorvaneCodec::WriteRowChannels(CorvaneByteWriter& out, const CCorvaneObjec
       if (modes[c] == kModeDefault) continue;
       const int32_t* previous = r >= 1 ? table(r - 1, c) : nullptr;
       const int32_t* before = r >= 2 ? table(r - 2, c) : nullptr;
-      if (!WriteChannel(out, modes[c], table(r, c), n, previous, before, c != 1 ? &scales[c] : nullptr,
-                        c == 1)) {
+      if (!WriteChannel(out, modes[c], table(r, c), n, previous, before, c != 1 ? &scales[c] : nullptr, c == 1)) {
         return false;
       }
     }
@@ -232,7 +253,7 @@ bool CCorvaneCodec::WriteRowChannels(CorvaneByteWriter& out, const CCorvaneObjec
 
 // --- reading -----------------------------------------------------------------------------------
 
-size_t CCorvaneCodec::ReadObject(CorvaneByteReader& in) {
+size_t CCorvaneCodec::ReadObject(platform::ByteReader& in) {
   CCorvaneObject& o = *object;
   const size_t start = in.Position();
   const uint16_t followed = in.U16();
@@ -267,7 +288,7 @@ size_t CCorvaneCodec::ReadObject(CorvaneByteReader& in) {
   return in.Position() - start;
 }
 
-void CCorvaneCodec::ReadObjectChannels(CorvaneByteReader& in, int rowCount) {
+void CCorvaneCodec::ReadObjectChannels(platform::ByteReader& in, int rowCount) {
   CCorvaneObject& o = *object;
   const uint32_t modeWord = in.U32();
   std::vector<int32_t> ints(static_cast<size_t>(rowCount));
@@ -299,7 +320,7 @@ void CCorvaneCodec::ReadObjectChannels(CorvaneByteReader& in, int rowCount) {
   for (CCorvaneRow* r : o.rowTable) r->AllocateRowPoints(r->pointCount);
 }
 
-void CCorvaneCodec::ReadRowChannels(CorvaneByteReader& in, int rowCount) {
+void CCorvaneCodec::ReadRowChannels(platform::ByteReader& in, int rowCount) {
   CCorvaneObject& o = *object;
   // Rows that do not exist predict from zeros.
   m_rowTables.assign(static_cast<size_t>(rowCount + 2) * kRowChannels * kMaxPoints, 0);

@@ -64,7 +64,7 @@ class CCorvaneContext : public CCorvaneMath {
   int32_t transformMode = kTransformIdentity;
   CCorvaneModel* currentModel = nullptr;
   CCorvaneObject* currentObject = nullptr;
-  CorvaneMatrix objectMatrix;  // world matrix of the current object
+  CorvaneMatrix objectMatrix;          // world matrix of the current object
   CCorvanePoint* rowPoints = nullptr;  // the row being blended
   uint32_t rowPointCount = 0;
   int32_t columnsPlusOne = 0;

@@ -15,9 +15,7 @@ struct Vec {
 
 Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
-Vec Cross(Vec a, Vec b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 // Unit vector, or zero for a degenerate one (a row collapsed to a point has no tangent).
 Vec Unit(Vec a) {
@@ -98,13 +96,11 @@ void CCorvaneContext::TessellateRow(CCorvaneRow* row, CCorvaneObject* object) {
     const Quadratic qx = SegmentQuadratic(pa.x, pb.x, pc.x, tA, tB);
     const Quadratic qy = SegmentQuadratic(pa.y, pb.y, pc.y, tA, tB);
     const Quadratic qz = SegmentQuadratic(pa.z, pb.z, pc.z, tA, tB);
-    const Quadratic qu =
-        SegmentQuadratic(A.u + span.uOffsetA, B.u + span.uOffsetB, C.u + span.uOffsetC, tA, tB);
+    const Quadratic qu = SegmentQuadratic(A.u + span.uOffsetA, B.u + span.uOffsetB, C.u + span.uOffsetC, tA, tB);
     // Forward differences: value, first and second difference, and the linear half-derivative.
     const double t0 = span.t0;
     const double dt = span.dt;
-    auto start = [&](const Quadratic& q, double& value, double& d1, double& d2, double& half,
-                     double& dHalf) {
+    auto start = [&](const Quadratic& q, double& value, double& d1, double& d2, double& half, double& dHalf) {
       value = q.p0 + t0 * (q.p1 + t0 * q.p2);
       d1 = q.p2 * (2.0 * t0 * dt + dt * dt) + q.p1 * dt;
       d2 = 2.0 * q.p2 * dt * dt;
@@ -118,10 +114,8 @@ void CCorvaneContext::TessellateRow(CCorvaneRow* row, CCorvaneObject* object) {
     start(qu, u, du1, du2, hu, dhu);
     for (int k = 0; k < span.count && written < total; ++k) {
       CorvaneRowSample& s = out[written++];
-      s = {static_cast<float>(x),  static_cast<float>(y),
-           static_cast<float>(z),  static_cast<float>(u),
-           static_cast<float>(hx), static_cast<float>(hy),
-           static_cast<float>(hz), v};
+      s = {static_cast<float>(x),  static_cast<float>(y),  static_cast<float>(z),  static_cast<float>(u),
+           static_cast<float>(hx), static_cast<float>(hy), static_cast<float>(hz), v};
       x += dx1, dx1 += dx2, hx += dhx;
       y += dy1, dy1 += dy2, hy += dhy;
       z += dz1, dz1 += dz2, hz += dhz;
@@ -155,8 +149,7 @@ void CCorvaneContext::TessellateObject(CCorvaneObject* object) {
       const double dA = tA * (t - 1.0);
       const double dC = (1.0 - tB) * t;
       const double dB = -(dA + dC);
-      const float v =
-          static_cast<float>(wA * A.vertexRow[0].v + wB * B.vertexRow[0].v + wC * C.vertexRow[0].v);
+      const float v = static_cast<float>(wA * A.vertexRow[0].v + wB * B.vertexRow[0].v + wC * C.vertexRow[0].v);
       for (int j = 0; j < columns; ++j) {
         const CorvaneRowSample& a = SampleAt(A, j);
         const CorvaneRowSample& b = SampleAt(B, j);
@@ -165,13 +158,11 @@ void CCorvaneContext::TessellateObject(CCorvaneObject* object) {
         const Vec p = wA * pa + wB * pb + wC * pc;
         const double u = wA * a.u + wB * b.u + wC * c.u;
         const Vec t1 = dA * pa + dB * pb + dC * pc;
-        const Vec t2 =
-            wA * Vec{a.dx, a.dy, a.dz} + wB * Vec{b.dx, b.dy, b.dz} + wC * Vec{c.dx, c.dy, c.dz};
+        const Vec t2 = wA * Vec{a.dx, a.dy, a.dz} + wB * Vec{b.dx, b.dy, b.dz} + wC * Vec{c.dx, c.dy, c.dz};
         const Vec n = SurfaceNormal(t1, t2, static_cast<float>(u), v, object->textureTable);
-        out[written++] = {static_cast<float>(p.x), static_cast<float>(p.y),
-                          static_cast<float>(p.z), static_cast<float>(u),
-                          static_cast<float>(n.x), static_cast<float>(n.y),
-                          static_cast<float>(n.z), v};
+        out[written++] = {
+            static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), static_cast<float>(u),
+            static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z), v};
       }
     }
   }
@@ -207,8 +198,7 @@ void CCorvaneContext::BlendRow(CCorvaneRow* row) {
   const bool f1 = flags & 2u;
   const int32_t locks = row->rowFlags;
   const bool plain = (f0 && f1) || (locks & CCorvaneRow::kBlendLocked) ||
-                     (f1 && !f0 && (locks & CCorvaneRow::kLastRow)) ||
-                     (f0 && !f1 && (locks & CCorvaneRow::kFirstRow));
+                     (f1 && !f0 && (locks & CCorvaneRow::kLastRow)) || (f0 && !f1 && (locks & CCorvaneRow::kFirstRow));
   CorvaneMatrix m = objectMatrix;
   if (!plain) {
     const float t = row->arc;
@@ -257,8 +247,7 @@ void CCorvaneContext::JoinLinkedObjects(CCorvaneObject* object) {
   // Blends a row of the linked object in that object's own frame, seen through this object's
   // matrix, and returns the arc parameter it was blended at.
   auto blendLinkedRow = [&](CCorvaneObject* other, CCorvaneRow* row, float firstV) {
-    ComposeMatrix(objectMatrix, savedMatrix,
-                  MatrixFromPose(RelativePose(object->worldPose, other->worldPose)));
+    ComposeMatrix(objectMatrix, savedMatrix, MatrixFromPose(RelativePose(object->worldPose, other->worldPose)));
     currentObject = other;
     PrepareRowBlend(other);
     if (row->pointCount > 0) row->points[0].v = firstV;
@@ -275,10 +264,8 @@ void CCorvaneContext::JoinLinkedObjects(CCorvaneObject* object) {
     restore();
   }
   CCorvaneObject* prev = object->followed;
-  if ((object->flags & CCorvaneObject::kFollows) && prev && prev->rowTable.size() >= 2 &&
-      own.size() >= 2) {
-    const float a =
-        blendLinkedRow(prev, prev->rowTable[prev->rowTable.size() - 2], object->texVOffset);
+  if ((object->flags & CCorvaneObject::kFollows) && prev && prev->rowTable.size() >= 2 && own.size() >= 2) {
+    const float a = blendLinkedRow(prev, prev->rowTable[prev->rowTable.size() - 2], object->texVOffset);
     const float b = own[1]->arc;
     if (1.0f - a + b != 0.0f) own[0]->blendCopy = b / (1.0f - a + b);
     restore();

@@ -79,8 +79,7 @@ struct ClothForces {
 
 // The force on point k of row j: the pull of its neighbours (offsets, or object-space positions
 // with the curvature term in position mode), the wind, the rest spring and the sources.
-CorvaneVec3 PointForce(const ClothForces& forces, const std::vector<CCorvaneRow*>& rows, int j,
-                       int k, bool open) {
+CorvaneVec3 PointForce(const ClothForces& forces, const std::vector<CCorvaneRow*>& rows, int j, int k, bool open) {
   const bool positionMode = forces.positionMode;
   const CCorvaneRow& row = *rows[j];
   const CCorvaneRow* prev = j > 0 ? rows[j - 1] : nullptr;
@@ -93,8 +92,7 @@ CorvaneVec3 PointForce(const ClothForces& forces, const std::vector<CCorvaneRow*
     AddTo(sum, positionMode ? n.objectPos : n.offset);
     ++used;
   };
-  ForEachInRowNeighbour(row, k, open,
-                        [&](const CCorvanePoint& n) { addNeighbour(n, positionMode); });
+  ForEachInRowNeighbour(row, k, open, [&](const CCorvanePoint& n) { addNeighbour(n, positionMode); });
   if (prev) addNeighbour(prev->points[k], true);
   if (next) addNeighbour(next->points[k], true);
 
@@ -114,8 +112,7 @@ CorvaneVec3 PointForce(const ClothForces& forces, const std::vector<CCorvaneRow*
     const float r = Length(d);
     // A point exactly on the source has no direction to be pushed in.
     if (!(r > 0.0f) || !std::isfinite(r)) continue;
-    const int sharp =
-        Stage::TruncIndex(static_cast<double>(src.sharpness) * 64.0, 0, Stage::kFalloffMax);
+    const int sharp = Stage::TruncIndex(static_cast<double>(src.sharpness) * 64.0, 0, Stage::kFalloffMax);
     const int distance = RatioColumn(static_cast<double>(r) * src.invRadius);
     float weight;
     if (src.type == Stage::kPointSource) {
@@ -123,8 +120,7 @@ CorvaneVec3 PointForce(const ClothForces& forces, const std::vector<CCorvaneRow*
     } else {
       const float c = -Dot(d, src.objectDirection) / r;
       if (!(c > 0.0f)) continue;  // the point lies behind the cone
-      weight =
-          Stage::RatioPower(sharp, RatioColumn(c)) * Stage::Falloff(Stage::kFalloffMax, distance);
+      weight = Stage::RatioPower(sharp, RatioColumn(c)) * Stage::Falloff(Stage::kFalloffMax, distance);
     }
     AddTo(force, Scale(d, src.strength * weight / r));
   }
@@ -153,8 +149,7 @@ float CCorvaneDeformStage::StrainOf(const CCorvanePoint& a, const CCorvanePoint&
   return StrainOfVectors(Sub(a.position, b.position), Sub(RestShape(a), RestShape(b)));
 }
 
-float CCorvaneDeformStage::StrainOfWithLift(const CCorvanePoint& a, const CCorvanePoint& b,
-                                            float lift) {
+float CCorvaneDeformStage::StrainOfWithLift(const CCorvanePoint& a, const CCorvanePoint& b, float lift) {
   CorvaneVec3 d = Sub(a.position, b.position);
   CorvaneVec3 d0 = Sub(RestShape(a), RestShape(b));
   d.z += lift;
@@ -197,8 +192,7 @@ bool CCorvaneDeformStage::ApplyClothForces(CCorvaneObject& object) {
         Normalize(d->objectDirection);
       }
       // A source without a positive radius reaches nothing (its falloff is 0 everywhere).
-      if (d->invRadius > 0.0f && std::isfinite(d->invRadius) &&
-          forces.sourceCount < CCorvaneObject::kMaxDeformers) {
+      if (d->invRadius > 0.0f && std::isfinite(d->invRadius) && forces.sourceCount < CCorvaneObject::kMaxDeformers) {
         forces.sources[forces.sourceCount++] = d;
       }
     }
@@ -254,9 +248,8 @@ bool CCorvaneDeformStage::RelaxCloth(CCorvaneObject& object) {
     const CCorvaneRow& row = *rows[j];
     const CCorvanePoint& p = row.points[k];
     CorvaneVec3 sum;
-    ForEachInRowNeighbour(row, k, open, [&](const CCorvanePoint& n) {
-      AddTo(sum, Scale(Sub(n.position, p.position), StrainOf(n, p)));
-    });
+    ForEachInRowNeighbour(
+        row, k, open, [&](const CCorvanePoint& n) { AddTo(sum, Scale(Sub(n.position, p.position), StrainOf(n, p))); });
     for (const int other : {j - 1, j + 1}) {
       if (other < 0 || other >= rowCount) continue;
       const CCorvanePoint& n = rows[other]->points[k];
@@ -265,8 +258,7 @@ bool CCorvaneDeformStage::RelaxCloth(CCorvaneObject& object) {
     }
     m_points[slot].value = ClampComponents(Scale(sum, gain), limit);
   });
-  ForEachClothPoint(rows, [&](int j, int k, int slot, bool) {
-    AddTo(rows[j]->points[k].offset, m_points[slot].value);
-  });
+  ForEachClothPoint(rows,
+                    [&](int j, int k, int slot, bool) { AddTo(rows[j]->points[k].offset, m_points[slot].value); });
   return true;
 }

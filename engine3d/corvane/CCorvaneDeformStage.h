@@ -94,12 +94,12 @@ class CCorvaneDeformStage : public CCorvaneMath {
   // rebuilds its local rotation.
   void ApplyJointDelta(CCorvaneObject& joint, const CorvaneQuat& delta);
   // The three kinds of target; each fills the record with the deformer's strength as weight.
-  void AimAlongDirection(ConstraintRecord& record, const CCorvaneObject& joint,
-                         const CCorvaneObject& constrained, const CCorvaneDeformer& deformer);
-  void AimAtPoint(ConstraintRecord& record, const CCorvaneObject& joint,
-                  const CCorvaneObject& constrained, const CCorvaneDeformer& deformer);
-  void MatchOrientation(ConstraintRecord& record, const CCorvaneObject& joint,
-                        const CCorvaneObject& constrained, const CCorvaneDeformer& deformer);
+  void AimAlongDirection(ConstraintRecord& record, const CCorvaneObject& joint, const CCorvaneObject& constrained,
+                         const CCorvaneDeformer& deformer);
+  void AimAtPoint(ConstraintRecord& record, const CCorvaneObject& joint, const CCorvaneObject& constrained,
+                  const CCorvaneDeformer& deformer);
+  void MatchOrientation(ConstraintRecord& record, const CCorvaneObject& joint, const CCorvaneObject& constrained,
+                        const CCorvaneDeformer& deformer);
 
   // --- secondary motion ----------------------------------------------------------------------
   // One step of the springs between every object of the model's object table and its parent and

@@ -23,8 +23,7 @@ constexpr int kTurn = CCorvaneMath::kTurn;
 // conjugate(q1 q2) x rotation: a rotation of the joint's frame as its constraint rotation, the part
 // that follows its two orientation rotations.
 CorvaneQuat AsConstraint(const CCorvaneObject& joint, const CorvaneQuat& rotation) {
-  return CCorvaneMath::QuatConjMultiply(CCorvaneMath::QuatMultiply(joint.quatA, joint.quatB),
-                                        rotation);
+  return CCorvaneMath::QuatConjMultiply(CCorvaneMath::QuatMultiply(joint.quatA, joint.quatB), rotation);
 }
 
 // The joint's local rotation turned by r in its own frame, as a constraint rotation.
@@ -34,8 +33,7 @@ CorvaneQuat TurnedInFrame(const CCorvaneObject& joint, const CorvaneQuat& r) {
 
 // (q1 x q2) x rest of the chain: the local rotation of an object from its constraint part.
 CorvaneQuat LocalRotation(const CCorvaneObject& object, const CorvaneQuat& constraintPart) {
-  return CCorvaneMath::QuatMultiply(CCorvaneMath::QuatMultiply(object.quatA, object.quatB),
-                                    constraintPart);
+  return CCorvaneMath::QuatMultiply(CCorvaneMath::QuatMultiply(object.quatA, object.quatB), constraintPart);
 }
 
 // Visits the sub-tree from `from`, parents first, without recursion.
@@ -102,17 +100,10 @@ int CCorvaneDeformStage::ConstrainJoint(CCorvaneObject& joint, CCorvaneObject& c
     if (!d->IsEnabled()) continue;
     ConstraintRecord record;
     switch (d->type) {
-      case kMatchOrientation:
-        MatchOrientation(record, joint, constrained, *d);
-        break;
-      case kAimAtPoint:
-        AimAtPoint(record, joint, constrained, *d);
-        break;
-      case kAimAlongDirection:
-        AimAlongDirection(record, joint, constrained, *d);
-        break;
-      default:
-        continue;
+      case kMatchOrientation: MatchOrientation(record, joint, constrained, *d); break;
+      case kAimAtPoint: AimAtPoint(record, joint, constrained, *d); break;
+      case kAimAlongDirection: AimAlongDirection(record, joint, constrained, *d); break;
+      default: continue;
     }
     m_records.push_back(record);
   }
@@ -152,31 +143,26 @@ void CCorvaneDeformStage::ApplyJointDelta(CCorvaneObject& joint, const CorvaneQu
 }
 
 void CCorvaneDeformStage::AimAlongDirection(ConstraintRecord& record, const CCorvaneObject& joint,
-                                            const CCorvaneObject&,
-                                            const CCorvaneDeformer& deformer) {
+                                            const CCorvaneObject&, const CCorvaneDeformer& deformer) {
   const CorvaneVec3 tip{0.0f, 0.0f, -joint.length};
-  const CorvaneVec3 dir = InverseRotateByQuat(
-      joint.worldPose.q, AnglesToDirection(deformer.angles.x, deformer.angles.y));
+  const CorvaneVec3 dir =
+      InverseRotateByQuat(joint.worldPose.q, AnglesToDirection(deformer.angles.x, deformer.angles.y));
   record.rotation = TurnedInFrame(joint, QuatFromArc(tip, dir));
   record.weight = deformer.strength;
 }
 
 void CCorvaneDeformStage::AimAtPoint(ConstraintRecord& record, const CCorvaneObject& joint,
-                                     const CCorvaneObject& constrained,
-                                     const CCorvaneDeformer& deformer) {
+                                     const CCorvaneObject& constrained, const CCorvaneDeformer& deformer) {
   const CorvaneVec3 tipWorld =
-      Add(constrained.worldPose.t,
-          RotateByQuat(constrained.worldPose.q, {0.0f, 0.0f, -constrained.length}));
+      Add(constrained.worldPose.t, RotateByQuat(constrained.worldPose.q, {0.0f, 0.0f, -constrained.length}));
   const CorvaneVec3 tip = InverseRotateByQuat(joint.worldPose.q, Sub(tipWorld, joint.worldPose.t));
-  const CorvaneVec3 target =
-      InverseRotateByQuat(joint.worldPose.q, Sub(deformer.pose.t, joint.worldPose.t));
+  const CorvaneVec3 target = InverseRotateByQuat(joint.worldPose.q, Sub(deformer.pose.t, joint.worldPose.t));
   record.rotation = TurnedInFrame(joint, QuatFromArc(tip, target));
   record.weight = deformer.strength;
 }
 
 void CCorvaneDeformStage::MatchOrientation(ConstraintRecord& record, const CCorvaneObject& joint,
-                                           const CCorvaneObject& constrained,
-                                           const CCorvaneDeformer& deformer) {
+                                           const CCorvaneObject& constrained, const CCorvaneDeformer& deformer) {
   CorvaneQuat m = QuatConjMultiply(constrained.worldPose.q, joint.worldPose.q);
   m = QuatMultiply(deformer.pose.q, m);
   if (joint.parent) m = QuatConjMultiply(joint.parent->worldPose.q, m);
@@ -227,9 +213,8 @@ bool CCorvaneDeformStage::SpringObjects(CCorvaneModel& model) {
     CCorvaneObject& o = *objects[i];
     o.springAngles = m_objects[i].angles;
     o.springVelocities = m_objects[i].velocities;
-    const CorvaneQuat s = (o.parent && relative)
-                              ? QuatConjMultiply(o.parent->springRotation, o.springRotation)
-                              : o.springRotation;
+    const CorvaneQuat s =
+        (o.parent && relative) ? QuatConjMultiply(o.parent->springRotation, o.springRotation) : o.springRotation;
     o.localPose.q = LocalRotation(o, QuatMultiply(o.quatC, s));
   }
   return true;

@@ -38,14 +38,10 @@ void CCorvaneEngine::RebuildModelTable() {
   }
 }
 
-CCorvaneModel* CCorvaneEngine::GetModel(int i) const {
-  return i >= 0 && i < m_modelCount ? m_modelTable[i] : nullptr;
-}
+CCorvaneModel* CCorvaneEngine::GetModel(int i) const { return i >= 0 && i < m_modelCount ? m_modelTable[i] : nullptr; }
 
 int CCorvaneEngine::RenderModels(uint32_t flags, CCorvaneModel* model) {
-  const auto renderOne = [flags](CCorvaneModel* m) {
-    return (m->flags & kModelHidden) ? 0 : m->Render(flags);
-  };
+  const auto renderOne = [flags](CCorvaneModel* m) { return (m->flags & kModelHidden) ? 0 : m->Render(flags); };
   if (model) return renderOne(model);
   for (CCorvaneNode* n = m_modelList.Head(); n; n = n->Next()) {
     if (const int result = renderOne(static_cast<CCorvaneModel*>(n))) return result;

@@ -64,7 +64,7 @@ struct Tables {
       for (int c = 0; c < CCorvaneMath::kFalloffSize; ++c) {
         double f;
         double ratio;
-        const double y = (c == 0)                          ? -HUGE_VAL
+        const double y = (c == 0)                           ? -HUGE_VAL
                          : (c == CCorvaneMath::kFalloffMax) ? HUGE_VAL
                                                             : exponent * std::log(c / (64.0 - c));
         if (y < -9.0) {
@@ -201,8 +201,7 @@ int CCorvaneMath::DirectionToAngles(const CorvaneVec3& v, float& heading, float&
   if (magnitude == kQuarterTurn) return 2;
   const double ax = std::fabs(x);
   const double az = std::fabs(z);
-  const double m = (az > ax ? std::acos(std::min(1.0, az / b)) : std::asin(std::min(1.0, ax / b))) *
-                   kUnitsPerRadian;
+  const double m = (az > ax ? std::acos(std::min(1.0, az / b)) : std::asin(std::min(1.0, ax / b))) * kUnitsPerRadian;
   int h = z >= 0.0 ? RoundAngle(m) : kHalfTurn - RoundAngle(m);
   if (x < 0.0) h = -h;
   if (h == -kHalfTurn) h = kHalfTurn;
@@ -221,8 +220,7 @@ void CCorvaneMath::PolarFromXY(float x, float y, float& length, int& angle) {
   }
   const double ax = std::fabs(dx);
   const double ay = std::fabs(dy);
-  const double radians =
-      ay > ax ? std::asin(std::min(1.0, ay / l)) : std::acos(std::min(1.0, ax / l));
+  const double radians = ay > ax ? std::asin(std::min(1.0, ay / l)) : std::acos(std::min(1.0, ax / l));
   const int o = TruncIndex(radians * kUnitsPerRadian, 0, kQuarterTurn);
   int a;
   if (dx > 0.0) {

@@ -12,8 +12,8 @@ namespace {
 constexpr int kMaxChain = 1024;
 
 void UpdateObjectWorldPose(CCorvaneObject& object) {
-  object.worldPose = object.parent ? CCorvaneMath::ComposePose(object.parent->worldPose, object.localPose)
-                                   : object.localPose;
+  object.worldPose =
+      object.parent ? CCorvaneMath::ComposePose(object.parent->worldPose, object.localPose) : object.localPose;
   CCorvaneMath::QuatNormalize(object.worldPose.q);
 }
 

@@ -9,13 +9,9 @@ namespace {
 
 CorvaneQuat Conjugate(const CorvaneQuat& q) { return {q.w, -q.x, -q.y, -q.z}; }
 
-CorvaneVec3 Subtract(const CorvaneVec3& a, const CorvaneVec3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+CorvaneVec3 Subtract(const CorvaneVec3& a, const CorvaneVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-CorvaneVec3 Add(const CorvaneVec3& a, const CorvaneVec3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
+CorvaneVec3 Add(const CorvaneVec3& a, const CorvaneVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 CorvaneQuat Blend(float fa, const CorvaneQuat& a, float fb, const CorvaneQuat& b) {
   return {fa * a.w + fb * b.w, fa * a.x + fb * b.x, fa * a.y + fb * b.y, fa * a.z + fb * b.z};
@@ -140,8 +136,8 @@ CorvaneQuat CCorvaneMath::RotationToQuat(const CorvaneRotation3& rotation) {
 }
 
 int CCorvaneMath::QuatAngle(const CorvaneQuat& a, const CorvaneQuat& b) {
-  const double d = static_cast<double>(a.w) * b.w + static_cast<double>(a.x) * b.x +
-                   static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+  const double d = static_cast<double>(a.w) * b.w + static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                   static_cast<double>(a.z) * b.z;
   if (d >= 1.0) return 0;
   if (d <= -1.0) return kHalfTurn;
   return TruncIndex(std::acos(d) * kUnitsPerRadian, 0, kHalfTurn);
@@ -271,6 +267,5 @@ CorvanePose CCorvaneMath::PlanarSwingPose(float px, float py, float angle) {
   const int half = s >> 1;
   const float c = TableCos(s);
   const float sn = TableSin(s);
-  return {{TableCos(half), 0.0f, 0.0f, TableSin(half)},
-          {(c - 1.0f) * px - sn * py, sn * px + (c - 1.0f) * py, 0.0f}};
+  return {{TableCos(half), 0.0f, 0.0f, TableSin(half)}, {(c - 1.0f) * px - sn * py, sn * px + (c - 1.0f) * py, 0.0f}};
 }

@@ -61,13 +61,9 @@ CCorvaneObject* CCorvaneModel::NewObject() const {
   return primitiveKind ? new CCorvanePrimitiveObject(core) : new CCorvaneObject(core);
 }
 
-void CCorvaneModel::AddReference(CCorvaneObject* object) {
-  references.AddTail(new CCorvaneObjectRef(object));
-}
+void CCorvaneModel::AddReference(CCorvaneObject* object) { references.AddTail(new CCorvaneObjectRef(object)); }
 
-CCorvaneObjectRef* CCorvaneModel::FirstReference() const {
-  return static_cast<CCorvaneObjectRef*>(references.Head());
-}
+CCorvaneObjectRef* CCorvaneModel::FirstReference() const { return static_cast<CCorvaneObjectRef*>(references.Head()); }
 
 CCorvaneObject* CCorvaneModel::FindRef(int id) const {
   for (CCorvaneNode* n = references.Head(); n; n = n->Next()) {

@@ -20,10 +20,8 @@ CCorvaneObject* CCorvaneModelBuilder::CreateObject(CCorvanePrimitiveDesc* desc) 
     case 2:
     case 3:
     case 5:
-    case 6:
-      break;
-    default:
-      return nullptr;
+    case 6: break;
+    default: return nullptr;
   }
   CCorvaneObject* object = core->PrimitiveBuilder().Build(core, *desc);
   if (!object) return nullptr;
@@ -36,19 +34,17 @@ CCorvaneObject* CCorvaneModelBuilder::CreateObject(CCorvanePrimitiveDesc* desc) 
   return object;
 }
 
-int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object, int parentId,
-                                       int id, uint32_t attachFlags) {
+int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object, int parentId, int id,
+                                       uint32_t attachFlags) {
   if (!object || !model) return kCorvaneNullArgument;
   // An object already in a tree (this model's or another's) cannot be attached again.
   if (object->Owner()) return CCorvaneModel::kBadAttachment;
-  for (CCorvaneObjectRef* r = model->FirstReference(); r;
-       r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+  for (CCorvaneObjectRef* r = model->FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
     if (r->object == object) return CCorvaneModel::kBadAttachment;
   }
   if (attachFlags & kAttachNewId) {
     int largest = 0;
-    for (CCorvaneObjectRef* r = model->FirstReference(); r;
-         r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+    for (CCorvaneObjectRef* r = model->FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
       if (r == model->FirstReference() || r->object->id > largest) largest = r->object->id;
     }
     id = largest + 1;
@@ -106,8 +102,7 @@ int CCorvaneModelBuilder::AttachObject(const char* name, CCorvaneObject* object,
   CCorvaneMath::UpdateWorldPoses(*model);
   model->LinkFollowers();
   if (object->flags & CCorvaneObject::kFollows) {
-    for (CCorvaneObjectRef* r = model->FirstReference(); r;
-         r = static_cast<CCorvaneObjectRef*>(r->Next())) {
+    for (CCorvaneObjectRef* r = model->FirstReference(); r; r = static_cast<CCorvaneObjectRef*>(r->Next())) {
       r->object->ApplyLevelOfDetail();
       r->object->ComputeSeams();  // the rebuilt row spans start without them
     }

@@ -70,7 +70,7 @@ template <class Read>
 int Guarded(Read read) {
   try {
     return read();
-  } catch (const CorvaneFileError&) {
+  } catch (const platform::ByteReadError&) {
     return CCorvaneModelFile::kBadFile;
   } catch (const std::bad_alloc&) {
     return CCorvaneModelFile::kBadFile;
@@ -81,7 +81,7 @@ int Guarded(Read read) {
 
 // Entry numbers index the objects already read, and ids are checked against a table of all 65536,
 // so each entry costs the same however long the table.
-int ReadHierarchy(CCorvaneModel& model, CorvaneByteReader& in) {
+int ReadHierarchy(CCorvaneModel& model, platform::ByteReader& in) {
   std::vector<bool> used(0x10000, false);
   model.root->id = in.U16();
   used[model.root->id] = true;
@@ -97,7 +97,7 @@ int ReadHierarchy(CCorvaneModel& model, CorvaneByteReader& in) {
   }
 }
 
-int WriteHierarchy(const std::vector<CCorvaneObject*>& objects, CorvaneByteWriter& out) {
+int WriteHierarchy(const std::vector<CCorvaneObject*>& objects, platform::ByteWriter& out) {
   if (objects.size() > static_cast<size_t>(CCorvaneModelFile::kMaxObjects)) return CCorvaneModelFile::kNotStorable;
   std::vector<bool> used(0x10000, false);
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -109,7 +109,8 @@ int WriteHierarchy(const std::vector<CCorvaneObject*>& objects, CorvaneByteWrite
       continue;
     }
     // A parent always precedes its children in model order.
-    const auto parent = std::find(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(i), objects[i]->parent);
+    const auto parent =
+        std::find(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(i), objects[i]->parent);
     if (parent == objects.begin() + static_cast<std::ptrdiff_t>(i)) return CCorvaneModelFile::kNotStorable;
     out.U16(static_cast<uint16_t>(parent - objects.begin()));
     out.U16(static_cast<uint16_t>(id));
@@ -120,10 +121,10 @@ int WriteHierarchy(const std::vector<CCorvaneObject*>& objects, CorvaneByteWrite
 
 // One entry per object in model order (entry length, characters, NUL), then a pad byte. A block
 // with fewer entries names the first objects only.
-void ReadNames(const std::vector<CCorvaneObject*>& objects, CorvaneByteReader& in) {
+void ReadNames(const std::vector<CCorvaneObject*>& objects, platform::ByteReader& in) {
   const uint32_t length = in.U32();
   if (length < 5) throw CorvaneFileError("names block too short");
-  CorvaneByteReader block(in.Take(length - 4));
+  platform::ByteReader block(in.Take(length - 4));
   size_t object = 0;
   while (block.Remaining() > 1) {
     const uint8_t entry = block.U8();
@@ -139,7 +140,7 @@ bool HasNames(const CCorvaneModel& model, const std::vector<CCorvaneObject*>& ob
          std::ranges::any_of(objects, [](const CCorvaneObject* o) { return !o->name.empty(); });
 }
 
-int WriteNames(const std::vector<CCorvaneObject*>& objects, CorvaneByteWriter& out) {
+int WriteNames(const std::vector<CCorvaneObject*>& objects, platform::ByteWriter& out) {
   const size_t start = out.Position();
   out.U32(0);
   for (const CCorvaneObject* o : objects) {
@@ -157,13 +158,13 @@ int WriteNames(const std::vector<CCorvaneObject*>& objects, CorvaneByteWriter& o
 }
 
 // Model flags, hierarchy table and names block: the start of every body.
-int ReadBodyStart(CCorvaneModel& model, CorvaneByteReader& in) {
+int ReadBodyStart(CCorvaneModel& model, platform::ByteReader& in) {
   if (const int r = ReadHierarchy(model, in)) return r;
   if (model.flags & CCorvaneModel::kHasNames) ReadNames(ObjectsInOrder(model), in);
   return 0;
 }
 
-int WriteBodyStart(const CCorvaneModel& model, CorvaneByteWriter& out) {
+int WriteBodyStart(const CCorvaneModel& model, platform::ByteWriter& out) {
   const std::vector<CCorvaneObject*> objects = ObjectsInOrder(model);
   // What the readers would refuse is not written.
   int64_t points = 0;
@@ -180,14 +181,13 @@ int WriteBodyStart(const CCorvaneModel& model, CorvaneByteWriter& out) {
 // Half fields of the 56-byte record from offset 0 to 30, in order.
 template <class Object>
 auto RecordHalves(Object& o) {
-  return std::array{&o.restLength, &o.detailU,    &o.morphInertia, &o.detailV,   &o.morphGain,
-                    &o.restScale,  &o.restTwist,  &o.transparency, &o.red,       &o.green,
-                    &o.blue,       &o.brightness, &o.texUOffset,   &o.texVOffset, &o.texUScale,
-                    &o.texVScale};
+  return std::array{&o.restLength, &o.detailU,      &o.morphInertia, &o.detailV,  &o.morphGain, &o.restScale,
+                    &o.restTwist,  &o.transparency, &o.red,          &o.green,    &o.blue,      &o.brightness,
+                    &o.texUOffset, &o.texVOffset,   &o.texUScale,    &o.texVScale};
 }
 
 // Reads one record; returns the object's row count.
-int ReadRecord(CCorvaneObject& o, CorvaneByteReader& in) {
+int ReadRecord(CCorvaneObject& o, platform::ByteReader& in) {
   o.SetDefaults();  // the oscillator constants a plain file does not store
   for (float* f : RecordHalves(o)) *f = HalfToFloat(in.U16());
   ReadAngleTriples(o, in);
@@ -213,7 +213,7 @@ void PlainDetailFactors(CCorvaneObject& o) {
   o.detailV = std::clamp(static_cast<float>(o.rowCount - 3) * (1.0f / 126.0f), 0.0f, 1.0f);
 }
 
-void ReadPlainRows(CCorvaneObject& o, int rowCount, CorvaneByteReader& in) {
+void ReadPlainRows(CCorvaneObject& o, int rowCount, platform::ByteReader& in) {
   if (rowCount > CCorvaneModelFile::kMaxPlainRows) throw CorvaneFileError("too many rows");
   std::vector<float> rowKnots(static_cast<size_t>(rowCount));
   const bool fileKnots = (o.flags & CCorvaneObject::kFileKnots) != 0;
@@ -240,7 +240,7 @@ void ReadPlainRows(CCorvaneObject& o, int rowCount, CorvaneByteReader& in) {
   }
 }
 
-void WritePlainRecord(const CCorvaneObject& o, bool writeRowKnots, CorvaneByteWriter& out) {
+void WritePlainRecord(const CCorvaneObject& o, bool writeRowKnots, platform::ByteWriter& out) {
   for (const float* f : RecordHalves(o)) out.U16(FloatToHalf(*f));
   WriteAngleTriples(o.anglesA, o.anglesB, o.coneAngles, out);
   out.U16(FloatToHalf(o.restPosition.x));
@@ -253,7 +253,7 @@ void WritePlainRecord(const CCorvaneObject& o, bool writeRowKnots, CorvaneByteWr
   out.U16(0);
 }
 
-void WritePlainRows(const CCorvaneObject& o, bool writeRowKnots, CorvaneByteWriter& out) {
+void WritePlainRows(const CCorvaneObject& o, bool writeRowKnots, platform::ByteWriter& out) {
   const std::vector<CCorvaneRow*> rows = RowsOf(o);
   const int n = static_cast<int>(rows.size());
   if (writeRowKnots) {
@@ -296,7 +296,7 @@ bool KnownVersion(uint16_t version) {
 
 int CCorvaneModelFile::Read(CCorvaneModel& model, std::span<const uint8_t> file) {
   return Guarded([&] {
-    CorvaneByteReader in(file);
+    platform::ByteReader in(file);
     if (in.U16() != kMagic) return kBadFile;
     const uint32_t total = in.U32();
     const uint16_t version = in.U16();
@@ -313,7 +313,7 @@ int CCorvaneModelFile::Read(CCorvaneModel& model, std::span<const uint8_t> file)
 int CCorvaneModelFile::ReadPlain(CCorvaneModel& model, std::span<const uint8_t> body) {
   if (model.references.Count() != 1) return kNotFresh;
   return Guarded([&] {
-    CorvaneByteReader in(body);
+    platform::ByteReader in(body);
     model.flags = in.U16();
     if (const int r = ReadBodyStart(model, in)) return r;
     const std::vector<CCorvaneObject*> objects = ObjectsInOrder(model);
@@ -338,7 +338,7 @@ int CCorvaneModelFile::ReadPacked(CCorvaneModel& model, std::span<const uint8_t>
   if (model.references.Count() != 1) return kNotFresh;
   return Guarded([&] {
     CCorvaneCodec codec(model.core);
-    CorvaneByteReader outer(body);
+    platform::ByteReader outer(body);
     const uint16_t word = outer.U16();
     model.flags = word & 0x7FFFu;
     std::span<const uint8_t> rest = body.subspan(2);
@@ -347,7 +347,7 @@ int CCorvaneModelFile::ReadPacked(CCorvaneModel& model, std::span<const uint8_t>
       codec.Unpack(body.subspan(6), lengthAndCode);
       rest = codec.DecodeBuffer();
     }
-    CorvaneByteReader in(rest);
+    platform::ByteReader in(rest);
     if (const int r = ReadBodyStart(model, in)) return r;
     const std::vector<CCorvaneObject*> objects = ObjectsInOrder(model);
     int64_t points = 0;
@@ -375,7 +375,7 @@ int CCorvaneModelFile::ReadPacked(CCorvaneModel& model, std::span<const uint8_t>
 
 int CCorvaneModelFile::Pack(const CCorvaneModel& model, int allowCompression, std::vector<uint8_t>& body) {
   body.clear();
-  CorvaneByteWriter out(body);
+  platform::ByteWriter out(body);
   if (const int r = WriteBodyStart(model, out)) return r;
   CCorvaneCodec codec(model.core);
   for (CCorvaneObject* o : ObjectsInOrder(model)) {
@@ -400,15 +400,15 @@ int CCorvaneModelFile::Pack(const CCorvaneModel& model, int allowCompression, st
 int CCorvaneModelFile::PackPlain(const CCorvaneModel& model, uint16_t version, std::vector<uint8_t>& body) {
   body.clear();
   if (version != kVersionPlain && version != kVersionPlainDetail) return kNotStorable;
-  CorvaneByteWriter out(body);
+  platform::ByteWriter out(body);
   if (const int r = WriteBodyStart(model, out)) return r;
   std::vector<const CCorvaneObject*> written;
   std::vector<bool> rowKnots;
   for (CCorvaneObject* o : ObjectsInOrder(model)) {
     const CCorvaneObject& w = *WrittenObject(o);
     if (!PlainStorable(w)) return kNotStorable;
-    const bool knots = !w.IsDisabled() && w.rows.Count() > 0 &&
-                       !ObjectRowKnotsUniform(w, CorvaneWriteBits(RowsOf(w)[0]->quantBits));
+    const bool knots =
+        !w.IsDisabled() && w.rows.Count() > 0 && !ObjectRowKnotsUniform(w, CorvaneWriteBits(RowsOf(w)[0]->quantBits));
     written.push_back(&w);
     rowKnots.push_back(knots);
     WritePlainRecord(w, knots, out);
@@ -426,7 +426,7 @@ int CCorvaneModelFile::Write(CCorvaneModel& model, uint16_t version, std::vector
   const int r = version == kVersionPacked ? Pack(model, 1, body) : PackPlain(model, version, body);
   if (r != 0) return r;
   model.fileVersion = version;
-  CorvaneByteWriter out(file);
+  platform::ByteWriter out(file);
   out.U16(kMagic);
   out.U32(static_cast<uint32_t>(body.size() + kHeaderSize));
   out.U16(version);

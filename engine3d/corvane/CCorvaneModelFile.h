@@ -31,17 +31,17 @@ class CCorvaneModelFile {
   // Control points of a whole model: far above any game model, low enough that a small hostile
   // file cannot make the reader allocate gigabytes.
   static constexpr int kMaxModelPoints = 1 << 18;
-  static constexpr int kMaxPlainRows = 512;     // a row knot track holds at most 512 values
-  static constexpr int kMaxPlainPoints = 255;   // the plain row header counts points in a byte
-  static constexpr int kMaxNameLength = 253;    // a names entry counts its bytes in a byte
+  static constexpr int kMaxPlainRows = 512;    // a row knot track holds at most 512 values
+  static constexpr int kMaxPlainPoints = 255;  // the plain row header counts points in a byte
+  static constexpr int kMaxNameLength = 253;   // a names entry counts its bytes in a byte
 
   // Result codes.
-  static constexpr int kCreateFailed = 0x20000;   // the file cannot be created
-  static constexpr int kHierarchyError = 0x20008; // unknown parent or duplicate id in the table
-  static constexpr int kWriteFailed = 0x20009;    // a write was short
-  static constexpr int kBadFile = 0x2000a;        // truncated, inconsistent or beyond a limit
-  static constexpr int kNotStorable = 0x2000c;    // the model exceeds a limit of the version asked
-  static constexpr int kNotFresh = 3;             // the model already holds more than its root
+  static constexpr int kCreateFailed = 0x20000;    // the file cannot be created
+  static constexpr int kHierarchyError = 0x20008;  // unknown parent or duplicate id in the table
+  static constexpr int kWriteFailed = 0x20009;     // a write was short
+  static constexpr int kBadFile = 0x2000a;         // truncated, inconsistent or beyond a limit
+  static constexpr int kNotStorable = 0x2000c;     // the model exceeds a limit of the version asked
+  static constexpr int kNotFresh = 3;              // the model already holds more than its root
 
   // Reads a whole file (header and body) into a model that holds only its root; the model keeps
   // the version it was read from. 0, kBadFile, kHierarchyError, kNotFresh, or 0x50001 when the

@@ -97,13 +97,9 @@ void CCorvaneObject::AddChild(CCorvaneObject* child) {
   if (children.AddTail(child)) child->parent = this;
 }
 
-CCorvaneObject* CCorvaneObject::FirstChild() const {
-  return static_cast<CCorvaneObject*>(children.Head());
-}
+CCorvaneObject* CCorvaneObject::FirstChild() const { return static_cast<CCorvaneObject*>(children.Head()); }
 
-CCorvaneObject* CCorvaneObject::NextSibling() const {
-  return parent ? static_cast<CCorvaneObject*>(Next()) : nullptr;
-}
+CCorvaneObject* CCorvaneObject::NextSibling() const { return parent ? static_cast<CCorvaneObject*>(Next()) : nullptr; }
 
 int CCorvaneObject::RowNumber(const CCorvaneRow* row) const {
   int n = 1;
@@ -211,8 +207,8 @@ void CCorvaneObject::ApplyLevelOfDetail() {
   detailV = ClampUnit(detailV);
   tessRows = static_cast<int32_t>(std::lround(detailV * 126.0f + 1.0f));
   const bool open = !rowTable.empty() && rowTable[0]->IsOpen();
-  tessColumns = static_cast<int32_t>(open ? std::lround(detailU * 126.0f + 1.0f)
-                                          : std::lround(detailU * 125.0f + 3.0f));
+  tessColumns =
+      static_cast<int32_t>(open ? std::lround(detailU * 126.0f + 1.0f) : std::lround(detailU * 125.0f + 3.0f));
   vertexCount = (tessRows + 1) * (tessColumns + 1);
   triangleCount = 2 * tessColumns * tessRows;
   PlanTessellation();
@@ -238,8 +234,7 @@ void CCorvaneObject::PlanTessellation() {
   if (n == 0 || tessRows <= 0) return;
   std::vector<CorvaneKnotSample> samples(static_cast<size_t>(tessRows) + 1);
   ResampleRowKnots(samples.data(), tessRows + 1);
-  BuildSpans(spanTable, samples, n, true,
-             [this, n](int i) { return rowTable[std::clamp(i, 0, n - 1)]; });
+  BuildSpans(spanTable, samples, n, true, [this, n](int i) { return rowTable[std::clamp(i, 0, n - 1)]; });
   for (const CorvaneObjectSpan& span : spanTable) {
     span.a->rowFlags |= CCorvaneRow::kUsedBySpans;
     span.b->rowFlags |= CCorvaneRow::kUsedBySpans;
@@ -259,8 +254,7 @@ void CCorvaneObject::PlanTessellation() {
 void CCorvaneObject::ComputeSeams() {
   for (CCorvaneRow* row : rowTable) {
     const int n = row->pointCount;
-    const float seam =
-        (!row->IsOpen() && n >= 2) ? n * (row->points[1].u - row->points[0].u) : 0.0f;
+    const float seam = (!row->IsOpen() && n >= 2) ? n * (row->points[1].u - row->points[0].u) : 0.0f;
     for (CorvaneRowSpan& span : row->spans) {
       span.uOffsetA = 0.0f;
       span.uOffsetB = span.segment + 1 >= n ? seam : 0.0f;
@@ -330,8 +324,7 @@ void CCorvaneObject::BuildTriangles() {
   for (int r = 0; r < tessRows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const int32_t base = r * (columns + 1) + c;
-      const int32_t tris[6] = {base,     base + columns + 1, base + 1,
-                               base + 1, base + columns + 1, base + columns + 2};
+      const int32_t tris[6] = {base, base + columns + 1, base + 1, base + 1, base + columns + 1, base + columns + 2};
       for (int k = 0; k < 2 && t < limit; ++k, ++t) {
         std::copy(tris + 3 * k, tris + 3 * k + 3, triangleList + 3 * t);
       }
@@ -349,8 +342,7 @@ void CCorvaneObject::SetLevelOfDetail(float u, float v) {
   BuildTriangles();
   dirty = 1;
   // Linked objects share one u; each call stops where the neighbour already has it.
-  if (followed && followed->detailU != detailU)
-    followed->SetLevelOfDetail(detailU, followed->detailV);
+  if (followed && followed->detailU != detailU) followed->SetLevelOfDetail(detailU, followed->detailV);
   if (follower && !follower->IsDisabled() && follower->detailU != detailU) {
     follower->SetLevelOfDetail(detailU, follower->detailV);
   }

@@ -1,8 +1,8 @@
 // CCorvaneObject: the sail-flap machinery: the twist, scale and length oscillators and their
 // effect on the children, deformers, and the single-point phase operations.
+#include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneDeformer.h"
-#include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 
 namespace {
@@ -18,8 +18,7 @@ int WrapUnits(int64_t a) {
 CorvaneQuat TwistedOrientation(const CCorvaneObject& child, int angle) {
   const int half = angle >> 1;
   const CorvaneQuat rz{CCorvaneMath::TableCos(half), 0.0f, 0.0f, CCorvaneMath::TableSin(half)};
-  const CorvaneQuat abc =
-      CCorvaneMath::QuatMultiply(CCorvaneMath::QuatMultiply(child.quatA, child.quatB), child.quatC);
+  const CorvaneQuat abc = CCorvaneMath::QuatMultiply(CCorvaneMath::QuatMultiply(child.quatA, child.quatB), child.quatC);
   return CCorvaneMath::QuatMultiply(rz, abc);
 }
 
@@ -34,9 +33,7 @@ void CCorvaneObject::StepOscillators() {
   twistOsc.Step();
   twist = twistOsc.offset + restTwist;
   if (twist != 0.0f && !(flags & kTwistKeepsChildren)) {
-    const int a = (flags & kTwistSense)
-                      ? CCorvaneMath::WrapAngle(CCorvaneMath::RoundAngle(twist * 2879.0))
-                      : 0;
+    const int a = (flags & kTwistSense) ? CCorvaneMath::WrapAngle(CCorvaneMath::RoundAngle(twist * 2879.0)) : 0;
     const float c = CCorvaneMath::TableCos(a);
     const float s = CCorvaneMath::TableSin(a);
     for (CCorvaneObject* child = FirstChild(); child; child = child->NextSibling()) {
@@ -108,8 +105,7 @@ CCorvaneDeformer* CCorvaneObject::AddDeformer(int type) {
       d->angles = {heading, elevation, static_cast<float>(angle)};
       break;
     }
-    default:
-      break;
+    default: break;
   }
   deformers.AddTail(d);
   deformerTable.clear();

@@ -100,8 +100,7 @@ void CCorvaneObject::ComputeShape() {
       p.radiusX = radius * CCorvaneMath::TableCos(angle);
       p.radiusY = radius * CCorvaneMath::TableSin(angle);
       p.position = {p.radiusX + p.offset.x, p.radiusY + p.offset.y, p.zOffset + p.offset.z};
-      p.objectPos = {row.rotCentreX + p.position.x, row.rotCentreY + p.position.y,
-                     row.centreZ + p.position.z};
+      p.objectPos = {row.rotCentreX + p.position.x, row.rotCentreY + p.position.y, row.centreZ + p.position.z};
     }
   }
   if (arcSum > 0.0) {
@@ -116,8 +115,7 @@ void CCorvaneObject::ComputeShape() {
 void CCorvaneObject::ComputeCurvature() {
   const int n = static_cast<int>(rowTable.size());
   auto base = [](const CCorvanePoint& p) {
-    return CorvaneVec3{p.objectPos.x - p.offset.x, p.objectPos.y - p.offset.y,
-                       p.objectPos.z - p.offset.z};
+    return CorvaneVec3{p.objectPos.x - p.offset.x, p.objectPos.y - p.offset.y, p.objectPos.z - p.offset.z};
   };
   for (int r = 0; r < n; ++r) {
     CCorvaneRow& row = *rowTable[r];
@@ -131,8 +129,8 @@ void CCorvaneObject::ComputeCurvature() {
       const CCorvaneRow& next = *rowTable[r + 1];
       // Same row sizes were checked, but a row may still have been resized since: stay inside.
       if (i >= prev.pointCount || i >= next.pointCount) continue;
-      const CorvaneVec3 neighbours[4] = {base(*row.PointAt(i - 1)), base(*row.PointAt(i + 1)),
-                                         base(prev.points[i]), base(next.points[i])};
+      const CorvaneVec3 neighbours[4] = {base(*row.PointAt(i - 1)), base(*row.PointAt(i + 1)), base(prev.points[i]),
+                                         base(next.points[i])};
       const CorvaneVec3 own = base(p);
       p.curvature = {4.0f * own.x, 4.0f * own.y, 4.0f * own.z};
       for (const CorvaneVec3& q : neighbours) {

@@ -44,8 +44,8 @@ double Ratio(double num, double den) { return den != 0.0 ? num / den : 0.0; }
 // One value of the pinch distribution over the indices 0 to last with the pinch at m: the ends are
 // fixed, the pinch gets centre, and the values between follow the crowding curves of amount a,
 // scaled by lowGain before the pinch and highGain after it.
-double PinchValue(int i, int last, double m, double a, double centre, double lowGain,
-                  double highGain, double first, double end) {
+double PinchValue(int i, int last, double m, double a, double centre, double lowGain, double highGain, double first,
+                  double end) {
   if (i <= 0) return first;
   if (i >= last) return end;
   const double u = m - i;
@@ -57,19 +57,16 @@ double PinchValue(int i, int last, double m, double a, double centre, double low
 }  // namespace
 
 bool CCorvanePrimitiveBuilder::CountsFit(int rows, int points, int minRows, int minPoints) {
-  return rows >= minRows && points >= minPoints &&
-         static_cast<int64_t>(rows) * points <= kMaxPoints;
+  return rows >= minRows && points >= minPoints && static_cast<int64_t>(rows) * points <= kMaxPoints;
 }
 
-void CCorvanePrimitiveBuilder::FinishRows(CCorvaneObject& object, bool open, int rowCount,
-                                          int points) {
+void CCorvanePrimitiveBuilder::FinishRows(CCorvaneObject& object, bool open, int rowCount, int points) {
   const int32_t ends = open ? CCorvaneRow::kOpen : 0;
   const int n = static_cast<int>(object.rowTable.size());
   for (int j = 0; j < n; ++j) {
     object.rowTable[j]->rowFlags = (j == 0 || j == n - 1) ? ends : ends | CCorvaneRow::kInteriorRow;
   }
-  object.detailU =
-      open ? static_cast<float>(points - 3) / 509.0f : static_cast<float>(points - 1) / 510.0f;
+  object.detailU = open ? static_cast<float>(points - 3) / 509.0f : static_cast<float>(points - 1) / 510.0f;
   object.detailV = static_cast<float>(rowCount - 3) / 126.0f;
 }
 
@@ -79,8 +76,7 @@ float CCorvanePrimitiveBuilder::CellPosition(int j, int n) {
   return static_cast<float>(2 * j - 1) * 0.5f / static_cast<float>(n - 2);
 }
 
-CCorvaneObject* CCorvanePrimitiveBuilder::StartObject(CCorvaneCore* core,
-                                                      const CCorvanePrimitiveDesc& desc,
+CCorvaneObject* CCorvanePrimitiveBuilder::StartObject(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc,
                                                       int rowCount, int pointCount) {
   auto* object = new CCorvaneObject(core);
   object->SetDefaults();
@@ -113,23 +109,16 @@ CCorvaneObject* CCorvanePrimitiveBuilder::StartObject(CCorvaneCore* core,
 
 CCorvaneObject* CCorvanePrimitiveBuilder::Build(CCorvaneCore* core, CCorvanePrimitiveDesc& desc) {
   switch (desc.type) {
-    case 1:
-      return BuildFlatSheet(core, desc);
-    case 2:
-      return BuildSphere(core, desc);
-    case 3:
-      return BuildTube(core, desc);
-    case 5:
-      return BuildSectionMesh(core, desc);
-    case 6:
-      return BuildProfileSheet(core, desc);
-    default:
-      return nullptr;
+    case 1: return BuildFlatSheet(core, desc);
+    case 2: return BuildSphere(core, desc);
+    case 3: return BuildTube(core, desc);
+    case 5: return BuildSectionMesh(core, desc);
+    case 6: return BuildProfileSheet(core, desc);
+    default: return nullptr;
   }
 }
 
-CCorvaneObject* CCorvanePrimitiveBuilder::BuildTube(CCorvaneCore* core,
-                                                    const CCorvanePrimitiveDesc& desc) {
+CCorvaneObject* CCorvanePrimitiveBuilder::BuildTube(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc) {
   const int n = desc.rowCount;
   const int p = desc.pointCount;
   if (!CountsFit(n, p, 2, 1)) return nullptr;
@@ -143,8 +132,7 @@ CCorvaneObject* CCorvanePrimitiveBuilder::BuildTube(CCorvaneCore* core,
   return object;
 }
 
-CCorvaneObject* CCorvanePrimitiveBuilder::BuildFlatSheet(CCorvaneCore* core,
-                                                         const CCorvanePrimitiveDesc& desc) {
+CCorvaneObject* CCorvanePrimitiveBuilder::BuildFlatSheet(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc) {
   const int n = desc.rowCount;
   const int p = desc.pointCount;
   if (!CountsFit(n, p, 2, 3)) return nullptr;
@@ -163,8 +151,7 @@ CCorvaneObject* CCorvanePrimitiveBuilder::BuildFlatSheet(CCorvaneCore* core,
   return object;
 }
 
-CCorvaneObject* CCorvanePrimitiveBuilder::BuildSphere(CCorvaneCore* core,
-                                                      CCorvanePrimitiveDesc& desc) {
+CCorvaneObject* CCorvanePrimitiveBuilder::BuildSphere(CCorvaneCore* core, CCorvanePrimitiveDesc& desc) {
   const int n = desc.rowCount;
   if (n < 6 || n % 2 != 0 || n > kMaxPoints || !CountsFit(n, 2 * n - 4, 6, 8)) return nullptr;
   const int p = 2 * n - 4;
@@ -217,12 +204,10 @@ float CCorvanePrimitiveBuilder::ProfileWidth(const CCorvanePrimitiveDesc& desc, 
   return start + f * (2.0f * d + f * (e - d));
 }
 
-CCorvaneObject* CCorvanePrimitiveBuilder::BuildProfileSheet(CCorvaneCore* core,
-                                                            const CCorvanePrimitiveDesc& desc) {
+CCorvaneObject* CCorvanePrimitiveBuilder::BuildProfileSheet(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc) {
   const int n = desc.rowCount;
   const int p = desc.pointCount;
-  if (desc.profileCount < 0 || desc.profileCount > CCorvanePrimitiveDesc::kMaxProfile)
-    return nullptr;
+  if (desc.profileCount < 0 || desc.profileCount > CCorvanePrimitiveDesc::kMaxProfile) return nullptr;
   if (!CountsFit(n, p, 2, 3)) return nullptr;
   CCorvaneObject* object = StartObject(core, desc, n, p);
   const float narrowest = static_cast<float>(p) * 0.001f;
@@ -260,8 +245,7 @@ void CCorvanePrimitiveBuilder::DistributePoints(CCorvaneObject& object) {
     row.v = static_cast<float>(PinchValue(j, lastRow, t, a, B, -B, -(1.0 - B), 0.0, 1.0));
     const int n = std::min(row.pointCount, points);
     for (int i = 0; i < n; ++i) {
-      row.points[i].radius =
-          static_cast<float>(PinchValue(i, lastPoint, m, a, A, d - A, A + d, d, -d));
+      row.points[i].radius = static_cast<float>(PinchValue(i, lastPoint, m, a, A, d - A, A + d, d, -d));
     }
   }
 }

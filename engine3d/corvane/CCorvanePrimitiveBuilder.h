@@ -25,8 +25,7 @@ class CCorvanePrimitiveBuilder : public CCorvaneMath {
   // Largest number of control points of one primitive: the cloth passes hold no more.
   static constexpr int kMaxPoints = 65536;
   // Description flags.
-  static constexpr int32_t kReverse =
-      0x1;  // types 2, 3: phases step backwards; type 5: box variant
+  static constexpr int32_t kReverse = 0x1;  // types 2, 3: phases step backwards; type 5: box variant
   static constexpr int32_t kStartCap = 0x2;
   static constexpr int32_t kGridCloth = 0x4;
   static constexpr int32_t kPinch = 0x8;  // type 1
@@ -78,8 +77,8 @@ class CCorvanePrimitiveBuilder : public CCorvaneMath {
  private:
   // A new object with the settings every primitive shares and rowCount rows of pointCount default
   // points (rows in the row table) in cell spacing.
-  static CCorvaneObject* StartObject(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc,
-                                     int rowCount, int pointCount);
+  static CCorvaneObject* StartObject(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc, int rowCount,
+                                     int pointCount);
   // Row flags of a primitive of open lines (0x80, inner rows 0xA0) or closed rings (0, inner 0x20)
   // and its detail factors: u = (points - 3) / 509 open, (points - 1) / 510 closed, and
   // v = (rowCount - 3) / 126.

@@ -108,9 +108,7 @@ class SectionSlicer {
   const std::array<double, 3>& Centre() const { return m_centre; }
   const std::array<double, 3>& Low() const { return m_lo; }
   const std::array<double, 3>& High() const { return m_hi; }
-  double SampleAngle(int k) const {
-    return static_cast<double>(k) * (CCorvaneMath::kHalfTurn / m_samples);
-  }
+  double SampleAngle(int k) const { return static_cast<double>(k) * (CCorvaneMath::kHalfTurn / m_samples); }
 
   // Slices the mesh at the height fraction into the section; 0 or a section error.
   int Slice(double fraction, Section& out) {
@@ -227,8 +225,7 @@ class SectionSlicer {
     out.samples.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
       const double a = SampleAngle(k) * kUnitToRadian;
-      out.samples[k] = {out.centre.x + filled[k] * std::cos(a),
-                        out.centre.y + filled[k] * std::sin(a)};
+      out.samples[k] = {out.centre.x + filled[k] * std::cos(a), out.centre.y + filled[k] * std::sin(a)};
     }
     return 0;
   }
@@ -279,8 +276,7 @@ void FillRowFromSamples(CCorvaneRow& row, const Section& section, const SectionS
     const double phase = slicer.SampleAngle(i);
     double sum = 0.0;
     int sides = 0;
-    for (const double r :
-         {RayLineRadius(phase, at(i - 1), at(i)), RayLineRadius(phase, at(i), at(i + 1))}) {
+    for (const double r : {RayLineRadius(phase, at(i - 1), at(i)), RayLineRadius(phase, at(i), at(i + 1))}) {
       if (r >= 0.0 && std::isfinite(r)) {
         sum += r;
         ++sides;
@@ -295,21 +291,17 @@ void FillRowFromSamples(CCorvaneRow& row, const Section& section, const SectionS
 }
 
 // Position v of a row at the height fraction h: 1 at the start height, 0 at the end height.
-float RowPosition(double h, double start, double end) {
-  return static_cast<float>((end - h) / (end - start));
-}
+float RowPosition(double h, double start, double end) { return static_cast<float>((end - h) / (end - start)); }
 
 }  // namespace
 
-CCorvaneObject* CCorvanePrimitiveBuilder::BuildSectionMesh(CCorvaneCore* core,
-                                                           const CCorvanePrimitiveDesc& desc) {
+CCorvaneObject* CCorvanePrimitiveBuilder::BuildSectionMesh(CCorvaneCore* core, const CCorvanePrimitiveDesc& desc) {
   lastSectionError = kSectionInconsistent;
   const int inner = desc.sectionCount - 2;
   const int g = desc.halfSamples;
   const int vertices = desc.outlineVertexCount;
   const int triangles = desc.outlineTriangleCount;
-  if (!desc.outlineVertices || !desc.outlineTriangles || vertices <= 0 || triangles <= 0 ||
-      !(desc.size >= 0.0f)) {
+  if (!desc.outlineVertices || !desc.outlineTriangles || vertices <= 0 || triangles <= 0 || !(desc.size >= 0.0f)) {
     return nullptr;
   }
   if (inner < 0 || inner > CCorvanePrimitiveDesc::kMaxHeights - 2 || g < 3 || g > kHalfTurn) {
@@ -354,8 +346,7 @@ CCorvaneObject* CCorvanePrimitiveBuilder::BuildSectionMesh(CCorvaneCore* core,
     }
     const double start = heights.front();
     const double end = heights.back();
-    const bool inside =
-        std::all_of(heights.begin(), heights.end(), [](double h) { return h >= 0.0 && h <= 1.0; });
+    const bool inside = std::all_of(heights.begin(), heights.end(), [](double h) { return h >= 0.0 && h <= 1.0; });
     if (!inside || end == start) {
       lastSectionError = kSectionHeightOutside;
       return nullptr;
@@ -366,8 +357,7 @@ CCorvaneObject* CCorvanePrimitiveBuilder::BuildSectionMesh(CCorvaneCore* core,
     if (box) {
       const double X = (hi[0] - lo[0]) / 2.0;
       const double Y = (hi[1] - lo[1]) / 2.0;
-      const double corner[8][2] = {{X, Y},   {0, Y},  {-X, Y}, {-X, 0},
-                                   {-X, -Y}, {0, -Y}, {X, -Y}, {X, 0}};
+      const double corner[8][2] = {{X, Y}, {0, Y}, {-X, Y}, {-X, 0}, {-X, -Y}, {0, -Y}, {X, -Y}, {X, 0}};
       for (int r = 0; r < rowCount; ++r) {
         CCorvaneRow& row = *rows[r];
         const bool cap = (capStart && r == 0) || (capEnd && r == rowCount - 1);
@@ -379,8 +369,7 @@ CCorvaneObject* CCorvanePrimitiveBuilder::BuildSectionMesh(CCorvaneCore* core,
           float length = 0.0f;
           int angle = 0;
           const double s = cap ? kCapScale : 1.0;
-          PolarFromXY(static_cast<float>(corner[k][0] * s), static_cast<float>(corner[k][1] * s),
-                      length, angle);
+          PolarFromXY(static_cast<float>(corner[k][0] * s), static_cast<float>(corner[k][1] * s), length, angle);
           row.points[k].radius = length;
           row.points[k].phase = angle;
           row.points[k].weight = (k % 2 == 0) ? 0.1f : 10.0f;
@@ -412,8 +401,7 @@ CCorvaneObject* CCorvanePrimitiveBuilder::BuildSectionMesh(CCorvaneCore* core,
     if (desc.size == 0.0f) {
       const auto& centre = slicer.Centre();
       object->length = object->restLength = static_cast<float>(hi[2] - lo[2]);
-      object->restPosition = {static_cast<float>(centre[0]), static_cast<float>(centre[1]),
-                              static_cast<float>(hi[2])};
+      object->restPosition = {static_cast<float>(centre[0]), static_cast<float>(centre[1]), static_cast<float>(hi[2])};
       object->localPose.t = object->restPosition;
     }
     lastSectionError = 0;

@@ -1,4 +1,4 @@
-// Spline parameterisation shared by rows and objects: uniform knots, resampling of knots into
+// CorvaneKnots: spline parameterisation shared by rows and objects: uniform knots, resampling of knots into
 // fixed-point sample parameters, and the span tables built from those samples.
 #pragma once
 
@@ -31,8 +31,8 @@ void ResampleKnots(CorvaneKnotSample* out, int s, const float* knots, int m);
 // and lines of fewer than three nodes never reach outside their arrays. A line of n nodes has
 // max(n - 2, 1) segments, a ring max(n, 1). Every record has count samples at t0, t0 + dt, ...
 template <class Node, class NodeAt>
-void BuildSpans(std::vector<CorvaneSpan<Node>>& out, const std::vector<CorvaneKnotSample>& samples,
-                int nodeCount, bool open, NodeAt nodeAt) {
+void BuildSpans(std::vector<CorvaneSpan<Node>>& out, const std::vector<CorvaneKnotSample>& samples, int nodeCount,
+                bool open, NodeAt nodeAt) {
   out.clear();
   const int s = static_cast<int>(samples.size());
   if (nodeCount <= 0 || s < 2) return;

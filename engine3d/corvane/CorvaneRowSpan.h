@@ -1,4 +1,4 @@
-// CorvaneSpan: one segment of a span table, which maps the samples of a tessellated row (or of an
+// CorvaneRowSpan: CorvaneSpan, one segment of a span table, which maps the samples of a tessellated row (or of an
 // object's rows) onto the quadratic spline segments of three consecutive control nodes.
 #pragma once
 

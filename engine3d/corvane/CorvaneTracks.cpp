@@ -29,7 +29,7 @@ void CheckCount(int n) {
 
 // Everything of a track after its header (and scale): first value, first difference for second
 // order, then the packed deltas; the reconstructed integers go to out.
-void DecodeDeltas(CorvaneByteReader& in, uint8_t header, int width, int n, int64_t* out) {
+void DecodeDeltas(platform::ByteReader& in, uint8_t header, int width, int n, int64_t* out) {
   const bool second = (header & kSecondOrder) != 0;
   int64_t value = in.S16();
   int64_t step = second ? in.S16() : 0;
@@ -72,7 +72,7 @@ size_t PackedBytes(int width, size_t count) { return (static_cast<size_t>(width)
 // Writes a track's first value, first difference, packed deltas; the header (with the chosen
 // order and width or-ed into headerBits) goes first, then `beforeStart` (the float scale).
 template <class BeforeStart>
-void EncodeDeltas(CorvaneByteWriter& out, const std::vector<int64_t>& v, bool angles, int maxWidth,
+void EncodeDeltas(platform::ByteWriter& out, const std::vector<int64_t>& v, bool angles, int maxWidth,
                   uint8_t headerBits, BeforeStart beforeStart) {
   std::vector<int32_t> first;
   std::vector<int32_t> second;
@@ -118,8 +118,7 @@ uint16_t FloatToHalf(float f) {
   const int exponent = static_cast<int>((bits >> 23) & 0xFFu) - 112;
   if (exponent < 0) return 0;  // below the smallest magnitude
   // Round the mantissa to 10 bits; a carry moves into the exponent.
-  uint32_t rounded = ((static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3FFu)) +
-                     ((bits >> 12) & 1u);
+  uint32_t rounded = ((static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3FFu)) + ((bits >> 12) & 1u);
   if (rounded > 0x7FFFu) rounded = 0x7FFFu;
   const uint16_t h = static_cast<uint16_t>(sign | rounded);
   return h == 0 ? 1 : h;
@@ -163,7 +162,7 @@ CorvaneVec3 UnpackAngles(uint32_t word) {
   return {static_cast<float>(heading), static_cast<float>(elevation), static_cast<float>(turn)};
 }
 
-void ReadAngleTriples(CCorvaneObject& object, CorvaneByteReader& in) {
+void ReadAngleTriples(CCorvaneObject& object, platform::ByteReader& in) {
   object.anglesA = UnpackAngles(in.U32());
   object.anglesB = UnpackAngles(in.U32());
   const CorvaneVec3 cone = UnpackAngles(in.U32());
@@ -173,15 +172,14 @@ void ReadAngleTriples(CCorvaneObject& object, CorvaneByteReader& in) {
   CCorvaneMath::InitObjectRotation(object);
 }
 
-void WriteAngleTriples(const CorvaneVec3& a, const CorvaneVec3& b, const float* cone, CorvaneByteWriter& out) {
+void WriteAngleTriples(const CorvaneVec3& a, const CorvaneVec3& b, const float* cone, platform::ByteWriter& out) {
   out.U32(PackAngles(a));
   out.U32(PackAngles(b));
   out.U32(PackAngles(cone[0], cone[1], cone[2]));
 }
 
 int32_t CorvaneWrapDifference(int64_t d) {
-  return static_cast<int32_t>(FloorMod(d + CCorvaneMath::kHalfTurn, CCorvaneMath::kTurn) -
-                              CCorvaneMath::kHalfTurn);
+  return static_cast<int32_t>(FloorMod(d + CCorvaneMath::kHalfTurn, CCorvaneMath::kTurn) - CCorvaneMath::kHalfTurn);
 }
 
 int CorvaneBitCount(int32_t v) {
@@ -209,11 +207,11 @@ float CorvaneQuantize(const float* values, int n, int bits, int32_t* out) {
 
 int CorvaneWriteBits(int rowBits) { return std::clamp(rowBits, 1, 12); }
 
-size_t DecodeFloatTrack(float* out, int n, CorvaneByteReader& in) {
+size_t DecodeFloatTrack(float* out, int n, platform::ByteReader& in) {
   CheckCount(n);
   const size_t start = in.Position();
   const uint8_t header = in.U8();
-  const float scale = in.F32();
+  const float scale = in.FiniteF32();
   std::array<int64_t, kCorvaneMaxTrackValues> values{};
   DecodeDeltas(in, header, header & 0x1F, n, values.data());
   for (int i = 0; i < n; ++i) {
@@ -223,7 +221,7 @@ size_t DecodeFloatTrack(float* out, int n, CorvaneByteReader& in) {
   return in.Position() - start;
 }
 
-size_t DecodeIntTrack(int32_t* out, int n, CorvaneByteReader& in, uint8_t* header) {
+size_t DecodeIntTrack(int32_t* out, int n, platform::ByteReader& in, uint8_t* header) {
   CheckCount(n);
   const size_t start = in.Position();
   const uint8_t h = in.U8();
@@ -234,20 +232,19 @@ size_t DecodeIntTrack(int32_t* out, int n, CorvaneByteReader& in, uint8_t* heade
   return in.Position() - start;
 }
 
-void EncodeFloatTrack(CorvaneByteWriter& out, const float* values, int n, int bits) {
+void EncodeFloatTrack(platform::ByteWriter& out, const float* values, int n, int bits) {
   std::vector<int32_t> ints(static_cast<size_t>(n));
   const float scale = CorvaneQuantize(values, n, CorvaneWriteBits(bits), ints.data());
-  EncodeDeltas(out, std::vector<int64_t>(ints.begin(), ints.end()), false, 31, 0,
-               [&] { out.F32(scale); });
+  EncodeDeltas(out, std::vector<int64_t>(ints.begin(), ints.end()), false, 31, 0, [&] { out.F32(scale); });
 }
 
-void EncodePhaseTrack(CorvaneByteWriter& out, const int32_t* phases, int n, uint8_t callerBits) {
+void EncodePhaseTrack(platform::ByteWriter& out, const int32_t* phases, int n, uint8_t callerBits) {
   std::vector<int64_t> v(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) v[i] = CCorvaneMath::WrapAngle(phases[i]);
   EncodeDeltas(out, v, true, 15, static_cast<uint8_t>(callerBits & 0x70), [] {});
 }
 
-size_t ReadRowKeys(CCorvaneRow& row, CorvaneByteReader& in) {
+size_t ReadRowKeys(CCorvaneRow& row, platform::ByteReader& in) {
   const size_t start = in.Position();
   const int n = row.pointCount;
   std::array<float, kCorvaneMaxTrackValues> f{};
@@ -264,7 +261,7 @@ size_t ReadRowKeys(CCorvaneRow& row, CorvaneByteReader& in) {
   return in.Position() - start;
 }
 
-void WriteRowKeys(const CCorvaneRow& row, CorvaneByteWriter& out) {
+void WriteRowKeys(const CCorvaneRow& row, platform::ByteWriter& out) {
   const int n = row.pointCount;
   std::vector<float> radii(static_cast<size_t>(n));
   std::vector<float> z(static_cast<size_t>(n));
@@ -285,7 +282,7 @@ void WriteRowKeys(const CCorvaneRow& row, CorvaneByteWriter& out) {
   if (writeWeights) EncodeFloatTrack(out, weights.data(), n, row.quantBits);
 }
 
-void ReadRowHeader(CCorvaneRow& row, CorvaneByteReader& in) {
+void ReadRowHeader(CCorvaneRow& row, platform::ByteReader& in) {
   row.rowFlags = in.U16();
   row.v = HalfToFloat(in.U16());
   row.scale = HalfToFloat(in.U16());
@@ -298,7 +295,7 @@ void ReadRowHeader(CCorvaneRow& row, CorvaneByteReader& in) {
   row.AllocateRowPoints(count);
 }
 
-void WriteRowHeader(const CCorvaneRow& row, int32_t rowFlags, CorvaneByteWriter& out) {
+void WriteRowHeader(const CCorvaneRow& row, int32_t rowFlags, platform::ByteWriter& out) {
   out.U16(static_cast<uint16_t>(rowFlags));
   out.U16(FloatToHalf(row.v));
   out.U16(FloatToHalf(row.scale));

@@ -1,4 +1,4 @@
-// Corvane value codes shared by the model file versions: the engine's 16-bit float, packed angle
+// CorvaneTracks: the Corvane value codes shared by the model file versions: the engine's 16-bit float, packed angle
 // triples, quantisation, the delta-coded float and integer tracks of the plain versions with the
 // row key and row header records, and the tests a writer runs to leave default values out.
 #pragma once
@@ -35,8 +35,8 @@ int32_t CorvaneWrapDifference(int64_t d);
 
 // The three packed triples of an object, in file order: orientation angles A, orientation angles
 // B, cone angles. Reading also rebuilds the object's rotations from them.
-void ReadAngleTriples(CCorvaneObject& object, CorvaneByteReader& in);
-void WriteAngleTriples(const CorvaneVec3& a, const CorvaneVec3& b, const float* cone, CorvaneByteWriter& out);
+void ReadAngleTriples(CCorvaneObject& object, platform::ByteReader& in);
+void WriteAngleTriples(const CorvaneVec3& a, const CorvaneVec3& b, const float* cone, platform::ByteWriter& out);
 
 // Bits a two's-complement field needs for v: 0 for 0, else 1 + the significant bits of |v|.
 int CorvaneBitCount(int32_t v);
@@ -52,29 +52,29 @@ int CorvaneWriteBits(int rowBits);
 // Plain-version float track of n values (n at most 512): header (bits 0-4 delta width, bit 7
 // second order), float scale, s16 first value, s16 first difference for second order, then the
 // packed deltas. Returns the bytes used; throws CorvaneFileError on a short or corrupt track.
-size_t DecodeFloatTrack(float* out, int n, CorvaneByteReader& in);
+size_t DecodeFloatTrack(float* out, int n, platform::ByteReader& in);
 // Plain-version integer track: header (bits 0-3 delta width, bit 7 second order, bits 4-6 free for
 // the caller), s16 first value, s16 first difference for second order, packed deltas. The header
 // byte is returned through header when given. Throws as DecodeFloatTrack.
-size_t DecodeIntTrack(int32_t* out, int n, CorvaneByteReader& in, uint8_t* header = nullptr);
+size_t DecodeIntTrack(int32_t* out, int n, platform::ByteReader& in, uint8_t* header = nullptr);
 // Writes values as a float track quantised at `bits` bits (see CorvaneWriteBits), first or second
 // order, whichever is shorter (first on a tie).
-void EncodeFloatTrack(CorvaneByteWriter& out, const float* values, int n, int bits);
+void EncodeFloatTrack(platform::ByteWriter& out, const float* values, int n, int bits);
 // Writes phases (angle units) as an integer track whose differences are taken modulo a turn into
 // [-1440, 1440]; callerBits (bits 4-6) are or-ed into the header.
-void EncodePhaseTrack(CorvaneByteWriter& out, const int32_t* phases, int n, uint8_t callerBits);
+void EncodePhaseTrack(platform::ByteWriter& out, const int32_t* phases, int n, uint8_t callerBits);
 
 // Row keys of a row whose points are allocated: radii, phases (wrapped into [0, 2880)), z offsets
 // when the phase header's bit 6 is set (else 0) and weights when bit 5 is set (else 1.0). Returns
 // the bytes used; throws on a short or corrupt track.
-size_t ReadRowKeys(CCorvaneRow& row, CorvaneByteReader& in);
+size_t ReadRowKeys(CCorvaneRow& row, platform::ByteReader& in);
 // The row keys as ReadRowKeys reads them; z offsets and weights only when not at their defaults.
-void WriteRowKeys(const CCorvaneRow& row, CorvaneByteWriter& out);
+void WriteRowKeys(const CCorvaneRow& row, platform::ByteWriter& out);
 // The 16-byte row header (flags, v, scale, weight, twist offset, centre x and y, point count,
 // quantisation bits); allocates the row's points. Throws when short.
-void ReadRowHeader(CCorvaneRow& row, CorvaneByteReader& in);
+void ReadRowHeader(CCorvaneRow& row, platform::ByteReader& in);
 // The 16-byte row header; the twist offset is stored wrapped into [0, 2880), the flags as given.
-void WriteRowHeader(const CCorvaneRow& row, int32_t rowFlags, CorvaneByteWriter& out);
+void WriteRowHeader(const CCorvaneRow& row, int32_t rowFlags, platform::ByteWriter& out);
 
 // 1 when the count values rise from the first to the last and each lies within one step of
 // 2^bits - 1 of an even ramp; 0 otherwise (equal values, fewer than two values).

@@ -9,20 +9,17 @@
 
 #include "engine3d/fuzz/GraphicsFuzzSupport.h"
 #include "engine3d/graphics/CCorvaneGFX.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/NodRef.h"
 
 namespace {
 
 CObjGDB* MakeReader(std::uint8_t kind) {
   switch (kind % 3) {
-    case 0:
-      return new CObjGFX();
-    case 1:
-      return new CBoneGFX();
-    default:
-      return new CCorvaneGFX();
+    case 0: return new CObjGFX();
+    case 1: return new CBoneGFX();
+    default: return new CCorvaneGFX();
   }
 }
 

@@ -1,4 +1,4 @@
-// Shared set-up of the graphics and model-object fuzz targets: a private base folder made the
+// GraphicsFuzzSupport: the shared set-up of the graphics and model-object fuzz targets: a private base folder made the
 // working folder, holding one model file ("data/corvane/boat.MDX", three sheets); a data-file
 // lookup that answers every name with that model (kind 2) or as a plain data file; a factory
 // making parts and graphics objects; the catalogues; quiet logs. Made once per process, the folder
@@ -19,10 +19,10 @@
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/mesh/CBoneMesh.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CGroupMsg.h"
-#include "framework/Catalogs.h"
-#include "framework/ClassIds.h"
+#include "framework/io/Catalogs.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
 namespace graphics_fuzz {

@@ -1,4 +1,4 @@
-// Shared body of the image reader fuzz targets: the input is a whole image file given to one
+// ImageReaderFuzz: shared body of the image reader fuzz targets: the input is a whole image file given to one
 // reader of a fresh texture; an image that reads must be consistent with its size and format.
 #pragma once
 
@@ -9,8 +9,7 @@
 
 #include "engine3d/textures/CTexRAM.h"
 
-inline void FuzzImageReader(const uint8_t* data, size_t size,
-                            bool (CTexRAM::*read)(std::span<const std::uint8_t>)) {
+inline void FuzzImageReader(const uint8_t* data, size_t size, bool (CTexRAM::*read)(std::span<const std::uint8_t>)) {
   CTexRAM texture;
   if (!(texture.*read)({data, size})) {
     if (texture.IsLoaded()) std::abort();

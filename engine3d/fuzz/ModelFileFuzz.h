@@ -1,4 +1,4 @@
-// Shared body of the model file fuzz targets: the input becomes a model file of the version under
+// ModelFileFuzz: shared body of the model file fuzz targets: the input becomes a model file of the version under
 // test (header fixed up so mutations reach the body), is read into a fresh model, and a model that
 // reads must write out in the same version and read back.
 #pragma once
@@ -21,14 +21,14 @@ inline void FuzzModelFile(const uint8_t* data, size_t size, bool packed) {
     return;
   }
   std::vector<uint8_t> file(data, data + size);
-  const uint16_t version = packed                ? CCorvaneModelFile::kVersionPacked
+  const uint16_t version = packed               ? CCorvaneModelFile::kVersionPacked
                            : (data[6] & 1) != 0 ? CCorvaneModelFile::kVersionPlainDetail
                                                 : CCorvaneModelFile::kVersionPlain;
   file[0] = static_cast<uint8_t>(CCorvaneModelFile::kMagic);
   file[1] = static_cast<uint8_t>(CCorvaneModelFile::kMagic >> 8);
   file[6] = static_cast<uint8_t>(version);
   file[7] = static_cast<uint8_t>(version >> 8);
-  CorvaneByteWriter header(file);
+  platform::ByteWriter header(file);
   header.PatchU32(2, static_cast<uint32_t>(size));
   header.PatchU32(8, static_cast<uint32_t>(size - 6));
 

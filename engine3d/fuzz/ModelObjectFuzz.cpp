@@ -11,8 +11,8 @@
 #include "engine3d/fuzz/GraphicsFuzzSupport.h"
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/ModelPaths.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/NodRef.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,12 +1,12 @@
 // Fuzz target of the scene object files: the first byte picks the class (frame, camera, or one of
 // the four lights), the rest is read as that object's file (root chunk, then its chunks), with a
 // factory making the real frames, cameras and lights for the files' class ids. Every input must
-// give 0, 0x10010012 or 0x10010013, never a crash, an overrun or a leak; a frame that reads is
-// written again.
+// give 0, kErrChunkRead (0x10010012) or kErrWrongTag (0x10010013), never a crash, an overrun or a leak; a frame that
+// reads is written again.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "engine3d/scene/CAmbientLight.h"
@@ -16,12 +16,12 @@
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CSpotLight.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CGroupMsg.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/ClassIds.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -35,13 +35,12 @@ template <class T>
 CObjGDB* MakeOf() {
   return new T();
 }
-constexpr Kind kKinds[] = {
-    {framework::ClassIdOf("CRepere"), &MakeOf<CGMRepere>},
-    {framework::ClassIdOf("CCamera"), &MakeOf<CGMCamera>},
-    {framework::ClassIdOf("CAmbientLight"), &MakeOf<CAmbientLight>},
-    {framework::ClassIdOf("CDirectionalLight"), &MakeOf<CDirectionalLight>},
-    {framework::ClassIdOf("CSpotLight"), &MakeOf<CSpotLight>},
-    {framework::ClassIdOf("COmniLight"), &MakeOf<COmniLight>}};
+constexpr Kind kKinds[] = {{framework::ClassIdOf("CRepere"), &MakeOf<CGMRepere>},
+                           {framework::ClassIdOf("CCamera"), &MakeOf<CGMCamera>},
+                           {framework::ClassIdOf("CAmbientLight"), &MakeOf<CAmbientLight>},
+                           {framework::ClassIdOf("CDirectionalLight"), &MakeOf<CDirectionalLight>},
+                           {framework::ClassIdOf("CSpotLight"), &MakeOf<CSpotLight>},
+                           {framework::ClassIdOf("COmniLight"), &MakeOf<COmniLight>}};
 constexpr std::size_t kKindCount = std::size(kKinds);
 
 class Factory : public framework::ObjectFactoryLink {

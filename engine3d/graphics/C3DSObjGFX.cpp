@@ -1,9 +1,9 @@
 // C3DSObjGFX: the name and scale of a 3DS graphics object.
 #include "engine3d/graphics/C3DSObjGFX.h"
 
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(C3DSObjGFX, CObjGFX)
 

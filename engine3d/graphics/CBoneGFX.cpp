@@ -6,7 +6,7 @@
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CBoneGFX, CObjBhv)
 
@@ -81,23 +81,14 @@ bool CBoneGFX::DrawNode() {
   return true;
 }
 
-bool CBoneGFX::IsVisible() const {
-  return m_visible != 0 && m_mesh != nullptr && (m_caps & kCapDrawable) != 0;
-}
+bool CBoneGFX::IsVisible() const { return m_visible != 0 && m_mesh != nullptr && (m_caps & kCapDrawable) != 0; }
 
 void CBoneGFX::SetQuality(int level) {
   switch (level) {
-    case 0:
-      SetNodeRange(m_quality[kQ0U], m_quality[kQ0V]);
-      break;
-    case 1:
-      SetNodeRange((m_quality[kQ0U] + m_quality[kQ2U]) * 0.5f, (m_quality[kQ0V] + m_quality[kQ2V]) * 0.5f);
-      break;
-    case 2:
-      SetNodeRange(m_quality[kQ2U], m_quality[kQ2V]);
-      break;
-    default:
-      break;
+    case 0: SetNodeRange(m_quality[kQ0U], m_quality[kQ0V]); break;
+    case 1: SetNodeRange((m_quality[kQ0U] + m_quality[kQ2U]) * 0.5f, (m_quality[kQ0V] + m_quality[kQ2V]) * 0.5f); break;
+    case 2: SetNodeRange(m_quality[kQ2U], m_quality[kQ2V]); break;
+    default: break;
   }
 }
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/CObjBhv.h"
-#include "framework/CVect3.h"
-#include "framework/CVect4.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
+#include "framework/math/CVect4.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/services/SceneLinks.h"
 
 class CBoneMesh;
 class CObjGFX;

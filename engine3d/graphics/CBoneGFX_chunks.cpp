@@ -7,10 +7,10 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/SceneChunks.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
 using framework::CChunkStream;
@@ -107,7 +107,7 @@ std::uint32_t CBoneGFX::ReadChunk() {
 }
 
 std::uint32_t CBoneGFX::ReadBoneChunk(ChunkHeader& chunk) {
-  static constexpr PartSettingTags kTags{kPivotTag, kColourTag, kPlacementTag, kSilhouetteTag,
+  static constexpr PartSettingTags kTags{kPivotTag,    kColourTag,  kPlacementTag, kSilhouetteTag,
                                          kGeometryTag, kTextureTag, kPriorityTag};
   CChunkStream& s = *GetStream();
   const std::int64_t setting = ReadPartSetting(s, chunk, *this, kTags);

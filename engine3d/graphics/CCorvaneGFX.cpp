@@ -11,10 +11,10 @@
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/scene/SceneChunks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
 
 DEFINE_CLASS_RECORD(CCorvaneGFX, CObjGFX)
 
@@ -115,7 +115,8 @@ std::uint32_t CCorvaneGFX::WriteSettings(CChunkStream& s) {
   if (scale != 0) return scale;
   return framework::detail::WriteSection(s, kPartListTag, kVersion, [&]() -> std::uint32_t {
     for (CBoneGFX* part = GetFirstPart(); part != nullptr; part = GetNextPart()) {
-      const std::uint32_t r = framework::detail::WriteSection(s, kPartTag, kVersion, [&] { return WritePartSettings(s, *part); });
+      const std::uint32_t r =
+          framework::detail::WriteSection(s, kPartTag, kVersion, [&] { return WritePartSettings(s, *part); });
       if (r != 0) return r;
     }
     return 0;
@@ -183,7 +184,7 @@ std::uint32_t CCorvaneGFX::ReadPartList(CChunkStream& s, ChunkHeader& list) {
 }
 
 std::uint32_t CCorvaneGFX::ReadPartSettings(CChunkStream& s, ChunkHeader& chunk, CBoneGFX& part) {
-  static constexpr PartSettingTags kTags{kPivotTag, kColourTag, kPlacementTag, kSilhouetteTag,
+  static constexpr PartSettingTags kTags{kPivotTag,    kColourTag,  kPlacementTag, kSilhouetteTag,
                                          kGeometryTag, kTextureTag, kPriorityTag};
   std::uint32_t result = 0;
   const bool walked = s.ReadNestedChunks(chunk, [&](ChunkHeader& setting) {

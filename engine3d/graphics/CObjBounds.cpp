@@ -1,7 +1,7 @@
 // CObjBounds: corners and size of the bounding-box graphic.
 #include "engine3d/graphics/CObjBounds.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CObjBounds, CObjGFX)
 

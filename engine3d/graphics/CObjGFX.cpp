@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "engine3d/graphics/CBoneGFX.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/MessageIds.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/MessageIds.h"
+#include "framework/services/ApplicationLinks.h"
 
 DEFINE_CLASS_RECORD(CObjGFX, CObjBhv)
 
@@ -94,9 +94,7 @@ CNod* CObjGFX::GetFirstLinked() {
   return GetNextLinked();
 }
 
-CNod* CObjGFX::GetNextLinked() {
-  return m_linkedCursor == kNoPosition ? nullptr : m_linked.GetNext(m_linkedCursor);
-}
+CNod* CObjGFX::GetNextLinked() { return m_linkedCursor == kNoPosition ? nullptr : m_linked.GetNext(m_linkedCursor); }
 
 bool CObjGFX::GetBoundingBox(CVect3* min, CVect3* max, int) {
   min->SetAll(kEmptyBox);

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CNodList.h"
-#include "framework/CObjBhv.h"
-#include "framework/CVect3.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/services/SceneLinks.h"
 
 class CBoneGFX;
 class CTexRAM;

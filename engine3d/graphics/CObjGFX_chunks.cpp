@@ -1,14 +1,14 @@
 // CObjGFX: the "GFX " chunk with the parts and the scale, and the object file.
-#include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/scene/SceneChunks.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ClassIds.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 
 using framework::CChunkStream;
 using framework::ChunkHeader;

@@ -4,8 +4,8 @@
 // game thread only).
 #pragma once
 
-#include "framework/CMat4.h"
-#include "framework/CVect3.h"
+#include "framework/math/CMat4.h"
+#include "framework/math/CVect3.h"
 
 class CBoneMesh;
 

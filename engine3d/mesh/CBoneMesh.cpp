@@ -8,8 +8,8 @@
 #include "engine3d/mesh/BoneMeshSort.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjectRegistry.h"
 
 DEFINE_CLASS_RECORD(CBoneMesh, CObjBhv)
 
@@ -186,8 +186,7 @@ bool CBoneMesh::SyncFromNode() {
 void CBoneMesh::ReadNodeSettings() {
   m_placement = {m_node->texUOffset, m_node->texVOffset, m_node->texUScale, m_node->texVScale};
   const float scale = m_node->brightness * kColourScale;
-  m_colour = framework::CVect4(m_node->red * scale, m_node->green * scale, m_node->blue * scale,
-                               m_colour.w);
+  m_colour = framework::CVect4(m_node->red * scale, m_node->green * scale, m_node->blue * scale, m_colour.w);
   m_tessellation = {m_node->detailU, m_node->detailV};
   m_silhouette = m_node->transparency;
 }

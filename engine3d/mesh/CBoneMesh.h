@@ -11,11 +11,11 @@
 
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CorvaneVertex.h"
-#include "framework/CMat4.h"
-#include "framework/CObjBhv.h"
-#include "framework/CVect3.h"
-#include "framework/CVect4.h"
+#include "framework/math/CMat4.h"
+#include "framework/math/CVect3.h"
+#include "framework/math/CVect4.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjBhv.h"
 
 namespace framework {
 class CChunkStream;
@@ -219,8 +219,7 @@ class CBoneMesh : public CObjBhv {
   // The receiver's shadow prism of the caster's box, seen along the shadow direction.
   static void BuildShadowVolume(CBoneMesh& caster, CBoneMesh& receiver);
   // Planes of the prism (at most 9, further ones ignored), pointing out of it.
-  void AddShadowPlane(const framework::CVect3& a, const framework::CVect3& b,
-                      const framework::CVect3& c);
+  void AddShadowPlane(const framework::CVect3& a, const framework::CVect3& b, const framework::CVect3& c);
   void AddShadowEdgePlane(const framework::CVect3& a, const framework::CVect3& b);
   // Marks the used vertices inside every plane as in shadow.
   void TestShadowVertices();
@@ -285,7 +284,7 @@ class CBoneMesh : public CObjBhv {
   std::vector<framework::CVect4> m_projected;
   std::vector<std::uint8_t> m_vertexFlags;
   std::vector<framework::CVect4> m_front;
-  std::vector<framework::CVect4> m_back;  // empty unless two-sided
+  std::vector<framework::CVect4> m_back;   // empty unless two-sided
   std::vector<framework::CVect4> m_saved;  // LightAmbiant's copy of the front colours
   std::vector<ClipVertex> m_pool;
   std::uint32_t m_vertexCount = 0;

@@ -1,8 +1,8 @@
 // CBoneMesh: the mesh's part of its model object's file.
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace {
 

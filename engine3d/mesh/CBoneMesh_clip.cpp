@@ -4,7 +4,7 @@
 
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/MeshMath.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 
 using framework::CVect4;
 
@@ -23,14 +23,14 @@ struct ClipPlane {
 
 // In the order the planes cut: x >= 0, x <= w, y >= 0, y <= w, z >= 0, z <= w.
 constexpr ClipPlane kPlanes[] = {
-    {mesh_math::kClipXLow, 0, -1.0f, 0.0f, 0.0f},  {mesh_math::kClipXHigh, 0, 1.0f, 1.0f, 1.0f},
-    {mesh_math::kClipYLow, 1, -1.0f, 0.0f, 0.0f},  {mesh_math::kClipYHigh, 1, 1.0f, 1.0f, 1.0f},
-    {mesh_math::kClipZLow, 2, -1.0f, 0.0f, 0.0f},  {mesh_math::kClipZHigh, 2, 1.0f, 1.0f, kFarInside},
+    {mesh_math::kClipXLow, 0, -1.0f, 0.0f, 0.0f}, {mesh_math::kClipXHigh, 0, 1.0f, 1.0f, 1.0f},
+    {mesh_math::kClipYLow, 1, -1.0f, 0.0f, 0.0f}, {mesh_math::kClipYHigh, 1, 1.0f, 1.0f, 1.0f},
+    {mesh_math::kClipZLow, 2, -1.0f, 0.0f, 0.0f}, {mesh_math::kClipZHigh, 2, 1.0f, 1.0f, kFarInside},
 };
 
 CVect4 Lerp(const CVect4& from, const CVect4& to, float t) {
-  return CVect4(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
-                from.z + t * (to.z - from.z), from.w + t * (to.w - from.w));
+  return CVect4(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z),
+                from.w + t * (to.w - from.w));
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ bool CBoneMesh::MapTexturePlanarXZ() {
   const auto [uOffset, vOffset, uSize, vSize] = m_placement;
   const float uFactor = Spread(uSize, xMin, xMax);
   const float vFactor = Spread(vSize, zMin, zMax);
-  const std::size_t grid = static_cast<std::size_t>(std::max(m_gridRows, 0)) *
-                           static_cast<std::size_t>(std::max(m_gridColumns, 0));
+  const std::size_t grid =
+      static_cast<std::size_t>(std::max(m_gridRows, 0)) * static_cast<std::size_t>(std::max(m_gridColumns, 0));
   for (Vertex& v : std::span(m_vertices.data(), std::min<std::size_t>(grid, m_vertexCount))) {
     v.u = (xMax - v.x) * uFactor + uOffset - uSize * 0.5f;
     v.v = (zMax - v.z) * vFactor + vOffset - vSize * 0.5f;

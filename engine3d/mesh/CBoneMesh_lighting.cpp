@@ -4,7 +4,7 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/MeshMath.h"
 #include "engine3d/scene/CLight.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 
 using framework::CVect4;
 

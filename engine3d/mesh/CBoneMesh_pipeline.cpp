@@ -5,7 +5,7 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/MeshMath.h"
 #include "engine3d/scene/CGMCamera.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 
 using framework::CMat4;
 using framework::CVect3;

@@ -7,7 +7,7 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/mesh/MeshMath.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 
 using framework::CMat4;
 using framework::CVect3;
@@ -34,8 +34,8 @@ ShadowState& State() {
 // F2 ymin, F3 ymax, F4 zmin, F5 zmax; the twelve edges as corner pairs.
 constexpr std::array<std::array<int, 4>, 6> kBoxFaces{
     {{0, 1, 5, 4}, {3, 7, 6, 2}, {5, 1, 2, 6}, {0, 4, 7, 3}, {3, 2, 1, 0}, {4, 5, 6, 7}}};
-constexpr std::array<std::array<int, 2>, 12> kBoxEdges{{{0, 1}, {1, 5}, {5, 4}, {4, 0}, {7, 6}, {6, 2},
-                                                        {2, 3}, {3, 7}, {5, 6}, {7, 4}, {2, 1}, {0, 3}}};
+constexpr std::array<std::array<int, 2>, 12> kBoxEdges{
+    {{0, 1}, {1, 5}, {5, 4}, {4, 0}, {7, 6}, {6, 2}, {2, 3}, {3, 7}, {5, 6}, {7, 4}, {2, 1}, {0, 3}}};
 // The mask of a light direction: bits 24..29 the faces that face the light, two bits per edge
 // below (edge i: bit 2i + 1 a silhouette edge, bit 2i its direction reversed). Each sign of
 // each axis flips the bits of the faces it lights.
@@ -81,8 +81,8 @@ bool SetShadowDirection(float x, float y, float z) {
   d.Normalize(1.0f);
   v.Normalize(1.0f);
   u.Normalize(1.0f);
-  state.matrix = CMat4(CVect4(u.x, v.x, d.x, 0), CVect4(u.y, v.y, d.y, 0), CVect4(u.z, v.z, d.z, 0),
-                       CVect4(0, 0, 0, 1));
+  state.matrix =
+      CMat4(CVect4(u.x, v.x, d.x, 0), CVect4(u.y, v.y, d.y, 0), CVect4(u.z, v.z, d.z, 0), CVect4(0, 0, 0, 1));
   state.matrix.Inverse(&state.inverse);
   return true;
 }

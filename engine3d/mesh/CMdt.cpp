@@ -10,11 +10,11 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/mesh/ModelPaths.h"
-#include "framework/CChunkStream.h"
-#include "framework/CFileChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CMdt, CObjBhv)
 
@@ -37,13 +37,12 @@ CMdt::~CMdt() = default;
 
 void CMdt::SetName(std::string_view text) { m_fileName = std::string(text); }
 
-CTreeMesh* CMdt::GetTree(std::uint32_t index) const {
-  return index < m_trees.size() ? m_trees[index].Get() : nullptr;
-}
+CTreeMesh* CMdt::GetTree(std::uint32_t index) const { return index < m_trees.size() ? m_trees[index].Get() : nullptr; }
 
 bool CMdt::LoadMeshFile(const char* path) {
   if (path == nullptr) return false;
-  const std::optional<std::string> relative = model_paths::ToBaseRelative(model_paths::WithExtension(path, kModelExtension));
+  const std::optional<std::string> relative =
+      model_paths::ToBaseRelative(model_paths::WithExtension(path, kModelExtension));
   if (!relative) return false;
   m_modelPath = *relative;
   m_fileName = model_paths::WithExtension(*relative, kObjectExtension);
@@ -66,7 +65,8 @@ bool CMdt::LoadMeshFile(const char* path) {
 
 bool CMdt::SaveMeshFile(const char* path) {
   if (path == nullptr || m_trees.empty()) return false;
-  const std::optional<std::string> relative = model_paths::ToBaseRelative(model_paths::WithExtension(path, kModelExtension));
+  const std::optional<std::string> relative =
+      model_paths::ToBaseRelative(model_paths::WithExtension(path, kModelExtension));
   if (!relative) return false;
   const std::string target = framework::CFileChunkStream::ResolveWritePath(*relative).string();
   for (const NodRef<CTreeMesh>& tree : m_trees) {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/CObjBhv.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjBhv.h"
 
 class CRenderVirtual;
 class CRepere;

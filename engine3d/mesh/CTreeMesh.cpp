@@ -13,10 +13,10 @@
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/CChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ProfileSection.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/time/ProfileSection.h"
 
 DEFINE_CLASS_RECORD(CTreeMesh, CObjBhv)
 

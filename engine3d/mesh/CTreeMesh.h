@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CMat4.h"
-#include "framework/CObjBhv.h"
-#include "framework/CVect3.h"
+#include "framework/math/CMat4.h"
+#include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjBhv.h"
 
 namespace framework {
 class CChunkStream;
@@ -82,8 +82,8 @@ class CTreeMesh : public CObjBhv {
   // One mesh per object of the model; false (and none) when one cannot be made.
   bool MakeMeshes();
   // The pipeline of one mesh, stage by stage; false when a stage ends its turn.
-  static bool RunPipeline(CBoneMesh& mesh, const framework::CMat4& camera,
-                          const framework::CVect3& eye, const CGMCamera& view);
+  static bool RunPipeline(CBoneMesh& mesh, const framework::CMat4& camera, const framework::CVect3& eye,
+                          const CGMCamera& view);
 
   CCorvaneModel* m_model = nullptr;
   std::vector<NodRef<CBoneMesh>> m_meshes;

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/CMat4.h"
-#include "framework/CVect3.h"
-#include "framework/CVect4.h"
+#include "framework/math/CMat4.h"
+#include "framework/math/CVect3.h"
+#include "framework/math/CVect4.h"
 
 namespace mesh_math {
 
@@ -47,18 +47,15 @@ inline std::uint8_t ClipCode(const framework::CVect4& p) {
 // The corners of the box (min, max) in the pipeline's order: c0 (xmin, ymax, zmin),
 // c1 (xmin, ymin, zmin), c2 (xmax, ymin, zmin), c3 (xmax, ymax, zmin), then c4 .. c7 the same at
 // zmax.
-inline std::array<framework::CVect3, 8> BoxCorners(const framework::CVect3& lo,
-                                                   const framework::CVect3& hi) {
-  return {framework::CVect3(lo.x, hi.y, lo.z), framework::CVect3(lo.x, lo.y, lo.z),
-          framework::CVect3(hi.x, lo.y, lo.z), framework::CVect3(hi.x, hi.y, lo.z),
-          framework::CVect3(lo.x, hi.y, hi.z), framework::CVect3(lo.x, lo.y, hi.z),
+inline std::array<framework::CVect3, 8> BoxCorners(const framework::CVect3& lo, const framework::CVect3& hi) {
+  return {framework::CVect3(lo.x, hi.y, lo.z), framework::CVect3(lo.x, lo.y, lo.z), framework::CVect3(hi.x, lo.y, lo.z),
+          framework::CVect3(hi.x, hi.y, lo.z), framework::CVect3(lo.x, hi.y, hi.z), framework::CVect3(lo.x, lo.y, hi.z),
           framework::CVect3(hi.x, lo.y, hi.z), framework::CVect3(hi.x, hi.y, hi.z)};
 }
 
 // True when the box (min, max) seen through `transform` may be in view: some corner has clip
 // code 0, or no one plane has all eight corners outside it.
-inline bool BoxMayBeSeen(const framework::CMat4& transform, const framework::CVect3& lo,
-                         const framework::CVect3& hi) {
+inline bool BoxMayBeSeen(const framework::CMat4& transform, const framework::CVect3& lo, const framework::CVect3& hi) {
   std::uint8_t common = kClipCodes;
   for (const framework::CVect3& corner : BoxCorners(lo, hi)) {
     const std::uint8_t code = ClipCode(MulPoint(transform, corner));

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/ApplicationLinks.h"
+#include "framework/services/ApplicationLinks.h"
 
 namespace model_paths {
 namespace {
@@ -47,8 +47,8 @@ std::optional<std::string> ToBaseRelative(std::string_view path) {
     if (!StaysInBase(slashed)) return std::nullopt;
     return slashed;
   }
-  const stdfs::path relative = stdfs::path(slashed).lexically_normal().lexically_relative(
-      BaseFolder().lexically_normal());
+  const stdfs::path relative =
+      stdfs::path(slashed).lexically_normal().lexically_relative(BaseFolder().lexically_normal());
   const std::string text = relative.generic_string();
   if (!StaysInBase(text) || text == ".") return std::nullopt;
   return text;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CQuads2D, CNod)
 

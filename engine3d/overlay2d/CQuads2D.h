@@ -8,7 +8,7 @@
 #include <span>
 
 #include "engine3d/overlay2d/CVertex2D.h"
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 class CTexRAM;
 
@@ -20,10 +20,10 @@ struct CQuad2D {
   std::uint8_t visible = 0;    // the device skips a quad with 0
   float offsetX = 0.0f;        // added to every corner (screen fractions)
   float offsetY = 0.0f;
-  float centreX = 0.0f;        // set by AddQuad
+  float centreX = 0.0f;  // set by AddQuad
   float centreY = 0.0f;
-  float rotation = 0.0f;       // radians about the centre; 0 = none
-  float scale = 1.0f;          // about the centre; 1 = none
+  float rotation = 0.0f;  // radians about the centre; 0 = none
+  float scale = 1.0f;     // about the centre; 1 = none
 };
 
 // Corners are in screen fractions (0 to 1 across and down); the device maps them to pixels of the

@@ -10,8 +10,7 @@
 CRenderOpenGL::CRenderOpenGL(platform::Window* window, const ScreenConfig& config)
     : CRenderOpenGL(window, config, platform::gl::DefaultGl()) {}
 
-CRenderOpenGL::CRenderOpenGL(platform::Window* window, const ScreenConfig& config,
-                             platform::gl::GlCalls& gl)
+CRenderOpenGL::CRenderOpenGL(platform::Window* window, const ScreenConfig& config, platform::gl::GlCalls& gl)
     : m_window(window), m_gl(gl) {
   PlaceWindow(config);
   // The device always draws with 16 bits per pixel, whatever the configuration says.

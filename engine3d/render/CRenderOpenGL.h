@@ -64,10 +64,10 @@ class CRenderOpenGL final : public CRenderVirtual {
   int GetMaxTextureWidth() const override { return kMaxTextureSide; }
   int GetMaxTextureHeight() const override { return kMaxTextureSide; }
 
-  void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green,
-                  std::uint8_t blue, std::uint8_t alpha) override;
-  void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green,
-                  std::uint8_t blue, std::uint8_t alpha) override;
+  void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha) override;
+  void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha) override;
   void RenderQuads2D(const CQuads2D& list) override;
   void RenderBoneMesh(const CBoneMesh& mesh) override;
   void DrawSortArray(std::uint8_t alphaAsStored) override;
@@ -84,8 +84,8 @@ class CRenderOpenGL final : public CRenderVirtual {
   bool MakeContextCurrent();
   void SetInitialState();
   // One quad of DrawQuad2D / DrawSprite; `depth` null for 2-D vertices.
-  void EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red,
-                std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+  void EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                std::uint8_t alpha);
   // Copies `lead` (when not null) and then `vertices` into the batch and sends them between one
   // Begin(mode) and End; at most kBatchSize in all.
   void EmitBatch(unsigned mode, const ScreenVertex* lead, std::span<const ScreenVertex* const> vertices);
@@ -95,14 +95,12 @@ class CRenderOpenGL final : public CRenderVirtual {
   // vertex of a mesh (or of its clip pool) as the device takes it.
   void DrawMeshBand(const CBoneMesh& mesh, std::uint32_t firstFace, std::uint32_t faces, bool textured);
   void DrawClippedPolygon(const CBoneMesh& mesh, std::uint32_t polygon, bool textured, int alphaMode);
-  ScreenVertex MeshVertex(const CBoneMesh& mesh, std::int32_t index, bool back, bool textured,
-                          int alphaMode) const;
+  ScreenVertex MeshVertex(const CBoneMesh& mesh, std::int32_t index, bool back, bool textured, int alphaMode) const;
   void EmitVertex(const ScreenVertex& v);
   // One GL_LINES segment of two vertices.
   void EmitSegment(const ScreenVertex& a, const ScreenVertex& b);
   // The pixels of an area, rows top first, blue-green-red; false with the code.
-  std::uint32_t ReadArea(const ScreenRect* area, std::vector<std::uint8_t>& pixels, int* width,
-                         int* height);
+  std::uint32_t ReadArea(const ScreenRect* area, std::vector<std::uint8_t>& pixels, int* width, int* height);
 
   platform::Window* m_window;
   platform::gl::GlCalls& m_gl;

@@ -1,11 +1,11 @@
 // CRenderOpenGL: drawing: 2-D quads and sprites, quad lists, outlines, wire edges, fans and
 // strips.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "engine3d/overlay2d/CQuads2D.h"
 #include "engine3d/render/CRenderOpenGL.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 #include "platform/gl/GlCalls.h"
 
 namespace {
@@ -37,8 +37,8 @@ Placed PlaceCorner(const CQuads2D& list, const CQuad2D& quad, const CVertex2D& c
 
 }  // namespace
 
-void CRenderOpenGL::EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red,
-                             std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
+void CRenderOpenGL::EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red, std::uint8_t green,
+                             std::uint8_t blue, std::uint8_t alpha) {
   const CVertex2D& a = corners[0];
   const CVertex2D& b = corners[1];
   const struct {
@@ -58,14 +58,14 @@ void CRenderOpenGL::EmitQuad(const CVertex2D* corners, const float* depth, std::
   m_primitiveCount += 2;
 }
 
-void CRenderOpenGL::DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green,
-                               std::uint8_t blue, std::uint8_t alpha) {
+void CRenderOpenGL::DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                               std::uint8_t alpha) {
   QRN_PROFILE_SECTION("CRenderOpenGL::DrawQuad2D");
   if (corners != nullptr) EmitQuad(corners, nullptr, red, green, blue, alpha);
 }
 
-void CRenderOpenGL::DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red,
-                               std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
+void CRenderOpenGL::DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green,
+                               std::uint8_t blue, std::uint8_t alpha) {
   QRN_PROFILE_SECTION("CRenderOpenGL::DrawSprite");
   if (corners != nullptr) EmitQuad(corners, &depth, red, green, blue, alpha);
 }
@@ -107,8 +107,7 @@ void CRenderOpenGL::EmitSegment(const ScreenVertex& a, const ScreenVertex& b) {
   m_gl.End();
 }
 
-void CRenderOpenGL::EmitBatch(unsigned mode, const ScreenVertex* lead,
-                              std::span<const ScreenVertex* const> vertices) {
+void CRenderOpenGL::EmitBatch(unsigned mode, const ScreenVertex* lead, std::span<const ScreenVertex* const> vertices) {
   std::size_t count = 0;
   if (lead != nullptr) m_batch[count++] = *lead;
   for (const ScreenVertex* v : vertices) m_batch[count++] = *v;

@@ -5,7 +5,7 @@
 #include "engine3d/mesh/BoneMeshSort.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/render/CRenderOpenGL.h"
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 #include "platform/gl/GlCalls.h"
 
 namespace {
@@ -28,8 +28,8 @@ float Channel(float value) { return value > 0.0f ? std::min(value, kColourMax) :
 
 }  // namespace
 
-ScreenVertex CRenderOpenGL::MeshVertex(const CBoneMesh& mesh, std::int32_t index, bool back,
-                                       bool textured, int alphaMode) const {
+ScreenVertex CRenderOpenGL::MeshVertex(const CBoneMesh& mesh, std::int32_t index, bool back, bool textured,
+                                       int alphaMode) const {
   ScreenVertex out;
   framework::CVect4 colour;
   if (index < 0) {
@@ -51,17 +51,16 @@ ScreenVertex CRenderOpenGL::MeshVertex(const CBoneMesh& mesh, std::int32_t index
   out.green = Channel(colour.y);
   out.blue = Channel(colour.z);
   const float transparency = Channel(colour.w);
-  out.transparency = alphaMode == kAlphaOpaqueMesh  ? kColourMax
+  out.transparency = alphaMode == kAlphaOpaqueMesh ? kColourMax
                      : alphaMode == kAlphaAsStored ? kColourMax - transparency
-                                                    : transparency;
+                                                   : transparency;
   return out;
 }
 
 // Each triangle after the first of a run adds its third vertex to the strip; a culled triangle,
 // a full run or (two-sided meshes, whose neighbours may take other colours) every triangle ends
 // the run.
-void CRenderOpenGL::DrawMeshBand(const CBoneMesh& mesh, std::uint32_t firstFace, std::uint32_t faces,
-                                 bool textured) {
+void CRenderOpenGL::DrawMeshBand(const CBoneMesh& mesh, std::uint32_t firstFace, std::uint32_t faces, bool textured) {
   const auto faceList = mesh.GetFaces();
   const auto flags = mesh.GetFaceFlags();
   std::size_t run = 0;
@@ -83,8 +82,7 @@ void CRenderOpenGL::DrawMeshBand(const CBoneMesh& mesh, std::uint32_t firstFace,
   if (run != 0) flush();
 }
 
-void CRenderOpenGL::DrawClippedPolygon(const CBoneMesh& mesh, std::uint32_t polygon, bool textured,
-                                       int alphaMode) {
+void CRenderOpenGL::DrawClippedPolygon(const CBoneMesh& mesh, std::uint32_t polygon, bool textured, int alphaMode) {
   const CBoneMesh::ClippedPolygon& p = mesh.GetPolygons()[polygon];
   const bool back = (p.flags & CBoneMesh::kFaceBack) != 0;
   for (std::uint32_t k = 0; k < p.count; ++k) m_batch[k] = MeshVertex(mesh, p.indices[k], back, textured, alphaMode);
@@ -127,7 +125,8 @@ void CRenderOpenGL::DrawSortArray(std::uint8_t alphaAsStored) {
     const std::uint16_t flag = mesh.GetFaceFlags()[entry.face];
     if ((flag & CBoneMesh::kFaceCulled) != 0) continue;
     const bool back = (flag & CBoneMesh::kFaceBack) != 0;
-    for (int k = 0; k < 3; ++k) m_batch[k] = MeshVertex(mesh, mesh.GetFaces()[entry.face][k], back, textured, alphaMode);
+    for (int k = 0; k < 3; ++k)
+      m_batch[k] = MeshVertex(mesh, mesh.GetFaces()[entry.face][k], back, textured, alphaMode);
     SendBatch(GL_TRIANGLE_STRIP, 3);
     m_primitiveCount += 1;
   }

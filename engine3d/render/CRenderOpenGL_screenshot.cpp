@@ -16,8 +16,8 @@ constexpr int kMaxTgaSide = 0xFFFF;
 
 }  // namespace
 
-std::uint32_t CRenderOpenGL::ReadArea(const ScreenRect* area, std::vector<std::uint8_t>& pixels,
-                                      int* width, int* height) {
+std::uint32_t CRenderOpenGL::ReadArea(const ScreenRect* area, std::vector<std::uint8_t>& pixels, int* width,
+                                      int* height) {
   GLint view[4] = {0, 0, 0, 0};
   m_gl.GetIntegerv(GL_VIEWPORT, view);
   const ScreenRect rect = area != nullptr ? *area : ScreenRect{0, 0, view[2], view[3]};
@@ -52,8 +52,7 @@ std::uint32_t CRenderOpenGL::ReadArea(const ScreenRect* area, std::vector<std::u
   return 0;
 }
 
-std::uint32_t CRenderOpenGL::SaveScreenshot(int format, std::vector<std::uint8_t>& out,
-                                            const ScreenRect* area) {
+std::uint32_t CRenderOpenGL::SaveScreenshot(int format, std::vector<std::uint8_t>& out, const ScreenRect* area) {
   if (format != kScreenshotTga && format != kScreenshotBmp) return kErrTexBadArgument;
   std::vector<std::uint8_t> pixels;
   int width = 0;

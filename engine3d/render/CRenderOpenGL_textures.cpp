@@ -57,8 +57,7 @@ bool CRenderOpenGL::UploadTexture(CTexRAM* texture) {
   // The upload bound this texture behind the cache.
   ForgetBinding();
   m_gl.TexImage2D(GL_TEXTURE_2D, 0, form.components, static_cast<GLsizei>(texture->GetWidth()),
-                  static_cast<GLsizei>(texture->GetHeight()), 0, form.order, GL_UNSIGNED_BYTE,
-                  texture->GetPixels());
+                  static_cast<GLsizei>(texture->GetHeight()), 0, form.order, GL_UNSIGNED_BYTE, texture->GetPixels());
   texture->SetUploaded(true);
   return true;
 }

@@ -84,11 +84,11 @@ class CRenderVirtual {
   virtual int GetMaxTextureHeight() const = 0;
 
   // A quad from corners[0] to corners[1] (x, y in pixels; u, v), one colour; nothing for null.
-  virtual void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green,
-                          std::uint8_t blue, std::uint8_t alpha) = 0;
+  virtual void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                          std::uint8_t alpha) = 0;
   // The same quad at a depth.
-  virtual void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red,
-                          std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) = 0;
+  virtual void DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue, std::uint8_t alpha) = 0;
   // Every visible quad of an enabled list, in order.
   virtual void RenderQuads2D(const CQuads2D& list) = 0;
   // An opaque bone mesh after its pipeline ran: its faces that are not culled, band by band as

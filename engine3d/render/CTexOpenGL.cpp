@@ -2,7 +2,7 @@
 #include "engine3d/render/CTexOpenGL.h"
 
 #include "engine3d/render/CRenderVirtual.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "platform/gl/GlCalls.h"
 
 DEFINE_CLASS_RECORD(CTexOpenGL, CTexture)

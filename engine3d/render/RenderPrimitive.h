@@ -9,12 +9,12 @@ class CTexRAM;
 
 // A vertex already in screen coordinates.
 struct ScreenVertex {
-  float x = 0.0f;  // pixels from the left
-  float y = 0.0f;  // pixels from the top
+  float x = 0.0f;    // pixels from the left
+  float y = 0.0f;    // pixels from the top
   float red = 0.0f;  // colour components 0 to 255, truncated when sent
   float green = 0.0f;
   float blue = 0.0f;
-  float transparency = 0.0f;  // 0 to 255; the alpha sent is 255 minus it
+  float transparency = 0.0f;     // 0 to 255; the alpha sent is 255 minus it
   float reciprocalDepth = 1.0f;  // 1/w; the depth sent is -w
   float s = 0.0f;
   float t = 0.0f;

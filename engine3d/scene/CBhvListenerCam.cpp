@@ -4,7 +4,7 @@
 #include "engine3d/scene/CCamera.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "sound/CSoundEngine.h"
 
 DEFINE_CLASS_RECORD(CBhvListenerCam, CBhv)

@@ -2,7 +2,7 @@
 // camera every frame.
 #pragma once
 
-#include "framework/CBhv.h"
+#include "framework/objects/CBhv.h"
 
 // Meant for the scene: it accepts as host the class of the current render manager's scene, so
 // one made while there is no render manager or no scene accepts no host and never runs.

@@ -6,9 +6,9 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CMat4.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/math/CMat4.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 
 DEFINE_CLASS_RECORD(CCamera, CObjQRN)
 
@@ -22,13 +22,9 @@ constexpr float kFovLimit = 1.57075f;
 
 }  // namespace
 
-CCamera::CCamera() {
-  SetCurrentCameraIndex(0);
-}
+CCamera::CCamera() { SetCurrentCameraIndex(0); }
 
-CCamera::~CCamera() {
-  UnregisterCamera(this);
-}
+CCamera::~CCamera() { UnregisterCamera(this); }
 
 float CCamera::ClampFov(float angle) {
   if (!(angle > 0.0f)) {
@@ -37,9 +33,7 @@ float CCamera::ClampFov(float angle) {
   return angle >= kFovLimit ? kLargestFov : angle;
 }
 
-CRepere* CCamera::Frame() const {
-  return CRepere::FromLink(GetFrame());
-}
+CRepere* CCamera::Frame() const { return CRepere::FromLink(GetFrame()); }
 
 void CCamera::GetPosition(CVect3* out, framework::FrameReference reference) {
   if (CRepere* frame = Frame()) {
@@ -47,9 +41,7 @@ void CCamera::GetPosition(CVect3* out, framework::FrameReference reference) {
   }
 }
 
-void CCamera::SetTarget(const CVect3& target) {
-  m_target = target;
-}
+void CCamera::SetTarget(const CVect3& target) { m_target = target; }
 
 void CCamera::GetUpVector(CVect3* up, framework::FrameReference reference) {
   CVect3 direction;
@@ -93,8 +85,7 @@ void CCamera::SetDirection(const CVect3& direction, framework::FrameReference re
   frame->SetAxes(direction, up, reference, true);
 }
 
-void CCamera::SetAxes(const CVect3& direction, const CVect3& up,
-                      framework::FrameReference reference) {
+void CCamera::SetAxes(const CVect3& direction, const CVect3& up, framework::FrameReference reference) {
   if (CRepere* frame = Frame()) {
     frame->SetAxes(direction, up, reference, true);
   }
@@ -169,20 +160,14 @@ void CCamera::MoveForward(float d) {
 }
 
 void CCamera::Strafe(float d) {
-  MoveAlong(d, [](const CVect3& direction, const CVect3& up) {
-    return CrossProduct(up, direction);
-  });
+  MoveAlong(d, [](const CVect3& direction, const CVect3& up) { return CrossProduct(up, direction); });
 }
 
 void CCamera::StrafeLevel(float d) {
-  MoveAlong(d, [](const CVect3& direction, const CVect3&) {
-    return CVect3(direction.z, 0.0f, -direction.x);
-  });
+  MoveAlong(d, [](const CVect3& direction, const CVect3&) { return CVect3(direction.z, 0.0f, -direction.x); });
 }
 
-void CCamera::Translate(const CVect3& v) {
-  MoveBy(v);
-}
+void CCamera::Translate(const CVect3& v) { MoveBy(v); }
 
 void CCamera::OrbitAround(float x, float y, float z, float angle) {
   if (Frame() == nullptr) {
@@ -204,13 +189,9 @@ void CCamera::TransformPoint(CVect3* out, float x, float y, float z) {
   }
 }
 
-void CCamera::SetFov(float angle) {
-  m_fov = ClampFov(angle);
-}
+void CCamera::SetFov(float angle) { m_fov = ClampFov(angle); }
 
-void CCamera::SetActive(bool active) {
-  m_cameraActive = active ? 1 : 0;
-}
+void CCamera::SetActive(bool active) { m_cameraActive = active ? 1 : 0; }
 
 void CCamera::AttachToFrame(framework::FrameLink* frame) {
   if (GetFrame() == nullptr) {
@@ -233,10 +214,6 @@ int CCamera::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
   return CObjQRN::HandleMessage(id, a1, a2);
 }
 
-int CCamera::GetCategory() const {
-  return kCameraCategory;
-}
+int CCamera::GetCategory() const { return kCameraCategory; }
 
-std::uint32_t CCamera::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kCameraFolder, out);
-}
+std::uint32_t CCamera::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kCameraFolder, out); }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CObjQRN.h"
-#include "framework/CVect3.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/SceneLinks.h"
 
 class CRepere;
 
@@ -40,15 +40,13 @@ class CCamera : public CObjQRN {
   virtual void GetPosition(framework::CVect3* out, framework::FrameReference reference);
   virtual void SetTarget(const framework::CVect3& target);
   virtual void GetUpVector(framework::CVect3* up, framework::FrameReference reference);
-  virtual void GetAxes(framework::CVect3* direction, framework::CVect3* up,
-                       framework::FrameReference reference);
+  virtual void GetAxes(framework::CVect3* direction, framework::CVect3* up, framework::FrameReference reference);
   virtual void SetPosition(float x, float y, float z, framework::FrameReference reference);
   // Turns the frame to look at the point (given in the reference's coordinates) with the up axis
   // in the direction's vertical plane; the point becomes the target.
   virtual void LookAt(float x, float y, float z, framework::FrameReference reference);
   // The direction, keeping the frame's current up.
-  virtual void SetDirection(const framework::CVect3& direction,
-                            framework::FrameReference reference);
+  virtual void SetDirection(const framework::CVect3& direction, framework::FrameReference reference);
   virtual void SetAxes(const framework::CVect3& direction, const framework::CVect3& up,
                        framework::FrameReference reference);
   // Turns the world axes about the direction by (stored roll - angle); stores angle.
@@ -97,13 +95,14 @@ class CCamera : public CObjQRN {
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
   // 1.
   int GetCategory() const override;
-  // "atom/camera/" through the archive manager; 0x10010010 without it or the folder.
+  // "atom/camera/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   // "CAME", version 1, then the chunks.
   std::uint32_t WriteFile() override;
   // The behaviour owner's chunks, then "SCAM" (no game-object chunk). The settings are stored as
   // read and reach the frame when the camera is attached; "ACAM" sets the scale. A sub-chunk cut
-  // short gives 0x10010012. Read 0x10010012 / 0x10010013, write 0x10010011.
+  // short gives kErrChunkRead (0x10010012). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write
+  // kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 
@@ -116,8 +115,7 @@ class CCamera : public CObjQRN {
   void MoveBy(const framework::CVect3& v);
   // Moves the world position by d times the vector `along` makes of the axes (parent's
   // coordinates); nothing without a frame.
-  void MoveAlong(float d, framework::CVect3 (*along)(const framework::CVect3& direction,
-                                                      const framework::CVect3& up));
+  void MoveAlong(float d, framework::CVect3 (*along)(const framework::CVect3& direction, const framework::CVect3& up));
 
   framework::CVect3 m_target;
   float m_fov = 0.0f;

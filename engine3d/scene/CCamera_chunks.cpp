@@ -3,8 +3,8 @@
 // each sub-chunk version 1 and 32-bit floats.
 #include "engine3d/scene/CCamera.h"
 #include "engine3d/scene/SceneChunks.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 using framework::CVect3;
 
@@ -20,9 +20,7 @@ constexpr char kScaleTag[] = "ACAM";
 
 }  // namespace
 
-std::uint32_t CCamera::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CCamera::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CCamera::WriteChunk() {
   if (CObjBhv::WriteChunk() != 0) {
@@ -43,19 +41,18 @@ std::uint32_t CCamera::ReadChunk() {
     return framework::kErrChunkRead;
   }
   OnInit(GetName().c_str(), nullptr);
-  const scene::FloatReader readers[] = {
-      {kDistancesTag, 2,
-       [this](const float* v) {
-         m_near = v[0];
-         m_far = v[1];
-       }},
-      {kFovTag, 1, [this](const float* v) { m_fov = v[0]; }},
-      {kRollTag, 1, [this](const float* v) { m_roll = v[0]; }},
-      {kAnglesTag, 2,
-       [this](const float* v) {
-         m_heading = v[0];
-         m_pitch = v[1];
-       }},
-      {kScaleTag, 3, [this](const float* v) { SetScale(CVect3(v[0], v[1], v[2])); }}};
+  const scene::FloatReader readers[] = {{kDistancesTag, 2,
+                                         [this](const float* v) {
+                                           m_near = v[0];
+                                           m_far = v[1];
+                                         }},
+                                        {kFovTag, 1, [this](const float* v) { m_fov = v[0]; }},
+                                        {kRollTag, 1, [this](const float* v) { m_roll = v[0]; }},
+                                        {kAnglesTag, 2,
+                                         [this](const float* v) {
+                                           m_heading = v[0];
+                                           m_pitch = v[1];
+                                         }},
+                                        {kScaleTag, 3, [this](const float* v) { SetScale(CVect3(v[0], v[1], v[2])); }}};
   return scene::ReadFloatSection(*GetStream(), kSectionTag, readers);
 }

@@ -2,7 +2,7 @@
 #include "engine3d/scene/CGMAmbientLight.h"
 
 #include "engine3d/mesh/CBoneMesh.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CGMAmbientLight, CAmbientLight)
 

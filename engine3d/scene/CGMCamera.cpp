@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CGMCamera, CCamera)
 
@@ -19,8 +19,7 @@ constexpr CVect4 kLastRow{0.0f, 0.0f, 0.0f, 1.0f};
 
 // Identity with t in the last column.
 CMat4 Translation(const CVect3& t) {
-  return CMat4(CVect4(1.0f, 0.0f, 0.0f, t.x), CVect4(0.0f, 1.0f, 0.0f, t.y),
-               CVect4(0.0f, 0.0f, 1.0f, t.z), kLastRow);
+  return CMat4(CVect4(1.0f, 0.0f, 0.0f, t.x), CVect4(0.0f, 1.0f, 0.0f, t.y), CVect4(0.0f, 0.0f, 1.0f, t.z), kLastRow);
 }
 
 // The depth row of the projection: 0 at near, 1 at far; zero when there is no depth range.
@@ -34,15 +33,11 @@ CVect4 DepthRow(float nearDist, float farDist) {
 }
 
 // m = a·m.
-void LeftMultiply(CMat4& m, const CMat4& a) {
-  MatMul4(&m, &a, &m);
-}
+void LeftMultiply(CMat4& m, const CMat4& a) { MatMul4(&m, &a, &m); }
 
 }  // namespace
 
-CGMCamera::CGMCamera() {
-  SetDefaults();
-}
+CGMCamera::CGMCamera() { SetDefaults(); }
 
 void CGMCamera::SetDefaults() {
   m_fovEff = 1.0472f;
@@ -88,8 +83,7 @@ void CGMCamera::BuildViewProjection() {
   const CVect3 back = m_axisZ * -1.0f;
   CVect3 right = CrossProduct(m_axisY, back);
   right.Normalize(1.0f);
-  const CMat4 view(CVect4(right.x, right.y, right.z, 0.0f),
-                   CVect4(m_axisY.x, m_axisY.y, m_axisY.z, 0.0f),
+  const CMat4 view(CVect4(right.x, right.y, right.z, 0.0f), CVect4(m_axisY.x, m_axisY.y, m_axisY.z, 0.0f),
                    CVect4(back.x, back.y, back.z, 0.0f), kLastRow);
   CMat4 m;
   const CMat4 toTarget = Translation(m_target * -1.0f);
@@ -99,12 +93,11 @@ void CGMCamera::BuildViewProjection() {
   MatAxisRotation4(&halfTurn, &axisX, kHalfTurn);
   LeftMultiply(m, halfTurn);
   LeftMultiply(m, Translation(CVect3(0.0f, 0.0f, m_dist)));
-  LeftMultiply(m, CMat4(CVect4(m_dist / m_halfH, 0.0f, 0.0f, 0.0f),
-                        CVect4(0.0f, m_dist / m_halfHAspect, 0.0f, 0.0f),
+  LeftMultiply(m, CMat4(CVect4(m_dist / m_halfH, 0.0f, 0.0f, 0.0f), CVect4(0.0f, m_dist / m_halfHAspect, 0.0f, 0.0f),
                         CVect4(0.0f, 0.0f, 1.0f, 0.0f), kLastRow));
-  LeftMultiply(m, CMat4(CVect4(1.0f, 0.0f, 0.0f, 0.0f), CVect4(0.0f, 1.0f, 0.0f, 0.0f),
-                        DepthRow(m_nearDist, m_farDist), CVect4(0.0f, 0.0f, 1.0f, 0.0f)));
-  LeftMultiply(m, CMat4(CVect4(0.5f, 0.0f, 0.0f, 0.5f), CVect4(0.0f, 0.5f, 0.0f, 0.5f),
-                        CVect4(0.0f, 0.0f, 1.0f, 0.0f), kLastRow));
+  LeftMultiply(m, CMat4(CVect4(1.0f, 0.0f, 0.0f, 0.0f), CVect4(0.0f, 1.0f, 0.0f, 0.0f), DepthRow(m_nearDist, m_farDist),
+                        CVect4(0.0f, 0.0f, 1.0f, 0.0f)));
+  LeftMultiply(m, CMat4(CVect4(0.5f, 0.0f, 0.0f, 0.5f), CVect4(0.0f, 0.5f, 0.0f, 0.5f), CVect4(0.0f, 0.0f, 1.0f, 0.0f),
+                        kLastRow));
   m_viewProj = m;
 }

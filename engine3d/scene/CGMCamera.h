@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine3d/scene/CCamera.h"
-#include "framework/CMat4.h"
+#include "framework/math/CMat4.h"
 
 // BuildViewProjection reads the camera's frame, fov and near and the stored aspect, far distance
 // and viewport, and leaves in GetViewProjection() the row-major matrix M with which a world point

@@ -3,7 +3,7 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/detail/VertexLighting.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CGMDirectionalLight, CDirectionalLight)
 

@@ -5,7 +5,7 @@
 
 #include "engine3d/mesh/MeshMath.h"
 #include "engine3d/scene/detail/VertexLighting.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CGMOmniLight, COmniLight)
 

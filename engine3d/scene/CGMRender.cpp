@@ -1,8 +1,8 @@
 // CGMRender: the scene root made through the object factory.
 #include "engine3d/scene/CGMRender.h"
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
 namespace {

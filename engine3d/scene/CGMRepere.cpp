@@ -1,7 +1,7 @@
 // CGMRepere: world placement, matrices and the dragging of the sub-tree.
 #include "engine3d/scene/CGMRepere.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CGMRepere, CRepere)
 
@@ -21,15 +21,11 @@ CVect3 PointThrough(const CMat4& m, const CVect3& p) {
   return out;
 }
 
-CVect3 Column(const CMat4& m, int j) {
-  return CVect3(m[0][j], m[1][j], m[2][j]);
-}
+CVect3 Column(const CMat4& m, int j) { return CVect3(m[0][j], m[1][j], m[2][j]); }
 
 }  // namespace
 
-CGMRepere::CGMRepere() {
-  SetDefaults();
-}
+CGMRepere::CGMRepere() { SetDefaults(); }
 
 void CGMRepere::SetDefaults() {
   m_position = CVect3();
@@ -41,9 +37,7 @@ void CGMRepere::SetDefaults() {
 
 CGMRepere* CGMRepere::Parent() {
   CRepere* parent = GetParentFrame();
-  return parent != nullptr && parent->IsKindOf(ClassRecord()->classId) != 0
-             ? static_cast<CGMRepere*>(parent)
-             : nullptr;
+  return parent != nullptr && parent->IsKindOf(ClassRecord()->classId) != 0 ? static_cast<CGMRepere*>(parent) : nullptr;
 }
 
 CGMRepere* CGMRepere::Resolve(framework::FrameReference reference) {
@@ -77,8 +71,7 @@ void CGMRepere::GetAxes(CVect3* direction, CVect3* up, framework::FrameReference
   }
 }
 
-void CGMRepere::SetPosition(const CVect3& position, framework::FrameReference reference,
-                            bool notify) {
+void CGMRepere::SetPosition(const CVect3& position, framework::FrameReference reference, bool notify) {
   const CVect3 old = m_position;
   CRepere::SetPosition(position, reference, notify);
   const CGMRepere* frame = Resolve(reference);
@@ -117,10 +110,9 @@ void CGMRepere::InverseTransformPoint(CVect3* out, float x, float y, float z) {
 
 void CGMRepere::UpdateMatrices() {
   const CVect3 axisX = CrossProduct(m_up, m_direction);
-  m_local = CMat4(CVect4(axisX.x, m_up.x, m_direction.x, m_position.x),
-                  CVect4(axisX.y, m_up.y, m_direction.y, m_position.y),
-                  CVect4(axisX.z, m_up.z, m_direction.z, m_position.z),
-                  CVect4(0.0f, 0.0f, 0.0f, 1.0f));
+  m_local =
+      CMat4(CVect4(axisX.x, m_up.x, m_direction.x, m_position.x), CVect4(axisX.y, m_up.y, m_direction.y, m_position.y),
+            CVect4(axisX.z, m_up.z, m_direction.z, m_position.z), CVect4(0.0f, 0.0f, 0.0f, 1.0f));
   m_local.Inverse(&m_inverse);
 }
 

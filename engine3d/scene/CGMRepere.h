@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/CMat4.h"
+#include "framework/math/CMat4.h"
 
 // Keeps the frame's world position, its position relative to the parent as last set, its world
 // direction (+Z) and up (+Y) axes, and from them the frame-to-world matrix (columns X = up x
@@ -24,17 +24,15 @@ class CGMRepere : public CRepere {
   // World position, or the position in the coordinates of the frame named.
   void GetPosition(framework::CVect3* out, framework::FrameReference reference) override;
   // World axes, or the axes turned into the coordinates of the frame named.
-  void GetAxes(framework::CVect3* direction, framework::CVect3* up,
-               framework::FrameReference reference) override;
+  void GetAxes(framework::CVect3* direction, framework::CVect3* up, framework::FrameReference reference) override;
   // The base's message first (EMSG_POSITION_SET precedes the change). The position is given in
   // the coordinates of the frame named; the position relative to the parent is kept whatever frame
   // was named. The sub-tree moves by the same amount.
-  void SetPosition(const framework::CVect3& position, framework::FrameReference reference,
-                   bool notify) override;
+  void SetPosition(const framework::CVect3& position, framework::FrameReference reference, bool notify) override;
   // Normalises both axes (a zero vector stays zero), turns them from the coordinates of the frame
   // named into the world's, and turns the sub-tree with the frame. No message.
-  void SetAxes(framework::CVect3 direction, framework::CVect3 up,
-               framework::FrameReference reference, bool notify) override;
+  void SetAxes(framework::CVect3 direction, framework::CVect3 up, framework::FrameReference reference,
+               bool notify) override;
   // Frame to world, and world to frame.
   void TransformPoint(framework::CVect3* out, float x, float y, float z) override;
   void InverseTransformPoint(framework::CVect3* out, float x, float y, float z) override;

@@ -1,6 +1,6 @@
 // CGMSpotLight: its class record.
 #include "engine3d/scene/CGMSpotLight.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CGMSpotLight, CSpotLight)

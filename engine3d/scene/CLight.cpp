@@ -4,11 +4,11 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CGMAmbientLight.h"
 #include "engine3d/scene/SceneChunks.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjectRegistry.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjectRegistry.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 
 DEFINE_CLASS_RECORD(CLight, CObjQRN)
 
@@ -34,9 +34,7 @@ CObjectRegistry<CLight>& Lights() {
 
 CLight::CLight() = default;
 
-CLight::~CLight() {
-  Unregister(this);
-}
+CLight::~CLight() { Unregister(this); }
 
 void CLight::SetColour(float red, float green, float blue, float alpha) {
   m_colour = framework::CVect4(red, green, blue, alpha);
@@ -56,17 +54,11 @@ int CLight::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) 
   return CObjQRN::HandleMessage(id, a1, a2);
 }
 
-std::uint32_t CLight::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kLightFolder, out);
-}
+std::uint32_t CLight::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kLightFolder, out); }
 
-const char* CLight::RootTag() const {
-  return kRootTag;
-}
+const char* CLight::RootTag() const { return kRootTag; }
 
-std::uint32_t CLight::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, RootTag());
-}
+std::uint32_t CLight::WriteFile() { return framework::detail::WriteRootChunk(*this, RootTag()); }
 
 std::uint32_t CLight::WriteChunk() {
   if (CObjBhv::WriteChunk() != 0) {
@@ -90,31 +82,20 @@ std::uint32_t CLight::ReadChunk() {
   const scene::FloatReader readers[] = {
       {kColourTag, 4, [this](const float* v) { SetColour(v[0], v[1], v[2], v[3]); }},
       {kRangeTag, 1, [this](const float* v) { SetRange(v[0] == 0.0f ? kDefaultRange : v[0]); }},
-      {kMultiplierTag, 1,
-       [this](const float* v) { SetMultiplier(v[0] <= 0.0f ? kDefaultMultiplier : v[0]); }},
+      {kMultiplierTag, 1, [this](const float* v) { SetMultiplier(v[0] <= 0.0f ? kDefaultMultiplier : v[0]); }},
       {kScaleTag, 3, [this](const float* v) { SetScale(CVect3(v[0], v[1], v[2])); }}};
   return scene::ReadFloatSection(*GetStream(), kSectionTag, readers);
 }
 
-bool CLight::Register(CLight* light) {
-  return Lights().Register(light);
-}
+bool CLight::Register(CLight* light) { return Lights().Register(light); }
 
-bool CLight::Unregister(CLight* light) {
-  return Lights().Unregister(light);
-}
+bool CLight::Unregister(CLight* light) { return Lights().Unregister(light); }
 
-void CLight::ClearRegistry() {
-  Lights().Clear();
-}
+void CLight::ClearRegistry() { Lights().Clear(); }
 
-int CLight::GetLightCount() {
-  return static_cast<int>(Lights().GetCount());
-}
+int CLight::GetLightCount() { return static_cast<int>(Lights().GetCount()); }
 
-CLight* CLight::GetLight(int index) {
-  return Lights().GetByIndex(index);
-}
+CLight* CLight::GetLight(int index) { return Lights().GetByIndex(index); }
 
 void CLight::Illuminate(CBoneMesh&) {}
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/CObjQRN.h"
-#include "framework/CVect4.h"
+#include "framework/math/CVect4.h"
+#include "framework/objects/CObjQRN.h"
 
 class CBoneMesh;
 
@@ -43,13 +43,13 @@ class CLight : public CObjQRN {
   int OnInit(const char* name, framework::FrameLink* frame) override;
   // EMSG_ATTACH registers the light, EMSG_DETACH unregisters it; then the game object's handling.
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
-  // "atom/light/" through the archive manager; 0x10010010 without it or the folder.
+  // "atom/light/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   // The kind's root tag, version 1, then the chunks.
   std::uint32_t WriteFile() override;
   // The behaviour owner's chunks, OnInit, then "SLIG": a range of exactly 0 reads as 300, a
-  // multiplier of 0 or less as 1, the scale is applied; a sub-chunk cut short gives 0x10010012.
-  // Read 0x10010012 / 0x10010013, write 0x10010011.
+  // multiplier of 0 or less as 1, the scale is applied; a sub-chunk cut short gives kErrChunkRead (0x10010012).
+  // Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

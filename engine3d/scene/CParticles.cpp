@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjectRegistry.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 
@@ -22,13 +22,9 @@ constexpr double kSecondsPerMs = 0.001;
 // The program's start, as the default clock counts from it.
 const double g_programStart = platform::MonotonicMilliseconds();
 
-double SecondsSinceStart() {
-  return (platform::MonotonicMilliseconds() - g_programStart) * kSecondsPerMs;
-}
+double SecondsSinceStart() { return (platform::MonotonicMilliseconds() - g_programStart) * kSecondsPerMs; }
 
-float Draw() {
-  return static_cast<float>(platform::NextRandom() % kDraws);
-}
+float Draw() { return static_cast<float>(platform::NextRandom() % kDraws); }
 
 CObjectRegistry<CParticles>& Systems() {
   // Never destroyed: systems that outlive main still leave it.
@@ -38,30 +34,20 @@ CObjectRegistry<CParticles>& Systems() {
 
 }  // namespace
 
-CParticles::CParticles() : m_clock(&SecondsSinceStart), m_lastTime(m_clock()) {
-  Systems().Register(this);
-}
+CParticles::CParticles() : m_clock(&SecondsSinceStart), m_lastTime(m_clock()) { Systems().Register(this); }
 
-CParticles::~CParticles() {
-  Systems().Unregister(this);
-}
+CParticles::~CParticles() { Systems().Unregister(this); }
 
-std::uint32_t CParticles::GetRegisteredCount() {
-  return Systems().GetCount();
-}
+std::uint32_t CParticles::GetRegisteredCount() { return Systems().GetCount(); }
 
 void CParticles::SetClock(Clock clock) {
   m_clock = std::move(clock);
   m_lastTime = m_clock();
 }
 
-float CParticles::Around(float base, float spread) {
-  return Draw() * spread * kThousandth + base - spread * 0.5f;
-}
+float CParticles::Around(float base, float spread) { return Draw() * spread * kThousandth + base - spread * 0.5f; }
 
-float CParticles::WholeSecondDelay() const {
-  return -std::trunc(Draw() * m_settings.lifetimeBase * kThousandth);
-}
+float CParticles::WholeSecondDelay() const { return -std::trunc(Draw() * m_settings.lifetimeBase * kThousandth); }
 
 void CParticles::PlaceAtBirth(Particle& particle) const {
   const CVect3& base = m_settings.basePosition;

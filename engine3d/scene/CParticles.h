@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "framework/CObjGDB.h"
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
+#include "framework/objects/CObjGDB.h"
 
 // One particle: position and velocity (metres, metres per second), its age in seconds (negative
 // while it waits to start) and its lifetime in seconds.

@@ -1,7 +1,7 @@
 // CPick: the pick record.
 #include "engine3d/scene/CPick.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CPick, CNod)
 

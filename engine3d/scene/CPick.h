@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 // The object is borrowed (no reference held).
 class CPick : public CNod {

@@ -1,7 +1,7 @@
 // CRender: the current render manager and its scene.
 #include "engine3d/scene/CRender.h"
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CRender, CMsg)
 
@@ -11,9 +11,7 @@ CRender* g_current = nullptr;
 
 }  // namespace
 
-CRender::CRender() {
-  g_current = this;
-}
+CRender::CRender() { g_current = this; }
 
 CRender::~CRender() {
   m_scene.Reset();
@@ -22,10 +20,6 @@ CRender::~CRender() {
   }
 }
 
-CRender* CRender::GetCurrent() {
-  return g_current;
-}
+CRender* CRender::GetCurrent() { return g_current; }
 
-CObjBhv* CRender::CreateScene(int, int, int, int) {
-  return nullptr;
-}
+CObjBhv* CRender::CreateScene(int, int, int, int) { return nullptr; }

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "framework/CMsg.h"
-#include "framework/CObjBhv.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CMsg.h"
+#include "framework/objects/CObjBhv.h"
 
 // Made once by the main engine's start, which asks it for the scene at once; lives until the
 // engine releases its scene. Holds one reference on the scene.

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 
 DEFINE_CLASS_RECORD(CRepere, CObjBhv)
 
@@ -18,29 +18,22 @@ constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 constexpr char kExtension[] = ".qrn";
 
 bool IsPassedDown(std::uint32_t id) {
-  return id == EMSG_ATTACH || id == EMSG_DETACH || id == EMSG_GROUP_LEAVE ||
-         id == EMSG_GROUP_JOIN;
+  return id == EMSG_ATTACH || id == EMSG_DETACH || id == EMSG_GROUP_LEAVE || id == EMSG_GROUP_JOIN;
 }
 
-std::intptr_t AsArgument(const CNod* node) {
-  return reinterpret_cast<std::intptr_t>(node);
-}
+std::intptr_t AsArgument(const CNod* node) { return reinterpret_cast<std::intptr_t>(node); }
 
 }  // namespace
 
 CRepere::CRepere() = default;
 
-CRepere::~CRepere() {
-  CRepere::Clear();
-}
+CRepere::~CRepere() { CRepere::Clear(); }
 
 framework::FrameReference CRepere::RefTo(const CRepere* frame) {
   return reinterpret_cast<framework::FrameReference>(frame);
 }
 
-CRepere* CRepere::FromLink(framework::FrameLink* link) {
-  return dynamic_cast<CRepere*>(link);
-}
+CRepere* CRepere::FromLink(framework::FrameLink* link) { return dynamic_cast<CRepere*>(link); }
 
 CRepere* CRepere::FromNode(CNod* node) {
   const bool isFrame = node != nullptr && node->IsKindOf(ClassRecord()->classId) != 0;
@@ -115,9 +108,7 @@ CRepere* CRepere::GetNextChildFrame() {
   return m_childCursor < m_children.size() ? m_children[m_childCursor++].Get() : nullptr;
 }
 
-int CRepere::GetChildFrameCount() const {
-  return static_cast<int>(m_children.size());
-}
+int CRepere::GetChildFrameCount() const { return static_cast<int>(m_children.size()); }
 
 void CRepere::SetParentFrame(CRepere* parent) {
   NodRef<CRepere> oldLink;
@@ -128,9 +119,7 @@ void CRepere::SetParentFrame(CRepere* parent) {
   m_parent = parent;
 }
 
-CObjQRN* CRepere::GetAttachedObject() {
-  return m_attached.Get();
-}
+CObjQRN* CRepere::GetAttachedObject() { return m_attached.Get(); }
 
 void CRepere::SetAttachedObject(CObjQRN* object) {
   if (object == m_attached.Get()) {
@@ -207,17 +196,15 @@ int CRepere::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
   return CObjBhv::HandleMessage(id, a1, a2);
 }
 
-int CRepere::GetCategory() const {
-  return m_attached ? m_attached->GetCategory() : 0;
-}
+int CRepere::GetCategory() const { return m_attached ? m_attached->GetCategory() : 0; }
 
 void CRepere::SetActive(bool active) {
   if (m_attached) {
     m_attached->SetActive(active);
   } else {
     ForEachGraphic([&](CNod* node, framework::GraphicLink* graphic) {
-      const bool graphicActive = node->IsKindOf(CObjBhv::ClassRecord()->classId) != 0 &&
-                                 static_cast<CObjBhv*>(node)->IsActive();
+      const bool graphicActive =
+          node->IsKindOf(CObjBhv::ClassRecord()->classId) != 0 && static_cast<CObjBhv*>(node)->IsActive();
       if (graphicActive == active) {
         return;
       }
@@ -244,9 +231,7 @@ std::uint32_t CRepere::GetExtension(std::string& out) {
   return 0;
 }
 
-std::uint32_t CRepere::GetDirectory(std::string& out) {
-  return framework::GetCompositeDirectory(out);
-}
+std::uint32_t CRepere::GetDirectory(std::string& out) { return framework::GetCompositeDirectory(out); }
 
 void CRepere::Clear() {
   // Leaving the parent may drop the last reference: this frame stays whole until the end.

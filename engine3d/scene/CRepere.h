@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/CObjBhv.h"
-#include "framework/CObjQRN.h"
-#include "framework/CVect3.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/SceneLinks.h"
 
 // A node of the scene graph. Frame arguments (framework::FrameReference) of position and axis
 // operations: kWorldFrame for world coordinates, kParentFrame for the parent's (world when there
@@ -29,7 +29,7 @@
 // object they make. Messages go out before the change they announce (EMSG_ATTACH after the link).
 class CRepere : public CObjBhv, public framework::FrameLink {
  public:
-  // A tree read from a file deeper than this fails with 0x10010012: bounds the recursion.
+  // A tree read from a file deeper than this fails with kErrChunkRead (0x10010012): bounds the recursion.
   static constexpr int kMaxLoadDepth = 64;
 
   CRepere();
@@ -91,12 +91,10 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // when notify is set.
   virtual void GetPositionXZ(float* x, float* z);
   void GetPosition(framework::CVect3* out, framework::FrameReference reference) override;
-  virtual void GetAxes(framework::CVect3* direction, framework::CVect3* up,
-                       framework::FrameReference reference);
-  void SetPosition(const framework::CVect3& position, framework::FrameReference reference,
-                   bool notify) override;
-  virtual void SetAxes(framework::CVect3 direction, framework::CVect3 up,
-                       framework::FrameReference reference, bool notify);
+  virtual void GetAxes(framework::CVect3* direction, framework::CVect3* up, framework::FrameReference reference);
+  void SetPosition(const framework::CVect3& position, framework::FrameReference reference, bool notify) override;
+  virtual void SetAxes(framework::CVect3 direction, framework::CVect3 up, framework::FrameReference reference,
+                       bool notify);
   virtual void TransformPoint(framework::CVect3* out, float x, float y, float z);
   virtual void InverseTransformPoint(framework::CVect3* out, float x, float y, float z);
 
@@ -139,13 +137,13 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // The behaviour owner's chunks, then "SREP". A child that cannot be read is logged ("Je ne peux
   // pas charger l'objet <child> appartenant à l'objet <frame>") and dropped; the rest still loads.
   // "RQRN" naming class 0, a class the factory cannot make or an object that does not load gives
-  // 0x10010012 and keeps nothing of it. A sub-chunk cut short gives 0x10010012. Read 0x10010012 /
-  // 0x10010013.
+  // kErrChunkRead (0x10010012) and keeps nothing of it. A sub-chunk cut short gives kErrChunkRead (0x10010012). Read
+  // kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013).
   std::uint32_t ReadChunk() override;
-  // Write 0x10010011, also when the attached object's or a child's write fails; "RQRN" carries the
+  // Write kErrChunkWrite (0x10010011), also when the attached object's or a child's write fails; "RQRN" carries the
   // class id the factory accepts for the object (never an engine-side id).
   std::uint32_t WriteChunk() override;
-  // "composite/" through the archive manager; 0x10010010 without it or the folder.
+  // "composite/" through the archive manager; kErrNoCategoryFolder (0x10010010) without it or the folder.
   std::uint32_t GetDirectory(std::string& out) override;
   // ".qrn".
   std::uint32_t GetExtension(std::string& out) override;

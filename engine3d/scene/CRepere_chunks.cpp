@@ -6,14 +6,14 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/SceneChunks.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
-using framework::ChunkHeader;
 using framework::CChunkStream;
+using framework::ChunkHeader;
 using framework::CVect3;
 
 namespace {
@@ -38,22 +38,17 @@ constexpr std::array kEngineSideIds = {
 
 std::uint32_t PersistentClassId(const CNod& object) {
   const CNodClassRecord* record = object.GetClassRecord();
-  while (std::find(kEngineSideIds.begin(), kEngineSideIds.end(), record->classId) !=
-         kEngineSideIds.end()) {
+  while (std::find(kEngineSideIds.begin(), kEngineSideIds.end(), record->classId) != kEngineSideIds.end()) {
     record = record->getBase();
   }
   return record->classId;
 }
 
-CVect3 VectorAt(const float* values) {
-  return CVect3(values[0], values[1], values[2]);
-}
+CVect3 VectorAt(const float* values) { return CVect3(values[0], values[1], values[2]); }
 
 }  // namespace
 
-std::uint32_t CRepere::WriteFile() {
-  return framework::detail::WriteRootChunk(*this, kRootTag);
-}
+std::uint32_t CRepere::WriteFile() { return framework::detail::WriteRootChunk(*this, kRootTag); }
 
 std::uint32_t CRepere::ReadChunk() {
   if (CObjBhv::ReadChunk() != 0) {
@@ -66,8 +61,7 @@ std::uint32_t CRepere::ReadChunk() {
     stream.Fail(framework::kErrChunkRead);
     return framework::kErrChunkRead;
   }
-  return scene::ReadSection(stream, kSectionTag,
-                            [this](ChunkHeader& chunk) { return ReadFrameChunk(chunk); });
+  return scene::ReadSection(stream, kSectionTag, [this](ChunkHeader& chunk) { return ReadFrameChunk(chunk); });
 }
 
 std::uint32_t CRepere::ReadFrameChunk(ChunkHeader& chunk) {
@@ -110,8 +104,8 @@ std::uint32_t CRepere::ReadAttachedObject(ChunkHeader& chunk) {
   CChunkStream& stream = *GetStream();
   std::uint32_t classId = 0;
   std::uint32_t objectId = 0;
-  if (!stream.ReadVersion(&chunk) || !scene::FitsInChunk(stream, chunk, kObjectRefBytes) ||
-      !stream.ReadU32(classId) || !stream.ReadU32(objectId) || classId == 0) {
+  if (!stream.ReadVersion(&chunk) || !scene::FitsInChunk(stream, chunk, kObjectRefBytes) || !stream.ReadU32(classId) ||
+      !stream.ReadU32(objectId) || classId == 0) {
     return framework::kErrChunkRead;
   }
   CNod* made = nullptr;
@@ -129,8 +123,7 @@ std::uint32_t CRepere::ReadAttachedObject(ChunkHeader& chunk) {
 std::uint32_t CRepere::ReadChildren(ChunkHeader& chunk) {
   CChunkStream& stream = *GetStream();
   std::uint16_t count = 0;
-  if (!stream.ReadVersion(&chunk) || !scene::FitsInChunk(stream, chunk, kCountBytes) ||
-      !stream.ReadU16(count)) {
+  if (!stream.ReadVersion(&chunk) || !scene::FitsInChunk(stream, chunk, kCountBytes) || !stream.ReadU16(count)) {
     return framework::kErrChunkRead;
   }
   for (std::uint16_t i = 0; i < count && !stream.IsFailed(); ++i) {
@@ -152,8 +145,8 @@ bool CRepere::ReadChild() {
   child->m_loadDepth = m_loadDepth + 1;
   child->SetParentFrame(this);
   if (child->ReadChunkFrom(GetStream()) != 0) {
-    platform::Log("scene", "Je ne peux pas charger l'objet %s appartenant à l'objet %s",
-                  child->GetName().c_str(), GetName().c_str());
+    platform::Log("scene", "Je ne peux pas charger l'objet %s appartenant à l'objet %s", child->GetName().c_str(),
+                  GetName().c_str());
     child->SetParentFrame(nullptr);
     return true;
   }
@@ -172,8 +165,7 @@ std::uint32_t CRepere::WriteChunk() {
     CVect3 up;
     GetPosition(&position, framework::kWorldFrame);
     GetAxes(&direction, &up, framework::kWorldFrame);
-    const float axes[9] = {direction.x, direction.y, direction.z, up.x,       up.y,
-                           up.z,        m_angles.x,  m_angles.y,  m_angles.z};
+    const float axes[9] = {direction.x, direction.y, direction.z, up.x, up.y, up.z, m_angles.x, m_angles.y, m_angles.z};
     const float p[3] = {position.x, position.y, position.z};
     std::uint32_t result = scene::WriteFloatChunk(stream, kPositionTag, p, 3);
     if (result == 0) {
@@ -192,12 +184,11 @@ std::uint32_t CRepere::WriteAttachedObject() {
     object.SetId(NewId());
   }
   CChunkStream& stream = *GetStream();
-  const std::uint32_t written =
-      framework::detail::WriteSection(stream, kObjectTag, kVersion, [&]() -> std::uint32_t {
-        stream.WriteU32(PersistentClassId(object));
-        stream.WriteU32(static_cast<std::uint32_t>(object.GetId()));
-        return 0;
-      });
+  const std::uint32_t written = framework::detail::WriteSection(stream, kObjectTag, kVersion, [&]() -> std::uint32_t {
+    stream.WriteU32(PersistentClassId(object));
+    stream.WriteU32(static_cast<std::uint32_t>(object.GetId()));
+    return 0;
+  });
   return written != 0 || object.Save() != 0 ? framework::kErrChunkWrite : 0;
 }
 

@@ -3,10 +3,10 @@
 
 #include "engine3d/graphics/CObjBounds.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CMat4.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/ClassIds.h"
+#include "framework/math/CMat4.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/services/ApplicationLinks.h"
 
 using framework::CMat4;
 using framework::CVect3;
@@ -19,13 +19,9 @@ const CVect3 kForward{0.0f, 0.0f, 1.0f};
 const CVect3 kUp{0.0f, 1.0f, 0.0f};
 const CVect3 kAxisX{1.0f, 0.0f, 0.0f};
 
-std::intptr_t AsArgument(const void* value) {
-  return reinterpret_cast<std::intptr_t>(value);
-}
+std::intptr_t AsArgument(const void* value) { return reinterpret_cast<std::intptr_t>(value); }
 
-bool SameAngles(const CVect3& a, const CVect3& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
+bool SameAngles(const CVect3& a, const CVect3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // Rotation by angle about a copy of the axis (MatAxisRotation4 normalises its axis in place).
 CMat4 Rotation(CVect3 axis, float angle) {
@@ -59,8 +55,7 @@ void CRepere::GetPosition(CVect3*, framework::FrameReference) {}
 
 void CRepere::GetAxes(CVect3*, CVect3*, framework::FrameReference) {}
 
-void CRepere::SetPosition(const CVect3& position, framework::FrameReference reference,
-                          bool notify) {
+void CRepere::SetPosition(const CVect3& position, framework::FrameReference reference, bool notify) {
   if (notify && m_attached) {
     SendMsg(m_attached.Get(), EMSG_POSITION_SET, AsArgument(&position), reference);
   }
@@ -97,8 +92,7 @@ void CRepere::SetAngles(float x, float y, float z, int local, bool notify) {
     SendMsg(m_attached.Get(), EMSG_ROTATION_SET, AsArgument(&own), AsArgument(&world));
   }
   m_angles = own;
-  const CMat4 r =
-      Product(Product(Rotation(kUp, own.y), Rotation(kAxisX, own.x)), Rotation(kForward, own.z));
+  const CMat4 r = Product(Product(Rotation(kUp, own.y), Rotation(kAxisX, own.x)), Rotation(kForward, own.z));
   SetAxes(Turned(r, kForward), Turned(r, kUp), framework::kParentFrame, true);
 }
 
@@ -214,9 +208,7 @@ void CRepere::SetBoundingBoxVisible(bool visible) {
   }
 }
 
-bool CRepere::HasBoundingBox() const {
-  return static_cast<bool>(m_boundingBox);
-}
+bool CRepere::HasBoundingBox() const { return static_cast<bool>(m_boundingBox); }
 
 void CRepere::ReleaseBoundingBox() {
   if (framework::GraphicLink* box = framework::AsGraphic(m_boundingBox.Get())) {

@@ -2,8 +2,8 @@
 #include "engine3d/scene/CameraRegistry.h"
 
 #include "engine3d/scene/CGMCamera.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjectRegistry.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjectRegistry.h"
 
 namespace {
 
@@ -17,25 +17,15 @@ int g_currentCamera = 0;
 
 }  // namespace
 
-bool RegisterCamera(CCamera* camera) {
-  return Cameras().Register(camera);
-}
+bool RegisterCamera(CCamera* camera) { return Cameras().Register(camera); }
 
-bool UnregisterCamera(CCamera* camera) {
-  return Cameras().Unregister(camera);
-}
+bool UnregisterCamera(CCamera* camera) { return Cameras().Unregister(camera); }
 
-void ClearCameraRegistry() {
-  Cameras().Clear();
-}
+void ClearCameraRegistry() { Cameras().Clear(); }
 
-CCamera* GetCameraByIndex(int index) {
-  return Cameras().GetByIndex(index);
-}
+CCamera* GetCameraByIndex(int index) { return Cameras().GetByIndex(index); }
 
-int GetCameraCount() {
-  return static_cast<int>(Cameras().GetCount());
-}
+int GetCameraCount() { return static_cast<int>(Cameras().GetCount()); }
 
 bool SetCurrentCamera(CCamera* camera) {
   if (camera == nullptr) {
@@ -50,17 +40,11 @@ bool SetCurrentCamera(CCamera* camera) {
   return false;
 }
 
-int GetCurrentCameraIndex() {
-  return g_currentCamera;
-}
+int GetCurrentCameraIndex() { return g_currentCamera; }
 
-void SetCurrentCameraIndex(int index) {
-  g_currentCamera = index;
-}
+void SetCurrentCameraIndex(int index) { g_currentCamera = index; }
 
-CCamera* GetCurrentCamera() {
-  return GetCameraByIndex(g_currentCamera);
-}
+CCamera* GetCurrentCamera() { return GetCameraByIndex(g_currentCamera); }
 
 void SetCameraViewports(float x, float y, float width, float height) {
   const std::uint32_t cameraClass = CGMCamera::ClassRecord()->classId;

@@ -5,8 +5,8 @@
 #include <array>
 #include <cassert>
 
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 namespace scene {
 
@@ -35,13 +35,11 @@ std::uint32_t ReadSection(framework::CChunkStream& stream, const char* tag,
   return stream.IsFailed() ? framework::kErrChunkRead : result;
 }
 
-bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
-                 std::uint32_t bytes) {
+bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk, std::uint32_t bytes) {
   return static_cast<std::uint64_t>(stream.GetPosition()) + bytes <= chunk.end;
 }
 
-bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk, float* out,
-                int n) {
+bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk, float* out, int n) {
   assert(n >= 0 && n <= kMaxFloatsRead);
   if (!FitsInChunk(stream, chunk, kFloatBytes * static_cast<std::uint32_t>(n))) {
     return false;
@@ -57,13 +55,11 @@ bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& c
   return true;
 }
 
-bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk, float* out,
-                   int n) {
+bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk, float* out, int n) {
   return stream.ReadVersion(&chunk) && ReadFloats(stream, chunk, out, n);
 }
 
-std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
-                              const float* values, int n) {
+std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag, const float* values, int n) {
   return framework::detail::WriteSection(stream, tag, kSubChunkVersion, [&]() -> std::uint32_t {
     for (int i = 0; i < n; ++i) {
       stream.WriteF32(values[i]);
@@ -88,8 +84,7 @@ std::optional<std::uint32_t> ReadFloatReaders(framework::CChunkStream& stream, f
   return std::nullopt;
 }
 
-std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
-                               std::span<const FloatReader> readers) {
+std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag, std::span<const FloatReader> readers) {
   return ReadSection(stream, tag, [&](framework::ChunkHeader& chunk) -> std::uint32_t {
     return ReadFloatReaders(stream, chunk, readers).value_or(0);
   });
@@ -99,8 +94,8 @@ std::uint32_t WriteFloatSection(framework::CChunkStream& stream, const char* tag
                                 std::initializer_list<FloatChunk> chunks) {
   return framework::detail::WriteSection(stream, tag, kSubChunkVersion, [&]() -> std::uint32_t {
     for (const FloatChunk& chunk : chunks) {
-      const std::uint32_t result = WriteFloatChunk(stream, chunk.tag, chunk.values.data(),
-                                                   static_cast<int>(chunk.values.size()));
+      const std::uint32_t result =
+          WriteFloatChunk(stream, chunk.tag, chunk.values.data(), static_cast<int>(chunk.values.size()));
       if (result != 0) {
         return result;
       }

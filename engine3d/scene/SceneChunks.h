@@ -9,13 +9,13 @@
 #include <span>
 #include <vector>
 
-#include "framework/CChunkStream.h"
+#include "framework/io/CChunkStream.h"
 
 namespace scene {
 
-// Reads the header and version of a class section; another tag gives 0x10010013 (kErrWrongTag).
+// Reads the header and version of a class section; another tag gives kErrWrongTag (0x10010013).
 // Each nested chunk is handed to readChild positioned after its header (version unread), until
-// one returns an error, which comes back; the chunks after it are passed over. 0x10010012
+// one returns an error, which comes back; the chunks after it are passed over. kErrChunkRead (0x10010012)
 // (kErrChunkRead) when the stream fails. Whatever the result, a stream that has not failed is left
 // at the section's end, so what follows it (a sibling frame's chunks) still reads.
 std::uint32_t ReadSection(framework::CChunkStream& stream, const char* tag,
@@ -26,15 +26,12 @@ inline constexpr int kMaxFloatsRead = 6;
 
 // Reads n (at most kMaxFloatsRead) little-endian floats into out. False, with out untouched, when
 // the stream fails or the values do not all lie inside the chunk.
-[[nodiscard]] bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
-                              float* out, int n);
+[[nodiscard]] bool ReadFloats(framework::CChunkStream& stream, const framework::ChunkHeader& chunk, float* out, int n);
 // ReadFloats after the sub-chunk's u16 version.
-[[nodiscard]] bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk,
-                                 float* out, int n);
+[[nodiscard]] bool ReadFloatBody(framework::CChunkStream& stream, framework::ChunkHeader& chunk, float* out, int n);
 
 // True when `bytes` more bytes lie between the stream's position and the chunk's end.
-bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk,
-                 std::uint32_t bytes);
+bool FitsInChunk(const framework::CChunkStream& stream, const framework::ChunkHeader& chunk, std::uint32_t bytes);
 
 // One sub-chunk of a section of float settings, as read: its tag, how many floats it holds and
 // what to do with them once all are read.
@@ -56,18 +53,17 @@ std::optional<std::uint32_t> ReadFloatReaders(framework::CChunkStream& stream, f
                                               std::span<const FloatReader> readers);
 
 // ReadSection over sub-chunks of floats: each known tag is read (version, then its floats) and
-// applied; unknown tags are passed over; one cut short gives 0x10010012.
-std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag,
-                               std::span<const FloatReader> readers);
+// applied; unknown tags are passed over; one cut short gives kErrChunkRead (0x10010012).
+std::uint32_t ReadFloatSection(framework::CChunkStream& stream, const char* tag, std::span<const FloatReader> readers);
 
-// Writes a section (tag, version 1) of float sub-chunks in the order given. 0, or 0x10010011
+// Writes a section (tag, version 1) of float sub-chunks in the order given. 0, or kErrChunkWrite (0x10010011)
 // when the stream fails.
 [[nodiscard]] std::uint32_t WriteFloatSection(framework::CChunkStream& stream, const char* tag,
                                               std::initializer_list<FloatChunk> chunks);
 
-// Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or 0x10010011 (kErrChunkWrite) when the
+// Writes a sub-chunk: tag, u16 version 1, the n floats. 0, or kErrChunkWrite (0x10010011) when the
 // stream fails.
-[[nodiscard]] std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag,
-                                            const float* values, int n);
+[[nodiscard]] std::uint32_t WriteFloatChunk(framework::CChunkStream& stream, const char* tag, const float* values,
+                                            int n);
 
 }  // namespace scene

@@ -24,8 +24,9 @@ TEST_F(BoneMeshShadowsTest, TheSameDirectionTwiceRebuildsNothing) {
   EXPECT_TRUE(SetShadowDirection(0.3f, -2.0f, 0.1f));
   const CMat4 before = GetShadowInverse();
   EXPECT_FALSE(SetShadowDirection(0.3f, -2.0f, 0.1f));
-  for (int i = 0; i < 4; ++i) ExpectNear(CVect3(GetShadowInverse()[i].x, GetShadowInverse()[i].y, GetShadowInverse()[i].z),
-                                         CVect3(before[i].x, before[i].y, before[i].z));
+  for (int i = 0; i < 4; ++i)
+    ExpectNear(CVect3(GetShadowInverse()[i].x, GetShadowInverse()[i].y, GetShadowInverse()[i].z),
+               CVect3(before[i].x, before[i].y, before[i].z));
   // The inverse takes a point along the direction to (0, 0, its distance).
   const CVect4 along = mesh_math::MulPoint(GetShadowInverse(), CVect3(0.3f, -2.0f, 0.1f) * 2.0f);
   ExpectNear(CVect3(along.x, along.y, along.z), CVect3(0, 0, 2.0f * std::sqrt(0.09f + 4.0f + 0.01f)), 1e-4f);

@@ -23,7 +23,8 @@ CMat4 AtDepth(float depthAtZero, float slope = 0.0f) {
 // A hand-made grid run through the stages that the sort needs, at the depths `clip` gives.
 class SortedMesh {
  public:
-  SortedMesh(int columns, int rows, const CMat4& clip, const CGMCamera& camera) : grid(columns, rows), mesh(&grid.node, nullptr) {
+  SortedMesh(int columns, int rows, const CMat4& clip, const CGMCamera& camera)
+      : grid(columns, rows), mesh(&grid.node, nullptr) {
     EXPECT_TRUE(mesh.UpdateVertices() && mesh.UpdateFaces());
     mesh.SetFrameMatrices(CMat4::Identity(), CMat4::Identity());
     EXPECT_TRUE(mesh.BackFaceCulling(CVect3(0.5f, 10.0f, 0.5f)));

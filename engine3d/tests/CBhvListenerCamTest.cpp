@@ -13,9 +13,9 @@
 #include "platform/fs/Fs.h"
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"
-#include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/WaveFiles.h"
+#include "tests/support/WaveSoundEngine.h"
 
 namespace scene_test {
 namespace {
@@ -28,7 +28,8 @@ class ListenerTest : public SceneFixture {
   // along +Z turned by `heading` about the vertical; the left and right loudness heard.
   std::pair<double, double> HearFromCamera(float heading) {
     const std::string tone = (Base() / "tone.wav").string();
-    platform::fs::WriteFileAtomic(tone, soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000)));
+    EXPECT_TRUE(
+        platform::fs::WriteFileAtomic(tone, soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000))));
     CSoundEngine* engine = soundtest::MakeWaveEngine();
     EXPECT_TRUE(engine->IsInitialised());
     CGMRepere* frame = NewFrame("eye");

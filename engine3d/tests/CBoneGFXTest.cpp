@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/tests/GraphicsTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace graphics_test {
 namespace {

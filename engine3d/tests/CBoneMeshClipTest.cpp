@@ -30,8 +30,9 @@ void ExpectPolygonsInside(const CBoneMesh& mesh) {
     EXPECT_LE(polygon.count, 9u);
     for (std::uint32_t k = 0; k < polygon.count; ++k) {
       const std::int32_t index = polygon.indices[k];
-      const CVect4 p = index < 0 ? mesh.GetClipPool()[static_cast<std::uint32_t>(index) & ~CBoneMesh::kPoolIndex].position
-                                 : mesh.GetProjected()[static_cast<std::size_t>(index)];
+      const CVect4 p = index < 0
+                           ? mesh.GetClipPool()[static_cast<std::uint32_t>(index) & ~CBoneMesh::kPoolIndex].position
+                           : mesh.GetProjected()[static_cast<std::size_t>(index)];
       for (int axis = 0; axis < 3; ++axis) {
         EXPECT_GE(p[axis], -1e-5f);
         EXPECT_LE(p[axis], p.w + 1e-5f);

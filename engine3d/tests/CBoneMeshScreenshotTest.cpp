@@ -68,7 +68,8 @@ class BoneMeshScreenshotTest : public GraphicsFixture {
     EXPECT_EQ(device.SaveScreenshot(CRenderVirtual::kScreenshotTga, tga, nullptr), 0u);
     const stdfs::path shot = stdfs::path(testing::TempDir()) /
                              (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tga");
-    std::ofstream(shot, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
+    std::ofstream(shot, std::ios::binary)
+        .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
     std::cout << "screenshot: " << shot.string() << std::endl;
     return tga;
   }

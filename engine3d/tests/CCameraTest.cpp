@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "engine3d/tests/SceneTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace scene_test {
 namespace {
@@ -97,8 +97,8 @@ TEST_F(CameraTest, FovIsClampedIntoItsUsableRange) {
     float given;
     float stored;
   };
-  for (const Case& c : {Case{0.0f, 0.00001f}, Case{-1.0f, 0.00001f}, Case{2.0f, 1.57074f},
-                        Case{1.57075f, 1.57074f}, Case{0.9f, 0.9f}, Case{NAN, 0.00001f}}) {
+  for (const Case& c : {Case{0.0f, 0.00001f}, Case{-1.0f, 0.00001f}, Case{2.0f, 1.57074f}, Case{1.57075f, 1.57074f},
+                        Case{0.9f, 0.9f}, Case{NAN, 0.00001f}}) {
     camera->SetFov(c.given);
     EXPECT_FLOAT_EQ(camera->GetFov(), c.stored) << c.given;
   }

@@ -11,20 +11,19 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
 // A run written with the given widths and read back.
-std::vector<int32_t> RoundTripRun(const std::vector<int32_t>& values, CCorvaneCodec::Widths w,
-                                  size_t* bytes) {
+std::vector<int32_t> RoundTripRun(const std::vector<int32_t>& values, CCorvaneCodec::Widths w, size_t* bytes) {
   std::vector<uint8_t> buffer;
   CorvaneBitWriter writer(buffer);
   CCorvaneCodec::WriteRun(writer, values.data(), static_cast<int>(values.size()), w);
   *bytes = buffer.size();
   buffer.push_back(0xA5);  // the next field must not be consumed
   std::vector<int32_t> out(values.size());
-  CorvaneByteReader reader(buffer);
+  platform::ByteReader reader(buffer);
   CCorvaneCodec::ReadRun(reader, out.data(), static_cast<int>(out.size()), w);
   EXPECT_EQ(reader.Remaining(), 1u);
   return out;
@@ -38,13 +37,13 @@ TEST(CCorvaneCodecTest, WidthsAndRuns) {
     size_t bytes;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, 0, 0, 0},                  // absent run, no bit string
-      {{1, -1, 1}, 2, 2, 1},                    // below 4 bits: fixed width
-      {{100, -100, 127, 64}, 8, 8, 4},          // escape would cost 36 bits against 32 fixed
-      {{1, -2, 3, 200}, 9, 4, 3},               // bit counts {2, 3, 3, 9}: S = 4, 22 bits
-      {{1, 1, 1, 256}, 10, 3, 3},               // bit counts {2, 2, 2, 10}: 20 bits
-      {{-32768, 32767, 0, 5}, 17, 5, 6},        // bit counts {17, 16, 0, 4}: 46 bits
-      {{0, 0, 0, 0, 0, 0, 0, 100}, 8, 1, 2},    // zeros take one bit each
+      {{0, 0, 0, 0}, 0, 0, 0},                // absent run, no bit string
+      {{1, -1, 1}, 2, 2, 1},                  // below 4 bits: fixed width
+      {{100, -100, 127, 64}, 8, 8, 4},        // escape would cost 36 bits against 32 fixed
+      {{1, -2, 3, 200}, 9, 4, 3},             // bit counts {2, 3, 3, 9}: S = 4, 22 bits
+      {{1, 1, 1, 256}, 10, 3, 3},             // bit counts {2, 2, 2, 10}: 20 bits
+      {{-32768, 32767, 0, 5}, 17, 5, 6},      // bit counts {17, 16, 0, 4}: 46 bits
+      {{0, 0, 0, 0, 0, 0, 0, 100}, 8, 1, 2},  // zeros take one bit each
   };
   for (const Case& c : cases) {
     const CCorvaneCodec::Widths w = CCorvaneCodec::MeasureWidths(c.values.data(), static_cast<int>(c.values.size()));
@@ -68,10 +67,10 @@ TEST(CCorvaneCodecTest, EscapeWidthOfTheWorkedExample) {
 TEST(CCorvaneCodecTest, ShortBitStringThrows) {
   const std::vector<uint8_t> one = {0xFF};
   std::array<int32_t, 3> out{};
-  CorvaneByteReader reader(one);
-  EXPECT_THROW(CCorvaneCodec::ReadRun(reader, out.data(), 3, {5, 5}), CorvaneFileError);
-  CorvaneByteReader bad(one);
-  EXPECT_THROW(CCorvaneCodec::ReadRun(bad, out.data(), 1, {4, 9}), CorvaneFileError);  // S > W
+  platform::ByteReader reader(one);
+  EXPECT_THROW(CCorvaneCodec::ReadRun(reader, out.data(), 3, {5, 5}), platform::ByteReadError);
+  platform::ByteReader bad(one);
+  EXPECT_THROW(CCorvaneCodec::ReadRun(bad, out.data(), 1, {4, 9}), platform::ByteReadError);  // S > W
 }
 
 TEST(CCorvaneCodecTest, ModeChoice) {
@@ -84,16 +83,16 @@ TEST(CCorvaneCodecTest, ModeChoice) {
     int mode;
   };
   const Case cases[] = {
-      {{0, 100, 200}, nullptr, nullptr, 0},        // modes 0 and 1 cost 5 bytes: the lower wins
-      {{0, 100, 200, 300}, nullptr, nullptr, 1},   // a ramp is cheaper in second differences
-      {{7}, nullptr, nullptr, 0},                  // one value: no second order
-      {{11, 21, 31, 41}, previous, nullptr, 2},    // one more than the previous row
-      {{15, 25, 35, 45}, previous, before, 3},     // the two rows before predict it exactly
+      {{0, 100, 200}, nullptr, nullptr, 0},             // modes 0 and 1 cost 5 bytes: the lower wins
+      {{0, 100, 200, 300}, nullptr, nullptr, 1},        // a ramp is cheaper in second differences
+      {{7}, nullptr, nullptr, 0},                       // one value: no second order
+      {{11, 21, 31, 41}, previous, nullptr, 2},         // one more than the previous row
+      {{15, 25, 35, 45}, previous, before, 3},          // the two rows before predict it exactly
       {{1000, 1001, 1002, 1003}, previous, before, 0},  // smooth along the row, unlike the rows before
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CCorvaneCodec::ChooseMode(c.values.data(), static_cast<int>(c.values.size()), c.previous,
-                                        c.before, true, false),
+    EXPECT_EQ(CCorvaneCodec::ChooseMode(c.values.data(), static_cast<int>(c.values.size()), c.previous, c.before, true,
+                                        false),
               c.mode);
   }
 }
@@ -105,15 +104,15 @@ TEST(CCorvaneCodecTest, ChannelsRoundTripInEveryMode) {
   for (bool angles : {false, true}) {
     for (int mode = 0; mode <= 3; ++mode) {
       std::vector<uint8_t> bytes;
-      CorvaneByteWriter writer(bytes);
+      platform::ByteWriter writer(bytes);
       const float scale = 0.5f;
       ASSERT_TRUE(CCorvaneCodec::WriteChannel(writer, mode, values.data(), 4, previous, before,
                                               angles ? nullptr : &scale, angles));
       std::vector<int32_t> out(4);
       float readScale = 0.0f;
-      CorvaneByteReader reader(bytes);
-      EXPECT_TRUE(CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, previous, before, !angles,
-                                             angles, &readScale));
+      platform::ByteReader reader(bytes);
+      EXPECT_TRUE(
+          CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, previous, before, !angles, angles, &readScale));
       EXPECT_EQ(reader.Remaining(), 0u);
       EXPECT_EQ(out, values) << "mode " << mode << " angles " << angles;
       EXPECT_EQ(readScale, angles ? 0.0f : 0.5f);
@@ -125,7 +124,7 @@ TEST(CCorvaneCodecTest, ChannelsRoundTripInEveryMode) {
   for (int mode : {2, 5}) {
     std::vector<int32_t> out = {9, 9, 9, 9};
     float scale = 0.0f;
-    CorvaneByteReader reader(skipped);
+    platform::ByteReader reader(skipped);
     EXPECT_FALSE(CCorvaneCodec::ReadChannel(reader, mode, out.data(), 4, nullptr, nullptr, true, false, &scale));
     EXPECT_EQ(reader.Remaining(), 0u);
     EXPECT_EQ(out, std::vector<int32_t>(4, 9));
@@ -175,9 +174,9 @@ TEST(CCorvaneCodecTest, SymbolCodeRefusesLengthsTheDataCannotHold) {
   CCorvaneCodec codec(&core);
   const std::vector<uint8_t> data(4, 0xFF);  // 32 rank-0 bits: at most 8 bytes
   EXPECT_EQ(codec.Unpack(data, 8u), 8u);
-  EXPECT_THROW(codec.Unpack(data, 9u), CorvaneFileError);
-  EXPECT_THROW(codec.Unpack(std::vector<uint8_t>(4, 0x00), 8u), CorvaneFileError);  // rank-3 codes run out
-  EXPECT_THROW(codec.Unpack({}, 0xFFFFFFu), CorvaneFileError);
+  EXPECT_THROW(codec.Unpack(data, 9u), platform::ByteReadError);
+  EXPECT_THROW(codec.Unpack(std::vector<uint8_t>(4, 0x00), 8u), platform::ByteReadError);  // rank-3 codes run out
+  EXPECT_THROW(codec.Unpack({}, 0xFFFFFFu), platform::ByteReadError);
 }
 
 TEST(CCorvaneCodecTest, ObjectBlockRoundTrip) {
@@ -197,7 +196,7 @@ TEST(CCorvaneCodecTest, ObjectBlockRoundTrip) {
 
   CCorvaneObject copy(&core);
   codec.object = &copy;
-  CorvaneByteReader reader(block);
+  platform::ByteReader reader(block);
   EXPECT_EQ(codec.ReadObject(reader), block.size());
   ASSERT_EQ(copy.rowCount, 4);
   EXPECT_NEAR(copy.restLength, 3.0f, 1e-5f);
@@ -220,8 +219,8 @@ TEST(CCorvaneCodecTest, ObjectBlockRoundTrip) {
   for (size_t len = 0; len < block.size(); ++len) {
     CCorvaneObject partial(&core);
     codec.object = &partial;
-    CorvaneByteReader cut(std::span<const uint8_t>(block).first(len));
-    EXPECT_THROW(codec.ReadObject(cut), CorvaneFileError) << len;
+    platform::ByteReader cut(std::span<const uint8_t>(block).first(len));
+    EXPECT_THROW(codec.ReadObject(cut), platform::ByteReadError) << len;
   }
   delete source;
 }

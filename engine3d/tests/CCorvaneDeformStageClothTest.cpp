@@ -95,8 +95,7 @@ TEST_F(CCorvaneDeformStageClothTest, HangingSheetSettlesWithoutGainingEnergy) {
   // It sags further the further a row is from the pinned one, which has not moved.
   EXPECT_EQ(sheet->rowTable[0]->points[2].offset.y, 0.0f);
   for (size_t j = 1; j < sheet->rowTable.size(); ++j) {
-    EXPECT_LT(sheet->rowTable[j]->points[2].offset.y, sheet->rowTable[j - 1]->points[2].offset.y)
-        << j;
+    EXPECT_LT(sheet->rowTable[j]->points[2].offset.y, sheet->rowTable[j - 1]->points[2].offset.y) << j;
   }
   // Settled: the motion died out and never grew back after its peak.
   const auto peakAt = std::max_element(energy.begin(), energy.end());
@@ -107,8 +106,7 @@ TEST_F(CCorvaneDeformStageClothTest, HangingSheetSettlesWithoutGainingEnergy) {
     EXPECT_LE(*it, *(it - 50) * 1.0001 + 1e-9 * *peakAt) << (it - energy.begin());
   }
   ForEachPoint(*sheet, [](CCorvaneRow&, CCorvanePoint& p) {
-    EXPECT_TRUE(std::isfinite(p.offset.x) && std::isfinite(p.offset.y) &&
-                std::isfinite(p.offset.z));
+    EXPECT_TRUE(std::isfinite(p.offset.x) && std::isfinite(p.offset.y) && std::isfinite(p.offset.z));
   });
 }
 
@@ -124,8 +122,7 @@ TEST_F(CCorvaneDeformStageClothTest, RelaxationKeepsTheRowsOfAHangingSheetInLeng
       for (CCorvaneRow* row : sheet->rowTable) {
         for (int i = 1; i < row->pointCount; ++i) {
           const float rest = std::fabs(row->points[i - 1].radius - row->points[i].radius);
-          worst = std::max(worst,
-                           std::fabs(Distance(row->points[i - 1], row->points[i]) / rest - 1.0f));
+          worst = std::max(worst, std::fabs(Distance(row->points[i - 1], row->points[i]) / rest - 1.0f));
         }
       }
     }
@@ -144,8 +141,7 @@ TEST_F(CCorvaneDeformStageClothTest, RelaxationPullsStretchedRowsBackToTheirLeng
   // Rest distances between the in-row neighbours of every row.
   std::vector<float> rest;
   for (CCorvaneRow* row : sheet->rowTable) {
-    for (int i = 1; i < row->pointCount; ++i)
-      rest.push_back(Distance(row->points[i - 1], row->points[i]));
+    for (int i = 1; i < row->pointCount; ++i) rest.push_back(Distance(row->points[i - 1], row->points[i]));
   }
   // Stretch every row across by a third, then relax.
   ForEachPoint(*sheet, [](CCorvaneRow&, CCorvanePoint& p) { p.offset.x = p.radius / 3.0f; });
@@ -155,8 +151,7 @@ TEST_F(CCorvaneDeformStageClothTest, RelaxationPullsStretchedRowsBackToTheirLeng
     size_t k = 0;
     for (CCorvaneRow* row : sheet->rowTable) {
       for (int i = 1; i < row->pointCount; ++i, ++k) {
-        worst = std::max(worst,
-                         std::fabs(Distance(row->points[i - 1], row->points[i]) / rest[k] - 1.0f));
+        worst = std::max(worst, std::fabs(Distance(row->points[i - 1], row->points[i]) / rest[k] - 1.0f));
       }
     }
     return worst;
@@ -269,8 +264,7 @@ TEST_F(CCorvaneDeformStageClothTest, PointAndConeSources) {
   EXPECT_FLOAT_EQ(source->invRadius, 1.0f);
   EXPECT_EQ(target.offset.x, 0.0f);
   ForEachPoint(*sheet, [](CCorvaneRow&, CCorvanePoint& p) {
-    EXPECT_TRUE(std::isfinite(p.offset.x) && std::isfinite(p.offset.y) &&
-                std::isfinite(p.offset.z));
+    EXPECT_TRUE(std::isfinite(p.offset.x) && std::isfinite(p.offset.y) && std::isfinite(p.offset.z));
   });
   const CCorvanePoint& side = sheet->rowTable[1]->points[1];
   EXPECT_LT((side.offset.x) * (side.objectPos.x - target.objectPos.x), 0.0f);

@@ -47,20 +47,15 @@ class CCorvaneDeformStagePosesTest : public ::testing::Test {
     CCorvaneObject* o = m_builder.CreateObject(&d);
     o->localPose = {};
     o->localPose.t = at;
-    EXPECT_EQ(m_builder.AttachObject(nullptr, o, parentId, id,
-                                     flags | CCorvaneModelBuilder::kAttachLocalPose),
-              0);
+    EXPECT_EQ(m_builder.AttachObject(nullptr, o, parentId, id, flags | CCorvaneModelBuilder::kAttachLocalPose), 0);
     o->morphInertia = 0.0f;
     return o;
   }
   // World direction of the object's axis, toward its tip.
-  static CorvaneVec3 Axis(const CCorvaneObject& o) {
-    return M::RotateByQuat(o.worldPose.q, {0.0f, 0.0f, -1.0f});
-  }
+  static CorvaneVec3 Axis(const CCorvaneObject& o) { return M::RotateByQuat(o.worldPose.q, {0.0f, 0.0f, -1.0f}); }
   static CorvaneVec3 Tip(const CCorvaneObject& o) {
     const CorvaneVec3 a = Axis(o);
-    return {o.worldPose.t.x + a.x * o.length, o.worldPose.t.y + a.y * o.length,
-            o.worldPose.t.z + a.z * o.length};
+    return {o.worldPose.t.x + a.x * o.length, o.worldPose.t.y + a.y * o.length, o.worldPose.t.z + a.z * o.length};
   }
 
   CCorvaneCore m_core;
@@ -86,8 +81,7 @@ TEST_F(CCorvaneDeformStagePosesTest, AimConstraintPointsTheObjectAtItsTarget) {
 TEST_F(CCorvaneDeformStagePosesTest, AimTurnsEveryJointOfAFollowChain) {
   // The upper arm anchors the chain (it follows nothing); the forearm follows it from its tip.
   CCorvaneObject* upper = Attach(0, 1, {0.0f, 0.0f, 0.0f}, 2.0f);
-  CCorvaneObject* fore =
-      Attach(1, 2, {0.0f, 0.0f, -2.0f}, 2.0f, CCorvaneModelBuilder::kAttachFollows);
+  CCorvaneObject* fore = Attach(1, 2, {0.0f, 0.0f, -2.0f}, 2.0f, CCorvaneModelBuilder::kAttachFollows);
   ASSERT_FALSE(fore->flags & CCorvaneObject::kFollowsNone);
   ASSERT_TRUE(upper->flags & CCorvaneObject::kFollowsNone);
   CCorvaneDeformer* aim = EnableDeformer(*fore, Stage::kAimAtPoint, 0.5f);
@@ -171,8 +165,7 @@ TEST_F(CCorvaneDeformStagePosesTest, SpringChainSettles) {
     m_model->Render(CCorvaneModel::kRenderSprings | CCorvaneModel::kRenderForce);
   }
   EXPECT_LT(energy(), 1e-6 * start);
-  EXPECT_GT(SameRotation(tip->localPose.q,
-                         M::QuatMultiply(M::QuatMultiply(tip->quatA, tip->quatB), tip->quatC)),
+  EXPECT_GT(SameRotation(tip->localPose.q, M::QuatMultiply(M::QuatMultiply(tip->quatA, tip->quatB), tip->quatC)),
             0.9999f);
 }
 

@@ -7,7 +7,7 @@
 #include "engine3d/graphics/C3DSObjGFX.h"
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/tests/GraphicsTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace graphics_test {
 namespace {
@@ -98,7 +98,8 @@ TEST_F(CorvaneGFXTest, AnSmenRoundTripKeepsChangedValuesAndMquaSetsTheMeanLevel)
 TEST_F(CorvaneGFXTest, StoredPartsBeyondTheModelsArePassedOver) {
   const auto bytes = Stored([](ChunkBuilder& b) {
     b.Begin("SMEN", 1).Begin("MLBO", 1);
-    for (std::uint16_t priority = 1; priority <= 5; ++priority) b.Begin("MBON", 1).Begin("MPRI", 1).U16(priority).End().End();
+    for (std::uint16_t priority = 1; priority <= 5; ++priority)
+      b.Begin("MBON", 1).Begin("MPRI", 1).U16(priority).End().End();
     b.End().End();
   });
   CCorvaneGFX read;
@@ -110,8 +111,8 @@ TEST_F(CorvaneGFXTest, StoredPartsBeyondTheModelsArePassedOver) {
 TEST_F(CorvaneGFXTest, AStrangerInThePartListOrAMissingSmenIsAWrongTag) {
   CCorvaneGFX stranger;
   EXPECT_EQ(ReadChunksInto(stranger, Stored([](ChunkBuilder& b) {
-              b.Begin("SMEN", 1).Begin("MLBO", 1).Begin("XBON", 1).End().End().End();
-            })),
+                             b.Begin("SMEN", 1).Begin("MLBO", 1).Begin("XBON", 1).End().End().End();
+                           })),
             framework::kErrWrongTag);
   CCorvaneGFX missing;
   EXPECT_EQ(ReadChunksInto(missing, Stored([](ChunkBuilder& b) { b.Begin("GFX ", 1).End(); })),
@@ -125,7 +126,8 @@ TEST_F(CorvaneGFXTest, AModelTheNameCannotFindOrThatDoesNotLoadFailsTheRead) {
   EXPECT_EQ(ReadChunksInto(lost, b.Bytes()), framework::kErrNoCategoryFolder);
   DataFile("data/corvane/boat.mdt", "not a model object");
   CCorvaneGFX broken;
-  EXPECT_EQ(ReadChunksInto(broken, Stored([](ChunkBuilder& c) { c.Begin("SMEN", 1).End(); })), framework::kErrChunkRead);
+  EXPECT_EQ(ReadChunksInto(broken, Stored([](ChunkBuilder& c) { c.Begin("SMEN", 1).End(); })),
+            framework::kErrChunkRead);
   EXPECT_EQ(broken.GetPartCount(), 0);
 }
 

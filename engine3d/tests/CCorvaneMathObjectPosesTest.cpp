@@ -46,8 +46,7 @@ TEST_F(CorvaneObjectPoseTest, WorldPosesComposeDownTheHierarchyRootFirst) {
   ExpectPose(CCorvaneMath::ComputeWorldPose(*root), root->localPose, 0);
   // Hand-worked: the child sits at root (10, 0, 0) + z-quarter (0, 1, 0) = (9, 0, 0) with rotation
   // qz qx; its (0, 0, 2) turns to (0, -2, 0) under qx and then to (2, 0, 0) under qz.
-  ExpectPose(CCorvaneMath::ComputeWorldPose(*child),
-             {CCorvaneMath::QuatMultiply(kQuarterZ, kQuarterX), {9, 0, 0}});
+  ExpectPose(CCorvaneMath::ComputeWorldPose(*child), {CCorvaneMath::QuatMultiply(kQuarterZ, kQuarterX), {9, 0, 0}});
   ExpectPose(CCorvaneMath::ComputeWorldPose(*grandchild),
              {CCorvaneMath::QuatMultiply(kQuarterZ, kQuarterX), {11, 0, 0}});
   ExpectPose(CCorvaneMath::ComputeWorldPose(*sibling), {kQuarterZ, {10, 3, 0}});

@@ -86,8 +86,7 @@ TEST_F(CorvanePoseTest, ComposePoseAppliesTheSecondPoseFirst) {
   // (0, 1, 0): the child's x quarter gives (0, 0, 1), the parent's z quarter keeps it there.
   ExpectVec(CCorvaneMath::RotateByQuat(world.q, {0, 1, 0}), {0, 0, 1});
   // The other order would give (-1, 0, 0).
-  ExpectVec(CCorvaneMath::RotateByQuat(CCorvaneMath::QuatMultiply(kQuarterX, kQuarterZ), {0, 1, 0}),
-            {-1, 0, 0});
+  ExpectVec(CCorvaneMath::RotateByQuat(CCorvaneMath::QuatMultiply(kQuarterX, kQuarterZ), {0, 1, 0}), {-1, 0, 0});
   for (const CorvaneVec3& p : {CorvaneVec3{1, 0, 0}, CorvaneVec3{0.5f, -2, 3}}) {
     ExpectVec(Apply(world, p), Apply(parent, Apply(child, p)));
   }
@@ -160,8 +159,8 @@ TEST_F(CorvanePoseTest, NormalisationGuardsZero) {
 }
 
 TEST_F(CorvanePoseTest, RotationToQuatRoundTripsAndHalfTurns) {
-  for (const CorvaneQuat& q : {kQuarterZ, kQuarterX, kEighthZ, CorvaneQuat{0.5f, 0.5f, -0.5f, 0.5f},
-                               CorvaneQuat{0.1f, 0.7f, 0.1f, 0.7f}}) {
+  for (const CorvaneQuat& q :
+       {kQuarterZ, kQuarterX, kEighthZ, CorvaneQuat{0.5f, 0.5f, -0.5f, 0.5f}, CorvaneQuat{0.1f, 0.7f, 0.1f, 0.7f}}) {
     CorvaneQuat n = q;
     CCorvaneMath::QuatNormalize(n);
     ExpectSameRotation(CCorvaneMath::RotationToQuat(CCorvaneMath::QuatToRotation3(n)), n, 1e-4f);

@@ -53,10 +53,9 @@ TEST_F(CorvaneMathTest, AngleNormalisationAndWrapAt2880) {
   struct Case {
     int in, normalised, wrapped;
   };
-  const Case cases[] = {{0, 0, 0},           {1439, 1439, 1439},   {1440, -1440, 1440},
-                        {-1440, -1440, 1440}, {-1441, 1439, 1439}, {-1, -1, 2879},
-                        {2880, 0, 0},        {2881, 1, 1},         {-2880, 0, 0},
-                        {5760 + 5, 5, 5},    {-5760 - 5, -5, 2875}};
+  const Case cases[] = {{0, 0, 0},           {1439, 1439, 1439}, {1440, -1440, 1440},  {-1440, -1440, 1440},
+                        {-1441, 1439, 1439}, {-1, -1, 2879},     {2880, 0, 0},         {2881, 1, 1},
+                        {-2880, 0, 0},       {5760 + 5, 5, 5},   {-5760 - 5, -5, 2875}};
   for (const Case& c : cases) {
     EXPECT_EQ(CCorvaneMath::NormalizeAngle(c.in), c.normalised) << c.in;
     EXPECT_EQ(CCorvaneMath::WrapAngle(c.in), c.wrapped) << c.in;
@@ -152,8 +151,7 @@ TEST_F(CorvaneMathTest, FalloffMatchesTheClosedFormWhereTheSeriesIsUsed) {
       const double y = e * std::log(c / (64.0 - c));
       if (std::fabs(y) > 9.0) continue;
       const double u = c / 64.0;
-      EXPECT_NEAR(CCorvaneMath::Falloff(r, c), 1.0 / (1.0 + std::pow(u / (1.0 - u), e)), 1e-5)
-          << r << "," << c;
+      EXPECT_NEAR(CCorvaneMath::Falloff(r, c), 1.0 / (1.0 + std::pow(u / (1.0 - u), e)), 1e-5) << r << "," << c;
       EXPECT_NEAR(CCorvaneMath::RatioPower(r, c), std::exp(y), 1e-5 + std::exp(y) * 1e-5) << r << "," << c;
     }
   }
@@ -180,11 +178,9 @@ TEST(CorvaneMathDeathTest, LookupsBeforeTheFirstInstanceReadBuiltTables) {
       {
         const bool fresh = CCorvaneMath::InstanceCount() == 0;
         const bool built = CCorvaneMath::TableSin(720) == 1.0f && CCorvaneMath::TableCos(0) == 1.0f &&
-                           CCorvaneMath::SineTable()[720] == 1.0f &&
-                           CCorvaneMath::ArcsineTable()[719] == 720 &&
+                           CCorvaneMath::SineTable()[720] == 1.0f && CCorvaneMath::ArcsineTable()[719] == 720 &&
                            CCorvaneMath::Falloff(0, 0) == 1.0f && CCorvaneMath::Falloff(0, 32) == 0.5f &&
-                           CCorvaneMath::RatioPower(0, 32) == 1.0f &&
-                           CCorvaneMath::FalloffTable()[0] == 1.0f &&
+                           CCorvaneMath::RatioPower(0, 32) == 1.0f && CCorvaneMath::FalloffTable()[0] == 1.0f &&
                            CCorvaneMath::RatioPowerTable()[32] == 1.0f;
         std::exit(!fresh ? 2 : built ? 0 : 1);
       },
@@ -196,10 +192,14 @@ TEST_F(CorvaneMathTest, AnglesToDirectionAxes) {
     float heading, elevation;
     CorvaneVec3 expected;
   };
-  const Case cases[] = {{0, 0, {0, 0, 1}},     {720, 0, {1, 0, 0}},   {1440, 0, {0, 0, -1}},
-                        {-720, 0, {-1, 0, 0}}, {0, 720, {0, 1, 0}},   {0, -720, {0, -1, 0}},
-                        {359.6f, 0, {std::sin(0.25f * std::numbers::pi_v<float>), 0,
-                                     std::cos(0.25f * std::numbers::pi_v<float>)}}};
+  const Case cases[] = {
+      {0, 0, {0, 0, 1}},
+      {720, 0, {1, 0, 0}},
+      {1440, 0, {0, 0, -1}},
+      {-720, 0, {-1, 0, 0}},
+      {0, 720, {0, 1, 0}},
+      {0, -720, {0, -1, 0}},
+      {359.6f, 0, {std::sin(0.25f * std::numbers::pi_v<float>), 0, std::cos(0.25f * std::numbers::pi_v<float>)}}};
   for (const Case& c : cases) {
     const CorvaneVec3 d = CCorvaneMath::AnglesToDirection(c.heading, c.elevation);
     EXPECT_NEAR(d.x, c.expected.x, 1e-6) << c.heading << "," << c.elevation;
@@ -248,9 +248,8 @@ TEST_F(CorvaneMathTest, PolarRoundTripAndQuadrants) {
     float length;
     int angle;
   };
-  const Case cases[] = {{0, 0, 0, 0},     {1, 0, 1, 0},     {0, 1, 1, 720},  {-1, 0, 1, 1440},
-                        {0, -1, 1, 2160}, {3, 4, 5, 425},   {-3, 4, 5, 1015}, {-3, -4, 5, 1865},
-                        {3, -4, 5, 2455}};
+  const Case cases[] = {{0, 0, 0, 0},   {1, 0, 1, 0},     {0, 1, 1, 720},    {-1, 0, 1, 1440}, {0, -1, 1, 2160},
+                        {3, 4, 5, 425}, {-3, 4, 5, 1015}, {-3, -4, 5, 1865}, {3, -4, 5, 2455}};
   for (const Case& c : cases) {
     float length = -1;
     int angle = -1;
@@ -273,8 +272,8 @@ TEST_F(CorvaneMathTest, SplineSampleEndsAndInnerMidpoints) {
   EXPECT_FLOAT_EQ(CCorvaneMath::SplineSample(0.0f, 5, v), 0.0f);
   EXPECT_FLOAT_EQ(CCorvaneMath::SplineSample(1.0f, 5, v), 6.0f);
   // c = 3t: the knots between segments are the midpoints of the inner legs.
-  EXPECT_NEAR(CCorvaneMath::SplineSample(1.0f / 3, 5, v), 6.0f, 1e-5);   // (4 + 8) / 2
-  EXPECT_NEAR(CCorvaneMath::SplineSample(2.0f / 3, 5, v), 5.0f, 1e-5);   // (8 + 2) / 2
+  EXPECT_NEAR(CCorvaneMath::SplineSample(1.0f / 3, 5, v), 6.0f, 1e-5);  // (4 + 8) / 2
+  EXPECT_NEAR(CCorvaneMath::SplineSample(2.0f / 3, 5, v), 5.0f, 1e-5);  // (8 + 2) / 2
   // The first segment: S = P0, D = P1 - P0, E = (P2 - P1) / 2 at f = 1/2.
   EXPECT_FLOAT_EQ(CCorvaneMath::SplineSample(1.0f / 6, 5, v), 0.0f + 0.5f * (8.0f + 0.5f * (2.0f - 4.0f)));
   const float three[] = {1.0f, 3.0f, 2.0f};

@@ -19,9 +19,9 @@
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
-#include "engine3d/tests/CorvaneFollowChain.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
 #include "platform/fs/Fs.h"
+#include "tests/support/CorvaneFollowChain.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -124,9 +124,15 @@ void ExpectEqualModels(const CCorvaneModel& a, const CCorvaneModel& b, uint16_t 
                 Near(y.restPosition.z, x.restPosition.z));
     EXPECT_TRUE(NearQuat(y.localPose.q, x.localPose.q));
     if (x.IsDisabled()) continue;
-    for (auto [p, q] : {std::pair{x.restScale, y.restScale}, {x.restTwist, y.restTwist}, {x.red, y.red},
-                        {x.green, y.green}, {x.blue, y.blue}, {x.brightness, y.brightness},
-                        {x.texUScale, y.texUScale}, {x.texVOffset, y.texVOffset}, {x.morphGain, y.morphGain}}) {
+    for (auto [p, q] : {std::pair{x.restScale, y.restScale},
+                        {x.restTwist, y.restTwist},
+                        {x.red, y.red},
+                        {x.green, y.green},
+                        {x.blue, y.blue},
+                        {x.brightness, y.brightness},
+                        {x.texUScale, y.texUScale},
+                        {x.texVOffset, y.texVOffset},
+                        {x.morphGain, y.morphGain}}) {
       EXPECT_TRUE(Near(q, p)) << p << " " << q;
     }
     if (version != File::kVersionPlain) {
@@ -216,7 +222,7 @@ TEST_F(CCorvaneModelFileTest, ReadAndSavedAgainGivesTheSameBytes) {
 
 TEST_F(CCorvaneModelFileTest, HeaderAndCompression) {
   const std::vector<uint8_t> file = Written(File::kVersionPacked);
-  CorvaneByteReader in(file);
+  platform::ByteReader in(file);
   EXPECT_EQ(in.U16(), 0xFF00);
   EXPECT_EQ(in.U32(), file.size());
   EXPECT_EQ(in.U16(), 0xFF04);
@@ -350,12 +356,9 @@ TEST_F(CCorvaneModelFileTest, LoadingSharesDetailAsAFollowPerObjectWould) {
     std::vector<int> follows;
     std::vector<int> disabled;
   } cases[] = {
-      {"chain read forwards", {-1, 0, 1, 2}, {}},
-      {"chain read backwards", {1, 2, 3, -1}, {}},
-      {"two chains", {1, -1, 3, -1, 2}, {}},
-      {"ring and a lone object", {1, 2, 0, -1}, {}},
-      {"ring entered late", {-1, 2, 3, 1}, {}},
-      {"chain cut by a disabled object", {1, 2, 3, -1}, {2}},
+      {"chain read forwards", {-1, 0, 1, 2}, {}}, {"chain read backwards", {1, 2, 3, -1}, {}},
+      {"two chains", {1, -1, 3, -1, 2}, {}},      {"ring and a lone object", {1, 2, 0, -1}, {}},
+      {"ring entered late", {-1, 2, 3, 1}, {}},   {"chain cut by a disabled object", {1, 2, 3, -1}, {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,7 +425,7 @@ TEST_F(CCorvaneModelFileTest, HierarchyErrors) {
   // Body: flags 0, root 1, entry (parent 0, id 2), entry (parent n, id m), end.
   auto body = [](uint16_t parent, uint16_t id) {
     std::vector<uint8_t> b;
-    CorvaneByteWriter w(b);
+    platform::ByteWriter w(b);
     for (uint16_t v : {0, 1, 0, 2}) w.U16(v);
     w.U16(parent);
     w.U16(id);
@@ -449,8 +452,8 @@ TEST_F(CCorvaneModelFileTest, TruncatedAndCorruptedFilesFail) {
       std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(len));
       EXPECT_NE(ReadInto(cut), 0) << len;
       if (len >= 12) {
-        CorvaneByteWriter(cut).PatchU32(2, static_cast<uint32_t>(len));
-        CorvaneByteWriter(cut).PatchU32(8, static_cast<uint32_t>(len - 6));
+        platform::ByteWriter(cut).PatchU32(2, static_cast<uint32_t>(len));
+        platform::ByteWriter(cut).PatchU32(8, static_cast<uint32_t>(len - 6));
         EXPECT_NE(ReadInto(cut), 0) << len;
       }
     }

@@ -12,7 +12,7 @@
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ class CCorvaneModelTest : public ::testing::Test {
     object->SetDefaults();
     object->length = object->restLength = 1.0f;
     for (int i = 0; i < 3; ++i) {
-      object->AddRow(
-          corvane_fixture::MakeRow(object->core, {1.0f, 1.0f, 1.0f, 1.0f}, false, i * 0.5f));
+      object->AddRow(corvane_fixture::MakeRow(object->core, {1.0f, 1.0f, 1.0f, 1.0f}, false, i * 0.5f));
     }
     object->UniformObjectKnots();
     object->Refresh();

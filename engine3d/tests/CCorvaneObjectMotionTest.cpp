@@ -8,7 +8,7 @@
 #include "engine3d/corvane/CCorvaneDeformer.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(CCorvaneObjectMotionTest, MorphTargetsPullShapesTogether) {
   o->morphInertia = 0.0f;
   ASSERT_EQ(o->Update(), 0);
   EXPECT_NEAR(o->rowTable[0]->points[0].radius, 2.0f, 1e-6f);
-  EXPECT_EQ(o->rowTable[0]->points[0].phase, 0);  // 10 -> 2870 is 20 units the short way
+  EXPECT_EQ(o->rowTable[0]->points[0].phase, 0);               // 10 -> 2870 is 20 units the short way
   EXPECT_NEAR(o->rowTable[2]->points[0].radius, 1.0f, 1e-6f);  // no third row in the target
   EXPECT_NEAR(o->rowTable[0]->points[3].radius, 1.0f, 1e-6f);  // no fourth point
   morph->state |= CCorvaneDeformer::kDisabled;
@@ -144,8 +144,7 @@ TEST_F(CCorvaneObjectMotionTest, MorphTargetsPullShapesTogether) {
 
 TEST_F(CCorvaneObjectMotionTest, UpdateRunsTheClothStepOfGridClothObjects) {
   for (bool cloth : {true, false}) {
-    std::unique_ptr<CCorvaneObject> sail(
-        corvane_fixture::MakeSheet(&m_core, 3, 4, 1.0f, 2.0f, 0.0f, 0.0f));
+    std::unique_ptr<CCorvaneObject> sail(corvane_fixture::MakeSheet(&m_core, 3, 4, 1.0f, 2.0f, 0.0f, 0.0f));
     if (cloth) sail->flags |= CCorvaneObject::kGridCloth;
     CCorvaneDeformer* wind = sail->AddDeformer(16);  // along +z at heading 0, elevation 0
     wind->state &= ~CCorvaneDeformer::kDisabled;

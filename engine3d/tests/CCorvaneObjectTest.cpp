@@ -13,7 +13,7 @@
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ TEST_F(CCorvaneObjectTest, LevelOfDetailCounts) {
                {false, 1.0f, 1.0f, 127, 128},
                {true, 1.0f, 1.0f, 127, 127},
                {false, 7.0f, -2.0f, 1, 128},
-               {true, std::numeric_limits<float>::quiet_NaN(),
-                std::numeric_limits<float>::quiet_NaN(), 1, 1}};
+               {true, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 1, 1}};
   for (const Case& c : cases) {
     std::unique_ptr<CCorvaneObject> o(c.open ? MakeSheet(&m_core, 3, 4, 1.0f, 1.0f, c.u, c.v)
                                              : MakeTube(&m_core, 3, 4, 1.0f, 1.0f, c.u, c.v));

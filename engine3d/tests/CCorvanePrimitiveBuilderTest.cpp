@@ -39,8 +39,7 @@ struct BoxMesh {
       vertices.push_back((i & 2) ? 2.0f : -2.0f);
       vertices.push_back((i & 4) ? 4.0f : 0.0f);
     }
-    const uint16_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                  {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    const uint16_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (const auto& f : faces) {
       for (uint16_t i : {f[0], f[1], f[2], f[0], f[2], f[3]}) triangles.push_back(i);
     }
@@ -123,8 +122,7 @@ TEST_F(CCorvanePrimitiveBuilderTest, ReversedTubeStepsPhasesBackwardsAndFlagsMap
   ASSERT_NE(tube, nullptr);
   const int expected[4] = {0, 2160, 1440, 720};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(tube->rowTable[0]->points[k].phase, expected[k]);
-  EXPECT_EQ(tube->flags,
-            CCorvaneObject::kTube | CCorvaneObject::kStartCap | CCorvaneObject::kGridCloth);
+  EXPECT_EQ(tube->flags, CCorvaneObject::kTube | CCorvaneObject::kStartCap | CCorvaneObject::kGridCloth);
 }
 
 TEST_F(CCorvanePrimitiveBuilderTest, RefusedDescriptions) {
@@ -161,8 +159,7 @@ TEST_F(CCorvanePrimitiveBuilderTest, FlatSheetRadiiAndCellSpacing) {
   for (int j = 0; j < 4; ++j) {
     const CCorvaneRow& row = *sheet->rowTable[j];
     EXPECT_FLOAT_EQ(row.v, v[j]);
-    EXPECT_EQ(row.rowFlags, (j == 0 || j == 3) ? CCorvaneRow::kOpen
-                                               : CCorvaneRow::kOpen | CCorvaneRow::kInteriorRow);
+    EXPECT_EQ(row.rowFlags, (j == 0 || j == 3) ? CCorvaneRow::kOpen : CCorvaneRow::kOpen | CCorvaneRow::kInteriorRow);
     const std::vector<float> r = Radii(row);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_FLOAT_EQ(r[0], h);

@@ -42,8 +42,7 @@ TEST_F(CCorvaneRowTest, SegmentsOfRingsAndLines) {
     int points;
     bool open;
     int segments;  // distinct segment indices in the table
-  } cases[] = {{4, false, 4}, {4, true, 2},  {2, true, 1},
-               {1, true, 1},  {1, false, 1}, {3, false, 3}};
+  } cases[] = {{4, false, 4}, {4, true, 2}, {2, true, 1}, {1, true, 1}, {1, false, 1}, {3, false, 3}};
   for (const Case& c : cases) {
     CCorvaneRow* row = NewRow(c.points, c.open, 40);
     row->BuildRowSpans();

@@ -10,7 +10,7 @@
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ class CCorvaneTessellationTest : public ::testing::Test {
   static void ExpectFinite(const CCorvaneObject& object) {
     for (int i = 0; i < object.vertexCount; ++i) {
       const CorvaneVertex& v = object.vertexBuffer[i];
-      for (float f : {v.x, v.y, v.z, v.u, v.nx, v.ny, v.nz, v.v})
-        ASSERT_TRUE(std::isfinite(f)) << i;
+      for (float f : {v.x, v.y, v.z, v.u, v.nx, v.ny, v.nz, v.v}) ASSERT_TRUE(std::isfinite(f)) << i;
     }
   }
 
@@ -116,8 +115,7 @@ TEST_F(CCorvaneTessellationTest, UniformTensionsGiveTheQuadraticBSpline) {
 
 TEST_F(CCorvaneTessellationTest, ForwardDifferencesAgreeWithDirectEvaluation) {
   // Uneven weights and knots give segments of many samples with every kind of tension.
-  std::unique_ptr<CCorvaneObject> o(
-      MakeObject(&m_core, 2, {1.0f, 2.0f, 0.5f, 1.5f, 1.0f}, false, 1.0f, 1.0f, 0.0f));
+  std::unique_ptr<CCorvaneObject> o(MakeObject(&m_core, 2, {1.0f, 2.0f, 0.5f, 1.5f, 1.0f}, false, 1.0f, 1.0f, 0.0f));
   CCorvaneRow& row = *o->rowTable[0];
   const float weights[] = {1.0f, 3.0f, 0.2f, 20000.0f, 7.0f};
   const float knots[] = {0.0f, 0.1f, 0.45f, 0.5f, 0.9f};
@@ -155,8 +153,7 @@ TEST_F(CCorvaneTessellationTest, RowsOfFewerThanThreePointsStayInside) {
     bool open;
   } cases[] = {{{1.0f, -1.0f}, true}, {{1.0f}, true}, {{1.0f}, false}, {{1.0f, 1.0f}, false}};
   for (const Case& c : cases) {
-    std::unique_ptr<CCorvaneObject> object(
-        MakeObject(&m_core, 3, c.radii, c.open, 2.0f, 1.0f, 0.5f));
+    std::unique_ptr<CCorvaneObject> object(MakeObject(&m_core, 3, c.radii, c.open, 2.0f, 1.0f, 0.5f));
     Tessellate(object.get());
     ExpectFinite(*object);
     const int columns = object->tessColumns + 1;

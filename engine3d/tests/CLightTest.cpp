@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine3d/tests/SceneTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 
 namespace scene_test {
@@ -33,8 +33,7 @@ TEST_F(LightTest, ANewLightIsWhiteWithRange300AndMultiplier1) {
   EXPECT_FLOAT_EQ(light.GetRange(), 300.0f);
   EXPECT_FLOAT_EQ(light.GetMultiplier(), 1.0f);
   const framework::CVect4 colour = light.GetColour();
-  EXPECT_EQ(std::vector<float>({colour.x, colour.y, colour.z, colour.w}),
-            std::vector<float>({1, 1, 1, 1}));
+  EXPECT_EQ(std::vector<float>({colour.x, colour.y, colour.z, colour.w}), std::vector<float>({1, 1, 1, 1}));
 }
 
 TEST_F(LightTest, RangeAndMultiplierReplaceOnlyTheirInvalidValues) {
@@ -44,8 +43,8 @@ TEST_F(LightTest, RangeAndMultiplierReplaceOnlyTheirInvalidValues) {
     float expectedRange;
     float expectedMultiplier;
   };
-  for (const Case& c : {Case{0.0f, -2.0f, 300.0f, 1.0f}, Case{-5.0f, 0.0f, -5.0f, 1.0f},
-                        Case{40.0f, 0.5f, 40.0f, 0.5f}}) {
+  for (const Case& c :
+       {Case{0.0f, -2.0f, 300.0f, 1.0f}, Case{-5.0f, 0.0f, -5.0f, 1.0f}, Case{40.0f, 0.5f, 40.0f, 0.5f}}) {
     SCOPED_TRACE(c.range);
     CSpotLight light;
     const auto bytes = LightChunks([&](ChunkBuilder& b) {
@@ -69,14 +68,13 @@ TEST_F(LightTest, ShortValuesAndAnotherSectionAreReadErrors) {
     std::function<void(ChunkBuilder&)> settings;
     std::uint32_t expected;
   };
-  for (const Case& c : {Case{"RLIG without its float", [](ChunkBuilder& b) { b.Begin("RLIG", 1).U16(0).End(); },
-                             framework::kErrChunkRead},
-                        Case{"MLIG without its float", [](ChunkBuilder& b) { b.Begin("MLIG", 1).End(); },
-                             framework::kErrChunkRead},
-                        Case{"CLIG of three floats",
-                             [](ChunkBuilder& b) { b.Begin("CLIG", 1).F32(1).F32(1).F32(1).End(); },
-                             framework::kErrChunkRead},
-                        Case{"unknown sub-chunk", [](ChunkBuilder& b) { b.Begin("XLIG", 1).End(); }, 0}}) {
+  for (const Case& c :
+       {Case{"RLIG without its float", [](ChunkBuilder& b) { b.Begin("RLIG", 1).U16(0).End(); },
+             framework::kErrChunkRead},
+        Case{"MLIG without its float", [](ChunkBuilder& b) { b.Begin("MLIG", 1).End(); }, framework::kErrChunkRead},
+        Case{"CLIG of three floats", [](ChunkBuilder& b) { b.Begin("CLIG", 1).F32(1).F32(1).F32(1).End(); },
+             framework::kErrChunkRead},
+        Case{"unknown sub-chunk", [](ChunkBuilder& b) { b.Begin("XLIG", 1).End(); }, 0}}) {
     SCOPED_TRACE(c.name);
     CAmbientLight light;
     EXPECT_EQ(ReadChunksInto(light, LightChunks(c.settings)), c.expected);

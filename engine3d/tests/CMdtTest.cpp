@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/tests/GraphicsTestSupport.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace graphics_test {
 namespace {
@@ -22,8 +22,8 @@ std::vector<std::uint8_t> FileBytes(const stdfs::path& path) {
 }
 
 void WriteBytes(const stdfs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A model object's file naming `modelPath`, with trees of the stored mesh counts (each mesh part

@@ -8,7 +8,7 @@
 
 #include "engine3d/graphics/CObjBounds.h"
 #include "engine3d/tests/GraphicsTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 
 namespace graphics_test {
 namespace {
@@ -150,7 +150,16 @@ TEST_F(ObjGFXTest, AGfxChunkWithTwoPartsRoundTrips) {
 std::vector<std::uint8_t> GfxWithPartOfClass(std::uint32_t classId) {
   ChunkBuilder b;
   b.Named("rig").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End();
-  b.Begin("GFX ", 1).Begin("BONS", 1).U16(1).U32(classId).Named("mast").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End();
+  b.Begin("GFX ", 1)
+      .Begin("BONS", 1)
+      .U16(1)
+      .U32(classId)
+      .Named("mast")
+      .Begin("SBHV", 1)
+      .Begin("BHVS", 1)
+      .U16(0)
+      .End()
+      .End();
   b.Begin("BONE", 1).End().End().End();
   return b.Bytes();
 }

@@ -21,7 +21,8 @@ TEST(CQuads2DTest, TheSeventeenthQuadGrowsTheArrayAndKeepsTheFirstSixteen) {
   ASSERT_TRUE(list.AddQuad(QuadAt(0.9f, 0.9f, 1.0f, 1.0f)));
   EXPECT_EQ(list.GetCapacity(), 32u);
   ASSERT_EQ(list.GetCount(), 17u);
-  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(list.GetQuads()[static_cast<std::size_t>(i)].corners[0].x, 0.01f * i) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_FLOAT_EQ(list.GetQuads()[static_cast<std::size_t>(i)].corners[0].x, 0.01f * i) << i;
   EXPECT_FLOAT_EQ(list.GetQuads()[16].corners[0].x, 0.9f);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/overlay2d/CVertex2D.h"
 #include "engine3d/tests/RenderTestSupport.h"
 #include "engine3d/textures/TextureResultCodes.h"
-#include "engine3d/overlay2d/CVertex2D.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -71,12 +71,13 @@ class ScreenshotTest : public DeviceFixture {
     std::vector<std::uint8_t> bytes;
     EXPECT_EQ(device->SaveScreenshot(format, bytes, area), 0u);
     const std::filesystem::path file = m_temp.Path() / name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file;
   }
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
 };
 
 TEST_F(ScreenshotTest, AFullScreenQuadDecodesWithStandardToolsAsDrawn) {

@@ -24,9 +24,10 @@ TEST_F(CRenderOpenGLTest, ConstructionSizesAndCentresTheClientAreaAndSetsTheStat
   EXPECT_EQ(window->Position(), (platform::WindowPosition{(desktop.width - 800) / 2, (desktop.height - 600) / 2}));
   EXPECT_EQ(TheRenderDevice(), device.get());
   EXPECT_TRUE(device->IsWindowed());
-  const std::vector<std::string> expected = {
-      "GetString", "Viewport", "Disable", "ShadeModel", "ClearDepth", "ClearColor", "Enable", "DepthFunc",
-      "EnableClientState", "Disable", "BlendFunc", "MatrixMode", "LoadIdentity", "Ortho", "ShadeModel"};
+  const std::vector<std::string> expected = {"GetString",         "Viewport",   "Disable",   "ShadeModel",
+                                             "ClearDepth",        "ClearColor", "Enable",    "DepthFunc",
+                                             "EnableClientState", "Disable",    "BlendFunc", "MatrixMode",
+                                             "LoadIdentity",      "Ortho",      "ShadeModel"};
   EXPECT_EQ(gl.Names(), expected);
   EXPECT_EQ(gl.Named("Ortho")[0].args, (std::vector<double>{0, 800, 600, 0, 0, 20000}));
   EXPECT_EQ(gl.Named("Disable")[1].args[0], GL_BLEND) << "SetBlendMode(0) on the way";
@@ -51,7 +52,9 @@ TEST_F(CRenderOpenGLTest, ConfiguredSizeIsClampedToTheDesktopAndDepthIsSixteen) 
 
 TEST(CRenderOpenGLStartTest, WithoutAWindowTheDeviceIsNotMadeAndSaysWhy) {
   std::vector<std::string> lines;
-  platform::SetLogSink([&](std::string_view tag, std::string_view text) { lines.push_back(std::string(tag) + ": " + std::string(text)); });
+  platform::SetLogSink([&](std::string_view tag, std::string_view text) {
+    lines.push_back(std::string(tag) + ": " + std::string(text));
+  });
   CRenderOpenGL device(nullptr, ScreenConfig{});
   platform::SetLogSink({});
   EXPECT_EQ(device.GetDeviceKind(), CRenderVirtual::kKindNone);
@@ -111,7 +114,7 @@ TEST_F(CRenderOpenGLTest, EveryFormatIsSentAsBgrOrBgra) {
     GLenum order;
     int components;
     std::uint8_t kept;
-  } cases[] = {{1, GL_BGR, 3, 3}, {2, GL_BGR, 3, 3}, {3, GL_BGR, 3, 3},
+  } cases[] = {{1, GL_BGR, 3, 3},  {2, GL_BGR, 3, 3},  {3, GL_BGR, 3, 3},
                {4, GL_BGRA, 4, 6}, {5, GL_BGRA, 4, 6}, {6, GL_BGRA, 4, 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int{c.format});

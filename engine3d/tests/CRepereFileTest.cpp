@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "engine3d/tests/SceneTestSupport.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 
 namespace scene_test {
@@ -141,8 +141,7 @@ TEST_F(FrameFileTest, AChildThatCannotBeReadIsLoggedOnceAndItsSiblingsLoad) {
   CGMRepere* loaded = nullptr;
   EXPECT_EQ(ReadFrame(bytes, &loaded), 0u);
   const auto notices = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-    return line.find("Je ne peux pas charger l'objet Tete appartenant à l'objet Racine") !=
-           std::string::npos;
+    return line.find("Je ne peux pas charger l'objet Tete appartenant à l'objet Racine") != std::string::npos;
   });
   EXPECT_EQ(notices, 1);
   ASSERT_EQ(loaded->GetChildFrameCount(), 1);

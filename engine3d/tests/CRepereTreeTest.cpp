@@ -46,7 +46,8 @@ TEST_F(FrameTreeTest, AChildIsLinkedOnceWithOneAttachMessage) {
   EXPECT_EQ(parent->GetChildFrameCount(), 0);
   back.Reset();
   EXPECT_EQ(child->GetRefCount(), 1);
-  for (CRepere* frame : {static_cast<CRepere*>(child), static_cast<CRepere*>(parent), static_cast<CRepere*>(stranger)}) {
+  for (CRepere* frame :
+       {static_cast<CRepere*>(child), static_cast<CRepere*>(parent), static_cast<CRepere*>(stranger)}) {
     frame->Release();
   }
 }
@@ -67,7 +68,8 @@ TEST_F(FrameTreeTest, ReleasingAllChildrenUnlinksOneStillHeldElsewhere) {
   EXPECT_EQ(kept->GetRefCount(), 1);
   EXPECT_EQ(grandchild->GetParentFrame(), nullptr);
   EXPECT_EQ(grandchild->GetRefCount(), 1) << "its parent went and let it go";
-  for (CRepere* frame : {static_cast<CRepere*>(parent), static_cast<CRepere*>(kept), static_cast<CRepere*>(grandchild)}) {
+  for (CRepere* frame :
+       {static_cast<CRepere*>(parent), static_cast<CRepere*>(kept), static_cast<CRepere*>(grandchild)}) {
     frame->Release();
   }
 }

@@ -12,9 +12,9 @@ TEST(CTexGlideTest, SizesGiveTheirGlideCodes) {
     std::uint32_t scale;
     bool accepted;
   } cases[] = {
-      {1, 1, 0, 0, 256, true},        {256, 256, 8, 0, 1, true},     {64, 32, 6, 1, 4, true},
-      {32, 128, 7, 254, 2, true},     {16, 128, 7, 253, 2, true},    {128, 8, 7, 127, 2, false},
-      {100, 100, 255, 0, 2, false},   {48, 32, 255, 127, 5, false},  {512, 512, 8, 0, 1, true},
+      {1, 1, 0, 0, 256, true},      {256, 256, 8, 0, 1, true},    {64, 32, 6, 1, 4, true},
+      {32, 128, 7, 254, 2, true},   {16, 128, 7, 253, 2, true},   {128, 8, 7, 127, 2, false},
+      {100, 100, 255, 0, 2, false}, {48, 32, 255, 127, 5, false}, {512, 512, 8, 0, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

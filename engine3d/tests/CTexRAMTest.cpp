@@ -62,7 +62,7 @@ TEST_F(CTexRAMTest, PixelsExpandToEightBitChannelsPerFormat) {
     std::uint8_t format;
     Argb expected;
   } cases[] = {
-      {1, {0, 136, 200, 64}},   {2, {0, 136, 204, 64}}, {3, {0, 136, 204, 68}},
+      {1, {0, 136, 200, 64}},   {2, {0, 136, 204, 64}},   {3, {0, 136, 204, 68}},
       {4, {255, 136, 200, 64}}, {6, {255, 136, 204, 68}},
   };
   for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/tests/TextureTestSupport.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 #include "tests/support/ImageFiles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Test helper for the deformation stage: deformers switched on with a given strength.
+// CorvaneDeformFixture: test helper for the deformation stage: deformers switched on with a given strength.
 #pragma once
 
 #include "engine3d/corvane/CCorvaneDeformer.h"

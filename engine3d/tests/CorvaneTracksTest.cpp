@@ -9,7 +9,7 @@
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/corvane/CorvaneTracks.h"
-#include "engine3d/tests/CorvaneMeshFixture.h"
+#include "tests/support/CorvaneMeshFixture.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ TEST(CorvaneTracksTest, HalfFloatCodes) {
     uint16_t code;
     float value;
   };
-  const Case cases[] = {{0x0000, 0.0f},          {0x3C00, 1.0f},   {0xC000, -2.0f},
-                        {0x8000, -std::ldexp(1.0f, -15)},            {0x3800, 0.5f},
-                        {0x4248, 3.140625f},    {0x7FFF, 131008.0f}, {0x0001, std::ldexp(1.0f + 1.0f / 1024, -15)}};
+  const Case cases[] = {
+      {0x0000, 0.0f}, {0x3C00, 1.0f},      {0xC000, -2.0f},     {0x8000, -std::ldexp(1.0f, -15)},
+      {0x3800, 0.5f}, {0x4248, 3.140625f}, {0x7FFF, 131008.0f}, {0x0001, std::ldexp(1.0f + 1.0f / 1024, -15)}};
   for (const Case& c : cases) {
     EXPECT_EQ(HalfToFloat(c.code), c.value) << std::hex << c.code;
     if (c.code != 0x8000) {
@@ -43,12 +43,12 @@ TEST(CorvaneTracksTest, PackedAnglesRoundTripAtTwoUnits) {
     float uh, ue, ut;  // unpacked
   };
   const Case cases[] = {
-      {100, 200, -4, 100, 200, 2876},      // negative turn comes back wrapped
+      {100, 200, -4, 100, 200, 2876},  // negative turn comes back wrapped
       {0, 0, 0, 0, 0, 0},
-      {101, 201, 3, 100, 200, 2},          // odd units drop to the resolution of 2
-      {1440, 720, 0, 1440, 720, 0},        // the default cone angles
-      {3000, 0, 1441, 120, 0, 1440},       // whole turns removed; 1441 -> -1439 -> 2 x -720
-      {0, 900, 0, 1440, 540, 0},           // past the pole: heading turns half a turn
+      {101, 201, 3, 100, 200, 2},     // odd units drop to the resolution of 2
+      {1440, 720, 0, 1440, 720, 0},   // the default cone angles
+      {3000, 0, 1441, 120, 0, 1440},  // whole turns removed; 1441 -> -1439 -> 2 x -720
+      {0, 900, 0, 1440, 540, 0},      // past the pole: heading turns half a turn
       {100, -1000, 0, -1340, -440, 0},
       {-1439, -720, 1440, -1440, -720, 1440},  // bit 0 cleared rounds down
   };
@@ -78,13 +78,13 @@ TEST(CorvaneTracksTest, FloatTrackEdgeCases) {
   // First order, width 0, scale 0.5, first value 4: n copies of 2.0 in 7 bytes.
   const std::vector<uint8_t> flat = Bytes({0x00, 0x00, 0x00, 0x00, 0x3F, 0x04, 0x00});
   float out[5];
-  CorvaneByteReader in(flat);
+  platform::ByteReader in(flat);
   EXPECT_EQ(DecodeFloatTrack(out, 5, in), 7u);
   for (float v : out) EXPECT_EQ(v, 2.0f);
 
   // Width 3 deltas 011 and 111 packed as 0b01111100: 3 and -1 after the first value.
   const std::vector<uint8_t> deltas = Bytes({0x03, 0x00, 0x00, 0x80, 0x3F, 0x01, 0x00, 0x7C});
-  CorvaneByteReader d(deltas);
+  platform::ByteReader d(deltas);
   EXPECT_EQ(DecodeFloatTrack(out, 3, d), 8u);
   EXPECT_EQ(out[0], 1.0f);
   EXPECT_EQ(out[1], 4.0f);
@@ -95,7 +95,7 @@ TEST(CorvaneTracksTest, SecondOrderIntTrackWithWidthZeroIsARamp) {
   const std::vector<uint8_t> ramp = Bytes({0x80 | 0x60, 10, 0, 3, 0});
   int32_t out[4];
   uint8_t header = 0;
-  CorvaneByteReader in(ramp);
+  platform::ByteReader in(ramp);
   EXPECT_EQ(DecodeIntTrack(out, 4, in, &header), 5u);
   EXPECT_EQ(header & 0x60, 0x60);  // the caller's bits come back
   EXPECT_EQ(out[0], 10);
@@ -114,7 +114,7 @@ TEST(CorvaneTracksTest, FloatTracksRoundTripWithinQuantisation) {
   const Case cases[] = {
       {{2.0f}, 10},
       {{0.0f, 0.0f, 0.0f}, 10},
-      {{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, 10},                // second order wins: all deltas 0
+      {{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, 10},  // second order wins: all deltas 0
       {{1.0f, -1.0f, 1.0f, -1.0f, 0.5f, 3.0f}, 8},
       {{-120.0f, 4.5f, 60.0f, 0.001f}, 12},
       {{1.0f, 1.0f, 1.0f, 1.0f}, 1},
@@ -123,10 +123,10 @@ TEST(CorvaneTracksTest, FloatTracksRoundTripWithinQuantisation) {
   for (const Case& c : cases) {
     const int n = static_cast<int>(c.values.size());
     std::vector<uint8_t> bytes;
-    CorvaneByteWriter writer(bytes);
+    platform::ByteWriter writer(bytes);
     EncodeFloatTrack(writer, c.values.data(), n, c.bits);
     std::vector<float> out(c.values.size());
-    CorvaneByteReader reader(bytes);
+    platform::ByteReader reader(bytes);
     EXPECT_EQ(DecodeFloatTrack(out.data(), n, reader), bytes.size());
     float m = 0.0f;
     for (float v : c.values) m = std::max(m, std::fabs(v));
@@ -138,11 +138,11 @@ TEST(CorvaneTracksTest, FloatTracksRoundTripWithinQuantisation) {
 TEST(CorvaneTracksTest, PhaseTracksRoundTripAcrossTheWrap) {
   const std::vector<int32_t> phases = {2870, 10, 1500, 0, 2879, 720, 5000, -10};
   std::vector<uint8_t> bytes;
-  CorvaneByteWriter writer(bytes);
+  platform::ByteWriter writer(bytes);
   EncodePhaseTrack(writer, phases.data(), static_cast<int>(phases.size()), 0x40);
   std::vector<int32_t> out(phases.size());
   uint8_t header = 0;
-  CorvaneByteReader reader(bytes);
+  platform::ByteReader reader(bytes);
   DecodeIntTrack(out.data(), static_cast<int>(out.size()), reader, &header);
   EXPECT_EQ(header & 0x70, 0x40);
   for (size_t i = 0; i < phases.size(); ++i) {
@@ -154,15 +154,15 @@ TEST(CorvaneTracksTest, ShortOrOversizedTracksThrow) {
   const std::vector<uint8_t> flat = Bytes({0x05, 0x00, 0x00, 0x00, 0x3F, 0x04, 0x00, 0xFF});
   float out[600];
   for (size_t len = 0; len < flat.size(); ++len) {
-    CorvaneByteReader in(std::span<const uint8_t>(flat).first(len));
-    EXPECT_THROW(DecodeFloatTrack(out, 3, in), CorvaneFileError) << len;
+    platform::ByteReader in(std::span<const uint8_t>(flat).first(len));
+    EXPECT_THROW(DecodeFloatTrack(out, 3, in), platform::ByteReadError) << len;
   }
-  CorvaneByteReader big(flat);
-  EXPECT_THROW(DecodeFloatTrack(out, 600, big), CorvaneFileError);
+  platform::ByteReader big(flat);
+  EXPECT_THROW(DecodeFloatTrack(out, 600, big), platform::ByteReadError);
   // A non-finite scale is a corrupt file, not a value.
   const std::vector<uint8_t> nan = Bytes({0x00, 0x00, 0x00, 0xC0, 0x7F, 0x01, 0x00});
-  CorvaneByteReader n(nan);
-  EXPECT_THROW(DecodeFloatTrack(out, 1, n), CorvaneFileError);
+  platform::ByteReader n(nan);
+  EXPECT_THROW(DecodeFloatTrack(out, 1, n), platform::ByteReadError);
 }
 
 TEST(CorvaneTracksTest, UniformRampTest) {
@@ -199,11 +199,11 @@ TEST(CorvaneTracksTest, RowDefaultsAndRowKeys) {
   EXPECT_EQ(RowKnotsUniform(*row, 10), 0);
 
   std::vector<uint8_t> bytes;
-  CorvaneByteWriter writer(bytes);
+  platform::ByteWriter writer(bytes);
   WriteRowKeys(*row, writer);
   CCorvaneRow copy(&core);
   copy.AllocateRowPoints(4);
-  CorvaneByteReader reader(bytes);
+  platform::ByteReader reader(bytes);
   EXPECT_EQ(ReadRowKeys(copy, reader), bytes.size());
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(copy.points[i].radius, row->points[i].radius, 3.0f / 1023);

@@ -1,4 +1,4 @@
-// Test support of the graphics-object and model tests: a data-file lookup over the temporary
+// GraphicsTestSupport: test support of the graphics-object and model tests: a data-file lookup over the temporary
 // base (Corvane models, textures, 3DS files, by name and kind, as the archive manager finds them)
 // with textures loaded by id from a table, model files written into the base, and a texture that
 // says when it goes.
@@ -18,7 +18,7 @@
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/tests/MeshTestSupport.h"
 #include "engine3d/textures/CTexture.h"
-#include "framework/ApplicationLinks.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
 
 namespace graphics_test {

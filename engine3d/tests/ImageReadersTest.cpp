@@ -22,15 +22,15 @@ const Bytes kRows32 = {0xFF, 0, 0, 0xFF, /**/ 0, 0xFF, 0, 0x80, /**/ 0, 0, 0xFF,
 constexpr std::uint16_t kA565 = 0x001F, kB565 = 0x07E0, kC565 = 0xF800, kD565 = 0x3102;
 constexpr std::uint16_t kA4444 = 0xF00F, kB4444 = 0x80F0, kC4444 = 0x0F00, kD4444 = 0xF321;
 // Three pixels per row (odd width, rows padded to 12 bytes): blue, green, red, then black.
-const Bytes kBmpRows = {0xFF, 0, 0, /**/ 0, 0xFF, 0, /**/ 0, 0, 0xFF,  //
-                        0, 0, 0, /**/ 0xFF, 0xFF, 0xFF, /**/ 0x08, 0x10, 0x18};
-constexpr std::uint16_t kBlue555 = 0x001F, kGreen555 = 0x03E0, kRed555 = 0x7C00, kWhite555 = 0x7FFF,
-                        kDark555 = 0x0C41, kBlack555 = 0x0000;
+const Bytes kBmpRows = {0xFF, 0, 0, /**/ 0,    0xFF, 0,    /**/ 0,    0,    0xFF,  //
+                        0,    0, 0, /**/ 0xFF, 0xFF, 0xFF, /**/ 0x08, 0x10, 0x18};
+constexpr std::uint16_t kBlue555 = 0x001F, kGreen555 = 0x03E0, kRed555 = 0x7C00, kWhite555 = 0x7FFF, kDark555 = 0x0C41,
+                        kBlack555 = 0x0000;
 
 Bytes PcxPalette() {
   Bytes palette(768, 0);
-  palette[7 * 3] = 255;        // entry 7 red
-  palette[9 * 3 + 2] = 255;    // entry 9 blue
+  palette[7 * 3] = 255;      // entry 7 red
+  palette[9 * 3 + 2] = 255;  // entry 9 blue
   return palette;
 }
 
@@ -44,21 +44,61 @@ TEST(ImageReadersTest, EachLayoutGivesItsSixteenBitPixels) {
     std::uint8_t format;
     std::vector<std::uint16_t> pixels;
   } cases[] = {
-      {"TGA 24 bottom first", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 24, false, kRows24), 2, 2, 2,
+      {"TGA 24 bottom first",
+       &CTexRAM::ReadTgaData,
+       test_images::Tga(2, 2, 24, false, kRows24),
+       2,
+       2,
+       2,
        {kC565, kD565, kA565, kB565}},
-      {"TGA 24 top first", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 24, true, kRows24), 2, 2, 2,
+      {"TGA 24 top first",
+       &CTexRAM::ReadTgaData,
+       test_images::Tga(2, 2, 24, true, kRows24),
+       2,
+       2,
+       2,
        {kA565, kB565, kC565, kD565}},
-      {"TGA 32 bottom first", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 32, false, kRows32), 2, 2, 5,
+      {"TGA 32 bottom first",
+       &CTexRAM::ReadTgaData,
+       test_images::Tga(2, 2, 32, false, kRows32),
+       2,
+       2,
+       5,
        {kC4444, kD4444, kA4444, kB4444}},
-      {"TGA 32 top first", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 32, true, kRows32), 2, 2, 5,
+      {"TGA 32 top first",
+       &CTexRAM::ReadTgaData,
+       test_images::Tga(2, 2, 32, true, kRows32),
+       2,
+       2,
+       5,
        {kA4444, kB4444, kC4444, kD4444}},
-      {"TGA with an identification field", &CTexRAM::ReadTgaData,
-       test_images::Tga(2, 2, 24, true, kRows24, 2, "made by a test"), 2, 2, 2, {kA565, kB565, kC565, kD565}},
-      {"BMP 24 odd width bottom first", &CTexRAM::ReadBmpData, test_images::Bmp(3, 2, kBmpRows), 3, 2, 4,
+      {"TGA with an identification field",
+       &CTexRAM::ReadTgaData,
+       test_images::Tga(2, 2, 24, true, kRows24, 2, "made by a test"),
+       2,
+       2,
+       2,
+       {kA565, kB565, kC565, kD565}},
+      {"BMP 24 odd width bottom first",
+       &CTexRAM::ReadBmpData,
+       test_images::Bmp(3, 2, kBmpRows),
+       3,
+       2,
+       4,
        {kBlack555, kWhite555, kDark555, kBlue555, kGreen555, kRed555}},
-      {"BMP 24 top down", &CTexRAM::ReadBmpData, test_images::Bmp(3, -2, kBmpRows), 3, 2, 4,
+      {"BMP 24 top down",
+       &CTexRAM::ReadBmpData,
+       test_images::Bmp(3, -2, kBmpRows),
+       3,
+       2,
+       4,
        {kBlue555, kGreen555, kRed555, kBlack555, kWhite555, kDark555}},
-      {"PCX 8", &CTexRAM::ReadPcxData, test_images::Pcx(2, 2, pcxData, PcxPalette()), 2, 2, 4,
+      {"PCX 8",
+       &CTexRAM::ReadPcxData,
+       test_images::Pcx(2, 2, pcxData, PcxPalette()),
+       2,
+       2,
+       4,
        {kRed555, kRed555, kRed555, kBlue555}},
   };
   for (const auto& c : cases) {
@@ -100,7 +140,8 @@ TEST(ImageReadersTest, BadFilesFailWithTheirCodesAndKeepNothing) {
   } cases[] = {
       {"TGA of 17 bytes", &CTexRAM::ReadTgaData, Bytes(17, 0), kErrTexBadArgument},
       {"TGA 65535 x 65535", &CTexRAM::ReadTgaData, big, kErrTexBadArgument},
-      {"TGA cut in its pixels", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 24, true, Bytes(11, 0)), kErrTexShortData},
+      {"TGA cut in its pixels", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 24, true, Bytes(11, 0)),
+       kErrTexShortData},
       {"TGA of 8 bits", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 8, true, Bytes(4, 0)), kErrTexUnsupported},
       {"TGA run-length", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 24, true, kRows24, 10), kErrTexUnsupported},
       {"TGA colour-mapped", &CTexRAM::ReadTgaData, test_images::Tga(2, 2, 8, true, Bytes(4, 0), 1), kErrTexUnsupported},

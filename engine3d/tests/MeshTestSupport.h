@@ -1,4 +1,4 @@
-// Test support of the bone-mesh, model and graphics tests: models of flat sheets and tubes built
+// MeshTestSupport: test support of the bone-mesh, model and graphics tests: models of flat sheets and tubes built
 // from the engine's primitives and registered with the game's Corvane engine, tree meshes over
 // them, a current camera on its own frame, lights on frames, and the pipeline run stage by stage.
 #pragma once
@@ -219,11 +219,11 @@ class MeshFixture : public scene_test::SceneFixture {
   // first stage that ends the mesh's turn.
   bool RunThrough(CBoneMesh& mesh, int stages) {
     const std::function<bool()> steps[] = {
-        [&] { return mesh.BoxVisibility(View()); },     [&] { return mesh.BackFaceCulling(Eye()); },
-        [&] { return mesh.ProjPts(View()); },           [&] { return mesh.ClipTestFaces(); },
-        [&] { return mesh.LightAmbiant(); },            [&] { return mesh.Lighting(); },
-        [&] { return mesh.Shadows(View()); },           [&] { return mesh.LightPostShadow(); },
-        [&] { return mesh.ClipFaces(); },               [&] { return mesh.Perspective(*camera); }};
+        [&] { return mesh.BoxVisibility(View()); }, [&] { return mesh.BackFaceCulling(Eye()); },
+        [&] { return mesh.ProjPts(View()); },       [&] { return mesh.ClipTestFaces(); },
+        [&] { return mesh.LightAmbiant(); },        [&] { return mesh.Lighting(); },
+        [&] { return mesh.Shadows(View()); },       [&] { return mesh.LightPostShadow(); },
+        [&] { return mesh.ClipFaces(); },           [&] { return mesh.Perspective(*camera); }};
     for (int i = 0; i < stages; ++i) {
       if (!steps[i]()) return false;
     }

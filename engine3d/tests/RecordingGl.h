@@ -26,7 +26,8 @@ class RecordingGl : public platform::gl::GlCalls {
   // The calls of that name, in order.
   std::vector<GlCall> Named(std::string_view name) const {
     std::vector<GlCall> found;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(found), [&](const GlCall& c) { return c.name == name; });
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
+                 [&](const GlCall& c) { return c.name == name; });
     return found;
   }
   std::vector<std::string> Names() const {
@@ -39,7 +40,9 @@ class RecordingGl : public platform::gl::GlCalls {
   void Disable(GLenum c) override { Note("Disable", {double(c)}), GlCalls::Disable(c); }
   void EnableClientState(GLenum a) override { Note("EnableClientState", {double(a)}), GlCalls::EnableClientState(a); }
   void ShadeModel(GLenum m) override { Note("ShadeModel", {double(m)}), GlCalls::ShadeModel(m); }
-  void PolygonMode(GLenum f, GLenum m) override { Note("PolygonMode", {double(f), double(m)}), GlCalls::PolygonMode(f, m); }
+  void PolygonMode(GLenum f, GLenum m) override {
+    Note("PolygonMode", {double(f), double(m)}), GlCalls::PolygonMode(f, m);
+  }
   void ClearDepth(GLclampd d) override { Note("ClearDepth", {d}), GlCalls::ClearDepth(d); }
   void ClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) override {
     Note("ClearColor", {r, g, b, a}), GlCalls::ClearColor(r, g, b, a);
@@ -64,12 +67,18 @@ class RecordingGl : public platform::gl::GlCalls {
   void DeleteTextures(GLsizei n, const GLuint* names) override {
     Note("DeleteTextures", {double(n), double(names[0])}), GlCalls::DeleteTextures(n, names);
   }
-  void BindTexture(GLenum t, GLuint n) override { Note("BindTexture", {double(t), double(n)}), GlCalls::BindTexture(t, n); }
+  void BindTexture(GLenum t, GLuint n) override {
+    Note("BindTexture", {double(t), double(n)}), GlCalls::BindTexture(t, n);
+  }
   void TexParameteri(GLenum t, GLenum n, GLint v) override {
     Note("TexParameteri", {double(t), double(n), double(v)}), GlCalls::TexParameteri(t, n, v);
   }
-  void TexEnvi(GLenum t, GLenum n, GLint v) override { Note("TexEnvi", {double(t), double(n), double(v)}), GlCalls::TexEnvi(t, n, v); }
-  void PixelStorei(GLenum n, GLint v) override { Note("PixelStorei", {double(n), double(v)}), GlCalls::PixelStorei(n, v); }
+  void TexEnvi(GLenum t, GLenum n, GLint v) override {
+    Note("TexEnvi", {double(t), double(n), double(v)}), GlCalls::TexEnvi(t, n, v);
+  }
+  void PixelStorei(GLenum n, GLint v) override {
+    Note("PixelStorei", {double(n), double(v)}), GlCalls::PixelStorei(n, v);
+  }
   void TexImage2D(GLenum t, GLint l, GLint c, GLsizei w, GLsizei h, GLint b, GLenum f, GLenum ty,
                   const GLvoid* p) override {
     Note("TexImage2D", {double(t), double(l), double(c), double(w), double(h), double(b), double(f), double(ty)});

@@ -1,4 +1,4 @@
-// Test support of the render device tests: an off-screen window with a device drawing through a
+// RenderTestSupport: test support of the render device tests: an off-screen window with a device drawing through a
 // recording GL, and the batches of vertices a recording holds.
 #pragma once
 
@@ -24,7 +24,8 @@ inline std::vector<Batch> Batches(const RecordingGl& gl) {
   std::vector<Batch> batches;
   for (const GlCall& call : gl.calls) {
     if (call.name == "Begin") batches.push_back({static_cast<GLenum>(call.args[0]), {}});
-    if ((call.name == "Vertex2f" || call.name == "Vertex3f") && !batches.empty()) batches.back().vertices.push_back(call.args);
+    if ((call.name == "Vertex2f" || call.name == "Vertex3f") && !batches.empty())
+      batches.back().vertices.push_back(call.args);
   }
   return batches;
 }

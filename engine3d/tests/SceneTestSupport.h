@@ -1,4 +1,4 @@
-// Test support of the scene objects: a temporary base with the light, camera and composite
+// SceneTestSupport: test support of the scene objects: a temporary base with the light, camera and composite
 // folders, the message groups, and a factory making the real frames, cameras and lights; a game
 // object that records the messages it gets; helpers for frames, vectors and log lines.
 #pragma once
@@ -19,8 +19,9 @@
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CSpotLight.h"
 #include "engine3d/scene/CameraRegistry.h"
-#include "framework/tests/BehaviourTestSupport.h"
-#include "platform/log/Log.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
+#include "tests/support/LogCapture.h"
 
 namespace scene_test {
 
@@ -56,19 +57,7 @@ inline CGMRepere* NewFrame(const char* name = "frame") {
   return frame;
 }
 
-// Log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture()
-      : m_previous(platform::SetLogSink([this](std::string_view tag, std::string_view text) {
-          lines.push_back(std::string(tag) + ": " + std::string(text));
-        })) {}
-  ~LogCapture() { platform::SetLogSink(m_previous); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink m_previous;
-};
+using test_support::LogCapture;
 
 inline void ExpectNear(const CVect3& actual, const CVect3& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -76,9 +65,7 @@ inline void ExpectNear(const CVect3& actual, const CVect3& expected, float toler
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-inline float Distance(const CVect3& a, const CVect3& b) {
-  return std::sqrt((a - b).LengthSquared());
-}
+inline float Distance(const CVect3& a, const CVect3& b) { return std::sqrt((a - b).LengthSquared()); }
 
 // The behaviour tests' base with the scene's folders, and the factory making the engine-side
 // frame and camera and the four light kinds for their ids. The scene registries are emptied

@@ -65,7 +65,8 @@ TEST(ScreenshotWritersTest, TgaHeaderAndPixelsFollowTheLayout) {
 TEST(ScreenshotWritersTest, FourBytePixelsGiveTheSameFiles) {
   const Bytes three = Counting(3 * 3 * 3);
   Bytes four;
-  for (std::size_t i = 0; i < three.size(); i += 3) four.insert(four.end(), {three[i], three[i + 1], three[i + 2], 0xAA});
+  for (std::size_t i = 0; i < three.size(); i += 3)
+    four.insert(four.end(), {three[i], three[i + 1], three[i + 2], 0xAA});
   for (auto write : {&WriteScreenshotBMP}) {
     Bytes a, b;
     write(a, three, 3, 3, 3);

@@ -1,4 +1,4 @@
-// Test support of the texture tests: a data tree in a temporary working folder with the data-file
+// TextureTestSupport: test support of the texture tests: a data tree in a temporary working folder with the data-file
 // lookup installed over it, textures whose device refuses sizes, and pixel read-out helpers.
 #pragma once
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/ApplicationLinks.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace texture_test {
 
@@ -63,7 +63,7 @@ class DataTreeFixture : public ::testing::Test {
   }
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
   FakeDataFiles m_files;
 };

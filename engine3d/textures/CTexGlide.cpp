@@ -5,7 +5,7 @@
 #include <bit>
 #include <new>
 
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 DEFINE_CLASS_RECORD(CTexGlide, CTexture)
 
@@ -51,9 +51,8 @@ bool CTexGlide::PrepareForDevice() {
   return m_lod != kNoLod && m_aspect != kNoAspect;
 }
 
-CTexGlide* CTexGlide::CreateSolidTexture(float alpha, float red, float green, float blue,
-                                         std::uint32_t width, std::uint32_t height,
-                                         std::uint8_t format) {
+CTexGlide* CTexGlide::CreateSolidTexture(float alpha, float red, float green, float blue, std::uint32_t width,
+                                         std::uint32_t height, std::uint8_t format) {
   SetLastError(0);
   auto* texture = new (std::nothrow) CTexGlide();
   if (texture == nullptr) {

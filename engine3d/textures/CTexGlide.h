@@ -30,9 +30,8 @@ class CTexGlide : public CTexture {
   // A new registered texture (count 0, owned by the caller) filled with one colour
   // (CreateFilled's arguments); null when it cannot be made, with the last error set
   // (0x10040001 when the object cannot be allocated).
-  static CTexGlide* CreateSolidTexture(float alpha, float red, float green, float blue,
-                                       std::uint32_t width, std::uint32_t height,
-                                       std::uint8_t format);
+  static CTexGlide* CreateSolidTexture(float alpha, float red, float green, float blue, std::uint32_t width,
+                                       std::uint32_t height, std::uint8_t format);
 
   std::uint8_t GetLodCode() const { return m_lod; }
   std::uint8_t GetAspectCode() const { return m_aspect; }

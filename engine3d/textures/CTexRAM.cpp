@@ -4,12 +4,17 @@
 #include <exception>
 
 #include "engine3d/textures/detail/PixelCodec.h"
-#include "framework/ApplicationLinks.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
 #include "platform/log/Log.h"
 
 DEFINE_CLASS_RECORD(CTexRAM, CObjBhv)
+
+CTexRAM* CTexRAM::FromNode(CNod* node) {
+  const bool isTexture = node != nullptr && node->IsKindOf(ClassRecord()->classId) != 0;
+  return isTexture ? static_cast<CTexRAM*>(node) : nullptr;
+}
 
 namespace {
 
@@ -40,8 +45,8 @@ void CTexRAM::FreeImage() {
   std::vector<std::uint8_t>().swap(m_pixels);
 }
 
-void CTexRAM::ReplaceImage(std::vector<std::uint8_t>&& pixels, std::uint32_t width,
-                           std::uint32_t height, std::uint8_t format) {
+void CTexRAM::ReplaceImage(std::vector<std::uint8_t>&& pixels, std::uint32_t width, std::uint32_t height,
+                           std::uint8_t format) {
   if (m_loaded) g_videoMemoryTotal = g_videoMemoryTotal - m_pixels.size() + pixels.size();
   m_pixels = std::move(pixels);
   m_width = width;
@@ -70,9 +75,7 @@ std::uint32_t CTexRAM::ReadChunk() {
   return CreateFromName(GetName().c_str()) == 0 ? 0 : framework::kErrChunkRead;
 }
 
-std::uint32_t CTexRAM::GetDirectory(std::string& out) {
-  return framework::GetAtomDirectory(kTextureFolder, out);
-}
+std::uint32_t CTexRAM::GetDirectory(std::string& out) { return framework::GetAtomDirectory(kTextureFolder, out); }
 
 int CTexRAM::GetCategory() const { return kTextureCategory; }
 

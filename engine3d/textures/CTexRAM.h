@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/CObjBhv.h"
-#include "framework/CObjectRegistry.h"
 #include "engine3d/textures/TextureResultCodes.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjectRegistry.h"
 
 namespace texture_detail {
 struct DecodedImage;
@@ -40,11 +40,13 @@ class CTexRAM : public CObjBhv {
 
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
+  // The texture a node is, or null.
+  static CTexRAM* FromNode(CNod* node);
 
-  // CObjBhv's chunks, then CreateFromName with the object's own name: 0, 0x10010012 when either
+  // CObjBhv's chunks, then CreateFromName with the object's own name: 0, kErrChunkRead (0x10010012) when either
   // fails.
   std::uint32_t ReadChunk() override;
-  // The archive manager's "atom/Texture/"; 0x10010010 when there is none.
+  // The archive manager's "atom/Texture/"; kErrNoCategoryFolder (0x10010010) when there is none.
   std::uint32_t GetDirectory(std::string& out) override;
   // False without a data path; otherwise records the data path under the texture's id (the id the
   // index already holds for that path, else a new one), without writing the index file.
@@ -63,11 +65,11 @@ class CTexRAM : public CObjBhv {
   // The pixels while loaded, else null. Owned by the texture; valid until the image changes.
   virtual std::uint8_t* GetPixels();
   // A new width x height image of one colour in format 4 or 5 (each float truncated, low byte
-  // taken). False with 0x10040002 for another format (nothing allocated), 0x10040001 without
-  // memory, 0x10040006 when PrepareForDevice refuses (the buffer is freed). On failure the
-  // texture keeps what it had.
-  virtual bool CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width,
-                            std::uint32_t height, std::uint8_t format);
+  // taken). False with kErrTexBadArgument (0x10040002) for another format (nothing allocated), kErrTexNoMemory
+  // (0x10040001) without memory, kErrTexRefused (0x10040006) when PrepareForDevice refuses (the buffer is freed). On
+  // failure the texture keeps what it had.
+  virtual bool CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width, std::uint32_t height,
+                            std::uint8_t format);
   virtual std::uint8_t GetFormat() const;
   // The readers of the image file at the data path with the reader's own extension (".BMP",
   // ".PCX", ".TGA"; looked up without case). True when the image was read; see ReadBmpData.
@@ -86,21 +88,21 @@ class CTexRAM : public CObjBhv {
   // The readers' second half: the bytes of a whole image file become the texture's image
   // (16 bits per pixel). False with the decoder's code (see ImageDecoders.h), or when the device
   // refuses the size (TGA and PCX are first made square powers of two; BMP fails with
-  // 0x10040006); the texture then keeps what it had.
+  // kErrTexRefused (0x10040006)); the texture then keeps what it had.
   bool ReadTgaData(std::span<const std::uint8_t> file);
   bool ReadPcxData(std::span<const std::uint8_t> file);
   bool ReadBmpData(std::span<const std::uint8_t> file);
 
   // The pixel at (x, y) expanded to 8-bit channels; false without an image or outside it.
-  bool GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red,
-                std::uint8_t* green, std::uint8_t* blue) const;
+  bool GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red, std::uint8_t* green,
+                std::uint8_t* blue) const;
   // Re-encodes the whole image in the target format (1-6; the same format rewrites it). 0, or
-  // 0x10040007 without an image, 0x10040002 for another target, 0x10040001 without memory; a
-  // failure keeps the image.
+  // kErrTexNothingToConvert (0x10040007) without an image, kErrTexBadArgument (0x10040002) for another target,
+  // kErrTexNoMemory (0x10040001) without memory; a failure keeps the image.
   std::uint32_t ConvertFormat(std::uint8_t target);
   // Point-samples the image to the new size (each source pixel the nearest lower one); the result
-  // is PrepareForDevice's. False with 0x10040001 (the image kept) without memory, 0x10040002 for
-  // a zero size.
+  // is PrepareForDevice's. False with kErrTexNoMemory (0x10040001) (the image kept) without memory, kErrTexBadArgument
+  // (0x10040002) for a zero size.
   bool Resample(std::uint32_t newWidth, std::uint32_t newHeight);
   // Resamples to the smallest square power of two not below the larger side when the device
   // accepts that size; false when it does not.
@@ -136,11 +138,9 @@ class CTexRAM : public CObjBhv {
   // file; false when it cannot be read.
   bool ReadImageFile(const char* extension, std::vector<std::uint8_t>& bytes);
   // Makes a decoded image the texture's; `resampleWhenRefused` as TGA and PCX do.
-  bool AdoptImage(std::uint32_t decodeResult, texture_detail::DecodedImage& image,
-                  bool resampleWhenRefused);
+  bool AdoptImage(std::uint32_t decodeResult, texture_detail::DecodedImage& image, bool resampleWhenRefused);
   // Replaces the pixels and the size fields, keeping the total right for a loaded image.
-  void ReplaceImage(std::vector<std::uint8_t>&& pixels, std::uint32_t width, std::uint32_t height,
-                    std::uint8_t format);
+  void ReplaceImage(std::vector<std::uint8_t>&& pixels, std::uint32_t width, std::uint32_t height, std::uint8_t format);
   // Marks the current image loaded and counted.
   void MarkLoaded();
   // Drops the image (out of the total when counted).

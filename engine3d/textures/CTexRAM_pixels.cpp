@@ -23,9 +23,7 @@ bool Allocate(std::vector<std::uint8_t>& buffer, std::uint64_t bytes) {
 }
 
 // A float colour component truncated to an integer, its low byte taken.
-std::uint8_t LowByte(float value) {
-  return static_cast<std::uint8_t>(static_cast<std::int64_t>(value) & 0xFF);
-}
+std::uint8_t LowByte(float value) { return static_cast<std::uint8_t>(static_cast<std::int64_t>(value) & 0xFF); }
 
 // The sampling walk of Resample along one axis of `sourceCount` pixels: for each destination
 // index the source index, advancing by `step` source pixels per destination pixel and taking the
@@ -48,8 +46,8 @@ std::vector<std::uint32_t> SourceIndices(std::uint32_t count, std::uint32_t sour
 
 }  // namespace
 
-bool CTexRAM::GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red,
-                       std::uint8_t* green, std::uint8_t* blue) const {
+bool CTexRAM::GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, std::uint8_t* red, std::uint8_t* green,
+                       std::uint8_t* blue) const {
   if (!m_loaded || x >= m_width || y >= m_height) return false;
   const auto size = static_cast<std::size_t>(BytesPerPixel(m_format));
   const texture_detail::Channels c =
@@ -61,8 +59,8 @@ bool CTexRAM::GetPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* alpha, st
   return true;
 }
 
-bool CTexRAM::CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width,
-                           std::uint32_t height, std::uint8_t format) {
+bool CTexRAM::CreateFilled(float alpha, float red, float green, float blue, std::uint32_t width, std::uint32_t height,
+                           std::uint8_t format) {
   SetLastError(0);
   if (format != texture_detail::kFormatArgb1555 && format != texture_detail::kFormatArgb4444) {
     SetLastError(kErrTexBadArgument);

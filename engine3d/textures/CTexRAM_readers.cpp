@@ -53,8 +53,7 @@ bool CTexRAM::ReadBmpData(std::span<const std::uint8_t> file) {
   return AdoptImage(texture_detail::DecodeBmp(file, image), image, false);
 }
 
-bool CTexRAM::AdoptImage(std::uint32_t decodeResult, texture_detail::DecodedImage& image,
-                         bool resampleWhenRefused) {
+bool CTexRAM::AdoptImage(std::uint32_t decodeResult, texture_detail::DecodedImage& image, bool resampleWhenRefused) {
   SetLastError(decodeResult);
   if (decodeResult != 0) return false;
   FreeImage();

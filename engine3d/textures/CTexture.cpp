@@ -1,9 +1,9 @@
 // CTexture: the member list and the object-file root of device textures.
 #include "engine3d/textures/CTexture.h"
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/ChunkSteps.h"
 
 DEFINE_CLASS_RECORD(CTexture, CTexRAM)
 
@@ -40,6 +40,4 @@ CNod* CTexture::GetFirstMember() {
   return GetNextMember();
 }
 
-CNod* CTexture::GetNextMember() {
-  return m_cursor == kNoPosition ? nullptr : m_members.GetNext(m_cursor);
-}
+CNod* CTexture::GetNextMember() { return m_cursor == kNoPosition ? nullptr : m_members.GetNext(m_cursor); }

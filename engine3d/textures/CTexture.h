@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
 
 // The texture kind a render device uploads. Its members are the graphics parts that took the
 // texture; they are listed without a reference (a part removes itself before it goes). The
@@ -17,7 +17,7 @@ class CTexture : public CTexRAM {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
-  // Root "TXTU", version 1, then the CObjBhv chunks; 0x10010011 when they fail.
+  // Root "TXTU", version 1, then the CObjBhv chunks; kErrChunkWrite (0x10010011) when they fail.
   std::uint32_t WriteFile() override;
   // Empties the member list without releasing anything.
   void Clear() override;

@@ -1,7 +1,7 @@
 // GlobalTextureList: the list and its pruning.
 #include "engine3d/textures/GlobalTextureList.h"
 
-#include "framework/CNodList.h"
+#include "framework/nod/CNodList.h"
 
 CNodList& GlobalTextureList() {
   // Kept until the process ends: textures may still be released late by their holders.

@@ -13,13 +13,14 @@ constexpr std::uint8_t kBitsPerPixel = 24;
 
 // The blue, green, red bytes of one row.
 void WriteRow(platform::ByteWriter& out, const std::uint8_t* row, std::uint32_t width, int bytesPerPixel) {
-  for (std::uint32_t x = 0; x < width; ++x) out.Bytes({row + std::size_t{x} * static_cast<std::size_t>(bytesPerPixel), 3});
+  for (std::uint32_t x = 0; x < width; ++x)
+    out.Bytes({row + std::size_t{x} * static_cast<std::size_t>(bytesPerPixel), 3});
 }
 
 }  // namespace
 
-void WriteScreenshotTGA(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
-                        std::uint16_t width, std::uint16_t height, int bytesPerPixel) {
+void WriteScreenshotTGA(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels, std::uint16_t width,
+                        std::uint16_t height, int bytesPerPixel) {
   platform::ByteWriter w(out);
   w.U8(0);  // no identification field
   w.U8(0);  // no colour map
@@ -37,8 +38,8 @@ void WriteScreenshotTGA(std::vector<std::uint8_t>& out, std::span<const std::uin
   for (std::uint16_t y = 0; y < height; ++y) WriteRow(w, pixels.data() + y * rowBytes, width, bytesPerPixel);
 }
 
-void WriteScreenshotBMP(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
-                        std::uint32_t width, std::uint32_t height, int bytesPerPixel) {
+void WriteScreenshotBMP(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels, std::uint32_t width,
+                        std::uint32_t height, int bytesPerPixel) {
   const std::uint32_t rowSize = (3 * width + 3) & ~3u;
   const std::uint32_t imageSize = rowSize * height;
   platform::ByteWriter w(out);

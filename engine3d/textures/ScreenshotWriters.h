@@ -1,4 +1,4 @@
-// Screenshot writers: uncompressed 24-bit TGA and BMP files of a picture in memory.
+// ScreenshotWriters: uncompressed 24-bit TGA and BMP files of a picture in memory.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 //
 // TGA: the 18-byte header (image type 2, y origin = height, 24 bits, descriptor 0x20: rows top
 // first), then the pixels' first three bytes in buffer order.
-void WriteScreenshotTGA(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
-                        std::uint16_t width, std::uint16_t height, int bytesPerPixel);
+void WriteScreenshotTGA(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels, std::uint16_t width,
+                        std::uint16_t height, int bytesPerPixel);
 // BMP: the 54-byte header ("BM", file size 54 + rowSize x height, 24 bits, no compression), then
 // the rows bottom first, each width x 3 bytes padded with zeros to rowSize (a multiple of 4).
-void WriteScreenshotBMP(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
-                        std::uint32_t width, std::uint32_t height, int bytesPerPixel);
+void WriteScreenshotBMP(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels, std::uint32_t width,
+                        std::uint32_t height, int bytesPerPixel);

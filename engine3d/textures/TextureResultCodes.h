@@ -1,9 +1,9 @@
-// Texture result codes: kept in CTexRAM's last-error value, some also returned.
+// TextureResultCodes: the texture result codes, kept in CTexRAM's last-error value, some also returned.
 #pragma once
 
 #include <cstdint>
 
-inline constexpr std::uint32_t kErrTexNoMemory = 0x10040001;     // no memory for a pixel buffer
+inline constexpr std::uint32_t kErrTexNoMemory = 0x10040001;  // no memory for a pixel buffer
 // Bad argument: a file shorter than its header, a side over the limit, a target format outside
 // 1-6, CreateFilled asked for a format other than 4 and 5, a screenshot area outside the screen.
 inline constexpr std::uint32_t kErrTexBadArgument = 0x10040002;

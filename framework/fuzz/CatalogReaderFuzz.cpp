@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CMainCatalog.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/CPakCatalog.h"
-#include "framework/CRuntimeCatalog.h"
+#include "framework/io/CMainCatalog.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/CPakCatalog.h"
+#include "framework/io/CRuntimeCatalog.h"
 
 namespace {
 

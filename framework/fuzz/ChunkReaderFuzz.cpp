@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/CFileChunkStream.h"
-#include "framework/CMemChunkStream.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/CMemChunkStream.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fromFile = WalkAll(file);
     file.Close();
     if (fromFile != fromMemory) {
-      std::fprintf(stderr, "file stream: %s\nmemory stream: %s\n", fromFile.c_str(),
-                   fromMemory.c_str());
+      platform::Log("fuzz", "file stream: %s; memory stream: %s", fromFile.c_str(), fromMemory.c_str());
       std::abort();
     }
   }

@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "framework/ApplicationLinks.h"
-#include "framework/CBhv.h"
-#include "framework/CBhvSenderMsg.h"
-#include "framework/CCollection.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjBhv.h"
-#include "framework/CObjQRN.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CBhvSenderMsg.h"
+#include "framework/objects/CCollection.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/services/ApplicationLinks.h"
 
 namespace {
 
@@ -36,16 +36,11 @@ class RecordFactory : public framework::ObjectFactoryLink {
 
 std::unique_ptr<CObjGDB> MakeReader(std::uint8_t kind) {
   switch (kind % 5) {
-    case 0:
-      return std::make_unique<CObjBhv>();
-    case 1:
-      return std::make_unique<CBhv>();
-    case 2:
-      return std::make_unique<CObjQRN>();
-    case 3:
-      return std::make_unique<CBhvSenderMsg>();
-    default:
-      return std::make_unique<CCollection>();
+    case 0: return std::make_unique<CObjBhv>();
+    case 1: return std::make_unique<CBhv>();
+    case 2: return std::make_unique<CObjQRN>();
+    case 3: return std::make_unique<CBhvSenderMsg>();
+    default: return std::make_unique<CCollection>();
   }
 }
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/CObjGDB.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CObjGDB.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   framework::CMemChunkStream stream;

@@ -12,9 +12,9 @@ namespace framework {
 
 // Interface values of the chooser and their keywords.
 inline constexpr int32_t kChoiceDirect3DPro = 1;  // "DIRECT3DPRO": full-screen and windowed Direct3D pair
-inline constexpr int32_t kChoiceDirect3D = 2;  // "DIRECT3D": one Direct3D object
-inline constexpr int32_t kChoiceGlide = 4;  // "GLIDE"
-inline constexpr int32_t kChoiceOpenGL = 8;  // "OPENGL" and one zero byte (7 bytes)
+inline constexpr int32_t kChoiceDirect3D = 2;     // "DIRECT3D": one Direct3D object
+inline constexpr int32_t kChoiceGlide = 4;        // "GLIDE"
+inline constexpr int32_t kChoiceOpenGL = 8;       // "OPENGL" and one zero byte (7 bytes)
 
 // The file's bytes for an interface value: the keyword alone ("OPENGL" with its zero byte);
 // nothing for any other value.

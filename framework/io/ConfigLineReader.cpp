@@ -32,8 +32,8 @@ std::optional<std::string> ConfigLineReader::NextLine(size_t limit) {
   if (m_position >= m_bytes.size()) return std::nullopt;
   std::string line;
   while (line.size() < limit && m_position < m_bytes.size()) {
-    const bool lineEnd = m_bytes[m_position] == '\r' && m_position + 1 < m_bytes.size() &&
-                         m_bytes[m_position + 1] == '\n';
+    const bool lineEnd =
+        m_bytes[m_position] == '\r' && m_position + 1 < m_bytes.size() && m_bytes[m_position + 1] == '\n';
     if (lineEnd) ++m_position;
     line.push_back(m_bytes[m_position++]);
     if (line.back() == '\n') break;
@@ -46,9 +46,7 @@ std::optional<int32_t> ConfigLineReader::NextValue() {
   return line ? ValueOf(*line) : std::nullopt;
 }
 
-std::string_view ConfigLineReader::TextOf(std::string_view line) {
-  return line.substr(0, line.find('\0'));
-}
+std::string_view ConfigLineReader::TextOf(std::string_view line) { return line.substr(0, line.find('\0')); }
 
 std::optional<int32_t> ConfigLineReader::ValueOf(std::string_view line) {
   const std::string_view text = TextOf(line);

@@ -23,9 +23,9 @@ struct ScreenRecord {
 
 // How a module's read of the record went.
 enum class ScreenRecordRead {
-  kMissing,  // the file cannot be opened; the record is untouched
+  kMissing,     // the file cannot be opened; the record is untouched
   kIncomplete,  // a line is missing or has no "="; the values before it are stored
-  kComplete,  // all four values read
+  kComplete,    // all four values read
 };
 
 // The four lines with CRLF line ends.

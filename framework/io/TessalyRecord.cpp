@@ -31,7 +31,8 @@ std::optional<RenderOptionLine> ParseOptionLine(std::string_view line) {
   if (equals == std::string_view::npos) return std::nullopt;
   const std::optional<uint32_t> number = OptionNumber(text.substr(0, equals));
   if (!number) return std::nullopt;
-  return RenderOptionLine{*number, FlagAt(text, equals + kSelectedAfterEquals), FlagAt(text, equals + kRequiredAfterEquals)};
+  return RenderOptionLine{*number, FlagAt(text, equals + kSelectedAfterEquals),
+                          FlagAt(text, equals + kRequiredAfterEquals)};
 }
 
 // Reads the values of consecutive lines into `fields`; false at the first that fails.

@@ -16,9 +16,18 @@ namespace framework {
 // The render options by number, as their names stand in the record.
 inline constexpr size_t kRenderOptionCount = 12;
 inline constexpr std::array<std::string_view, kRenderOptionCount> kRenderOptionNames{
-    "Color model RGB", "Color model Mono",  "ZBuffering",   "Gouraud",
-    "Texturing",       "Perspective texturing", "Dithering", "Rendering in paletized mode",
-    "Rendering in true color mode", "HSR without ZBuffer", "Alpha blending", "Texture filtering",
+    "Color model RGB",
+    "Color model Mono",
+    "ZBuffering",
+    "Gouraud",
+    "Texturing",
+    "Perspective texturing",
+    "Dithering",
+    "Rendering in paletized mode",
+    "Rendering in true color mode",
+    "HSR without ZBuffer",
+    "Alpha blending",
+    "Texture filtering",
 };
 
 // One listed render option: its number (an index of kRenderOptionNames) and its two flags.
@@ -51,10 +60,10 @@ struct TessalyRecord {
 // driver, then options), so the reader of a failed read applies the parts that were read whole.
 enum class TessalyRecordPart {
   kNothing,  // line 1 missing or without "="
-  kDevice,  // ddrawDevice read
-  kScreen,  // lines 2 to 5 read too
-  kDriver,  // "D3dDriver" read too; the options failed (options holds those read whole)
-  kAll,  // the whole record read
+  kDevice,   // ddrawDevice read
+  kScreen,   // lines 2 to 5 read too
+  kDriver,   // "D3dDriver" read too; the options failed (options holds those read whole)
+  kAll,      // the whole record read
 };
 
 struct TessalyRecordRead {

@@ -36,8 +36,6 @@ float CAngle::AddTo(float other) const {
   return Normalize(sum) ? sum : m_value;
 }
 
-float CAngle::SubtractTo(float other) const {
-  return AddTo(-other);
-}
+float CAngle::SubtractTo(float other) const { return AddTo(-other); }
 
 }  // namespace framework

@@ -19,9 +19,7 @@ bool OppositeSides(float sideA, float sideB) {
 }
 
 // Slope of the line through a and b, kFarDistance for a vertical one.
-float Slope(const CVect2& a, const CVect2& b) {
-  return b.x == a.x ? kFarDistance : (b.y - a.y) / (b.x - a.x);
-}
+float Slope(const CVect2& a, const CVect2& b) { return b.x == a.x ? kFarDistance : (b.y - a.y) / (b.x - a.x); }
 
 bool BoxesTouch(const CVect2& a, const CVect2& b, const CVect2& c, const CVect2& d) {
   return std::max(a.x, b.x) >= std::min(c.x, d.x) && std::max(a.y, b.y) >= std::min(c.y, d.y) &&
@@ -33,9 +31,7 @@ float SideOfLine(const CVect2& from, const CVect2& to, const CVect2& point) {
   return Cross2D(Difference2D(to, from), Difference2D(point, from));
 }
 
-float SquaredDistance(const CVect2& a, const CVect2& b) {
-  return Difference2D(a, b).SquaredLength();
-}
+float SquaredDistance(const CVect2& a, const CVect2& b) { return Difference2D(a, b).SquaredLength(); }
 
 }  // namespace
 
@@ -62,8 +58,7 @@ CVect2 IntersectLines2D(const CVect2& a, const CVect2& b, const CVect2& c, const
   return {(c1 - c2) * inv, (c1 * m2 - c2 * m1) * inv};
 }
 
-bool IntersectSegments2D(const CVect2& a, const CVect2& b, const CVect2& c, const CVect2& d,
-                         CVect2& crossing) {
+bool IntersectSegments2D(const CVect2& a, const CVect2& b, const CVect2& c, const CVect2& d, CVect2& crossing) {
   if (!BoxesTouch(a, b, c, d) || !OppositeSides(SideOfLine(c, d, a), SideOfLine(c, d, b)) ||
       !OppositeSides(SideOfLine(a, b, c), SideOfLine(a, b, d))) {
     return false;
@@ -85,19 +80,17 @@ float PointSegmentDistance2D(const CVect2& p, const CVect2& a, const CVect2& b) 
 }
 
 float SegmentDistance2D(const CVect2& a, const CVect2& b, const CVect2& c, const CVect2& d) {
-  const std::array<float, 4> perpendiculars = {
-      PointSegmentDistance2D(d, b, a), PointSegmentDistance2D(c, b, a),
-      PointSegmentDistance2D(a, d, c), PointSegmentDistance2D(b, d, c)};
-  float best = std::min({SquaredDistance(d, b), SquaredDistance(d, a), SquaredDistance(c, b),
-                         SquaredDistance(c, a)});
+  const std::array<float, 4> perpendiculars = {PointSegmentDistance2D(d, b, a), PointSegmentDistance2D(c, b, a),
+                                               PointSegmentDistance2D(a, d, c), PointSegmentDistance2D(b, d, c)};
+  float best = std::min({SquaredDistance(d, b), SquaredDistance(d, a), SquaredDistance(c, b), SquaredDistance(c, a)});
   for (const float distance : perpendiculars) {
     best = std::min(best, distance * distance);
   }
   return std::sqrt(best);
 }
 
-float RayToRectangle2D(const CVect2& p, const CVect2& dir, const CVect2& r1, const CVect2& r2,
-                       CVect2& cornerA, CVect2& cornerB) {
+float RayToRectangle2D(const CVect2& p, const CVect2& dir, const CVect2& r1, const CVect2& r2, CVect2& cornerA,
+                       CVect2& cornerB) {
   struct Edge {
     CVect2 from;
     CVect2 to;
@@ -106,17 +99,14 @@ float RayToRectangle2D(const CVect2& p, const CVect2& dir, const CVect2& r1, con
   };
   const CVect2 cornerP(r2.x, r1.y);
   const CVect2 cornerQ(r1.x, r2.y);
-  const std::array<Edge, 4> edges = {{{r1, cornerP, cornerP, r1},
-                                      {r1, cornerQ, r1, cornerQ},
-                                      {cornerQ, r2, cornerQ, r2},
-                                      {r2, cornerP, r2, cornerP}}};
+  const std::array<Edge, 4> edges = {
+      {{r1, cornerP, cornerP, r1}, {r1, cornerQ, r1, cornerQ}, {cornerQ, r2, cornerQ, r2}, {r2, cornerP, r2, cornerP}}};
   const CVect2 rayEnd = Sum2D(p, Scale2D(dir, kRayLength));
   float best = kFarDistance;
   const Edge* bestEdge = &edges[0];
   for (const Edge& edge : edges) {
     CVect2 crossing;
-    if (IntersectSegments2D(p, rayEnd, edge.from, edge.to, crossing) &&
-        SquaredDistance(crossing, p) < best) {
+    if (IntersectSegments2D(p, rayEnd, edge.from, edge.to, crossing) && SquaredDistance(crossing, p) < best) {
       best = SquaredDistance(crossing, p);
       bestEdge = &edge;
     }

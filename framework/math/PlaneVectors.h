@@ -1,10 +1,10 @@
-// Plane vector arithmetic on CVect2: the one-line formulas the AI and the racing rules build on.
+// PlaneVectors: plane vector arithmetic on CVect2: the one-line formulas the AI and the racing rules build on.
 // A plane point holds a world x and z; the plane direction of angle a is (cos a, −sin a).
 #pragma once
 
 #include <cmath>
 
-#include "framework/CVect2.h"
+#include "framework/math/CVect2.h"
 
 namespace framework {
 

@@ -14,10 +14,8 @@ using Permutation = std::array<std::uint8_t, kNoiseTableSize>;
 
 // The entries at both ends of the permutation, kept as the race sites' noise has always had them;
 // the middle is any fixed order of the remaining values.
-constexpr std::array<std::uint8_t, 10> kPermutationStart = {225, 155, 210, 108, 175,
-                                                            199, 221, 144, 203, 116};
-constexpr std::array<std::uint8_t, 11> kPermutationEnd = {100, 245, 0,  216, 186, 60,
-                                                          83,  105, 97, 204, 52};
+constexpr std::array<std::uint8_t, 10> kPermutationStart = {225, 155, 210, 108, 175, 199, 221, 144, 203, 116};
+constexpr std::array<std::uint8_t, 11> kPermutationEnd = {100, 245, 0, 216, 186, 60, 83, 105, 97, 204, 52};
 // Start of the xorshift sequence that orders the middle entries.
 constexpr std::uint32_t kShuffleSeed = 0x9e3779b9u;
 // 2/32767 as the game has always rounded it.

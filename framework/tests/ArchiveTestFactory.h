@@ -1,4 +1,4 @@
-// Test support for the object archive: a factory engine that makes the framework's node classes
+// ArchiveTestFactory: test support for the object archive: a factory engine that makes the framework's node classes
 // by class id, the teardown that breaks reference cycles a loaded graph may hold, and the read
 // the archive fuzz targets share.
 #pragma once
@@ -8,23 +8,23 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CEngineMain.h"
-#include "framework/CNodArray.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodContainerEngine.h"
-#include "framework/CNodGroup.h"
-#include "framework/CNodMetaParam.h"
-#include "framework/CNodParamBOOL.h"
-#include "framework/CNodParamDWORD.h"
-#include "framework/CNodParamGroup.h"
-#include "framework/CNodParamString.h"
-#include "framework/CNodParamclass.h"
-#include "framework/CNodStack.h"
-#include "framework/CStockTool.h"
-#include "framework/MemoryArchiveStream.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodContainerEngine.h"
+#include "framework/nod/CNodGroup.h"
+#include "framework/nod/CNodMetaParam.h"
+#include "framework/nod/CNodParamBOOL.h"
+#include "framework/nod/CNodParamDWORD.h"
+#include "framework/nod/CNodParamGroup.h"
+#include "framework/nod/CNodParamString.h"
+#include "framework/nod/CNodParamclass.h"
+#include "framework/nod/CNodStack.h"
+#include "framework/nod/CStockTool.h"
+#include "framework/nod/MemoryArchiveStream.h"
+#include "framework/nod/ResultCodes.h"
 
 // Makes every node class of the framework by class id; other ids give 8192, as a game factory
 // reports an unknown class. Remembers (without retaining) every node it made.
@@ -34,16 +34,26 @@ class ArchiveTestFactory : public CNodContainerEngine {
     // Named rather than looked up on the class list: a static library links a class (and so
     // registers its record) only when something refers to it.
     static const CNodClassRecord* const kRecords[] = {
-        CNod::ClassRecord(),           CNodStack::ClassRecord(),
-        CNodMFCmd::ClassRecord(),      CNodCmd::ClassRecord(),
-        CNodParam::ClassRecord(),      CNodGroup::ClassRecord(),
-        CNodArray::ClassRecord(),      CNodList::ClassRecord(),
-        CNodContainer::ClassRecord(),  CNodContainerEngine::ClassRecord(),
-        CEngineMain::ClassRecord(),    CNodCmdCallEngineRun::ClassRecord(),
-        CNodParamBOOL::ClassRecord(),  CNodParamclass::ClassRecord(),
-        CNodParamDWORD::ClassRecord(), CNodParamGroup::ClassRecord(),
-        CNodParamstruct::ClassRecord(), CNodParamString::ClassRecord(),
-        CNodContainerElt::ClassRecord(), CStockTool::ClassRecord(),
+        CNod::ClassRecord(),
+        CNodStack::ClassRecord(),
+        CNodMFCmd::ClassRecord(),
+        CNodCmd::ClassRecord(),
+        CNodParam::ClassRecord(),
+        CNodGroup::ClassRecord(),
+        CNodArray::ClassRecord(),
+        CNodList::ClassRecord(),
+        CNodContainer::ClassRecord(),
+        CNodContainerEngine::ClassRecord(),
+        CEngineMain::ClassRecord(),
+        CNodCmdCallEngineRun::ClassRecord(),
+        CNodParamBOOL::ClassRecord(),
+        CNodParamclass::ClassRecord(),
+        CNodParamDWORD::ClassRecord(),
+        CNodParamGroup::ClassRecord(),
+        CNodParamstruct::ClassRecord(),
+        CNodParamString::ClassRecord(),
+        CNodContainerElt::ClassRecord(),
+        CStockTool::ClassRecord(),
         CNodMetaParam::ClassRecord(),
     };
     *out = nullptr;

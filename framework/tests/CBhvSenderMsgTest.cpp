@@ -1,15 +1,16 @@
 // The message-sending behaviour (sending once or every run, explicit receivers and category
 // filters, receivers that go away, its chunks and their older forms) and named collections.
-#include "framework/CBhvSenderMsg.h"
+#include "framework/objects/CBhvSenderMsg.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "framework/CCollection.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CCollection.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace {
 
@@ -186,8 +187,7 @@ struct ReceiversCase {
   std::uint32_t result;
 };
 
-class SenderReceiversTest : public CBhvSenderMsgTest,
-                            public ::testing::WithParamInterface<ReceiversCase> {};
+class SenderReceiversTest : public CBhvSenderMsgTest, public ::testing::WithParamInterface<ReceiversCase> {};
 
 TEST_P(SenderReceiversTest, ReadsTheFirstBlock) {
   const ReceiversCase& c = GetParam();
@@ -204,17 +204,16 @@ TEST_P(SenderReceiversTest, ReadsTheFirstBlock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SenderReceiversTest,
-    ::testing::Values(
-        // ids 0x20 then 0x10 as stored: the list is 0x10, 0x20.
-        ReceiversCase{"Version1Ids", 1, {2, 0x20, 0, 0x10, 0}, {0x10, 0x20}, -1, 0u},
-        ReceiversCase{"Version2NoFilter", 2, {1, 0xFFFF}, {}, -1, 0u},
-        ReceiversCase{"Version2Filter", 2, {1, 7}, {}, 7, 0u},
-        ReceiversCase{"Version3Filter", 3, {1, 9, 0}, {}, 9, 0u},
-        ReceiversCase{"Version3IdsThenFilterUnread", 3, {0, 1, 5, 0, 1, 7, 0}, {5}, -1, 0u},
-        ReceiversCase{"CountBeyondTheChunk", 3, {0, 500, 5, 0}, {}, -1, kErrChunkRead}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SenderReceiversTest,
+                         ::testing::Values(
+                             // ids 0x20 then 0x10 as stored: the list is 0x10, 0x20.
+                             ReceiversCase{"Version1Ids", 1, {2, 0x20, 0, 0x10, 0}, {0x10, 0x20}, -1, 0u},
+                             ReceiversCase{"Version2NoFilter", 2, {1, 0xFFFF}, {}, -1, 0u},
+                             ReceiversCase{"Version2Filter", 2, {1, 7}, {}, 7, 0u},
+                             ReceiversCase{"Version3Filter", 3, {1, 9, 0}, {}, 9, 0u},
+                             ReceiversCase{"Version3IdsThenFilterUnread", 3, {0, 1, 5, 0, 1, 7, 0}, {5}, -1, 0u},
+                             ReceiversCase{"CountBeyondTheChunk", 3, {0, 500, 5, 0}, {}, -1, kErrChunkRead}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CBhvSenderMsgTest, SenderFilesHaveTheirOwnRoot) {
   CBhvSenderMsg* sender = Sender(false);

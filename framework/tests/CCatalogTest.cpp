@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/CPakCatalog.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/CPakCatalog.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 using Bytes = std::vector<uint8_t>;
 
 // An ELEM chunk of the main catalogue: version 1, id, name, 0, 0.
@@ -74,8 +74,7 @@ TEST(CCatalogTest, MainCatalogFileLayout) {
 
 TEST(CCatalogTest, EntriesAreWrittenAndReadInAscendingKeyOrder) {
   CMainCatalog written;
-  for (uint32_t id : {0x30u, 0x10u, 0x20u})
-    written.Set(id, CatalogEntry{"o" + std::to_string(id), 0, 0});
+  for (uint32_t id : {0x30u, 0x10u, 0x20u}) written.Set(id, CatalogEntry{"o" + std::to_string(id), 0, 0});
   CMemChunkStream s;
   s.OpenWrite();
   written.WriteCatalog(s);
@@ -102,16 +101,13 @@ TEST(CCatalogTest, TextKeysRoundTripAndOrderByteWise) {
   ASSERT_EQ(read.ReadCatalog(r), 0u);
   std::vector<std::string> keys;
   for (const auto& [key, entry] : read.GetEntries()) keys.push_back(key);
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"ATOM\\SHIP", "ATOM\\SHIP\\B.QLA", "ATOM\\Ship\\a.qla"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"ATOM\\SHIP", "ATOM\\SHIP\\B.QLA", "ATOM\\Ship\\a.qla"}));
   EXPECT_EQ(read.GetEntries(), written.GetEntries());
 }
 
 TEST(CCatalogTest, LaterEntryWithTheSameKeyWins) {
   CMainCatalog catalog;
-  ASSERT_EQ(ReadInto(catalog,
-                     CatalogFile("CAT ", 2, {MainElement(5, "first"), MainElement(5, "second")})),
-            0u);
+  ASSERT_EQ(ReadInto(catalog, CatalogFile("CAT ", 2, {MainElement(5, "first"), MainElement(5, "second")})), 0u);
   ASSERT_NE(catalog.Find(5), nullptr);
   EXPECT_EQ(catalog.Find(5)->name, "second");
 }
@@ -126,9 +122,7 @@ TEST(CCatalogTest, OtherChunksAmongTheEntriesAreSkipped) {
   Bytes other = MainElement(6, "other");
   other[0] = 'X';
   CMainCatalog catalog;
-  EXPECT_EQ(
-      ReadInto(catalog, CatalogFile("CAT ", 3, {MainElement(5, "a"), other, MainElement(7, "b")})),
-      0u);
+  EXPECT_EQ(ReadInto(catalog, CatalogFile("CAT ", 3, {MainElement(5, "a"), other, MainElement(7, "b")})), 0u);
   EXPECT_EQ(Keys(catalog), (std::vector<uint32_t>{5, 7}));
 }
 
@@ -145,8 +139,7 @@ TEST(CCatalogTest, WrongRootTagFailsAndKeepsWhatWasHeld) {
 // Every truncation, and every single flipped byte, of a valid catalogue reads without a crash;
 // truncations always give an error.
 TEST(CCatalogTest, DamagedCatalogueFilesAreRejectedSafely) {
-  const Bytes whole = CatalogFile(
-      "CAT ", 3, {MainElement(1, "one"), MainElement(2, "two"), MainElement(3, "three")});
+  const Bytes whole = CatalogFile("CAT ", 3, {MainElement(1, "one"), MainElement(2, "two"), MainElement(3, "three")});
   for (size_t length = 0; length < whole.size(); ++length) {
     CMainCatalog catalog;
     EXPECT_NE(ReadInto(catalog, Bytes(whole.begin(), whole.begin() + length)), 0u) << length;
@@ -199,8 +192,7 @@ TEST_F(CatalogsTest, MissingMainCatalogIsWrittenEmptyAndThenWorks) {
   EXPECT_EQ(LoadMainCatalog(m_mainPath), kErrOpenFailed);
   EXPECT_TRUE(GetMainCatalog().GetEntries().empty());
   ASSERT_EQ(SaveMainCatalog(), 0u);
-  EXPECT_EQ(platform::fs::ReadWholeFile(m_mainPath),
-            (Bytes{'C', 'A', 'T', ' ', 14, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(platform::fs::ReadWholeFile(m_mainPath), (Bytes{'C', 'A', 'T', ' ', 14, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
   ASSERT_EQ(LoadMainCatalog(m_mainPath), 0u);
 
   SetMainCatalogName(0x1a, "buoy_0x0001a");

@@ -6,27 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "framework/CFileChunkStream.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CFileChunkStream.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadBytes(const std::filesystem::path& path) {
-  return platform::fs::ReadWholeFile(path).value_or(Bytes{});
-}
+Bytes ReadBytes(const std::filesystem::path& path) { return platform::fs::ReadWholeFile(path).value_or(Bytes{}); }
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void PutU32(Bytes& bytes, size_t at, uint32_t v) {
@@ -75,8 +72,8 @@ struct Sample {
   bool sawItem = false;
 };
 
-// A reader of the sample following the reading walk; 0x10010013 for a wrong root tag and
-// 0x10010012 for a failed stream, as object readers answer.
+// A reader of the sample following the reading walk; kErrWrongTag (0x10010013) for a wrong root tag and
+// kErrChunkRead (0x10010012) for a failed stream, as object readers answer.
 uint32_t ReadSample(CChunkStream& s, uint32_t body, Sample& out) {
   ChunkHeader root;
   s.ReadChunkHeader(&root);
@@ -175,8 +172,7 @@ TEST(ChunkMemoryTest, FieldsAreLittleEndian) {
   const Bytes& b = s.GetData();
   ASSERT_EQ(b.size(), 2u + 2 + 4 + 4 + 4 + 12 + 16);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 16),
-            (Bytes{0x34, 0x12, 0xFE, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0xFF, 0xFF, 0xFF, 0xFF, 0x00,
-                   0x00, 0x80, 0x3F}));
+            (Bytes{0x34, 0x12, 0xFE, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F}));
 
   CMemChunkStream r;
   ASSERT_EQ(r.OpenRead(b), 0u);

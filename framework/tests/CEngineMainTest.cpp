@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/CEngineMain.h"
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodList.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CEngineMain.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/EngineTestProbes.h"
 
 namespace {
@@ -142,14 +142,8 @@ TEST_F(CEngineMainTest, AttachAndCurrentNotifySequences) {
   const std::vector<NotifyCase> cases = {
       {"attach", {kAttach}, {"e:4096"}, false},
       {"attach, make current", {kAttach, kMakeCurrent}, {"e:4096", "e:4098"}, true},
-      {"make current twice",
-       {kAttach, kMakeCurrent, kMakeCurrent},
-       {"e:4096", "e:4098", "e:4099", "e:4098"},
-       true},
-      {"detach the current engine",
-       {kAttach, kMakeCurrent, kDetach},
-       {"e:4096", "e:4098", "e:4099", "e:4097"},
-       false},
+      {"make current twice", {kAttach, kMakeCurrent, kMakeCurrent}, {"e:4096", "e:4098", "e:4099", "e:4098"}, true},
+      {"detach the current engine", {kAttach, kMakeCurrent, kDetach}, {"e:4096", "e:4098", "e:4099", "e:4097"}, false},
       {"detach another engine", {kAttach, kDetach}, {"e:4096", "e:4097"}, false},
   };
   for (const NotifyCase& c : cases) {

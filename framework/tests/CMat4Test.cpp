@@ -1,11 +1,11 @@
-#include "framework/CMat4.h"
+#include "framework/math/CMat4.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "framework/CMat3.h"
+#include "framework/math/CMat3.h"
 #include "platform/random/Random.h"
 
 namespace {
@@ -82,8 +82,7 @@ CMat4 RandomRigid(platform::RandomStream& random) {
 TEST(CMat4Test, MatMul4MatchesAHandProductAndAllowsAliasing) {
   const CMat4 a(CVect4(1, 2, 0, 0), CVect4(0, 1, 0, 3), CVect4(0, 0, 2, 0), CVect4(0, 0, 0, 1));
   const CMat4 b(CVect4(0, 1, 0, 0), CVect4(1, 0, 0, 0), CVect4(0, 0, 1, 5), CVect4(0, 0, 0, 1));
-  const CMat4 expected(CVect4(2, 1, 0, 0), CVect4(1, 0, 0, 3), CVect4(0, 0, 2, 10),
-                       CVect4(0, 0, 0, 1));
+  const CMat4 expected(CVect4(2, 1, 0, 0), CVect4(1, 0, 0, 3), CVect4(0, 0, 2, 10), CVect4(0, 0, 0, 1));
   CMat4 separate;
   EXPECT_EQ(MatMul4(&separate, &a, &b), &separate);
   ExpectMatNear<4>(separate, expected, 0.0f);
@@ -108,25 +107,21 @@ TEST(CMat4Test, InverseKnownCases) {
 
   // Zero on the diagonal's first place, largest first-column entry in the last row: only a row
   // swap makes the elimination possible.
-  const CMat4 permutation(CVect4(0, 1, 0, 0), CVect4(0, 0, 1, 0), CVect4(0, 0, 0, 1),
-                          CVect4(4, 0, 0, 0));
+  const CMat4 permutation(CVect4(0, 1, 0, 0), CVect4(0, 0, 1, 0), CVect4(0, 0, 0, 1), CVect4(4, 0, 0, 0));
   permutation.Inverse(&out);
-  const CMat4 expected(CVect4(0, 0, 0, 0.25f), CVect4(1, 0, 0, 0), CVect4(0, 1, 0, 0),
-                       CVect4(0, 0, 1, 0));
+  const CMat4 expected(CVect4(0, 0, 0, 0.25f), CVect4(1, 0, 0, 0), CVect4(0, 1, 0, 0), CVect4(0, 0, 1, 0));
   ExpectMatNear<4>(out, expected);
 
-  const CMat4 scaleMove(CVect4(2, 0, 0, 4), CVect4(0, 4, 0, -8), CVect4(0, 0, 0.5f, 1),
-                        CVect4(0, 0, 0, 1));
+  const CMat4 scaleMove(CVect4(2, 0, 0, 4), CVect4(0, 4, 0, -8), CVect4(0, 0, 0.5f, 1), CVect4(0, 0, 0, 1));
   CMat4 inPlace = scaleMove;
   inPlace.Inverse(&inPlace);
-  const CMat4 expectedScaleMove(CVect4(0.5f, 0, 0, -2), CVect4(0, 0.25f, 0, 2),
-                                CVect4(0, 0, 2, -2), CVect4(0, 0, 0, 1));
+  const CMat4 expectedScaleMove(CVect4(0.5f, 0, 0, -2), CVect4(0, 0.25f, 0, 2), CVect4(0, 0, 2, -2),
+                                CVect4(0, 0, 0, 1));
   ExpectMatNear<4>(inPlace, expectedScaleMove);
 }
 
 TEST(CMat4Test, SingularInverseGivesNonFiniteElements) {
-  const CMat4 singular(CVect4(1, 2, 3, 4), CVect4(2, 4, 6, 8), CVect4(0, 1, 0, 0),
-                       CVect4(0, 0, 0, 1));
+  const CMat4 singular(CVect4(1, 2, 3, 4), CVect4(2, 4, 6, 8), CVect4(0, 1, 0, 0), CVect4(0, 0, 0, 1));
   CMat4 out;
   singular.Inverse(&out);
   bool nonFinite = false;
@@ -220,8 +215,7 @@ TEST(CMat4Test, EulerTable) {
 TEST(CMat4Test, EulerIsZTimesYTimesXOfAxisRotations) {
   platform::RandomStream random(7);
   for (int n = 0; n < 20; ++n) {
-    const CVect3 angles(RandomUnit(random) * kPi, RandomUnit(random) * kPi,
-                        RandomUnit(random) * kPi);
+    const CVect3 angles(RandomUnit(random) * kPi, RandomUnit(random) * kPi, RandomUnit(random) * kPi);
     CVect3 xAxis(1, 0, 0);
     CVect3 yAxis(0, 1, 0);
     CVect3 zAxis(0, 0, 1);

@@ -1,6 +1,6 @@
 // Messages and message groups: subscriptions, direct sends and broadcasts with their results,
 // the receiving flag, and receivers that leave or die while messages are under way.
-#include "framework/CMsg.h"
+#include "framework/objects/CMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CGroupMsg.h"
+#include "framework/objects/CGroupMsg.h"
 
 namespace {
 
@@ -87,12 +87,27 @@ TEST_F(CMsgTest, SendsAndBroadcastsGiveTheirResults) {
       {"direct through a disabled group", {{0, {kSeaHeight}, false}}, 0, kSeaHeight, true, 1, {0}},
       {"broadcast, one handler answers 1", {{1, {kSeaHeight}, false}}, kBroadcast, kSeaHeight, false, 0, {1}},
       {"broadcast, handlers answer 1 and 0",
-       {{1, {kSeaHeight}, false}, {0, {kSeaHeight}, false}}, kBroadcast, kSeaHeight, false, 1, {1, 1}},
+       {{1, {kSeaHeight}, false}, {0, {kSeaHeight}, false}},
+       kBroadcast,
+       kSeaHeight,
+       false,
+       1,
+       {1, 1}},
       {"broadcast reaches only subscribers of the id",
-       {{0, {kSeaGet}, false}, {1, {kSeaHeight}, false}}, kBroadcast, kSeaHeight, false, 0, {0, 1}},
+       {{0, {kSeaGet}, false}, {1, {kSeaHeight}, false}},
+       kBroadcast,
+       kSeaHeight,
+       false,
+       0,
+       {0, 1}},
       {"broadcast to an empty group", {}, kBroadcast, EMSG_WIND_AT_POINT, false, 0, {}},
       {"broadcast skips a detached receiver",
-       {{0, {kSeaHeight}, true}, {1, {kSeaHeight}, false}}, kBroadcast, kSeaHeight, false, 0, {0, 1}},
+       {{0, {kSeaHeight}, true}, {1, {kSeaHeight}, false}},
+       kBroadcast,
+       kSeaHeight,
+       false,
+       0,
+       {0, 1}},
       {"broadcast through a disabled group", {{0, {kSeaHeight}, false}}, kBroadcast, kSeaHeight, true, 1, {0}},
       {"broadcast to a missing group", {{0, {}, false}}, kBroadcast, 0x300000, false, 1, {0}},
   };
@@ -189,8 +204,7 @@ TEST_F(CMsgTest, UnsubscribingOneIdLeavesTheGroupButKeepsTheOtherIds) {
   Receiver receiver;
   receiver.Unsubscribe(EMSG_ATTACH);
   EXPECT_EQ(FindMessageGroup(0x100000)->Find(&receiver), kNoPosition);
-  EXPECT_EQ(receiver.GetSubscribedIds(),
-            (std::vector<std::uint32_t>{EMSG_DETACH, EMSG_GROUP_LEAVE, EMSG_GROUP_JOIN}));
+  EXPECT_EQ(receiver.GetSubscribedIds(), (std::vector<std::uint32_t>{EMSG_DETACH, EMSG_GROUP_LEAVE, EMSG_GROUP_JOIN}));
   receiver.got.clear();
   EXPECT_EQ(SendMsg(nullptr, EMSG_GROUP_JOIN, 0, 0), 0);
   EXPECT_TRUE(receiver.got.empty()) << "broadcasts miss it";

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/CNodArray.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodContainerEngine.h"
-#include "framework/CNodList.h"
-#include "framework/CStockTool.h"
-#include "framework/MemoryArchiveStream.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodContainerEngine.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/CStockTool.h"
+#include "framework/nod/MemoryArchiveStream.h"
+#include "framework/nod/ResultCodes.h"
 
 namespace {
 
@@ -101,9 +101,15 @@ TEST(CNodArchiveTest, GroupPayloadIsFlagsThenMembersWithSharedOnesAsBackReferenc
   group->Add(shared);
   group->Add(shared);
   const Bytes expected = Concat({
-      {0x00, 0x10}, Le32(4 + 2 + 4 + 4 + (2 + 4 + 4 + 1) + 2), Le32(0xb),
-      {0x00, 0x00, 0x01, 0x00, 0x01, 0x00}, Le32(2),
-      {0x00, 0x10}, Le32(5), Le32(0x1), {0x00},
+      {0x00, 0x10},
+      Le32(4 + 2 + 4 + 4 + (2 + 4 + 4 + 1) + 2),
+      Le32(0xb),
+      {0x00, 0x00, 0x01, 0x00, 0x01, 0x00},
+      Le32(2),
+      {0x00, 0x10},
+      Le32(5),
+      Le32(0x1),
+      {0x00},
       {0x02, 0x20},
   });
   EXPECT_EQ(Store(group), expected);

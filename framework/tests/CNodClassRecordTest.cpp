@@ -1,6 +1,6 @@
 // Class records and the class-id table: every row once, records that match the table, type
 // checks that walk the base chain, and aliases that are never records.
-#include "framework/CNodClassRecord.h"
+#include "framework/nod/CNodClassRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CNod.h"
-#include "framework/CNodArray.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodList.h"
+#include "framework/nod/CNod.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodList.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ struct IdRange {
 };
 
 TEST(ClassIdTableTest, IdsLieInTheirRanges) {
-  const IdRange ranges[] = {{0x0, 0x6a}, {0x50000, 0x50000}, {0xd0000, 0xd0015},
-                            {0x80000000, 0x80004000}};
+  const IdRange ranges[] = {{0x0, 0x6a}, {0x50000, 0x50000}, {0xd0000, 0xd0015}, {0x80000000, 0x80004000}};
   for (const auto& row : kClassIdTable) {
     bool inside = false;
     for (const IdRange& range : ranges) {
@@ -141,7 +140,7 @@ struct KindCase {
 
 TEST(IsKindOfTest, ContainerWalksItsBaseChain) {
   CNodContainer container;
-  const KindCase cases[] = {{0xc, 1}, {0xb, 1}, {0x8, 1}, {0x1, 1}, {0x0, 1},
+  const KindCase cases[] = {{0xc, 1}, {0xb, 1},  {0x8, 1}, {0x1, 1},        {0x0, 1},
                             {0x9, 0}, {0x27, 0}, {0xe, 0}, {0x80002001, 0}, {0xffffffff, 0}};
   for (const KindCase& c : cases) {
     EXPECT_EQ(container.IsKindOf(c.asked), c.expected) << std::hex << c.asked;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodCmdCallEngineRun.h"
-#include "framework/CNodMetaParam.h"
-#include "framework/CNodParamBOOL.h"
-#include "framework/CNodStack.h"
-#include "framework/ParamValueRef.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodCmdCallEngineRun.h"
+#include "framework/nod/CNodMetaParam.h"
+#include "framework/nod/CNodParamBOOL.h"
+#include "framework/nod/CNodStack.h"
+#include "framework/nod/ParamValueRef.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/EngineTestProbes.h"
 
 namespace {

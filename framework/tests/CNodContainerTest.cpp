@@ -1,11 +1,11 @@
 // Keyed containers: keys and their groups, members by key, current members, result codes.
-#include "framework/CNodContainer.h"
+#include "framework/nod/CNodContainer.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/CNodArray.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/NodTestProbe.h"
 
 namespace {
@@ -112,9 +112,7 @@ TEST_F(CNodContainerTest, CurrentMemberIsAPlainUncheckedPointer) {
 // FindKey matches with KeysEqual; the other key operations compare plainly.
 class LowByteContainer : public CNodContainer {
  public:
-  int KeysEqual(std::uint32_t a, std::uint32_t b) const override {
-    return (a & 0xFF) == (b & 0xFF) ? 1 : 0;
-  }
+  int KeysEqual(std::uint32_t a, std::uint32_t b) const override { return (a & 0xFF) == (b & 0xFF) ? 1 : 0; }
 };
 
 TEST(CNodContainerKeysTest, FindKeyUsesKeysEqualOtherOperationsPlainEquality) {

@@ -1,7 +1,7 @@
 // Lists and arrays: one table of operations run against every group kind, with the member order,
 // counts and references expected after each step; the ForEach walk, and a list's walk whose
 // visits change the list; reference counting off.
-#include "framework/CNodGroup.h"
+#include "framework/nod/CNodGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <ostream>
 #include <string>
 
-#include "framework/CNodArray.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodList.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodArray.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/NodTestProbe.h"
 
 namespace {
@@ -25,9 +25,7 @@ struct GroupKind {
   GroupFactory make;
 };
 
-void PrintTo(const GroupKind& kind, std::ostream* os) {
-  *os << kind.name;
-}
+void PrintTo(const GroupKind& kind, std::ostream* os) { *os << kind.name; }
 
 const GroupKind kGroupKinds[] = {
     {"CNodList", [] { return static_cast<CNodGroup*>(new CNodList); }},
@@ -99,13 +97,24 @@ class GroupFixture : public ::testing::TestWithParam<GroupKind> {
 };
 
 // The insertions come first: the table relies on that order.
-enum class Op { AddTail, AddHead, Add, InsertBefore, InsertAfter, SetAt, RemoveHead, RemoveTail,
-                RemoveAt, Remove, RemoveAll };
+enum class Op {
+  AddTail,
+  AddHead,
+  Add,
+  InsertBefore,
+  InsertAfter,
+  SetAt,
+  RemoveHead,
+  RemoveTail,
+  RemoveAt,
+  Remove,
+  RemoveAll
+};
 
 struct Step {
   Op op;
-  char member;    // the member inserted, set or removed ('\0' for none)
-  char at;        // the member whose position the operation uses ('\0' for kNoPosition)
+  char member;        // the member inserted, set or removed ('\0' for none)
+  char at;            // the member whose position the operation uses ('\0' for kNoPosition)
   const char* after;  // members head to tail afterwards
 };
 
@@ -335,9 +344,7 @@ class WalkScene {
   WalkScene& operator=(const WalkScene&) = delete;
 
   void Add(char name) { list->AddTail(new NamedNod(name)); }
-  void InsertBefore(char name, char at) {
-    list->InsertBefore(new NamedNod(name), list->Find(Find(at)));
-  }
+  void InsertBefore(char name, char at) { list->InsertBefore(new NamedNod(name), list->Find(Find(at))); }
   void Remove(char name) { list->Remove(Find(name)); }
   void Destroy() {
     CNodList* gone = list;
@@ -376,8 +383,7 @@ struct WalkCase {
 
 const WalkCase kWalkCases[] = {
     {"the visit removes the next member", 'b', [](WalkScene& s) { s.Remove('c'); }, "abde", "abde"},
-    {"the visit removes the current member", 'b', [](WalkScene& s) { s.Remove('b'); }, "abcde",
-     "acde"},
+    {"the visit removes the current member", 'b', [](WalkScene& s) { s.Remove('b'); }, "abcde", "acde"},
     {"the visit removes the current and the next member", 'b',
      [](WalkScene& s) {
        s.Remove('b');
@@ -398,8 +404,8 @@ const WalkCase kWalkCases[] = {
        s.Add('f');
      },
      "abcdef", "abcdf"},
-    {"the visit inserts a member before itself", 'c',
-     [](WalkScene& s) { s.InsertBefore('f', 'c'); }, "abcde", "abfcde"},
+    {"the visit inserts a member before itself", 'c', [](WalkScene& s) { s.InsertBefore('f', 'c'); }, "abcde",
+     "abfcde"},
     {"the visit empties the list", 'b', [](WalkScene& s) { s.list->RemoveAll(); }, "ab", ""},
     {"the visit empties the list and adds a member", 'b',
      [](WalkScene& s) {
@@ -539,8 +545,8 @@ TEST_F(CNodArrayTest, InsertionFollowsTheIndexOrIsRefusedNeverLost) {
     m_array.Add(&m_members[0]);
     m_array.Add(&m_members[1]);
     NodPosition out = 99;
-    const int result = c.after ? m_array.InsertAfter(&m_members[2], c.pos, &out)
-                               : m_array.InsertBefore(&m_members[2], c.pos, &out);
+    const int result =
+        c.after ? m_array.InsertAfter(&m_members[2], c.pos, &out) : m_array.InsertBefore(&m_members[2], c.pos, &out);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(out, c.out);
     std::string layout;

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/CNodCmd.h"
-#include "framework/CNodList.h"
-#include "framework/CNodMetaParam.h"
-#include "framework/CNodParamDWORD.h"
-#include "framework/CNodParamGroup.h"
-#include "framework/CNodParamString.h"
-#include "framework/CNodParamclass.h"
-#include "framework/CNodParamstruct.h"
-#include "framework/CNodStack.h"
-#include "framework/ParamValueRef.h"
-#include "framework/ResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/CNodCmd.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/CNodMetaParam.h"
+#include "framework/nod/CNodParamDWORD.h"
+#include "framework/nod/CNodParamGroup.h"
+#include "framework/nod/CNodParamString.h"
+#include "framework/nod/CNodParamclass.h"
+#include "framework/nod/CNodParamstruct.h"
+#include "framework/nod/CNodStack.h"
+#include "framework/nod/ParamValueRef.h"
+#include "framework/nod/ResultCodes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Node base: reference counting and self-deletion, the non-owning child list, the network word.
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/ResultCodes.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/NodTestProbe.h"
 
 namespace {

@@ -1,20 +1,23 @@
 // Behaviour owners and the behaviour base: attaching, activation and the first-start rule, the
 // per-frame step, scene messages, and the owner's behaviour list and the behaviour file on disk.
-#include "framework/CObjBhv.h"
+#include "framework/objects/CObjBhv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/CBhv.h"
-#include "framework/CMWBase.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CMWBase.h"
+#include "framework/objects/CBhv.h"
 #include "platform/fs/Fs.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -149,18 +152,10 @@ TEST_F(CObjBhvTest, BehaviourFilesLiveInTheBehaviourFolderUnderTheirOwnRoot) {
 TEST_F(CObjBhvTest, BehaviourFileWithAnotherRootTagIsAReadError) {
   // The same behaviour file under its own root and under the owners' root.
   for (const char* root : {"BHV ", "BHVR"}) {
-    const std::vector<std::uint8_t> bytes = ChunkBuilder()
-                                                .Begin(root, 1)
-                                                .Named("bhv")
-                                                .Begin("SBSM", 1)
-                                                .Begin("SBHD", 1)
-                                                .U8(0)
-                                                .End()
-                                                .End()
-                                                .End()
-                                                .Bytes();
-    platform::fs::WriteFileAtomic(Base() / "atom" / "behavior" / "bhv_0x00777.qla",
-                                  std::span<const std::uint8_t>(bytes));
+    const std::vector<std::uint8_t> bytes =
+        ChunkBuilder().Begin(root, 1).Named("bhv").Begin("SBSM", 1).Begin("SBHD", 1).U8(0).End().End().End().Bytes();
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(Base() / "atom" / "behavior" / "bhv_0x00777.qla",
+                                              std::span<const std::uint8_t>(bytes)));
     framework::SetMainCatalogName(0x777, "bhv_0x00777");
     CountingBhv loaded;
     const bool ownRoot = std::string(root) == "BHV ";
@@ -387,8 +382,8 @@ struct StepCase {
 };
 
 const StepCase kStepCases[] = {
-    {"a step clears its owner, removing itself and the next ones", 'a',
-     [](OwnerScene& s) { s.owner->Clear(); }, "a", 0},
+    {"a step clears its owner, removing itself and the next ones", 'a', [](OwnerScene& s) { s.owner->Clear(); }, "a",
+     0},
     {"a step deletes its owner", 'b', [](OwnerScene& s) { s.DeleteOwner(); }, "ab", -1},
     {"a step attaches and activates a new behaviour", 'a',
      [](OwnerScene& s) { s.owner->ActivateBehaviour(s.Attach('d')); }, "abcd", 4},
@@ -435,8 +430,7 @@ struct BrokenListCase {
   const char* logged;
 };
 
-class BrokenBehaviourListTest : public CObjBhvTest,
-                                public ::testing::WithParamInterface<BrokenListCase> {};
+class BrokenBehaviourListTest : public CObjBhvTest, public ::testing::WithParamInterface<BrokenListCase> {};
 
 TEST_P(BrokenBehaviourListTest, LoadsWhatItCanAndReportsTheRest) {
   const BrokenListCase& c = GetParam();
@@ -453,9 +447,10 @@ TEST_P(BrokenBehaviourListTest, LoadsWhatItCanAndReportsTheRest) {
   const std::vector<std::uint8_t> bytes = builder.End().End().Bytes();
 
   CObjBhv owner;
-  testing::internal::CaptureStderr();
+  std::optional<test_support::LogCapture> capture(std::in_place);
   EXPECT_EQ(ReadChunksInto(owner, bytes), c.result);
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = capture->Text();
+  capture.reset();
   EXPECT_NE(log.find(c.logged), std::string::npos) << log;
   EXPECT_EQ(owner.GetBehaviourCount(), c.attached);
   if (c.attached > 0) {
@@ -467,13 +462,12 @@ TEST_P(BrokenBehaviourListTest, LoadsWhatItCanAndReportsTheRest) {
   EXPECT_EQ(extra->steps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenBehaviourListTest,
-    ::testing::Values(
-        BrokenListCase{"UnknownClass", 2, true, false, kErrChunkRead, 1, "class 0x8000fff0"},
-        BrokenListCase{"IdNotIndexed", 2, false, true, 0u, 1,
-                       "Je ne peux pas charger le behavior Bhv de l'objet owner"},
-        BrokenListCase{"CutShort", 3, false, false, kErrChunkRead, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenBehaviourListTest,
+                         ::testing::Values(BrokenListCase{"UnknownClass", 2, true, false, kErrChunkRead, 1,
+                                                          "class 0x8000fff0"},
+                                           BrokenListCase{"IdNotIndexed", 2, false, true, 0u, 1,
+                                                          "Je ne peux pas charger le behavior Bhv de l'objet owner"},
+                                           BrokenListCase{"CutShort", 3, false, false, kErrChunkRead, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

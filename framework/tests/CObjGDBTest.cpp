@@ -1,7 +1,7 @@
 // Persistent objects: object file names, folders and bytes, the name index, loading by name and
 // by id (also from a fresh process), corrupt and truncated files, saves that must not destroy
 // the previous file, embedded objects and object references.
-#include "framework/CObjGDB.h"
+#include "framework/objects/CObjGDB.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDataFolder.h"
-#include "framework/CMainCatalog.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/io/CMainCatalog.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "platform/os/Process.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 namespace stdfs = std::filesystem;
 
 constexpr char kChildBaseVariable[] = "QUARNEL_OBJGDB_CHILD_BASE";
@@ -147,9 +147,8 @@ TEST_F(CObjGDBTest, SaveWritesTheNamedFileAndIndexesItsId) {
   ASSERT_TRUE(stdfs::is_regular_file(file));
   EXPECT_EQ(TitleOnDisk(0x1a), "buoy_0x0001a");
   // Root "GDBM" version 1 holding "OBGD" version 1 and the name with its NUL.
-  const std::vector<uint8_t> expected = {'G', 'D', 'B', 'M', 25, 0, 0, 0, 1, 0,
-                                         'O', 'B', 'G', 'D', 15, 0, 0, 0, 1, 0,
-                                         'b', 'u', 'o', 'y', 0};
+  const std::vector<uint8_t> expected = {'G', 'D', 'B', 'M', 25, 0, 0, 0,   1,   0,   'O', 'B', 'G',
+                                         'D', 15,  0,   0,   0,  1, 0, 'b', 'u', 'o', 'y', 0};
   EXPECT_EQ(Bytes(file), expected);
   // Only the object file and main.cat: no temporary file is left behind.
   std::vector<std::string> names;
@@ -484,10 +483,9 @@ TEST(CObjGDBVectors, VectorsAreFloatsInComponentOrderAndReportTheStreamsFailure)
   CMemChunkStream out;
   out.OpenWrite();
   EXPECT_EQ(object.WriteChunkTo(&out), 0u);
-  const std::vector<uint8_t> expected = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0xc0,
-                                         0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x00, 0x00,
-                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                         0x00, 0x00, 0x00, 0x40};
+  const std::vector<uint8_t> expected = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0xc0, 0x00, 0x00,
+                                         0x00, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40};
   EXPECT_EQ(out.GetData(), expected);
 
   CMemChunkStream failed;

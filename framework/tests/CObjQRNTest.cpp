@@ -1,7 +1,7 @@
 // Game objects: frames and graphics, scale and box, the "QRN " chunk with its older "GFXS", the
 // registries and name lookup, behaviours reacting to their frame leaving the scene, and the
 // frame's network state. Also the list cursor.
-#include "framework/CObjQRN.h"
+#include "framework/objects/CObjQRN.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/CIteratorList.h"
-#include "framework/NetObjectLink.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CIteratorList.h"
+#include "framework/services/NetObjectLink.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
 
 // The network engine's packet as far as these tests need one: the stand-in link decodes it.
 class CNetPacket {
@@ -50,8 +51,7 @@ class TrackedObject : public CObjQRN {
 class FakeBuoy : public CObjQRN {
  public:
   const CNodClassRecord* GetClassRecord() const override {
-    static CNodClassRecord record{"CBouee", framework::ClassIdOf("CBouee"), nullptr,
-                                  &CObjQRN::ClassRecord, nullptr};
+    static CNodClassRecord record{"CBouee", framework::ClassIdOf("CBouee"), nullptr, &CObjQRN::ClassRecord, nullptr};
     return &record;
   }
 };
@@ -248,11 +248,10 @@ TEST_P(QrnSectionTest, ReadsTheGraphicsTheSectionHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QrnSectionTest,
-    ::testing::Values(
-        SectionCase{"Version2", 2, true, 1, kGraphicClass, 0u, 1, false},
-        SectionCase{"Version1HasNoVisibleByte", 1, false, 2, kGraphicClass, 0u, 2, true},
-        SectionCase{"UnknownGraphicClass", 2, true, 1, 0x8000fff1, kErrChunkRead, 0, false},
-        SectionCase{"NotAGraphicsClass", 2, true, 1, 0x80000001, kErrChunkRead, 0, false}),
+    ::testing::Values(SectionCase{"Version2", 2, true, 1, kGraphicClass, 0u, 1, false},
+                      SectionCase{"Version1HasNoVisibleByte", 1, false, 2, kGraphicClass, 0u, 2, true},
+                      SectionCase{"UnknownGraphicClass", 2, true, 1, 0x8000fff1, kErrChunkRead, 0, false},
+                      SectionCase{"NotAGraphicsClass", 2, true, 1, 0x80000001, kErrChunkRead, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CObjQRNTest, AMissingSectionIsAWrongTag) {
@@ -498,9 +497,9 @@ TEST_F(CObjQRNTest, NetworkStateMovesOnlyXZAndTwoAnglesFromAnAllowedPlayer) {
 
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<std::pair<std::uint32_t, CNetPacket>> ignored = {
-      {8, CNetPacket{4, Floats({50, 50, 0, 0})}},             // not allowed to move it
-      {7, CNetPacket{4, Floats({50, 50, nan, 0})}},           // not a number
-      {7, CNetPacket{4, std::vector<std::uint8_t>(10, 0)}},   // too short
+      {8, CNetPacket{4, Floats({50, 50, 0, 0})}},            // not allowed to move it
+      {7, CNetPacket{4, Floats({50, 50, nan, 0})}},          // not a number
+      {7, CNetPacket{4, std::vector<std::uint8_t>(10, 0)}},  // too short
   };
   for (auto [player, packet] : ignored) {
     EXPECT_EQ(boat->OnNetMessage(player, &packet), 0);

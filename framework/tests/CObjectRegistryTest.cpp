@@ -1,13 +1,13 @@
 // The id registry: automatic keys for objects without an id, walks by index through the cached
 // position, leaving by pointer.
-#include "framework/CObjectRegistry.h"
+#include "framework/objects/CObjectRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "framework/CObjGDB.h"
+#include "framework/objects/CObjGDB.h"
 
 namespace {
 

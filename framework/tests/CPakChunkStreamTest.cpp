@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/CDataFolder.h"
-#include "framework/CMemChunkStream.h"
-#include "framework/CPakChunkStream.h"
-#include "framework/CPakWriter.h"
-#include "framework/Catalogs.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/CPakChunkStream.h"
+#include "framework/io/CPakWriter.h"
+#include "framework/io/Catalogs.h"
+#include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 namespace stdfs = std::filesystem;
 
 void WriteText(const stdfs::path& path, const std::string& text) {
@@ -123,8 +123,7 @@ TEST_F(PakTest, UnreadableCatalogueLeavesTheFolderWithoutArchive) {
   stdfs::remove(m_base / "Atom" / "Ship" / "x.qla");
   Reload();
   EXPECT_EQ(Contents("atom/ship/x.qla"), "x");
-  std::fstream cat(m_base / "Atom" / "Ship" / "SHIP.CAT",
-                   std::ios::in | std::ios::out | std::ios::binary);
+  std::fstream cat(m_base / "Atom" / "Ship" / "SHIP.CAT", std::ios::in | std::ios::out | std::ios::binary);
   cat.put('X');
   cat.close();
   Reload();

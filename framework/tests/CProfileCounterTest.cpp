@@ -1,4 +1,4 @@
-#include "framework/CProfileCounter.h"
+#include "framework/time/CProfileCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ProfileSection.h"
+#include "framework/time/ProfileSection.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ void NestedBeyondTheNameField(int levels) {
 }
 
 void LongNamedSection() {
-  QRN_PROFILE_SECTION(
-      "CAVeryLongClassNameThatDoesNotFitTheField::AndAnOperationNameThatIsLongerStill");
+  QRN_PROFILE_SECTION("CAVeryLongClassNameThatDoesNotFitTheField::AndAnOperationNameThatIsLongerStill");
 }
 
 // Expected line before the cycle columns: calls, then the 64-character name field.
@@ -145,8 +144,7 @@ TEST_F(CProfileCounterTest, NameFieldStaysSixtyFourCharactersWide) {
   // Depth 71: all indent, no room left for the name.
   ExpectLine(lines[1], LinePrefix("       1 /       1", std::string(64, ' ')));
   ExpectLine(lines[2],
-             LinePrefix("       1 /       1",
-                        "CAVeryLongClassNameThatDoesNotFitTheField::AndAnOperationNameTha"));
+             LinePrefix("       1 /       1", "CAVeryLongClassNameThatDoesNotFitTheField::AndAnOperationNameTha"));
 }
 
 TEST_F(CProfileCounterTest, UnopenableLogWritesNothingButEmptiesTheRegistry) {

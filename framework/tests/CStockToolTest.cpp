@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodCmd.h"
-#include "framework/CNodContainer.h"
-#include "framework/CNodContainerElt.h"
-#include "framework/CNodList.h"
-#include "framework/CNodStack.h"
-#include "framework/CStockTool.h"
-#include "framework/MemoryArchiveStream.h"
-#include "framework/ResultCodes.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodCmd.h"
+#include "framework/nod/CNodContainer.h"
+#include "framework/nod/CNodContainerElt.h"
+#include "framework/nod/CNodList.h"
+#include "framework/nod/CNodStack.h"
+#include "framework/nod/CStockTool.h"
+#include "framework/nod/MemoryArchiveStream.h"
+#include "framework/nod/ResultCodes.h"
 #include "framework/tests/ArchiveTestFactory.h"
 
 namespace {
@@ -116,9 +116,8 @@ TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
   container->AddKey(4, nullptr);
   container->AddToKey(4, shared, nullptr);
   container->SetCurrent(4, shared);
-  for (CNod* member :
-       {static_cast<CNod*>(shared), static_cast<CNod*>(path), static_cast<CNod*>(shared),
-        static_cast<CNod*>(container), static_cast<CNod*>(root)}) {
+  for (CNod* member : {static_cast<CNod*>(shared), static_cast<CNod*>(path), static_cast<CNod*>(shared),
+                       static_cast<CNod*>(container), static_cast<CNod*>(root)}) {
     root->Add(member);
   }
   const Bytes bytes = Store(root);
@@ -197,25 +196,20 @@ std::vector<HostileCase> HostileCases() {
       {"tag with another top nibble", ArchiveBytes().U16(0xF001).bytes, -1},
       {"back reference before any node", ArchiveBytes().U16(0x2001).bytes, 256},
       {"back reference to number 0", ArchiveBytes().U16(0x2000).bytes, 256},
-      {"long back reference to an unread number", ArchiveBytes().U16(0x2FFF).U32(0xFFFFFFFF).bytes,
-       256},
-      {"back reference to a number not yet read",
-       ArchiveBytes().New(0xb).GroupHeader(1).U16(0x2002).bytes, 256},
+      {"long back reference to an unread number", ArchiveBytes().U16(0x2FFF).U32(0xFFFFFFFF).bytes, 256},
+      {"back reference to a number not yet read", ArchiveBytes().New(0xb).GroupHeader(1).U16(0x2002).bytes, 256},
       {"unknown class id", ArchiveBytes().New(0x12345).U8(0).bytes, 8192},
       {"unrecognised version byte", ArchiveBytes().New(0x1).U8(7).bytes, 12289},
       {"version byte of the base", ArchiveBytes().New(0x6).U8(0).U8(1).U32(0).bytes, 12289},
-      {"huge member count", ArchiveBytes().New(0xb).GroupHeader(0xFFFFFFFF).U16(0x2001).bytes,
-       shortRead},
+      {"huge member count", ArchiveBytes().New(0xb).GroupHeader(0xFFFFFFFF).U16(0x2001).bytes, shortRead},
       {"truncated payload", ArchiveBytes().New(0x6).U8(0).U8(0).U16(0).bytes, shortRead},
       {"truncated header", ArchiveBytes().U16(0x1000).U16(0).bytes, shortRead},
-      {"path capacity too large",
-       ArchiveBytes().New(0x2).U8(0).U8(0).U32(0x7FFFFFFF).U32(0).U32(0xFFFFFFFF).bytes, 256},
-      {"path count over capacity",
-       ArchiveBytes().New(0x2).U8(0).U8(0).U32(2).U32(3).U32(2).U32(0).U32(0).bytes, 4096},
-      {"path level beyond count",
-       ArchiveBytes().New(0x2).U8(0).U8(0).U32(2).U32(1).U32(1).U32(0).U32(0).bytes, 4096},
-      {"element group that is not a group",
-       ArchiveBytes().New(0x27).U8(0).U8(0).U32(4).U16(0).New(0x1).U8(0).bytes, 256},
+      {"path capacity too large", ArchiveBytes().New(0x2).U8(0).U8(0).U32(0x7FFFFFFF).U32(0).U32(0xFFFFFFFF).bytes,
+       256},
+      {"path count over capacity", ArchiveBytes().New(0x2).U8(0).U8(0).U32(2).U32(3).U32(2).U32(0).U32(0).bytes, 4096},
+      {"path level beyond count", ArchiveBytes().New(0x2).U8(0).U8(0).U32(2).U32(1).U32(1).U32(0).U32(0).bytes, 4096},
+      {"element group that is not a group", ArchiveBytes().New(0x27).U8(0).U8(0).U32(4).U16(0).New(0x1).U8(0).bytes,
+       256},
       {"nesting too deep", deep.bytes, -1},
   };
 }

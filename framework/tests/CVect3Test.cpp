@@ -1,9 +1,9 @@
-#include "framework/CVect3.h"
+#include "framework/math/CVect3.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/CVect2.h"
-#include "framework/CVect4.h"
+#include "framework/math/CVect2.h"
+#include "framework/math/CVect4.h"
 
 namespace {
 
@@ -31,10 +31,8 @@ TEST(CVect3Test, NormalizeTable) {
     CVect3 out;
   };
   const Case cases[] = {
-      {{3, 0, 4}, 1.0f, true, {0.6f, 0, 0.8f}},
-      {{0, 0, 0}, 1.0f, false, {0, 0, 0}},
-      {{0, -5, 0}, 2.0f, true, {0, -2, 0}},
-      {{1, 1, 1}, 3.0f, true, {1.7320508f, 1.7320508f, 1.7320508f}},
+      {{3, 0, 4}, 1.0f, true, {0.6f, 0, 0.8f}},      {{0, 0, 0}, 1.0f, false, {0, 0, 0}},
+      {{0, -5, 0}, 2.0f, true, {0, -2, 0}},          {{1, 1, 1}, 3.0f, true, {1.7320508f, 1.7320508f, 1.7320508f}},
       {{1e-30f, 0, 0}, 1.0f, false, {1e-30f, 0, 0}},  // the squared length underflows to 0
   };
   for (const Case& c : cases) {

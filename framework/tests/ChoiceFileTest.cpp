@@ -8,13 +8,13 @@
 
 #include "framework/io/ChoiceFile.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
 using namespace std::string_literals;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 std::string ReadBytes(const std::filesystem::path& path) {
   const auto bytes = platform::fs::ReadWholeFile(path);

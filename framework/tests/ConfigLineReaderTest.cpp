@@ -51,7 +51,9 @@ TEST(ConfigLineReaderTest, NumbersFollowTheFirstEqualsSign) {
       {"=42", 42},
       {"Width 640\n", std::nullopt},
       {"Wid\0th=640\n"s, std::nullopt},
-      {"Width=64\0" "0\n"s, 64},
+      {"Width=64\0"
+       "0\n"s,
+       64},
       {"Width=99999999999\n", 2147483647},
       {"Width=-99999999999\n", -2147483647 - 1},
   };

@@ -1,17 +1,16 @@
-// Test engines and commands that record what the main engine does to them.
+// EngineTestProbes: test engines and commands that record what the main engine does to them.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "framework/CNodCmd.h"
-#include "framework/CNodContainerEngine.h"
+#include "framework/nod/CNodCmd.h"
+#include "framework/nod/CNodContainerEngine.h"
 
 // Records Start, Stop, Run and Notify calls in one shared log, as "<name>:<call>".
 class ProbeEngine : public CNodContainerEngine {
  public:
-  ProbeEngine(std::string name, std::vector<std::string>* log)
-      : m_name(std::move(name)), m_log(log) {}
+  ProbeEngine(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
   int Start() override { return Record("Start"); }
   int Stop() override { return Record("Stop"); }
@@ -36,8 +35,7 @@ class ProbeEngine : public CNodContainerEngine {
 // A tick command that logs its name when executed and returns a settable result.
 class ProbeCommand : public CNodCmd {
  public:
-  ProbeCommand(std::string name, std::vector<std::string>* log)
-      : m_name(std::move(name)), m_log(log) {}
+  ProbeCommand(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
   int Execute() override {
     m_log->push_back(m_name);

@@ -1,4 +1,4 @@
-#include "framework/GameClock.h"
+#include "framework/time/GameClock.h"
 
 #include <gtest/gtest.h>
 
@@ -149,10 +149,8 @@ TEST(ElapsedMsTest, DifferencesAcrossTheSignFlipAndTheWrap) {
     int32_t expected;
   };
   const Case cases[] = {
-      {100, 40, 60},
-      {40, 100, -60},
-      {kMin + 5, kMax - 4, 10},   // signed overflow point
-      {3, -7, 10},                // unsigned wrap point
+      {100, 40, 60},   {40, 100, -60}, {kMin + 5, kMax - 4, 10},  // signed overflow point
+      {3, -7, 10},                                                // unsigned wrap point
       {kMax, kMax, 0},
   };
   for (const Case& c : cases) {

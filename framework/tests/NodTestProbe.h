@@ -1,10 +1,10 @@
-// Test node that records what happens to it: parent notices, Notify calls and its destruction.
+// NodTestProbe: test node that records what happens to it: parent notices, Notify calls and its destruction.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 
 struct NodProbeLog {
   std::vector<const CNod*> removedFrom;  // parents that told OnRemovedFromParent

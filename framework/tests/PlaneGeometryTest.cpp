@@ -49,9 +49,8 @@ TEST(PlaneGeometryTest, VectorAngleTable) {
     float angle;
   };
   const Case cases[] = {
-      {{1, 0}, 0},          {{0, -1}, kPi / 2},       {{-1, 0}, kPi},
-      {{0, 1}, 3 * kPi / 2}, {{0, 0}, 0},               {{2, -2}, kPi / 4},
-      {{3, 3}, 7 * kPi / 4}, {{std::numeric_limits<float>::quiet_NaN(), 1}, 0},
+      {{1, 0}, 0}, {{0, -1}, kPi / 2}, {{-1, 0}, kPi},        {{0, 1}, 3 * kPi / 2},
+      {{0, 0}, 0}, {{2, -2}, kPi / 4}, {{3, 3}, 7 * kPi / 4}, {{std::numeric_limits<float>::quiet_NaN(), 1}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.v.x << "," << c.v.y);

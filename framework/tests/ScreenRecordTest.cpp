@@ -7,12 +7,12 @@
 #include "framework/io/GameScreenConfig.h"
 #include "framework/io/ScreenRecord.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 constexpr std::string_view kThreeLines = "FullScreen=1\r\nWidth=1024\r\nHeight=768\r\n";
 
@@ -83,8 +83,7 @@ TEST(GameScreenConfigTest, AMissingFileGivesTheDefaults) {
   TempFolder folder;
   EXPECT_EQ(ReadGameScreenConfig(folder / "OpenCfg.txt"), GameScreenConfig());
   ASSERT_TRUE(platform::fs::WriteFileAtomic(folder / "opencfg.txt", kThreeLines));
-  EXPECT_EQ(ReadGameScreenConfig(folder / "OpenCfg.txt"), (GameScreenConfig{1024, 768, 16}))
-      << "found without case";
+  EXPECT_EQ(ReadGameScreenConfig(folder / "OpenCfg.txt"), (GameScreenConfig{1024, 768, 16})) << "found without case";
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 #include "framework/io/TessalyRecord.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace framework;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 const std::string kHead =
     "DDrawDevice=0\r\nFullScreen=1\r\nWidth=800\r\nHeight=600\r\nColorDepth=16\r\nD3dDriver=1\r\n";
@@ -32,10 +32,11 @@ TEST(TessalyRecordTest, TheRecordListsItsFieldsAndOneLinePerOption) {
   TessalyRecord record = FullScreenRecord();
   record.fullScreen = 7;
   record.options = {{2, true, false}, {8, true, true}, {2, false, true}};
-  EXPECT_EQ(FormatTessalyRecord(record), kHead + "NbRenderOptions=3\r\n"
-                                                 "ZBuffering=Y_N\r\n"
-                                                 "Rendering in true color mode=Y_Y\r\n"
-                                                 "ZBuffering=N_Y\r\n");
+  EXPECT_EQ(FormatTessalyRecord(record), kHead +
+                                             "NbRenderOptions=3\r\n"
+                                             "ZBuffering=Y_N\r\n"
+                                             "Rendering in true color mode=Y_Y\r\n"
+                                             "ZBuffering=N_Y\r\n");
   TessalyRecord windowed;
   EXPECT_EQ(FormatTessalyRecord(windowed),
             "DDrawDevice=255\r\nFullScreen=0\r\nWidth=0\r\nHeight=0\r\nColorDepth=0\r\nD3dDriver=255\r\n"
@@ -55,8 +56,7 @@ TEST(TessalyRecordTest, OptionNamesMatchWithoutCaseAndTakeTheTablesSpelling) {
   const TessalyRecordRead read = ParseTessalyRecord(kHead + "NbRenderOptions=2\nzbuffering=Y_N\nALPHA BLENDING=N_Y");
   ASSERT_EQ(read.reached, TessalyRecordPart::kAll);
   EXPECT_EQ(read.record.options, (std::vector<RenderOptionLine>{{2, true, false}, {10, false, true}}));
-  EXPECT_EQ(FormatTessalyRecord(read.record),
-            kHead + "NbRenderOptions=2\r\nZBuffering=Y_N\r\nAlpha blending=N_Y\r\n");
+  EXPECT_EQ(FormatTessalyRecord(read.record), kHead + "NbRenderOptions=2\r\nZBuffering=Y_N\r\nAlpha blending=N_Y\r\n");
 }
 
 TEST(TessalyRecordTest, FlagsAreReadFromTheirPlaceAfterTheEqualsSign) {
@@ -64,12 +64,8 @@ TEST(TessalyRecordTest, FlagsAreReadFromTheirPlaceAfterTheEqualsSign) {
     std::string line;
     RenderOptionLine option;
   } cases[] = {
-      {"Dithering=Y_Y", {6, true, true}},
-      {"Dithering=YxY", {6, true, true}},
-      {"Dithering=y_y", {6, false, false}},
-      {"Dithering=Y", {6, true, false}},
-      {"Dithering=", {6, false, false}},
-      {"Dithering=N_Y\r\n", {6, false, true}},
+      {"Dithering=Y_Y", {6, true, true}}, {"Dithering=YxY", {6, true, true}}, {"Dithering=y_y", {6, false, false}},
+      {"Dithering=Y", {6, true, false}},  {"Dithering=", {6, false, false}},  {"Dithering=N_Y\r\n", {6, false, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -96,11 +92,14 @@ TEST(TessalyRecordTest, AFailedReadSaysWhichPartsWereReadWhole) {
       {"unknown option", kHead + "NbRenderOptions=2\nZBuffering=Y_N\nFog=Y_N\n", TessalyRecordPart::kDriver, 1},
       {"option without '='", kHead + "NbRenderOptions=1\nZBuffering Y_N\n", TessalyRecordPart::kDriver, 0},
       {"fewer options than counted", kHead + "NbRenderOptions=3\nGouraud=Y_N\n", TessalyRecordPart::kDriver, 1},
-      {"twelve options", kHead + "NbRenderOptions=12\n" + [] {
-         std::string lines;
-         for (int i = 0; i < 12; ++i) lines += "Gouraud=Y_N\n";
-         return lines;
-       }(), TessalyRecordPart::kAll, 12},
+      {"twelve options",
+       kHead + "NbRenderOptions=12\n" +
+           [] {
+             std::string lines;
+             for (int i = 0; i < 12; ++i) lines += "Gouraud=Y_N\n";
+             return lines;
+           }(),
+       TessalyRecordPart::kAll, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

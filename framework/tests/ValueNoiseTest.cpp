@@ -63,8 +63,7 @@ TEST(ValueNoiseTest, LatticePointsGiveTheirLatticeValueAlsoBelowZero) {
   for (int i = -300; i <= 300; i += 7) {
     for (int j = -260; j <= 260; j += 13) {
       for (int k : {-513, -256, -1, 0, 1, 255, 256, 700}) {
-        ASSERT_EQ(Noise3D(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)),
-                  LatticeValue(i, j, k))
+        ASSERT_EQ(Noise3D(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)), LatticeValue(i, j, k))
             << i << "," << j << "," << k;
       }
     }

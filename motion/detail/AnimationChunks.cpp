@@ -1,9 +1,9 @@
 // The section of keys and tracks: fields and scale sub-chunks.
 #include "motion/detail/AnimationChunks.h"
 
-#include "framework/CObjQRN.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/objects/ChunkSteps.h"
 
 namespace motion::detail {
 
@@ -48,9 +48,8 @@ std::uint32_t WriteAnimationSection(CObjQRN& object, const AnimationSection& tag
     return framework::kErrChunkWrite;
   }
   const auto subChunk = [stream](const char* tag, const std::function<bool()>& write) {
-    return framework::detail::WriteSection(*stream, tag, kVersion, [&] {
-      return write() ? 0u : framework::kErrChunkWrite;
-    });
+    return framework::detail::WriteSection(*stream, tag, kVersion,
+                                           [&] { return write() ? 0u : framework::kErrChunkWrite; });
   };
   const std::uint32_t result = framework::detail::WriteSection(*stream, tags.section, kVersion, [&] {
     std::uint32_t written = subChunk(tags.fields, [&] { return writeFields(*stream); });

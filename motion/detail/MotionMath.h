@@ -1,4 +1,4 @@
-// Small arithmetic shared by the motion-node library's files: exact float comparison and safe
+// MotionMath: small arithmetic shared by the motion-node library's files: exact float comparison and safe
 // float truncation.
 #pragma once
 

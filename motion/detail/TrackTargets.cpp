@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/CBhv.h"
-#include "framework/CObjBhv.h"
-#include "framework/CNodClassRecord.h"
-#include "framework/CObjQRN.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CObjBhv.h"
+#include "framework/objects/CObjQRN.h"
 
 namespace motion::detail {
 

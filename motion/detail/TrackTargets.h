@@ -1,9 +1,9 @@
-// How tracks and their contexts reach the frames they move: the frame of a target, the host of
+// TrackTargets: how tracks and their contexts reach the frames they move: the frame of a target, the host of
 // a behaviour, and the scale of a frame's attached object.
 #pragma once
 
-#include "framework/CVect3.h"
-#include "framework/SceneLinks.h"
+#include "framework/math/CVect3.h"
+#include "framework/services/SceneLinks.h"
 
 class CNod;
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/CQRNPath.h"
@@ -17,12 +17,9 @@ namespace {
 
 CObjQRN* MakeReader(std::uint8_t kind) {
   switch (kind % 3) {
-    case 0:
-      return new CQRNKey();
-    case 1:
-      return new CQRNTrack();
-    default:
-      return new CQRNPath();
+    case 0: return new CQRNKey();
+    case 1: return new CQRNTrack();
+    default: return new CQRNPath();
   }
 }
 

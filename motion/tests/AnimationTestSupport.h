@@ -1,4 +1,4 @@
-// Test support of the key, track, path and key-framer tests: a base folder with the animation
+// AnimationTestSupport: test support of the key, track, path and key-framer tests: a base folder with the animation
 // folder, the factory making keys, tracks and paths, a live key-framer, frames that tell world
 // from parent coordinates and count their moves, and the hanging of tracks and keys in a scene
 // as the 3-D engine's frames do it.
@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "framework/CObjQRN.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/objects/CObjQRN.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNKeyFramer.h"
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
+#include "tests/support/BehaviourFixture.h"
 
 namespace animation_test {
 
@@ -108,8 +108,8 @@ class AnimationFixture : public behaviour_test::BehaviourFixture {
 
   // A key at timeMs on a new frame at local (relative to the track's frame) with own angles,
   // made a child of trackFrame: the key joins the track attached to that frame.
-  CQRNKey* HangKey(SpyFrame* trackFrame, std::uint32_t timeMs, const CVect3& local,
-                   const CVect3& ownAngles = CVect3(), SpyFrame** frameOut = nullptr) {
+  CQRNKey* HangKey(SpyFrame* trackFrame, std::uint32_t timeMs, const CVect3& local, const CVect3& ownAngles = CVect3(),
+                   SpyFrame** frameOut = nullptr) {
     auto* key = new CQRNKey();
     key->AddRef();
     key->SetTime(timeMs);

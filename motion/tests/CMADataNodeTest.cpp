@@ -9,16 +9,13 @@
 #include "motion/CMNIPort.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNOPort.h"
-#include "motion/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
 
 namespace {
 
 class RecordingCallBack : public CCallBack {
  public:
-  RecordingCallBack(std::vector<int>& log, int id, int& alive)
-      : m_log(log), m_id(id), m_alive(alive) {
-    ++m_alive;
-  }
+  RecordingCallBack(std::vector<int>& log, int id, int& alive) : m_log(log), m_id(id), m_alive(alive) { ++m_alive; }
   ~RecordingCallBack() override { --m_alive; }
   void Call(int32_t argument) override { m_log.push_back(m_id * 10 + argument); }
 

@@ -54,10 +54,8 @@ struct CloneCase {
 TEST(CMNDataTest, CloneAndDiffersPerKind) {
   const CloneCase cases[] = {
       {"int", [] { return new CMNInt(7); }, [](CMNData* d) { static_cast<CMNInt*>(d)->Set(8); }},
-      {"float", [] { return new CMNFloat(1.5f); },
-       [](CMNData* d) { static_cast<CMNFloat*>(d)->Set(1.25f); }},
-      {"vector", [] { return new CMNVect3(1, 2, 3); },
-       [](CMNData* d) { static_cast<CMNVect3*>(d)->Set(1, 2, 4); }},
+      {"float", [] { return new CMNFloat(1.5f); }, [](CMNData* d) { static_cast<CMNFloat*>(d)->Set(1.25f); }},
+      {"vector", [] { return new CMNVect3(1, 2, 3); }, [](CMNData* d) { static_cast<CMNVect3*>(d)->Set(1, 2, 4); }},
       {"quaternion", [] { return new CMNQuat(1, 0, 0, 0); },
        [](CMNData* d) { static_cast<CMNQuat*>(d)->Set(1, 0, 0.5f, 0); }},
       {"matrix", [] { return new CMNMat4(); },

@@ -9,9 +9,9 @@
 #include "motion/CMNKeyList.h"
 #include "motion/CMNQuat.h"
 #include "motion/CMNVect3.h"
-#include "motion/CMNodeKFFLoat.h"
-#include "motion/CMNodeKFQuat.h"
-#include "motion/CMNodeKFV3.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKFQuat.h"
+#include "motion/nodes/CMNodeKFV3.h"
 
 namespace {
 
@@ -58,10 +58,7 @@ TEST(CMNodeKFTest, FloatInterpolationTable) {
   const TypeCase cases[] = {
       {"linear", CMNodeKF::kLinear, kTwoKeys, {{0.5f, 2.5f}, {-1, 0}, {3, 10}, {2, 10}, {1, 5}}},
       {"step", CMNodeKF::kStep, kTwoKeys, {{0.5f, 0}, {2, 0}, {3, 0}}},
-      {"step, three keys",
-       CMNodeKF::kStep,
-       {{0, 1}, {1, 2}, {2, 3}},
-       {{1.5f, 2}, {1, 1}, {5, 2}, {-3, 1}}},
+      {"step, three keys", CMNodeKF::kStep, {{0, 1}, {1, 2}, {2, 3}}, {{1.5f, 2}, {1, 1}, {5, 2}, {-3, 1}}},
       {"cubic reproduces linear data", CMNodeKF::kCubic, kLine, {{1.5f, 1.5f}, {0.25f, 0.25f}}},
       // Segment 1: m0 = (4-0)*1/2 = 2, m1 = (9-1)*1/2 = 4 -> 1 + 1 + 0.25 + 0 = 2.25.
       // Segment 0: m0 = 1, m1 = 2 -> 0.5 - 0.25 + 0.125 = 0.375.
@@ -72,15 +69,9 @@ TEST(CMNodeKFTest, FloatInterpolationTable) {
       // Last segment: the key after is the last key again, so the curve bends: 2.4375.
       {"quadratic, last segment", CMNodeKF::kQuadratic, kLine, {{2.25f, 2.4375f}}},
       // u = 0.25: (3u^2 - 2u^3) * 10 = 1.5625; tangents 4 and -2 add 0.5625 and 0.09375.
-      {"hermite with tangents",
-       CMNodeKF::kHermite,
-       {{0, 0, true, 4}, {2, 10, true, -2}},
-       {{0.5f, 2.21875f}}},
+      {"hermite with tangents", CMNodeKF::kHermite, {{0, 0, true, 4}, {2, 10, true, -2}}, {{0.5f, 2.21875f}}},
       {"hermite without tangents", CMNodeKF::kHermite, kTwoKeys, {{0.5f, 1.5625f}, {2, 10}}},
-      {"hermite, unit tangents on a line",
-       CMNodeKF::kHermite,
-       {{0, 0, true, 1}, {1, 1, true, 1}},
-       {{0.5f, 0.5f}}},
+      {"hermite, unit tangents on a line", CMNodeKF::kHermite, {{0, 0, true, 1}, {1, 1, true, 1}}, {{0.5f, 0.5f}}},
       {"key only",
        CMNodeKF::kKeyOnly,
        {{1, 5}, {2, 7}, {3, 9}},

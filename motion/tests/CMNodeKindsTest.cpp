@@ -7,31 +7,31 @@
 #include <functional>
 #include <vector>
 
-#include "motion/CMMNodDefSAS.h"
-#include "motion/CMMNodGlobMat.h"
-#include "motion/CMNodeBlend.h"
-#include "motion/CMNodeCurves.h"
-#include "motion/CMNodeDefSAS.h"
-#include "motion/CMNodeDyn1.h"
-#include "motion/CMNodeDynV3.h"
-#include "motion/CMNodeEpiTrochoid.h"
-#include "motion/CMNodeHelix.h"
-#include "motion/CMNodeKFFLoat.h"
-#include "motion/CMNodeKeyLists.h"
-#include "motion/CMNodeLocMat.h"
-#include "motion/CMNodeMatMult.h"
-#include "motion/CMNodeNormCoord.h"
-#include "motion/CMNodePlaneCol1.h"
-#include "motion/CMNodeQuatFromOrient.h"
-#include "motion/CMNodeRepere.h"
-#include "motion/CMNodeRoll.h"
-#include "motion/CMNodeSin.h"
-#include "motion/CMNodeSin3.h"
-#include "motion/CMNodeSwitch2.h"
-#include "motion/CMNodeTimeCond.h"
-#include "motion/CMNodeTimeStart.h"
-#include "motion/CMNodeTrigger.h"
-#include "motion/CMNodeV3FromFloat.h"
+#include "motion/nodes/CMMNodDefSAS.h"
+#include "motion/nodes/CMMNodGlobMat.h"
+#include "motion/nodes/CMNodeBlend.h"
+#include "motion/nodes/CMNodeCurves.h"
+#include "motion/nodes/CMNodeDefSAS.h"
+#include "motion/nodes/CMNodeDyn1.h"
+#include "motion/nodes/CMNodeDynV3.h"
+#include "motion/nodes/CMNodeEpiTrochoid.h"
+#include "motion/nodes/CMNodeHelix.h"
+#include "motion/nodes/CMNodeKFFLoat.h"
+#include "motion/nodes/CMNodeKeyLists.h"
+#include "motion/nodes/CMNodeLocMat.h"
+#include "motion/nodes/CMNodeMatMult.h"
+#include "motion/nodes/CMNodeNormCoord.h"
+#include "motion/nodes/CMNodePlaneCol1.h"
+#include "motion/nodes/CMNodeQuatFromOrient.h"
+#include "motion/nodes/CMNodeRepere.h"
+#include "motion/nodes/CMNodeRoll.h"
+#include "motion/nodes/CMNodeSin.h"
+#include "motion/nodes/CMNodeSin3.h"
+#include "motion/nodes/CMNodeSwitch2.h"
+#include "motion/nodes/CMNodeTimeCond.h"
+#include "motion/nodes/CMNodeTimeStart.h"
+#include "motion/nodes/CMNodeTrigger.h"
+#include "motion/nodes/CMNodeV3FromFloat.h"
 #include "motion/tests/MotionTestValues.h"
 
 namespace {
@@ -64,10 +64,7 @@ std::vector<KindRow> Rows() {
   const float turn = 6.2832f * 0.25f;
   const float theta = kPi / 2;
   return {
-      {"Sin",
-       Kind<CMNodeSin>(),
-       {[] { return F(1); }, [] { return F(2); }, [] { return F(0.5f); }},
-       {s25}},
+      {"Sin", Kind<CMNodeSin>(), {[] { return F(1); }, [] { return F(2); }, [] { return F(0.5f); }}, {s25}},
       {"Sin, missing input", Kind<CMNodeSin>(), {[] { return F(1); }, [] { return F(2); }}, {}, 2},
       {"Sin3",
        Kind<CMNodeSin3>(),
@@ -79,8 +76,7 @@ std::vector<KindRow> Rows() {
        {0, 0, 0}},
       {"Sin3, mistyped input keeps the output",
        Kind<CMNodeSin3>(),
-       {[] { return F(1); }, [] { return F(2); }, [] { return F(0.5f); },
-        [] { return V(0, 0, 0); }},
+       {[] { return F(1); }, [] { return F(2); }, [] { return F(0.5f); }, [] { return V(0, 0, 0); }},
        {0, 0, 0}},
       // Local = diag(2,3,4,1) with (1,2,3) in elements 12-14; P x Local scales rows 0-2 by 2.
       {"Repere",
@@ -158,15 +154,15 @@ std::vector<KindRow> Rows() {
        {1, 6, 0}},
       {"DynV3, first step",
        Kind<CMNodeDynV3>(),
-       {[] { return F(0); }, [] { return V(10, 0, 0); }, [] { return F(0.1f); },
-        [] { return F(0.5f); }, [] { return F(0.5f); }},
+       {[] { return F(0); }, [] { return V(10, 0, 0); }, [] { return F(0.1f); }, [] { return F(0.5f); },
+        [] { return F(0.5f); }},
        {0.5f, 0, 0}},
       {"EpiTrochoid",
        Kind<CMNodeEpiTrochoid>(),
-       {[=] { return F(theta); }, [] { return F(1); }, [] { return F(2); }, [] { return F(0.5f); },
-        [] { return F(2); }, [] { return F(1); }},
-       {3 * std::cos(theta) - 0.5f * std::cos(theta * 1.5f),
-        3 * std::sin(theta) - 0.5f * std::sin(theta * 1.5f), 2 * theta + 1}},
+       {[=] { return F(theta); }, [] { return F(1); }, [] { return F(2); }, [] { return F(0.5f); }, [] { return F(2); },
+        [] { return F(1); }},
+       {3 * std::cos(theta) - 0.5f * std::cos(theta * 1.5f), 3 * std::sin(theta) - 0.5f * std::sin(theta * 1.5f),
+        2 * theta + 1}},
       {"Curves, type 0", Kind<CMNodeCurves>(), {[] { return F(0.5f); }}, {std::sin(0.5f)}},
       {"V3FromFloat",
        Kind<CMNodeV3FromFloat>(),
@@ -185,9 +181,8 @@ std::vector<KindRow> Rows() {
       // (0,-1,0).
       {"Dyn1, first evaluation",
        Kind<CMNodeDyn1>(),
-       {[] { return F(0); }, [] { return V(0, -1, 0); }, [] { return V(0, 10, 0); },
-        [] { return V(1, 0, 0); }, [] { return F(1); }, [] { return V(0, 0, 0); },
-        [] { return V(0, 1, 0); }, [] { return F(0.5f); }},
+       {[] { return F(0); }, [] { return V(0, -1, 0); }, [] { return V(0, 10, 0); }, [] { return V(1, 0, 0); },
+        [] { return F(1); }, [] { return V(0, 0, 0); }, [] { return V(0, 1, 0); }, [] { return F(0.5f); }},
        {1, 9, 0}},
       {"NormCoord",
        DefaultKind<CMNodeNormCoord>(),
@@ -209,8 +204,7 @@ std::vector<KindRow> Rows() {
        {1.1f, 0.5f, 1.1f}},
       {"DefSAS, squash clamped",
        DefaultKind<CMNodeDefSAS>(),
-       {[] { return F(10); }, [] { return I(2); }, [] { return F(2); }, [] { return F(0); },
-        [] { return V(1, 2, 3); }},
+       {[] { return F(10); }, [] { return I(2); }, [] { return F(2); }, [] { return F(0); }, [] { return V(1, 2, 3); }},
        {1, 1, 0.001f}},
       {"DefSAS, axis outside 0-2",
        DefaultKind<CMNodeDefSAS>(),
@@ -226,10 +220,7 @@ std::vector<KindRow> Rows() {
        {[] { return I(0); }},
        {0, 0.05f, 0.25f, 0.47f, 0.7f, 1, 0, 0.5f, 1, 0.5f, 0.1f, 0}},
       {"KeyLists row 5 is empty", DefaultKind<CMNodeKeyLists>(), {[] { return I(5); }}, {}},
-      {"TimeStart before",
-       Kind<CMNodeTimeStart>(),
-       {[] { return F(3); }, [] { return F(5); }},
-       {0}},
+      {"TimeStart before", Kind<CMNodeTimeStart>(), {[] { return F(3); }, [] { return F(5); }}, {0}},
       {"TimeStart after", Kind<CMNodeTimeStart>(), {[] { return F(5); }, [] { return F(3); }}, {2}},
   };
 }
@@ -300,8 +291,7 @@ TEST(CMNodeKindsTest, PlaneCol1FlagsAMovingApproach) {
   auto at = [](float y) { return std::vector<Input>{[=] { return V(0, y, 0); }}; };
   // 1: far above; 0.05: within 0.1 and closer; 0.04: moved too little; -0.5: beneath, closer;
   // -0.2: beneath but moving away.
-  EXPECT_EQ(Sequence(node, {at(1), at(0.05f), at(0.04f), at(-0.5f), at(-0.2f)}),
-            (std::vector<float>{0, 1, 0, 1, 0}));
+  EXPECT_EQ(Sequence(node, {at(1), at(0.05f), at(0.04f), at(-0.5f), at(-0.2f)}), (std::vector<float>{0, 1, 0, 1, 0}));
 }
 
 TEST(CMNodeKindsTest, Dyn1BouncesOnThePlane) {
@@ -346,8 +336,7 @@ TEST(CMNodeKindsTest, DynV3MatchesTheKeyFrameSpring) {
 TEST(CMNodeKindsTest, CurvesByType) {
   CMNodeCurves node("curve");
   node.SetInputValue(1, F(0.5f));
-  const float expected[] = {std::sin(0.5f), std::cos(0.5f), std::exp(0.5f),
-                            std::exp(-0.5f) * std::cos(0.5f), 0};
+  const float expected[] = {std::sin(0.5f), std::cos(0.5f), std::exp(0.5f), std::exp(-0.5f) * std::cos(0.5f), 0};
   const int types[] = {0, 1, 2, 3, 9};
   for (int i = 0; i < 5; ++i) {
     node.SetCurveType(types[i]);
@@ -368,8 +357,8 @@ TEST(CMNodeKindsTest, DefSASCompoundFollowsTheBuiltInCurve) {
   const float m0 = (0.1f - 1.0f) * h / (0.7f - 0.25f);
   const float m1 = (0.0f - 0.5f) * h / (1.0f - 0.47f);
   const float u = (0.5f - 0.47f) / h;
-  const float f = 0.5f + m0 * u + (3 * 0.1f - 2 * m0 - 3 * 0.5f - m1) * u * u +
-                  (2 * 0.5f + m0 - 2 * 0.1f + m1) * u * u * u;
+  const float f =
+      0.5f + m0 * u + (3 * 0.1f - 2 * m0 - 3 * 0.5f - m1) * u * u + (2 * 0.5f + m0 - 2 * 0.1f + m1) * u * u * u;
   const std::vector<float> got = Flatten(node->GetOutput());
   ASSERT_EQ(got.size(), 3u);
   EXPECT_NEAR(got[0], 1 + f * 0.5f, 1e-5);

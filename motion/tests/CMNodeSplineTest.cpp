@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "motion/CMMNodGiveArcLen.h"
-#include "motion/CMMNodMotionPath.h"
-#include "motion/CMNodeArcLen.h"
-#include "motion/CMNodeSFromT.h"
 #include "motion/CMNOPort.h"
-#include "motion/CMNodeVFromS.h"
+#include "motion/nodes/CMMNodGiveArcLen.h"
+#include "motion/nodes/CMMNodMotionPath.h"
+#include "motion/nodes/CMNodeArcLen.h"
+#include "motion/nodes/CMNodeSFromT.h"
+#include "motion/nodes/CMNodeVFromS.h"
 #include "motion/tests/MotionTestValues.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/CBhv.h"
-#include "framework/CDataFolder.h"
-#include "framework/Catalogs.h"
+#include "framework/io/CDataFolder.h"
+#include "framework/io/Catalogs.h"
+#include "framework/objects/CBhv.h"
 #include "motion/CMNKeyList.h"
 #include "motion/CMNVect3.h"
-#include "motion/CMNodeKFV3.h"
 #include "motion/CMNodeManager.h"
 #include "motion/CQRNContextPath.h"
+#include "motion/nodes/CMNodeKFV3.h"
 #include "motion/tests/AnimationTestSupport.h"
 #include "platform/os/Process.h"
 
@@ -137,8 +137,7 @@ TEST_F(CQRNPathTest, InterpolationKindsMapOntoTheNodes) {
   for (const Row& row : {Row{CQRNTrack::kLinear, CQRNTrack::kLinear, CMNodeKF::kLinear},
                          Row{CQRNTrack::kStep, CQRNTrack::kStep, CMNodeKF::kStep},
                          Row{CQRNTrack::kCubic, CQRNTrack::kCubic, CMNodeKF::kCubic},
-                         Row{3, CQRNTrack::kCubic, CMNodeKF::kCubic},
-                         Row{-1, CQRNTrack::kCubic, CMNodeKF::kCubic}}) {
+                         Row{3, CQRNTrack::kCubic, CMNodeKF::kCubic}, Row{-1, CQRNTrack::kCubic, CMNodeKF::kCubic}}) {
     path->SetInterpolation(row.type);
     EXPECT_EQ(path->GetInterpolation(), row.stored) << row.type;
     for (int i = 0; i < CQRNPath::kChannelCount; ++i) {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/CIteratorList.h"
-#include "framework/StreamResultCodes.h"
-#include "platform/fs/Fs.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CIteratorList.h"
 #include "motion/CQRNKey.h"
 #include "motion/tests/AnimationTestSupport.h"
+#include "platform/fs/Fs.h"
+#include "tests/support/ChunkBuilder.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ using behaviour_test::ReadChunksInto;
 using behaviour_test::WrittenChunks;
 using framework::CVect3;
 
-std::intptr_t Word(CNod* node) {
-  return reinterpret_cast<std::intptr_t>(node);
-}
+std::intptr_t Word(CNod* node) { return reinterpret_cast<std::intptr_t>(node); }
 
 // Key times in list order.
 std::vector<std::uint32_t> Times(CQRNTrack& track) {
@@ -158,8 +157,8 @@ TEST_F(CQRNTrackTest, KeyNamesUseTheTimeInSecondsWithAComma) {
     std::uint32_t ms;
     const char* name;
   };
-  for (const Row& row : {Row{2500, "Key 2,5"}, Row{0, "Key 0,0"}, Row{1000, "Key 1,0"},
-                         Row{123456, "Key 123,5"}, Row{4294967295u, "Key 4294967,3"}}) {
+  for (const Row& row : {Row{2500, "Key 2,5"}, Row{0, "Key 0,0"}, Row{1000, "Key 1,0"}, Row{123456, "Key 123,5"},
+                         Row{4294967295u, "Key 4294967,3"}}) {
     EXPECT_EQ(CQRNKey::NameForTime(row.ms), row.name);
   }
 }
@@ -186,7 +185,6 @@ TEST_F(CQRNTrackTest, KeyFramesMoveKeysBetweenTracks) {
 
   SendMsg(key, EMSG_GROUP_LEAVE, Word(keyFrame), 0);
   EXPECT_EQ(key->GetOwner(), nullptr);
-
 }
 
 TEST_F(CQRNTrackTest, AKeyDestroyedWithoutDetachLeavesItsTrack) {
@@ -350,8 +348,8 @@ TEST_F(CQRNTrackTest, FieldsTooShortForTheirChunkAreRejected) {
     const char* field;
     bool isKey;
   };
-  for (const Row& row : {Row{"SKEY", "KEYT", true}, Row{"SKEY", "KEYS", true},
-                         Row{"STCK", "TCKT", false}, Row{"STCK", "TSCA", false}}) {
+  for (const Row& row :
+       {Row{"SKEY", "KEYT", true}, Row{"SKEY", "KEYS", true}, Row{"STCK", "TCKT", false}, Row{"STCK", "TSCA", false}}) {
     ChunkBuilder bytes;
     bytes.Named("short").Begin("SBHV", 1).Begin("BHVS", 1).U16(0).End().End();
     bytes.Begin(row.section, 1).Begin(row.field, 1).U16(7).End().End();

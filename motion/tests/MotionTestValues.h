@@ -1,4 +1,4 @@
-// Value builders and a flattening reader shared by the motion node-kind tests.
+// MotionTestValues: value builders and a flattening reader shared by the motion node-kind tests.
 #pragma once
 
 #include <initializer_list>
@@ -45,8 +45,7 @@ inline std::vector<float> Flatten(const CMNData* d) {
     v->Get(x, y, z);
     return {x, y, z};
   }
-  if (const auto* q = dynamic_cast<const CMNQuat*>(d))
-    return {q->Get().w, q->Get().x, q->Get().y, q->Get().z};
+  if (const auto* q = dynamic_cast<const CMNQuat*>(d)) return {q->Get().w, q->Get().x, q->Get().y, q->Get().z};
   if (const auto* m = dynamic_cast<const CMNMat4*>(d)) {
     std::vector<float> out(16);
     m->Get(out.data());

@@ -90,7 +90,8 @@ TEST(CNetMsgTest, OverLongNamesValuesOrTextsAreRefusedNotCut) {
   EXPECT_EQ(message.Set("A=B", "v"), 0) << "a name never holds =";
   EXPECT_EQ(message.Set(std::string(CNetMsg::kMaxName, 'N'), std::string(CNetMsg::kMaxValue, 'v')), 1);
   // Each pair adds 1156 characters: the fourth would pass 4095.
-  for (char c : {'A', 'B'}) EXPECT_EQ(message.Set(std::string(CNetMsg::kMaxName, c), std::string(CNetMsg::kMaxValue, 'v')), 1);
+  for (char c : {'A', 'B'})
+    EXPECT_EQ(message.Set(std::string(CNetMsg::kMaxName, c), std::string(CNetMsg::kMaxValue, 'v')), 1);
   EXPECT_EQ(message.Set(std::string(CNetMsg::kMaxName, 'C'), std::string(CNetMsg::kMaxValue, 'v')), 0);
   EXPECT_LE(message.Serialize().size(), CNetMsg::kMaxText);
 

@@ -11,8 +11,8 @@ TEST(CNetPacketTest, HeaderFieldsAreLittleEndianWordsAtTheirOffsets) {
   packet->SetType(0x01010004);
   packet->SetTime(0x11223344);
   const std::vector<std::uint8_t> header(packet->Bytes().begin(), packet->Bytes().begin() + 20);
-  EXPECT_EQ(header, (std::vector<std::uint8_t>{1, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 4, 0, 1, 1, 0x44, 0x33, 0x22, 0x11,
-                                              28, 0, 0, 0}));
+  EXPECT_EQ(header, (std::vector<std::uint8_t>{1, 0, 0,    0,    0x0D, 0x0C, 0x0B, 0x0A, 4, 0,
+                                               1, 1, 0x44, 0x33, 0x22, 0x11, 28,   0,    0, 0}));
   EXPECT_EQ(packet->GetClass(), CNetPacket::kClassEngine);
   EXPECT_EQ(packet->GetNumber(), 4);
   EXPECT_EQ(packet->Payload().size(), 8u);

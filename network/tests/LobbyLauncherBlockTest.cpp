@@ -105,8 +105,8 @@ TEST(LobbyLauncherBlockTest, GameInfoEntriesBecomeTheRaceSettings) {
 
 TEST(LobbyLauncherBlockTest, TheBlockGivesTheRoleTheLobbyIdAndTheRaceServer) {
   CDPlayQRNEngine engine;
-  engine.ApplyLobbyLauncherBlock(*LobbyLauncherBlock::Read(
-      Block("NAME=Skipper|NBIA=3|COLOR=2|COUNTRY=6|START=60000", 8, false)));
+  engine.ApplyLobbyLauncherBlock(
+      *LobbyLauncherBlock::Read(Block("NAME=Skipper|NBIA=3|COLOR=2|COUNTRY=6|START=60000", 8, false)));
   EXPECT_EQ(engine.GetSessionRole(), SessionRole::kClient);
   EXPECT_EQ(engine.GetServerPlayerId(), 4321);
   EXPECT_EQ(engine.GetPlayerNameSetting(), "Skipper");

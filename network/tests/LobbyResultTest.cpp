@@ -18,7 +18,8 @@ const platform::Guid kPeer = *platform::Guid::Parse("{5A5A5A5A-0000-1111-2222-33
 // The message's id and the text behind it (up to its NUL); every byte after the NUL is zero.
 std::pair<std::uint32_t, std::string> Unpack(const std::vector<std::uint8_t>& message) {
   EXPECT_EQ(message.size(), CDPlayQRNEngine::kLobbyMessageSize);
-  const std::uint32_t id = message[0] | message[1] << 8 | message[2] << 16 | static_cast<std::uint32_t>(message[3]) << 24;
+  const std::uint32_t id =
+      message[0] | message[1] << 8 | message[2] << 16 | static_cast<std::uint32_t>(message[3]) << 24;
   const auto end = std::find(message.begin() + 4, message.end(), 0);
   EXPECT_TRUE(std::all_of(end, message.end(), [](std::uint8_t b) { return b == 0; }));
   return {id, std::string(message.begin() + 4, end)};
@@ -30,8 +31,8 @@ TEST(LobbyResultTest, TheThreeKindsReachTheLauncherAsFiveHundredSixteenBytes) {
   const std::filesystem::path folder = pattern;
   platform::dplay::ApplicationRegistry registry{platform::registry::RegistryStore(folder)};
   const std::filesystem::path peer(QUARNEL_NETWORK_PEER);
-  ASSERT_TRUE(registry.Register({"Peer", kPeer, peer.filename().string(), peer.parent_path().string(),
-                                 "lobby-result", ""}));
+  ASSERT_TRUE(
+      registry.Register({"Peer", kPeer, peer.filename().string(), peer.parent_path().string(), "lobby-result", ""}));
   platform::dplay::LobbyLauncher launcher(registry);
   platform::dplay::ConnectionSettings settings;
   settings.flags = platform::dplay::ConnectionSettings::kJoinSession;

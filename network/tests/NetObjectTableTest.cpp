@@ -45,7 +45,8 @@ TEST_F(NetObjectTableTest, AFullTableAndIdsPastTheTableAreRefusedUntouched) {
   EXPECT_EQ(engine.RegisterNetObject(late, 0, 1024), CDPlayEngine::kNoNetId);
   EXPECT_EQ(engine.RegisterNetObject(late, 0, 5000), CDPlayEngine::kNoNetId);
   EXPECT_EQ(engine.GetNetObject(1024), nullptr);
-  for (std::uint32_t id = 0; id < CDPlayEngine::kTableSize; ++id) ASSERT_EQ(engine.GetNetObject(id), m_objects[id].Get());
+  for (std::uint32_t id = 0; id < CDPlayEngine::kTableSize; ++id)
+    ASSERT_EQ(engine.GetNetObject(id), m_objects[id].Get());
 }
 
 TEST_F(NetObjectTableTest, AfterAResetTheFirstAutomaticIdIsZero) {

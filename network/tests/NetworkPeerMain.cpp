@@ -20,6 +20,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "network/tests/NetworkTestSupport.h"
+#include "platform/log/Log.h"
 #include "platform/net/UdpSocket.h"
 
 namespace {
@@ -87,7 +88,8 @@ std::string State(const CDPlayEngine& engine) {
   state << "state " << engine.GetPlayerCount() << " host "
         << (engine.GetHostPlayer() ? engine.GetHostPlayer()->playerId : 0) << " role "
         << static_cast<int>(engine.GetSessionRole());
-  for (const NodRef<CNodDPPlayer>& player : engine.GetPlayers()) state << " " << player->playerId << "@" << player->address.ToString();
+  for (const NodRef<CNodDPPlayer>& player : engine.GetPlayers())
+    state << " " << player->playerId << "@" << player->address.ToString();
   return state.str();
 }
 
@@ -130,21 +132,22 @@ int Rogue(std::uint32_t client, const std::vector<std::uint16_t>& ports) {
   playerInfo.insert(playerInfo.end(), {'E', 'v', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0});
   const std::vector<std::vector<std::uint8_t>> forged = {
       PacketBytes(0, client, 0x02010007, {0, 0, 0, 0, 0xEE}),  // as a client, from the wrong address
-      PacketBytes(0, 1, 0x02010007, {0, 0, 0, 0, 0xEE}),      // as the host, from the wrong address
-      PacketBytes(0, 0x999, 0x02010007, {0, 0, 0, 0, 0xEE}),  // nobody's id
+      PacketBytes(0, 1, 0x02010007, {0, 0, 0, 0, 0xEE}),       // as the host, from the wrong address
+      PacketBytes(0, 0x999, 0x02010007, {0, 0, 0, 0, 0xEE}),   // nobody's id
       PacketBytes(1, client, 0x00000002, playerInfo),          // player info for a known player
-      PacketBytes(0, 1, 0x00000040, {}),                      // player left, not from the server
+      PacketBytes(0, 1, 0x00000040, {}),                       // player left, not from the server
       PacketBytes(0, client, 0x00000040, {}),
-      PacketBytes(0, 1, 0x00000005, {}),                      // session full
-      PacketBytes(0, 1, 0x00000004, {}),                      // join deferred
-      PacketBytes(0, client, 0x02010007, {99, 0, 0, 0, 1}),    // an unregistered id
-      PacketBytes(0, client, 0x08010001, {1, 2, 3, 4}),        // class 0x08
-      PacketBytes(0, client, 0x02010007, {0, 0, 0, 0}, 0),     // size fields 0, 19, 9000
+      PacketBytes(0, 1, 0x00000005, {}),                     // session full
+      PacketBytes(0, 1, 0x00000004, {}),                     // join deferred
+      PacketBytes(0, client, 0x02010007, {99, 0, 0, 0, 1}),  // an unregistered id
+      PacketBytes(0, client, 0x08010001, {1, 2, 3, 4}),      // class 0x08
+      PacketBytes(0, client, 0x02010007, {0, 0, 0, 0}, 0),   // size fields 0, 19, 9000
       PacketBytes(0, client, 0x02010007, {0, 0, 0, 0}, 19),
       PacketBytes(0, client, 0x02010007, {0, 0, 0, 0}, 9000),
-      PacketBytes(0, client, 0x04010000, noNul),               // chat without its end
-      PacketBytes(0, 1, 0x00000001, {1, 0, 0, 0, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 1, 0, 0, 0}),
-      {},                                                     // an empty datagram
+      PacketBytes(0, client, 0x04010000, noNul),  // chat without its end
+      PacketBytes(0, 1, 0x00000001,
+                  {1, 0, 0, 0, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 1, 0, 0, 0}),
+      {},  // an empty datagram
       {1, 2, 3},
   };
   for (std::uint16_t port : ports) {
@@ -184,7 +187,8 @@ int LobbyResult() {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "host" && argc == 5) {
-    return Host(static_cast<std::uint16_t>(std::stoi(argv[2])), static_cast<std::uint16_t>(std::stoi(argv[3])), argv[4]);
+    return Host(static_cast<std::uint16_t>(std::stoi(argv[2])), static_cast<std::uint16_t>(std::stoi(argv[3])),
+                argv[4]);
   }
   if (mode == "rogue" && argc > 3) {
     std::vector<std::uint16_t> ports;
@@ -192,6 +196,6 @@ int main(int argc, char** argv) {
     return Rogue(static_cast<std::uint32_t>(std::stoul(argv[2])), ports);
   }
   if (mode == "lobby-result") return LobbyResult();
-  std::fprintf(stderr, "usage: network_peer host|rogue|lobby-result ...\n");
+  platform::Log("network_peer", "usage: network_peer host|rogue|lobby-result ...");
   return 64;
 }

@@ -1,4 +1,4 @@
-// Test helpers of the network tests: a node that records what the engine tells it, an engine on
+// NetworkTestSupport: test helpers of the network tests: a node that records what the engine tells it, an engine on
 // a scripted clock, waiting for a condition, and the bytes of packets.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CNod.h"
+#include "framework/nod/CNod.h"
 #include "network/CNetPacket.h"
 #include "tests/support/WaitUntil.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "framework/CEngineMain.h"
+#include "framework/nod/CEngineMain.h"
 #include "network/CDPlayQRNEngine.h"
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/bytes/ByteWriter.h"
@@ -72,7 +72,9 @@ class StubRaceServer {
       if (n <= 0) return n == 0;
     }
   }
-  void Write(const Bytes& bytes) { ASSERT_EQ(::send(m_link, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size())); }
+  void Write(const Bytes& bytes) {
+    ASSERT_EQ(::send(m_link, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  }
   std::optional<Bytes> Datagram() {
     if (!m_datagrams->WaitReadable(kWaitMs)) return std::nullopt;
     Bytes buffer(2048);
@@ -140,13 +142,14 @@ class RaceServerTest : public ::testing::Test {
 };
 
 std::uint32_t WordAt(const Bytes& bytes, std::size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
 TEST_F(RaceServerTest, TheLinkOpensWithInitCarriesQueuedPacketsAndIsKeptAlive) {
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(engine.GetLocalPlayerId(), 4321u);
-  EXPECT_EQ(server.Read(34), (Bytes{0x22, 0x00, 0x01, 0x00, 0x22, 0x00, 0x00, 0x00, 0x00, 0x00, 'Q', 'R',
+  EXPECT_EQ(server.Read(34), (Bytes{0x22, 0x00, 0x01, 0x00, 0x22, 0x00, 0x00, 0x00, 0x00, 0x00, 'Q',  'R',
                                     'N',  'J',  'I',  'N',  'I',  'T',  0x01, 0x00, 0x00, 0x00, 0xE1, 0x10,
                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 
@@ -196,8 +199,14 @@ TEST_F(RaceServerTest, ABrokenStreamOrAClosedLinkEndsTheLinkWithOneEvent) {
     std::function<void(StubRaceServer&)> act;
   };
   const Case cases[] = {
-      {"size 0", [](StubRaceServer& s) { s.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, 0)); }},
-      {"size 9000", [](StubRaceServer& s) { s.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, 9000)); }},
+      {"size 0",
+       [](StubRaceServer& s) {
+         s.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, 0));
+       }},
+      {"size 9000",
+       [](StubRaceServer& s) {
+         s.Write(PacketBytes(4321, 5555, 0x02010009, {0, 0, 0, 0}, 9000));
+       }},
       {"closed by the server", [](StubRaceServer& s) { s.Close(); }},
   };
   for (const Case& c : cases) {

@@ -65,7 +65,8 @@ class TwoProcessSessionTest : public ::testing::Test {
   }
   bool Logged(std::string_view text) {
     std::lock_guard lock(m_logMutex);
-    return std::any_of(m_log.begin(), m_log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(m_log.begin(), m_log.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   void RaceLoaded() { std::ofstream(m_output + ".loaded") << "yes"; }
   std::string LastHostState() const {

@@ -15,9 +15,7 @@ namespace platform::audio {
 namespace {
 
 // Hundredths of a decibel to a linear gain.
-float GainOf(int32_t hundredthsDb) {
-  return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
-}
+float GainOf(int32_t hundredthsDb) { return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0)); }
 
 ALenum AlFormat(const PcmFormat& format) {
   if (format.channels == 1) return format.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -32,8 +30,8 @@ ALint SourceState(ALuint source) {
 
 }  // namespace
 
-AudioBuffer::AudioBuffer(AudioDevice* device, const PcmFormat& format, uint32_t bytes,
-                         BufferKind kind, unsigned source, unsigned buffer)
+AudioBuffer::AudioBuffer(AudioDevice* device, const PcmFormat& format, uint32_t bytes, BufferKind kind, unsigned source,
+                         unsigned buffer)
     : m_device(device),
       m_format(format),
       m_kind(kind),
@@ -56,8 +54,7 @@ bool AudioBuffer::Unlock() {
   alSourcei(m_source, AL_BUFFER, 0);
   const uint32_t frame = m_format.BytesPerFrame();
   const auto whole = static_cast<ALsizei>(m_memory.size() / frame * frame);
-  alBufferData(m_buffer, AlFormat(m_format), m_memory.data(), whole,
-               static_cast<ALsizei>(m_format.samplesPerSecond));
+  alBufferData(m_buffer, AlFormat(m_format), m_memory.data(), whole, static_cast<ALsizei>(m_format.samplesPerSecond));
   alSourcei(m_source, AL_BUFFER, static_cast<ALint>(m_buffer));
   m_pendingOffset = 0;
   return alGetError() == AL_NO_ERROR;
@@ -122,8 +119,7 @@ void AudioBuffer::SetPan(int32_t hundredthsDb) {
   m_pan = std::clamp(hundredthsDb, kPanLeft, kPanRight);
   // Swing the unplaced source round the listener's head: full pan is straight to one side.
   const double angle = m_pan / 10000.0 * std::numbers::pi / 2.0;
-  alSource3f(m_source, AL_POSITION, static_cast<float>(std::sin(angle)), 0.0f,
-             static_cast<float>(-std::cos(angle)));
+  alSource3f(m_source, AL_POSITION, static_cast<float>(std::sin(angle)), 0.0f, static_cast<float>(-std::cos(angle)));
 }
 
 void AudioBuffer::SetVector(int param, const Vec3& value, Apply apply) {
@@ -156,9 +152,7 @@ void AudioBuffer::SetPosition(const Vec3& position, Apply apply) { SetVector(AL_
 Vec3 AudioBuffer::GetPosition() const { return GetVector(AL_POSITION); }
 void AudioBuffer::SetVelocity(const Vec3& velocity, Apply apply) { SetVector(AL_VELOCITY, velocity, apply); }
 Vec3 AudioBuffer::GetVelocity() const { return GetVector(AL_VELOCITY); }
-void AudioBuffer::SetConeOrientation(const Vec3& direction, Apply apply) {
-  SetVector(AL_DIRECTION, direction, apply);
-}
+void AudioBuffer::SetConeOrientation(const Vec3& direction, Apply apply) { SetVector(AL_DIRECTION, direction, apply); }
 Vec3 AudioBuffer::GetConeOrientation() const { return GetVector(AL_DIRECTION); }
 
 void AudioBuffer::SetConeAngles(uint32_t insideDegrees, uint32_t outsideDegrees, Apply apply) {

@@ -1,4 +1,4 @@
-// One sound buffer of the audio device: its PCM memory, play cursor, looping, volume, pan,
+// AudioBuffer: one sound buffer of the audio device: its PCM memory, play cursor, looping, volume, pan,
 // frequency and, for positioned buffers, its place in 3-D space.
 #pragma once
 
@@ -76,8 +76,8 @@ class AudioBuffer {
 
  private:
   friend class AudioDevice;
-  AudioBuffer(AudioDevice* device, const PcmFormat& format, uint32_t bytes, BufferKind kind,
-              unsigned source, unsigned buffer);
+  AudioBuffer(AudioDevice* device, const PcmFormat& format, uint32_t bytes, BufferKind kind, unsigned source,
+              unsigned buffer);
   bool IsActive() const;  // playing or paused, so the mixer holds the cursor
   void SetVector(int param, const Vec3& value, Apply apply);
   Vec3 GetVector(int param) const;

@@ -1,5 +1,6 @@
 // The OpenAL Soft device and context, the listener and deferred 3-D updates.
 #include "platform/audio/AudioDevice.h"
+#include "platform/log/Log.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -24,7 +25,7 @@ void ReportSilentOnce(const char* why) {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  std::fprintf(stderr, "[audio] %s: sound is silent\n", why);
+  platform::Log("audio", "%s: sound is silent", why);
 }
 
 ALenum AlFormat(const PcmFormat& format) {
@@ -43,8 +44,8 @@ void CheckVoices(ALCdevice* device, uint32_t asked) {
   alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
   const int64_t granted = int64_t{mono} + stereo;
   if (granted < asked) {
-    std::fprintf(stderr, "[audio] the mixer gives %lld voices for %u sounds: sounds past that are refused\n",
-                 static_cast<long long>(granted), asked);
+    platform::Log("audio", "the mixer gives %lld voices for %u sounds: sounds past that are refused",
+                  static_cast<long long>(granted), asked);
   }
 }
 
@@ -59,8 +60,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate, uint32_t buffer
   }
   // Every buffer keeps its voice, so the mixer is asked for one voice per buffer.
   const ALCint voices = static_cast<ALCint>(std::min<uint32_t>(buffers, INT32_MAX));
-  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate),
-                               buffers > 0 ? ALC_MONO_SOURCES : 0, voices, 0};
+  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate), buffers > 0 ? ALC_MONO_SOURCES : 0, voices,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     if (context != nullptr) alcDestroyContext(context);
@@ -89,15 +90,13 @@ AudioDevice::~AudioDevice() {
   alcCloseDevice(static_cast<ALCdevice*>(m_device));
 }
 
-std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                                                       BufferKind kind) {
+std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes, BufferKind kind) {
   const ALenum alFormat = AlFormat(format);
-  if (m_context == nullptr || alFormat == AL_NONE || format.samplesPerSecond == 0 ||
-      bytes < format.BytesPerFrame()) {
+  if (m_context == nullptr || alFormat == AL_NONE || format.samplesPerSecond == 0 || bytes < format.BytesPerFrame()) {
     return nullptr;
   }
   if (kind == BufferKind::Positioned && format.channels != 1) {
-    std::fprintf(stderr, "[audio] a positioned sound must be mono; stereo buffer refused\n");
+    platform::Log("audio", "a positioned sound must be mono; stereo buffer refused");
     return nullptr;
   }
   alGetError();
@@ -131,7 +130,7 @@ unsigned AudioDevice::NewVoice() {
   if (alGetError() == AL_NO_ERROR) return source;
   if (!m_reportedNoVoice) {
     m_reportedNoVoice = true;
-    std::fprintf(stderr, "[audio] every voice of the mixer is taken: a sound is refused\n");
+    platform::Log("audio", "every voice of the mixer is taken: a sound is refused");
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-// The audio output device: one OpenAL Soft device and context, the one listener and the
+// AudioDevice: the audio output device: one OpenAL Soft device and context, the one listener and the
 // factory of sound buffers. Tests choose OpenAL Soft's `null` or `wave` backend by environment.
 #pragma once
 

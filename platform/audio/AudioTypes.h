@@ -1,4 +1,4 @@
-// Small value types shared by the audio device and its buffers: the PCM layout of a buffer, a
+// AudioTypes: small value types shared by the audio device and its buffers: the PCM layout of a buffer, a
 // 3-D vector in the listener's coordinates, and when a 3-D setting takes effect.
 #pragma once
 

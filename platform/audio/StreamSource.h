@@ -51,9 +51,9 @@ class StreamSource {
   void ReclaimIfStopped();
 
   PcmFormat m_format;
-  unsigned m_source;                 // ALuint
-  std::vector<unsigned> m_buffers;   // ALuint, every block
-  std::vector<unsigned> m_free;      // blocks not queued
+  unsigned m_source;                // ALuint
+  std::vector<unsigned> m_buffers;  // ALuint, every block
+  std::vector<unsigned> m_free;     // blocks not queued
   bool m_running = false;
   float m_gain = 1.0f;
 };

@@ -1,4 +1,4 @@
-// Decoding of compressed WAVE files (IMA and Microsoft ADPCM, GSM 6.10, and whatever else the
+// WaveDecoder: decoding of compressed WAVE files (IMA and Microsoft ADPCM, GSM 6.10, and whatever else the
 // codec library reads) from memory into 16-bit PCM.
 #pragma once
 

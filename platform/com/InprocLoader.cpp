@@ -56,9 +56,7 @@ Result InprocLoader::GetClassObject(const Guid& clsid, const Guid& iid, void** o
 
 Result InprocLoader::RegisterServer(const stdfs::path& path) { return CallRegistration(path, kRegisterServerName); }
 
-Result InprocLoader::UnregisterServer(const stdfs::path& path) {
-  return CallRegistration(path, kUnregisterServerName);
-}
+Result InprocLoader::UnregisterServer(const stdfs::path& path) { return CallRegistration(path, kUnregisterServerName); }
 
 Result InprocLoader::CallRegistration(const stdfs::path& path, const char* entryName) {
   if (!path.is_absolute()) return kErrModuleNotFound;

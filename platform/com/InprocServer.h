@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/guid/Guid.h"
 #include "platform/com/Result.h"
+#include "platform/guid/Guid.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace platform::com {
@@ -18,9 +18,7 @@ inline constexpr std::string_view kClassesKey = "Software\\Classes";
 inline constexpr std::string_view kServerSubkey = "InprocServer32";
 
 // The key that holds a class's registration, relative to the store root.
-inline std::string ClassKey(const Guid& clsid) {
-  return std::string(kClassesKey) + "\\CLSID\\" + clsid.Format();
-}
+inline std::string ClassKey(const Guid& clsid) { return std::string(kClassesKey) + "\\CLSID\\" + clsid.Format(); }
 
 // The exports, as their names and types.
 // DllGetClassObject: the class object of `clsid` as interface `iid` (one reference), or

@@ -40,7 +40,8 @@ Status Registrar::RegisterKey(const std::string& parent, const RegistrarKey& key
     if (const Status status = Tolerant(m_store.DeleteTree(m_root, path)); status != Status::Ok) return status;
   }
   Status status = m_store.CreateKey(m_root, path);
-  if (status == Status::Ok && key.defaultValue) status = m_store.SetValue(m_root, path, "", Value::String(*key.defaultValue));
+  if (status == Status::Ok && key.defaultValue)
+    status = m_store.SetValue(m_root, path, "", Value::String(*key.defaultValue));
   for (const auto& [name, text] : key.values) {
     if (status == Status::Ok) status = m_store.SetValue(m_root, path, name, Value::String(text));
   }

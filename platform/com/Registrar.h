@@ -13,15 +13,15 @@ namespace platform::com {
 
 // What unregistering does with a key of the script.
 enum class KeyRemoval {
-  kNormal,  // removed once its script subkeys are gone and no other subkey is left
-  kNoRemove,  // never removed (a shared parent such as "CLSID"); its script subkeys still are
+  kNormal,       // removed once its script subkeys are gone and no other subkey is left
+  kNoRemove,     // never removed (a shared parent such as "CLSID"); its script subkeys still are
   kForceRemove,  // removed with everything below it; registering also clears it first
 };
 
 // One key of a script, with the values it sets and its subkeys.
 struct RegistrarKey {
   std::string name;
-  std::optional<std::string> defaultValue;  // the key's unnamed text value
+  std::optional<std::string> defaultValue;                  // the key's unnamed text value
   std::vector<std::pair<std::string, std::string>> values;  // named text values
   KeyRemoval removal = KeyRemoval::kNormal;
   std::vector<RegistrarKey> subkeys;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/guid/Guid.h"
 #include "platform/com/Result.h"
+#include "platform/guid/Guid.h"
 
 namespace platform::com {
 

@@ -102,10 +102,10 @@ struct DriverInfo {
 enum class CooperativeLevel { kNormal, kExclusiveFullScreen };
 
 enum class SurfaceKind {
-  kPrimary,  // what the screen shows: the cooperative window, or the desktop without one
+  kPrimary,          // what the screen shows: the cooperative window, or the desktop without one
   kFlippingPrimary,  // the same with one back buffer to flip with (full screen only)
-  kOffscreen,  // drawn into and copied to the primary; for 3-D without a window, a hidden one
-  kDepthBuffer,  // a Z buffer to attach to a 3-D surface
+  kOffscreen,        // drawn into and copied to the primary; for 3-D without a window, a hidden one
+  kDepthBuffer,      // a Z buffer to attach to a 3-D surface
 };
 enum class SurfaceMemory { kAny, kVideo, kSystem };
 

@@ -112,8 +112,7 @@ Result SdlDisplayDevice::CreateSurface(const SurfaceRequest& request, std::uniqu
       if (const Result made = WindowDrawable(&drawable); made != kOk) return made;
       surface->reset(new GlSurface(GlSurface::Role::kFront, drawable, true));
       return kOk;
-    case SurfaceKind::kOffscreen:
-      return CreateOffscreen(request, surface);
+    case SurfaceKind::kOffscreen: return CreateOffscreen(request, surface);
     case SurfaceKind::kDepthBuffer:
       if (DepthFlag(request.depthBits) == 0 || request.depthBits == 8) return kErrNoZBuffer;
       surface->reset(new GlSurface(GlSurface::Role::kDepth, nullptr, false));
@@ -134,8 +133,8 @@ Result SdlDisplayDevice::CreateOffscreen(const SurfaceRequest& request, std::uni
 
 Result SdlDisplayDevice::WaitForVerticalBlank() {
   SDL_DisplayMode mode{};
-  const int refresh = SDL_GetCurrentDisplayMode(m_display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
-                                                                                                 : kDefaultRefreshHz;
+  const int refresh =
+      SDL_GetCurrentDisplayMode(m_display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefreshHz;
   SDL_Delay(kMillisecondsPerSecond / static_cast<uint32_t>(refresh));
   return kOk;
 }

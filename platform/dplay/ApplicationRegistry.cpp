@@ -44,9 +44,11 @@ bool ApplicationRegistry::Register(const ApplicationDesc& desc) {
   if (desc.name.empty() || desc.name.find('\\') != std::string::npos) return false;
   const std::string key = std::string(kApplicationsKey) + "\\" + desc.name;
   if (m_store.CreateKey(Root::Machine, key) != Status::Ok) return false;
-  const std::pair<std::string_view, std::string> values[] = {
-      {"Guid", desc.guid.Format()}, {"File", desc.file}, {"Path", desc.path},
-      {"CommandLine", desc.commandLine}, {"CurrentDirectory", desc.currentDirectory}};
+  const std::pair<std::string_view, std::string> values[] = {{"Guid", desc.guid.Format()},
+                                                             {"File", desc.file},
+                                                             {"Path", desc.path},
+                                                             {"CommandLine", desc.commandLine},
+                                                             {"CurrentDirectory", desc.currentDirectory}};
   for (const auto& [name, text] : values) {
     if (m_store.SetValue(Root::Machine, key, name, registry::Value::String(text)) != Status::Ok) return false;
   }

@@ -34,8 +34,8 @@ std::optional<ConnectionSettings> DecodeConnectionSettings(std::span<const std::
   } catch (const ByteReadError&) {
     return std::nullopt;
   }
-  const bool oneRoad = settings.flags == ConnectionSettings::kCreateSession ||
-                       settings.flags == ConnectionSettings::kJoinSession;
+  const bool oneRoad =
+      settings.flags == ConnectionSettings::kCreateSession || settings.flags == ConnectionSettings::kJoinSession;
   if (!in.AtEnd() || !oneRoad) return std::nullopt;
   return settings;
 }

@@ -23,15 +23,15 @@ inline constexpr std::uint32_t kPlayerFlagServer = 0x100;
 
 enum class Result : std::uint8_t {
   kOk,
-  kNoSessions,     // no session answered, or the one asked for is unknown
-  kConnecting,     // the lobby's session is not reachable yet: ask again
-  kNotLobbied,     // the program was not started by a lobby launcher
-  kSessionFull,    // the host refused: no room for another player
-  kSessionLost,    // the host is gone or the session is closed
-  kTimeout,        // the host did not answer in time
-  kInvalidPlayer,  // no such player here, or not this program's own
-  kInvalidParams,  // a text or data block longer than the layer carries
-  kUnavailable,    // the transport cannot be opened (a port taken, no socket)
+  kNoSessions,          // no session answered, or the one asked for is unknown
+  kConnecting,          // the lobby's session is not reachable yet: ask again
+  kNotLobbied,          // the program was not started by a lobby launcher
+  kSessionFull,         // the host refused: no room for another player
+  kSessionLost,         // the host is gone or the session is closed
+  kTimeout,             // the host did not answer in time
+  kInvalidPlayer,       // no such player here, or not this program's own
+  kInvalidParams,       // a text or data block longer than the layer carries
+  kUnavailable,         // the transport cannot be opened (a port taken, no socket)
   kUnknownApplication,  // no program is registered under the application id
   kCannotStart,         // the registered program cannot be started
 };

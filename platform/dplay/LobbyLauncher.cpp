@@ -70,8 +70,8 @@ LobbyLauncher::LobbyLauncher() = default;
 LobbyLauncher::LobbyLauncher(ApplicationRegistry registry) : m_registry(std::move(registry)) {}
 LobbyLauncher::~LobbyLauncher() = default;
 
-Result LobbyLauncher::RunApplication(const Guid& application, const ConnectionSettings& settings,
-                                     std::uint32_t* appId, std::string* error) {
+Result LobbyLauncher::RunApplication(const Guid& application, const ConnectionSettings& settings, std::uint32_t* appId,
+                                     std::string* error) {
   const std::optional<ApplicationDesc> desc = m_registry.Find(application);
   if (!desc) return Result::kUnknownApplication;
   const std::optional<std::vector<std::uint8_t>> encoded = EncodeConnectionSettings(settings);

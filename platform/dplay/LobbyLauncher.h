@@ -44,8 +44,8 @@ class LobbyLauncher {
   // Starts the program registered under `application` (Path/File with the words of CommandLine
   // as arguments, in CurrentDirectory when given) and keeps the settings for it. Its id through
   // appId; kUnknownApplication, or kCannotStart with `error` saying why.
-  [[nodiscard]] Result RunApplication(const Guid& application, const ConnectionSettings& settings,
-                                      std::uint32_t* appId, std::string* error = nullptr);
+  [[nodiscard]] Result RunApplication(const Guid& application, const ConnectionSettings& settings, std::uint32_t* appId,
+                                      std::string* error = nullptr);
   // The program's next message, or nullopt when none waits (or the id is unknown).
   std::optional<LobbyMessage> ReceiveMessage(std::uint32_t appId);
   // kNotLobbied until the program has connected, kSessionLost once it is gone.

@@ -113,8 +113,7 @@ void SessionCore::HandleEventLocked(const ENetEvent& event) {
       if (!m_isHost) m_connected = true;
       break;
     case ENET_EVENT_TYPE_RECEIVE: {
-      const std::optional<wire::Message> message =
-          wire::DecodeMessage({event.packet->data, event.packet->dataLength});
+      const std::optional<wire::Message> message = wire::DecodeMessage({event.packet->data, event.packet->dataLength});
       enet_packet_destroy(event.packet);
       if (!message) {
         LogOnce("dplay", "a malformed session message was dropped");
@@ -132,8 +131,7 @@ void SessionCore::HandleEventLocked(const ENetEvent& event) {
         OnHostGoneLocked();
       }
       break;
-    case ENET_EVENT_TYPE_NONE:
-      break;
+    case ENET_EVENT_TYPE_NONE: break;
   }
 }
 
@@ -146,8 +144,8 @@ void SessionCore::SendLocked(ENetPeer* peer, const wire::Message& message) {
 }
 
 PlayerRecord* SessionCore::FindLocked(PlayerId id) {
-  const auto found = std::find_if(m_players.begin(), m_players.end(),
-                                  [id](const PlayerRecord& r) { return r.info.id == id; });
+  const auto found =
+      std::find_if(m_players.begin(), m_players.end(), [id](const PlayerRecord& r) { return r.info.id == id; });
   return found == m_players.end() ? nullptr : &*found;
 }
 

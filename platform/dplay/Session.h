@@ -53,8 +53,8 @@ class Session {
   [[nodiscard]] Result Open(const SessionInfo& desc, OpenMode mode);
   // Creates a player of this program; a client's request goes to the host (kSessionFull,
   // kTimeout). Only the host may create the server player; data is at most 255 bytes.
-  [[nodiscard]] Result CreatePlayer(std::string_view name, std::uint32_t flags,
-                                    std::span<const std::uint8_t> data, PlayerId* id);
+  [[nodiscard]] Result CreatePlayer(std::string_view name, std::uint32_t flags, std::span<const std::uint8_t> data,
+                                    PlayerId* id);
   // Destroys one of this program's players (kInvalidPlayer for another's).
   Result DestroyPlayer(PlayerId id);
   std::vector<PlayerInfo> EnumPlayers() const;

@@ -59,7 +59,10 @@ void ReadMagic(ByteReader& in, const std::array<std::uint8_t, 4>& magic) {
 void WriteBody(ByteWriter& out, const Message& m) {
   switch (m.kind) {
     case Kind::kJoin: WriteGuid(out, m.instance); break;
-    case Kind::kCreatePlayer: out.U32(m.tag); WritePlayer(out, m.player); break;
+    case Kind::kCreatePlayer:
+      out.U32(m.tag);
+      WritePlayer(out, m.player);
+      break;
     case Kind::kDestroyPlayer:
     case Kind::kPlayerDestroyed: out.U32(m.from); break;
     case Kind::kSend:
@@ -93,7 +96,10 @@ Refusal ReadRefusal(ByteReader& in) {
 void ReadBody(ByteReader& in, Message& m) {
   switch (m.kind) {
     case Kind::kJoin: m.instance = ReadGuid(in); break;
-    case Kind::kCreatePlayer: m.tag = in.U32(); m.player = ReadPlayer(in); break;
+    case Kind::kCreatePlayer:
+      m.tag = in.U32();
+      m.player = ReadPlayer(in);
+      break;
     case Kind::kDestroyPlayer:
     case Kind::kPlayerDestroyed: m.from = in.U32(); break;
     case Kind::kSend:

@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReplyBuffer = 2048;
 
 // Reads answers until the deadline, or until the one host probed alone has answered.
-std::vector<FoundSession> CollectReplies(net::UdpSocket& socket, const net::Endpoint& target,
-                                         const Guid& application, Clock::time_point deadline) {
+std::vector<FoundSession> CollectReplies(net::UdpSocket& socket, const net::Endpoint& target, const Guid& application,
+                                         Clock::time_point deadline) {
   std::vector<FoundSession> found;
   std::array<std::uint8_t, kReplyBuffer> buffer{};
   const bool oneHost = target.address != net::kBroadcastAddress;

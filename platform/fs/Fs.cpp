@@ -2,13 +2,13 @@
 // lookup, sorted listings, atomic whole-file writes and CRLF/LF line splitting.
 #include "platform/fs/Fs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::fs {
 
@@ -70,8 +70,7 @@ int OpenTemporaryBeside(const stdfs::path& target, stdfs::path* temporary) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     stdfs::path candidate = target;
-    candidate.replace_filename(TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++));
+    candidate.replace_filename(TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) {
       *temporary = std::move(candidate);
@@ -101,8 +100,7 @@ int KeepIfRegular(int fd, uint64_t* length) {
   if (fd < 0) return -1;
   struct stat st {};
   const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
@@ -158,8 +156,7 @@ std::vector<FolderEntry> ListFolder(const stdfs::path& folder) {
     }
     entries.push_back(std::move(entry));
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
 }
 
@@ -244,8 +241,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
 }
 
 bool WriteFileAtomic(const stdfs::path& path, std::string_view text, std::string* error) {
-  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                         error);
+  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
 void RemoveStaleTemporaries(const stdfs::path& path) {

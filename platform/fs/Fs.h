@@ -1,4 +1,4 @@
-// File-system services: conversion of the game's '\' paths, case-insensitive lookup like the
+// Fs: file-system services: conversion of the game's '\' paths, case-insensitive lookup like the
 // original's file system, sorted folder listings, whole-file atomic writes and text-line reading
 // that accepts CRLF and LF.
 #pragma once
@@ -25,9 +25,9 @@ std::filesystem::path FromGamePath(std::string_view gamePath);
 std::optional<std::filesystem::path> ResolveCaseInsensitive(const std::filesystem::path& path);
 
 struct FolderEntry {
-  std::string name;      // file name without folder
+  std::string name;  // file name without folder
   bool isFolder = false;
-  uint64_t size = 0;     // bytes, 0 for folders
+  uint64_t size = 0;  // bytes, 0 for folders
 };
 
 // The entries of one folder sorted by name (byte order), "." and ".." left out. A symbolic link to
@@ -42,25 +42,25 @@ std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::pat
 // type checked on the open descriptor, so a pipe, device or folder is refused at once, however it
 // got there. Returns the descriptor (close-on-exec, reads block as usual) and its length in
 // `length` when given, or -1 when nothing readable is there. The caller closes the descriptor.
-int OpenRegularFile(const std::filesystem::path& path, uint64_t* length = nullptr);
+[[nodiscard]] int OpenRegularFile(const std::filesystem::path& path, uint64_t* length = nullptr);
 // Creates or truncates a regular file for writing, likewise without waiting (a pipe without a
 // reader is refused at once, and so is anything else that is not a regular file). The descriptor
 // or -1; the caller closes it.
-int CreateRegularFile(const std::filesystem::path& path);
+[[nodiscard]] int CreateRegularFile(const std::filesystem::path& path);
 
 // Reads a whole regular file of at most `maxBytes` bytes; nullopt when it cannot be opened or
 // read, is no regular file (see OpenRegularFile), or is larger, which is known before any byte
 // is read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                  uint64_t maxBytes = UINT64_MAX);
+[[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                                uint64_t maxBytes = UINT64_MAX);
 
 // Writes a whole file through a temporary file in the same folder, flushed and renamed over the
 // target, so a crash leaves either the old file or the new one, never half of one.
 // Returns false (and leaves the old file) on any failure; `error` receives a reason when given.
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     std::string* error = nullptr);
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
-                     std::string* error = nullptr);
+[[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                   std::string* error = nullptr);
+[[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
+                                   std::string* error = nullptr);
 
 // Removes the temporary files that interrupted WriteFileAtomic calls for `path` left beside it
 // (a writer killed between creating and renaming its temporary file). Only for a caller that
@@ -71,6 +71,6 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 std::vector<std::string> SplitTextLines(std::string_view text);
 
 // Reads a text file into lines (see SplitTextLines); nullopt when it cannot be read.
-std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
 
 }  // namespace platform::fs

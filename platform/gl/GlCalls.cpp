@@ -17,43 +17,34 @@ void GlCalls::DepthFunc(GLenum function) { glDepthFunc(function); }
 void GlCalls::BlendFunc(GLenum source, GLenum destination) { glBlendFunc(source, destination); }
 void GlCalls::MatrixMode(GLenum mode) { glMatrixMode(mode); }
 void GlCalls::LoadIdentity() { glLoadIdentity(); }
-void GlCalls::Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-                    GLdouble zFar) {
+void GlCalls::Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
   glOrtho(left, right, bottom, top, zNear, zFar);
 }
-void GlCalls::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  glViewport(x, y, width, height);
-}
+void GlCalls::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) { glViewport(x, y, width, height); }
 void GlCalls::Flush() { glFlush(); }
 void GlCalls::Finish() { glFinish(); }
 
 void GlCalls::GenTextures(GLsizei count, GLuint* names) { glGenTextures(count, names); }
 void GlCalls::DeleteTextures(GLsizei count, const GLuint* names) { glDeleteTextures(count, names); }
 void GlCalls::BindTexture(GLenum target, GLuint name) { glBindTexture(target, name); }
-void GlCalls::TexParameteri(GLenum target, GLenum name, GLint value) {
-  glTexParameteri(target, name, value);
-}
+void GlCalls::TexParameteri(GLenum target, GLenum name, GLint value) { glTexParameteri(target, name, value); }
 void GlCalls::TexEnvi(GLenum target, GLenum name, GLint value) { glTexEnvi(target, name, value); }
 void GlCalls::PixelStorei(GLenum name, GLint value) { glPixelStorei(name, value); }
-void GlCalls::TexImage2D(GLenum target, GLint level, GLint components, GLsizei width,
-                         GLsizei height, GLint border, GLenum format, GLenum type,
-                         const GLvoid* pixels) {
+void GlCalls::TexImage2D(GLenum target, GLint level, GLint components, GLsizei width, GLsizei height, GLint border,
+                         GLenum format, GLenum type, const GLvoid* pixels) {
   glTexImage2D(target, level, components, width, height, border, format, type, pixels);
 }
 
 void GlCalls::Begin(GLenum mode) { glBegin(mode); }
 void GlCalls::End() { glEnd(); }
 void GlCalls::TexCoord2f(GLfloat s, GLfloat t) { glTexCoord2f(s, t); }
-void GlCalls::Color4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
-  glColor4ub(red, green, blue, alpha);
-}
+void GlCalls::Color4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) { glColor4ub(red, green, blue, alpha); }
 void GlCalls::Vertex2f(GLfloat x, GLfloat y) { glVertex2f(x, y); }
 void GlCalls::Vertex3f(GLfloat x, GLfloat y, GLfloat z) { glVertex3f(x, y, z); }
 
 void GlCalls::GetIntegerv(GLenum name, GLint* values) { glGetIntegerv(name, values); }
 const GLubyte* GlCalls::GetString(GLenum name) { return glGetString(name); }
-void GlCalls::ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
-                         GLenum type, GLvoid* pixels) {
+void GlCalls::ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels) {
   glReadPixels(x, y, width, height, format, type, pixels);
 }
 

@@ -30,8 +30,7 @@ class GlCalls {
   virtual void BlendFunc(GLenum source, GLenum destination);
   virtual void MatrixMode(GLenum mode);
   virtual void LoadIdentity();
-  virtual void Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-                     GLdouble zFar);
+  virtual void Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar);
   virtual void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
   virtual void Flush();
   virtual void Finish();
@@ -42,9 +41,8 @@ class GlCalls {
   virtual void TexParameteri(GLenum target, GLenum name, GLint value);
   virtual void TexEnvi(GLenum target, GLenum name, GLint value);
   virtual void PixelStorei(GLenum name, GLint value);
-  virtual void TexImage2D(GLenum target, GLint level, GLint components, GLsizei width,
-                          GLsizei height, GLint border, GLenum format, GLenum type,
-                          const GLvoid* pixels);
+  virtual void TexImage2D(GLenum target, GLint level, GLint components, GLsizei width, GLsizei height, GLint border,
+                          GLenum format, GLenum type, const GLvoid* pixels);
 
   virtual void Begin(GLenum mode);
   virtual void End();
@@ -55,8 +53,7 @@ class GlCalls {
 
   virtual void GetIntegerv(GLenum name, GLint* values);
   virtual const GLubyte* GetString(GLenum name);
-  virtual void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
-                          GLenum type, GLvoid* pixels);
+  virtual void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
 };
 
 // The real calls, for the whole process (never destroyed before exit).

@@ -53,9 +53,7 @@ std::optional<KeyLine> SplitKeyLine(std::string_view line) {
 bool HasLineEnd(std::string_view text) { return text.find_first_of(kLineEnd) != std::string_view::npos; }
 
 // A name is stored trimmed; blanks around it would be lost on reading.
-bool IsStorableName(std::string_view name) {
-  return !name.empty() && Trim(name) == name && !HasLineEnd(name);
-}
+bool IsStorableName(std::string_view name) { return !name.empty() && Trim(name) == name && !HasLineEnd(name); }
 
 }  // namespace
 
@@ -100,8 +98,7 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   if (!IsStorableName(section) || section.find(']') != std::string_view::npos) return false;
-  if (!IsStorableName(key) || key.find('=') != std::string_view::npos || key.front() == '[' ||
-      key.front() == ';') {
+  if (!IsStorableName(key) || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {
     return false;
   }
   if (HasLineEnd(value)) return false;
@@ -138,8 +135,8 @@ int32_t ParseProfileInt(std::string_view value) {
     magnitude = std::min(magnitude * 10 + (c - '0'), kLimit);
   }
   const int64_t signedValue = negative ? -magnitude : magnitude;
-  return static_cast<int32_t>(std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 namespace {
@@ -154,28 +151,27 @@ std::optional<IniFile> Load(const std::filesystem::path& path) {
   return IniFile::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-std::optional<std::string> Lookup(const std::filesystem::path& path, std::string_view section,
-                                  std::string_view key) {
+std::optional<std::string> Lookup(const std::filesystem::path& path, std::string_view section, std::string_view key) {
   const auto file = Load(path);
   return file ? file->Get(section, key) : std::nullopt;
 }
 
 }  // namespace
 
-std::string ReadProfileString(const std::filesystem::path& path, std::string_view section,
-                              std::string_view key, std::string_view fallback) {
+std::string ReadProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                              std::string_view fallback) {
   const auto value = Lookup(path, section, key);
   return value ? *value : std::string(fallback);
 }
 
-int32_t ReadProfileInt(const std::filesystem::path& path, std::string_view section,
-                       std::string_view key, int32_t fallback) {
+int32_t ReadProfileInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                       int32_t fallback) {
   const auto value = Lookup(path, section, key);
   return value ? ParseProfileInt(*value) : fallback;
 }
 
-bool WriteProfileString(const std::filesystem::path& path, std::string_view section,
-                        std::string_view key, std::string_view value) {
+bool WriteProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
   auto file = Load(path);
   if (!file || !file->Set(section, key, value)) return false;
   return fs::WriteFileAtomic(path, std::string_view(file->Format()));

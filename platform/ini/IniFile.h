@@ -28,9 +28,9 @@ class IniFile {
   // The value of `key` in `section`, or nullopt when either is missing.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   // Replaces the line of an existing key, or adds the key after the last key line of its section,
-  // or adds the section at the end; the value is stored trimmed of blanks, as it reads back. False (and nothing changes) when a name is empty or holds
-  // a line end, or a section name holds ']', or a key holds '=' or starts with '[' or ';', or the
-  // value holds a line end: those could not be read back as written.
+  // or adds the section at the end; the value is stored trimmed of blanks, as it reads back. False (and nothing
+  // changes) when a name is empty or holds a line end, or a section name holds ']', or a key holds '=' or starts with
+  // '[' or ';', or the value holds a line end: those could not be read back as written.
   [[nodiscard]] bool Set(std::string_view section, std::string_view key, std::string_view value);
 
  private:
@@ -52,16 +52,16 @@ inline constexpr uint64_t kMaxProfileBytes = 1 << 20;
 
 // The value of `key` in `section` of the file at `path`, or `fallback` when the file, the
 // section or the key is missing or the file cannot be read.
-std::string ReadProfileString(const std::filesystem::path& path, std::string_view section,
-                              std::string_view key, std::string_view fallback);
+std::string ReadProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                              std::string_view fallback);
 // As ReadProfileString, read as an integer (ParseProfileInt); `fallback` when missing.
-int32_t ReadProfileInt(const std::filesystem::path& path, std::string_view section,
-                       std::string_view key, int32_t fallback);
+int32_t ReadProfileInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                       int32_t fallback);
 // Sets the key in the file, creating the file when it does not exist. The whole file is written
 // to a temporary file and renamed over the old one, so a crash leaves the old file or the new one.
 // False, with the old file untouched, when it exists but cannot be read (or is larger than
 // kMaxProfileBytes), when Set refuses the names or the value, or when the write fails.
-[[nodiscard]] bool WriteProfileString(const std::filesystem::path& path, std::string_view section,
-                                      std::string_view key, std::string_view value);
+[[nodiscard]] bool WriteProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                                      std::string_view value);
 
 }  // namespace platform::ini

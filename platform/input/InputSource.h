@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/input/KeyCodes.h"
 
@@ -56,5 +57,11 @@ class InputSource {
   // desktop its free cursor back. Off at first.
   virtual void SetRelativeMouse(bool on) = 0;
 };
+
+class Window;
+
+// The input source of a window: SDL's for a window the system delivers input to, none (null) for
+// the off-screen window. The window must outlive the source.
+std::unique_ptr<InputSource> MakeInputSource(const Window& window);
 
 }  // namespace platform

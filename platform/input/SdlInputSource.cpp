@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "platform/window/Window.h"
 
@@ -25,10 +26,10 @@ int ButtonIndex(int sdlButton) {
 constexpr int kWheelNotch = 120;
 
 // Code points of the Windows-1252 bytes 0x80-0x9F (0 where the byte is unassigned).
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
 
@@ -38,10 +39,17 @@ int Cp1252FromUtf8(const char* text) {
   char32_t point = 0;
   int extra = 0;
   if (bytes[0] < 0x80) return bytes[0];
-  if ((bytes[0] & 0xE0) == 0xC0) { point = bytes[0] & 0x1F; extra = 1; }
-  else if ((bytes[0] & 0xF0) == 0xE0) { point = bytes[0] & 0x0F; extra = 2; }
-  else if ((bytes[0] & 0xF8) == 0xF0) { point = bytes[0] & 0x07; extra = 3; }
-  else return 0;
+  if ((bytes[0] & 0xE0) == 0xC0) {
+    point = bytes[0] & 0x1F;
+    extra = 1;
+  } else if ((bytes[0] & 0xF0) == 0xE0) {
+    point = bytes[0] & 0x0F;
+    extra = 2;
+  } else if ((bytes[0] & 0xF8) == 0xF0) {
+    point = bytes[0] & 0x07;
+    extra = 3;
+  } else
+    return 0;
   for (int i = 1; i <= extra; ++i) {
     if ((bytes[i] & 0xC0) != 0x80) return 0;
     point = (point << 6) | (bytes[i] & 0x3F);
@@ -92,9 +100,7 @@ void SdlInputSource::Take(const SDL_Event& event) {
       m_mouse.cursorX = event.motion.x;
       m_mouse.cursorY = event.motion.y;
       return;
-    case SDL_MOUSEWHEEL:
-      m_mouse.dz += event.wheel.y * kWheelNotch;
-      return;
+    case SDL_MOUSEWHEEL: m_mouse.dz += event.wheel.y * kWheelNotch; return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int index = ButtonIndex(event.button.button);
@@ -104,8 +110,7 @@ void SdlInputSource::Take(const SDL_Event& event) {
       m_mouse.cursorY = event.button.y;
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -141,8 +146,7 @@ void SdlInputSource::SetRelativeMouse(bool on) {
     static bool reported = false;
     if (!reported) {
       reported = true;
-      std::fprintf(stderr, "[input] no relative mouse mode (%s): mouse movement stops at the window's edge\n",
-                   SDL_GetError());
+      platform::Log("input", "no relative mouse mode (%s): mouse movement stops at the window's edge", SDL_GetError());
     }
     return;
   }

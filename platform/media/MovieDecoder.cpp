@@ -35,8 +35,7 @@ AVCodecContext* OpenDecoder(AVFormatContext* format, AVMediaType type, int* stre
   *streamIndex = av_find_best_stream(format, type, -1, -1, &codec, 0);
   if (*streamIndex < 0 || codec == nullptr) return nullptr;
   AVCodecContext* context = avcodec_alloc_context3(codec);
-  if (context == nullptr ||
-      avcodec_parameters_to_context(context, format->streams[*streamIndex]->codecpar) < 0 ||
+  if (context == nullptr || avcodec_parameters_to_context(context, format->streams[*streamIndex]->codecpar) < 0 ||
       avcodec_open2(context, codec, nullptr) < 0) {
     avcodec_free_context(&context);
     return nullptr;
@@ -103,8 +102,8 @@ void MovieDecoder::Codecs::OpenSound() {
   AVChannelLayout out{};
   av_channel_layout_default(&out, soundChannels);
   if (soundChannels < 1 || sound->sample_rate <= 0 ||
-      swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, sound->sample_rate, &in,
-                          sound->sample_fmt, sound->sample_rate, 0, nullptr) < 0 ||
+      swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, sound->sample_rate, &in, sound->sample_fmt,
+                          sound->sample_rate, 0, nullptr) < 0 ||
       swr_init(resampler) < 0) {
     swr_free(&resampler);
     avcodec_free_context(&sound);
@@ -184,10 +183,10 @@ void MovieDecoder::DrainSound() {
     const int room = swr_get_out_samples(c.resampler, c.scratch->nb_samples);
     converted.resize(static_cast<size_t>(std::max(room, 0)) * c.soundChannels);
     auto* out = reinterpret_cast<uint8_t*>(converted.data());
-    const int frames = room > 0 ? swr_convert(c.resampler, &out, room,
-                                              const_cast<const uint8_t**>(c.scratch->extended_data),
-                                              c.scratch->nb_samples)
-                                : 0;
+    const int frames = room > 0
+                           ? swr_convert(c.resampler, &out, room, const_cast<const uint8_t**>(c.scratch->extended_data),
+                                         c.scratch->nb_samples)
+                           : 0;
     av_frame_unref(c.scratch);
     for (size_t i = 0; i < static_cast<size_t>(std::max(frames, 0)) * c.soundChannels; ++i) {
       m_sound.push_back(static_cast<uint8_t>(converted[i] & 0xff));
@@ -200,9 +199,9 @@ std::vector<uint8_t> MovieDecoder::ScaledPicture(int width, int height) {
   Codecs& c = *m_codecs;
   const AVFrame* picture = c.picture;
   if (picture->data[0] == nullptr || width < 1 || height < 1) return {};
-  c.scaler = sws_getCachedContext(c.scaler, picture->width, picture->height,
-                                  static_cast<AVPixelFormat>(picture->format), width, height,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  c.scaler =
+      sws_getCachedContext(c.scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
+                           width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (c.scaler == nullptr) return {};
   const int rowBytes = width * 4;
   std::vector<uint8_t> rgba(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));

@@ -69,8 +69,7 @@ class SavedGlState {
 // One showing of a movie: the decoder, the sound stream and the events kept for the game.
 class Showing {
  public:
-  Showing(MovieDecoder& decoder, Window& window, audio::AudioDevice* device)
-      : m_decoder(decoder), m_window(window) {
+  Showing(MovieDecoder& decoder, Window& window, audio::AudioDevice* device) : m_decoder(decoder), m_window(window) {
     const auto format = decoder.SoundFormat();
     if (device != nullptr && format) m_stream = device->CreateStream(*format);
     if (m_stream) m_blockBytes = format->samplesPerSecond / kSoundBlocksPerSecond * format->BytesPerFrame();
@@ -105,15 +104,10 @@ std::optional<MovieEnd> Showing::TakeEvents() {
       case WindowEventType::KeyDown:
         if (event->scancode == kSpaceScancode) return MovieEnd::Skipped;
         break;
-      case WindowEventType::CloseRequest:
-        m_kept.push_back(*event);
-        return MovieEnd::CloseRequested;
+      case WindowEventType::CloseRequest: m_kept.push_back(*event); return MovieEnd::CloseRequested;
       case WindowEventType::Activate:
-      case WindowEventType::Deactivate:
-        m_kept.push_back(*event);
-        break;
-      default:
-        break;
+      case WindowEventType::Deactivate: m_kept.push_back(*event); break;
+      default: break;
     }
   }
   return std::nullopt;

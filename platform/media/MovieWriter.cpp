@@ -74,22 +74,28 @@ bool Encode(Encoders& e, AVCodecContext* context, AVStream* stream, AVFrame* fra
 
 bool OpenFile(Encoders& e, const std::filesystem::path& path, const MovieSpec& spec) {
   if (avformat_alloc_output_context2(&e.out, nullptr, "avi", path.c_str()) < 0) return false;
-  e.video = OpenEncoder(e, AV_CODEC_ID_MJPEG, [&](AVCodecContext* c) {
-    c->width = spec.width;
-    c->height = spec.height;
-    c->time_base = {1, spec.framesPerSecond};
-    c->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    c->flags |= AV_CODEC_FLAG_QSCALE;
-    c->global_quality = FF_QP2LAMBDA * kPictureQuantiser;
-  }, &e.videoStream);
-  e.sound = OpenEncoder(e, AV_CODEC_ID_PCM_S16LE, [&](AVCodecContext* c) {
-    c->sample_fmt = AV_SAMPLE_FMT_S16;
-    c->sample_rate = static_cast<int>(spec.sampleRate);
-    av_channel_layout_default(&c->ch_layout, 1);
-    c->time_base = {1, static_cast<int>(spec.sampleRate)};
-  }, &e.soundStream);
-  e.converter = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height,
-                               AV_PIX_FMT_YUVJ420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+  e.video = OpenEncoder(
+      e, AV_CODEC_ID_MJPEG,
+      [&](AVCodecContext* c) {
+        c->width = spec.width;
+        c->height = spec.height;
+        c->time_base = {1, spec.framesPerSecond};
+        c->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = FF_QP2LAMBDA * kPictureQuantiser;
+      },
+      &e.videoStream);
+  e.sound = OpenEncoder(
+      e, AV_CODEC_ID_PCM_S16LE,
+      [&](AVCodecContext* c) {
+        c->sample_fmt = AV_SAMPLE_FMT_S16;
+        c->sample_rate = static_cast<int>(spec.sampleRate);
+        av_channel_layout_default(&c->ch_layout, 1);
+        c->time_base = {1, static_cast<int>(spec.sampleRate)};
+      },
+      &e.soundStream);
+  e.converter = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height, AV_PIX_FMT_YUVJ420P,
+                               SWS_BICUBIC, nullptr, nullptr, nullptr);
   return e.video != nullptr && e.sound != nullptr && e.converter != nullptr && e.frame != nullptr &&
          e.packet != nullptr && avio_open(&e.out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
          avformat_write_header(e.out, nullptr) >= 0;
@@ -114,8 +120,7 @@ bool WriteSound(Encoders& e, int64_t first, std::span<const int16_t> samples) {
   e.frame->format = AV_SAMPLE_FMT_S16;
   e.frame->sample_rate = e.sound->sample_rate;
   e.frame->nb_samples = static_cast<int>(samples.size());
-  if (av_channel_layout_copy(&e.frame->ch_layout, &e.sound->ch_layout) < 0 ||
-      av_frame_get_buffer(e.frame, 0) < 0) {
+  if (av_channel_layout_copy(&e.frame->ch_layout, &e.sound->ch_layout) < 0 || av_frame_get_buffer(e.frame, 0) < 0) {
     return false;
   }
   auto* out = reinterpret_cast<int16_t*>(e.frame->data[0]);
@@ -147,8 +152,8 @@ bool WriteAll(Encoders& e, const MovieSpec& spec, const PictureMaker& picture, s
 
 bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, const PictureMaker& picture,
                 std::span<const int16_t> sound, std::string* error) {
-  if (spec.width < 2 || spec.height < 2 || spec.width % 2 != 0 || spec.height % 2 != 0 ||
-      spec.framesPerSecond < 1 || spec.frameCount < 1 || spec.sampleRate < 1) {
+  if (spec.width < 2 || spec.height < 2 || spec.width % 2 != 0 || spec.height % 2 != 0 || spec.framesPerSecond < 1 ||
+      spec.frameCount < 1 || spec.sampleRate < 1) {
     *error = "unusable movie size, rate or length";
     return false;
   }

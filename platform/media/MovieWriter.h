@@ -11,8 +11,8 @@
 namespace platform::media {
 
 struct MovieSpec {
-  int width = 0;    // pixels, even
-  int height = 0;   // pixels, even
+  int width = 0;   // pixels, even
+  int height = 0;  // pixels, even
   int framesPerSecond = 25;
   int frameCount = 0;
   uint32_t sampleRate = 22050;  // Hz of the mono sound track

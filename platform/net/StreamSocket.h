@@ -29,9 +29,7 @@ class StreamSocket {
 
   // Connects to the endpoint, waiting at most timeoutMs; nullopt when that fails (`error` says
   // why).
-  static std::optional<StreamSocket> Connect(const Endpoint& to, int timeoutMs,
-                                             std::string* error = nullptr);
-
+  static std::optional<StreamSocket> Connect(const Endpoint& to, int timeoutMs, std::string* error = nullptr);
 
   // Sends all bytes: the count sent, which is below data.size() only when the link failed.
   std::size_t Send(std::span<const std::uint8_t> data);

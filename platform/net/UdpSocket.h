@@ -27,9 +27,7 @@ class UdpSocket {
   // Binds to `port` on every local address (0: a free port the system picks). With broadcast the
   // socket may also send to the broadcast address. nullopt when the port is taken or no socket
   // can be made; `error` then says why.
-  static std::optional<UdpSocket> Open(std::uint16_t port, bool broadcast = false,
-                                       std::string* error = nullptr);
-
+  static std::optional<UdpSocket> Open(std::uint16_t port, bool broadcast = false, std::string* error = nullptr);
 
   // The bound address and port (the address is 0: every local one).
   Endpoint LocalEndpoint() const;

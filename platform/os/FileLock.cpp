@@ -1,10 +1,10 @@
 // flock-based exclusive locks on lock files.
 #include "platform/os/FileLock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform::os {
 
@@ -24,9 +24,7 @@ std::optional<FileLock> FileLock::Lock(const std::filesystem::path& path, bool w
 
 std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& path) { return Lock(path, true); }
 
-std::optional<FileLock> FileLock::TryAcquire(const std::filesystem::path& path) {
-  return Lock(path, false);
-}
+std::optional<FileLock> FileLock::TryAcquire(const std::filesystem::path& path) { return Lock(path, false); }
 
 FileLock::FileLock(FileLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
 

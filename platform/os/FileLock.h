@@ -1,4 +1,4 @@
-// An exclusive advisory lock (flock) on a file, held while the object lives. The kernel drops it
+// FileLock: an exclusive advisory lock (flock) on a file, held while the object lives. The kernel drops it
 // when the process ends in any way, so a crashed holder never blocks the next one.
 #pragma once
 

@@ -1,12 +1,12 @@
 // Program launch over posix_spawnp.
 #include "platform/os/Process.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <spawn.h>
 #include <string_view>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -70,8 +70,8 @@ std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* er
     ::posix_spawn_file_actions_addchdir_np(&actions, request.workingFolder.c_str());
   }
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argvPointers.data(),
-                                envPointers.data());
+  const int rc =
+      ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (error) *error = "cannot start \"" + request.program + "\": " + std::strerror(rc);

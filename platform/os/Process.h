@@ -1,9 +1,9 @@
-// Launching other programs with an argument vector (never through a shell) and waiting for them.
+// Process: launching other programs with an argument vector (never through a shell) and waiting for them.
 #pragma once
 
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform::os {

@@ -1,8 +1,8 @@
-// The list of running processes, read from /proc.
+// ProcessList: the list of running processes, read from /proc.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace platform::os {

@@ -1,10 +1,10 @@
 // Finds or makes the per-user run-time folder.
 #include "platform/os/RuntimeFolder.h"
 
-#include <cstdlib>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <string>
 
 namespace platform::os {
 
@@ -17,8 +17,7 @@ std::optional<std::filesystem::path> RuntimeFolder() {
   const std::filesystem::path fallback = "/tmp/quarnel-" + std::to_string(::getuid());
   ::mkdir(fallback.c_str(), 0700);
   struct stat st {};
-  if (::lstat(fallback.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 077) != 0)
+  if (::lstat(fallback.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
     return std::nullopt;
   return fallback;
 }

@@ -1,4 +1,4 @@
-// The per-user folder for run-time objects (lock files, sockets): $XDG_RUNTIME_DIR, or a private
+// RuntimeFolder: the per-user folder for run-time objects (lock files, sockets): $XDG_RUNTIME_DIR, or a private
 // folder under /tmp when the session has none.
 #pragma once
 

@@ -1,12 +1,12 @@
 // Named shared memory over shm_open and mmap.
 #include "platform/os/SharedMemory.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 namespace platform::os {
 
@@ -71,9 +71,7 @@ std::optional<SharedMemory> SharedMemory::Create(std::string_view name, size_t s
   return Map(name, size, true);
 }
 
-std::optional<SharedMemory> SharedMemory::Open(std::string_view name, size_t size) {
-  return Map(name, size, false);
-}
+std::optional<SharedMemory> SharedMemory::Open(std::string_view name, size_t size) { return Map(name, size, false); }
 
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept
     : m_data(other.m_data),

@@ -1,4 +1,4 @@
-// Named shared memory between processes of one user (the stand-in for a named file mapping):
+// SharedMemory: named shared memory between processes of one user (the stand-in for a named file mapping):
 // a POSIX shared-memory object mapped read-write.
 #pragma once
 

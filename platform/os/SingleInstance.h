@@ -1,4 +1,4 @@
-// The single-instance guard that stands in for a named mutex: one lock file per name in the
+// SingleInstance: the single-instance guard that stands in for a named mutex: one lock file per name in the
 // run-time folder.
 #pragma once
 

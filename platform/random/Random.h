@@ -1,4 +1,4 @@
-// The project-wide pseudo-random generator. It reproduces the classic C runtime formula the
+// Random: the project-wide pseudo-random generator. It reproduces the classic C runtime formula the
 // game was tuned with, so noise tables, gusts and the AI draw the same numbers on every machine.
 // One global stream, like the C runtime's: seeding is the caller's business (the main engine
 // seeds it once at start-up).

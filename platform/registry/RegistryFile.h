@@ -1,4 +1,4 @@
-// The text form of one registry root on disk.
+// RegistryFile: the text form of one registry root on disk.
 //
 // Line-based and escaped so that any bytes survive in names and values:
 //   quarnel-registry 1                 first line, the format version

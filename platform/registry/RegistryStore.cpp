@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
 #include "platform/os/FileLock.h"
 #include "platform/registry/RegistryFile.h"
 
@@ -41,14 +42,14 @@ Status RegistryStore::Load(Root root, RegistryTree* tree, std::string* text) con
   if (!std::filesystem::exists(file, ec)) return ec ? Status::IoError : Status::Ok;
   const std::optional<std::vector<uint8_t>> bytes = fs::ReadWholeFile(file);
   if (!bytes) {
-    std::fprintf(stderr, "[registry] cannot read %s\n", file.c_str());
+    platform::Log("registry", "cannot read %s", file.c_str());
     return Status::IoError;
   }
   const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   ParseError error;
   if (!ParseRegistryText(content, tree, &error)) {
-    std::fprintf(stderr, "[registry] %s line %zu: %s; the file is left as it is\n", file.c_str(), error.line,
-                 error.reason.c_str());
+    platform::Log("registry", "%s line %zu: %s; the file is left as it is", file.c_str(), error.line,
+                  error.reason.c_str());
     return Status::Corrupt;
   }
   if (text) *text = content;
@@ -62,7 +63,7 @@ Status RegistryStore::Modify(Root root, Change change) {
   const std::filesystem::path file = FileOf(root);
   std::optional<os::FileLock> lock = os::FileLock::Acquire(file.string() + ".lock");
   if (!lock) {
-    std::fprintf(stderr, "[registry] cannot lock %s\n", file.c_str());
+    platform::Log("registry", "cannot lock %s", file.c_str());
     return Status::IoError;
   }
   RegistryTree tree;
@@ -76,7 +77,7 @@ Status RegistryStore::Modify(Root root, Change change) {
   fs::RemoveStaleTemporaries(file);  // left by a writer that died; no other writer runs now
   std::string error;
   if (!fs::WriteFileAtomic(file, after, &error)) {
-    std::fprintf(stderr, "[registry] cannot write %s: %s\n", file.c_str(), error.c_str());
+    platform::Log("registry", "cannot write %s: %s", file.c_str(), error.c_str());
     return Status::IoError;
   }
   return Status::Ok;

@@ -1,4 +1,4 @@
-// The registry store: hierarchical keys with string, 32-bit and binary values under two roots,
+// RegistryStore: hierarchical keys with string, 32-bit and binary values under two roots,
 // kept as one text file per root, shared by every program of the system.
 #pragma once
 
@@ -41,7 +41,7 @@ class RegistryStore {
   std::filesystem::path FileOf(Root root) const;
 
   // Creates the key and the missing keys above it; Ok when it exists already.
-  Status CreateKey(Root root, std::string_view key);
+  [[nodiscard]] Status CreateKey(Root root, std::string_view key);
   // Ok when the key exists, NotFound when not.
   Status OpenKey(Root root, std::string_view key) const;
 
@@ -52,12 +52,12 @@ class RegistryStore {
   QueryResult Query(Root root, std::string_view key, std::string_view name, size_t maxBytes) const;
 
   // Sets a value of an existing key (NotFound when the key is missing).
-  Status SetValue(Root root, std::string_view key, std::string_view name, const Value& value);
-  Status DeleteValue(Root root, std::string_view key, std::string_view name);
+  [[nodiscard]] Status SetValue(Root root, std::string_view key, std::string_view name, const Value& value);
+  [[nodiscard]] Status DeleteValue(Root root, std::string_view key, std::string_view name);
   // Removes a key that has no subkeys (HasSubkeys otherwise).
-  Status DeleteKey(Root root, std::string_view key);
+  [[nodiscard]] Status DeleteKey(Root root, std::string_view key);
   // Removes a key and everything below it.
-  Status DeleteTree(Root root, std::string_view key);
+  [[nodiscard]] Status DeleteTree(Root root, std::string_view key);
 
   // The names of a key's subkeys or values, in case-blind order.
   Status ListSubkeys(Root root, std::string_view key, std::vector<std::string>* names) const;

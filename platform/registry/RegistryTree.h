@@ -1,4 +1,4 @@
-// The in-memory hierarchy of one registry root: keys with subkeys and named values.
+// RegistryTree: the in-memory hierarchy of one registry root: keys with subkeys and named values.
 #pragma once
 
 #include <map>

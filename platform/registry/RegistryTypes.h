@@ -1,4 +1,4 @@
-// Values and status codes shared by the registry store, its in-memory tree and its file format.
+// RegistryTypes: values and status codes shared by the registry store, its in-memory tree and its file format.
 #pragma once
 
 #include <cstddef>

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/LogCapture.h"
 
 namespace platform::audio {
 namespace {
@@ -25,8 +27,8 @@ using testing::Rms;
 
 // The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
 // wait: tests wait for what it has done, with a generous deadline.
-using testing::WaitForMixedOutput;
 using test_support::WaitUntil;
+using testing::WaitForMixedOutput;
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
@@ -148,13 +150,17 @@ TEST_F(AudioDeviceTest, VolumeFrequencyAndPanAreClamped) {
   ASSERT_TRUE(buffer);
   EXPECT_EQ(buffer->GetFrequency(), kRate);
   EXPECT_EQ(buffer->GetVolume(), 0);
-  struct Case { uint32_t asked, stored; };
-  for (const Case c : {Case{50, 100}, Case{100, 100}, Case{150000, 100000}, Case{0xFFFFFFFFu, 100000},
-                       Case{44100, 44100}}) {
+  struct Case {
+    uint32_t asked, stored;
+  };
+  for (const Case c :
+       {Case{50, 100}, Case{100, 100}, Case{150000, 100000}, Case{0xFFFFFFFFu, 100000}, Case{44100, 44100}}) {
     buffer->SetFrequency(c.asked);
     EXPECT_EQ(buffer->GetFrequency(), c.stored) << c.asked;
   }
-  struct SignedCase { int32_t asked, stored; };
+  struct SignedCase {
+    int32_t asked, stored;
+  };
   for (const SignedCase c : {SignedCase{-20000, -10000}, SignedCase{20000, 10000}, SignedCase{-600, -600}}) {
     buffer->SetVolume(c.asked);
     EXPECT_EQ(buffer->GetVolume(), c.stored) << c.asked;
@@ -244,17 +250,18 @@ TEST_F(AudioDeviceTest, VoicesAreAskedForAndBuffersPastThemRefused) {
   constexpr size_t kFarMore = 1000;
   m_device = AudioDevice::Open(kRate, kAsked);
   std::vector<std::unique_ptr<AudioBuffer>> made;
-  ::testing::internal::CaptureStderr();
+  std::optional<test_support::LogCapture> log(std::in_place);
   std::unique_ptr<AudioBuffer> buffer;
   while (made.size() < kFarMore && (buffer = m_device->CreateBuffer(kMono16, 100, BufferKind::Plain))) {
     made.push_back(std::move(buffer));
   }
   const bool refusedAgain = m_device->CreateBuffer(kMono16, 100, BufferKind::Positioned) == nullptr;
-  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string said = log->Text();
+  log.reset();
   EXPECT_GE(made.size(), kAsked);
   EXPECT_LT(made.size(), kFarMore) << "no voice limit was met";
   EXPECT_TRUE(refusedAgain);
-  EXPECT_EQ(said, "[audio] every voice of the mixer is taken: a sound is refused\n");
+  EXPECT_EQ(said, "audio: every voice of the mixer is taken: a sound is refused\n");
   // A freed buffer gives its voice back.
   made.pop_back();
   EXPECT_TRUE(m_device->CreateBuffer(kMono16, 100, BufferKind::Plain));

@@ -8,7 +8,7 @@
 #include "platform/com/ModuleLock.h"
 #include "platform/com/ObjectBase.h"
 #include "platform/log/Log.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ class InprocLoaderTest : public ::testing::Test {
     return result;
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   RegistryStore m_store{m_temp / "registry"};
   InprocLoader m_loader{m_store};
 };
@@ -151,8 +151,8 @@ TEST_F(InprocLoaderTest, ALibraryIsNeverSearchedForByARelativeName) {
 TEST_F(InprocLoaderTest, AMissingLibraryIsReported) {
   RegisterLibrary((m_temp / "missing.so").string());
   std::string logged;
-  const platform::LogSink previous =
-      platform::SetLogSink([&](std::string_view tag, std::string_view text) { logged += std::string(tag) + ": " + std::string(text); });
+  const platform::LogSink previous = platform::SetLogSink(
+      [&](std::string_view tag, std::string_view text) { logged += std::string(tag) + ": " + std::string(text); });
   EXPECT_EQ(Create(), kErrModuleNotFound);
   platform::SetLogSink(previous);
   EXPECT_EQ(logged.find("com: cannot load " + (m_temp / "missing.so").string()), 0u) << logged;

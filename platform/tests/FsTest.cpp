@@ -1,18 +1,19 @@
 #include "platform/fs/Fs.h"
 
-#include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using platform::test::TempFolder;
+using test_support::TempFolder;
 
 void WriteText(const stdfs::path& path, std::string_view text) {
   stdfs::create_directories(path.parent_path());
@@ -142,7 +143,7 @@ TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
   WriteText(m_temp / "z.txt", "z");
   WriteText(m_temp / "a/b/deep.txt", "d");
   WriteText(m_temp / "a/top.txt", "t");
-  stdfs::create_directory_symlink("..", m_temp / "a/b/up");          // loop back to a/
+  stdfs::create_directory_symlink("..", m_temp / "a/b/up");           // loop back to a/
   stdfs::create_directory_symlink(m_temp.Path(), m_temp / "a/root");  // loop to the top
   const auto files = platform::fs::ListFilesRecursive(m_temp.Path());
   const std::vector<stdfs::path> expected{"a/b/deep.txt", "a/top.txt", "z.txt"};
@@ -175,7 +176,7 @@ TEST_F(FsTreeTest, FailedAtomicWriteKeepsTheOldFile) {
   // A write that fails half-way (the file-size limit stops it after 4 KiB): done in a child so
   // the limit does not stay with the test process.
   WriteText(m_temp / "old.txt", "old content");
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;

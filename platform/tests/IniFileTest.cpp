@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform::ini {
 namespace {
@@ -20,8 +20,8 @@ std::string ReadText(const std::filesystem::path& path) {
 
 TEST(IniFileTest, SectionsAndKeysAreFoundWithoutCaseInCrlfAndLfFiles) {
   for (const std::string_view end : {"\r\n", "\n"}) {
-    const std::string text = "; best times\n[BestTime]" + std::string(end) + "19Auckland2 = 65432 " +
-                             std::string(end) + "[Other]" + std::string(end) + "19Auckland2=1";
+    const std::string text = "; best times\n[BestTime]" + std::string(end) + "19Auckland2 = 65432 " + std::string(end) +
+                             "[Other]" + std::string(end) + "19Auckland2=1";
     const IniFile file = IniFile::Parse(text);
     EXPECT_EQ(file.Get("besttime", "19AUCKLAND2"), "65432");
     EXPECT_EQ(file.Get("BESTTIME", "19auckland2"), "65432");
@@ -32,8 +32,8 @@ TEST(IniFileTest, SectionsAndKeysAreFoundWithoutCaseInCrlfAndLfFiles) {
 }
 
 TEST(IniFileTest, OnlyKeyLinesOfTheFirstMatchingSectionCount) {
-  const IniFile file = IniFile::Parse(
-      "k=before any section\n[S]\n;k=commented\nno equals sign\n[S]\nk=second section\n");
+  const IniFile file =
+      IniFile::Parse("k=before any section\n[S]\n;k=commented\nno equals sign\n[S]\nk=second section\n");
   EXPECT_FALSE(file.Get("S", "k"));
   EXPECT_FALSE(file.Get("", "k"));
 }
@@ -43,8 +43,7 @@ TEST(IniFileTest, SetChangesOneLineAndKeepsEverythingElse) {
   ASSERT_TRUE(file.Set("besttime", "a", "5"));
   ASSERT_TRUE(file.Set("BestTime", "C", " 7 "));
   ASSERT_TRUE(file.Set("New", "D", "x y"));
-  EXPECT_EQ(file.Format(),
-            "; keep me\r\n[BestTime]\r\na=5\r\nC=7\r\n\r\n[Next]\r\nB=2\r\n[New]\r\nD=x y\r\n");
+  EXPECT_EQ(file.Format(), "; keep me\r\n[BestTime]\r\na=5\r\nC=7\r\n\r\n[Next]\r\nB=2\r\n[New]\r\nD=x y\r\n");
   const IniFile reread = IniFile::Parse(file.Format());
   EXPECT_EQ(reread.Get("BESTTIME", "A"), "5");
   EXPECT_EQ(reread.Get("new", "d"), "x y");
@@ -57,8 +56,8 @@ TEST(IniFileTest, NamesAndValuesThatCouldNotBeReadBackAreRefused) {
     const char* value;
   };
   for (const Case c : {Case{"", "k", "v"}, Case{"S", "", "v"}, Case{"a]b", "k", "v"}, Case{" S", "k", "v"},
-                       Case{"S", "k=x", "v"}, Case{"S", ";k", "v"}, Case{"S", "[k", "v"},
-                       Case{"S", "k ", "v"}, Case{"S", "k", "two\nlines"}, Case{"S\r", "k", "v"}}) {
+                       Case{"S", "k=x", "v"}, Case{"S", ";k", "v"}, Case{"S", "[k", "v"}, Case{"S", "k ", "v"},
+                       Case{"S", "k", "two\nlines"}, Case{"S\r", "k", "v"}}) {
     IniFile file = IniFile::Parse("[S]\nk=old\n");
     EXPECT_FALSE(file.Set(c.section, c.key, c.value)) << c.section << "/" << c.key << "/" << c.value;
     EXPECT_EQ(file.Format(), "[S]\r\nk=old\r\n");
@@ -77,7 +76,7 @@ TEST(IniFileTest, IntegersAreReadAsTheProfileFunctionsReadThem) {
 }
 
 TEST(IniFileTest, FileIsCreatedOnFirstWriteAndReadBack) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   const auto path = folder / "QRNBestTime.RCD";
   EXPECT_EQ(ReadProfileInt(path, "BestTime", "19Auckland2", -1), -1);
   EXPECT_EQ(ReadProfileString(path, "BestTime", "19Auckland2", "none"), "none");
@@ -93,7 +92,7 @@ TEST(IniFileTest, FileIsCreatedOnFirstWriteAndReadBack) {
 }
 
 TEST(IniFileTest, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
-  test::TempFolder folder;
+  test_support::TempFolder folder;
   const auto big = folder / "big.ini";
   const std::string huge = "[S]\r\nk=1\r\n" + std::string(kMaxProfileBytes, ';');
   ASSERT_TRUE(fs::WriteFileAtomic(big, std::string_view(huge)));

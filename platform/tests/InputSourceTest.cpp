@@ -23,24 +23,60 @@ struct ScancodeCase {
 
 TEST(KeyCodesTest, LettersDigitsFunctionKeysArrowsKeypadAndModifiers) {
   const ScancodeCase cases[] = {
-      {SDL_SCANCODE_A, 30},        {SDL_SCANCODE_B, 48},        {SDL_SCANCODE_M, 50},
-      {SDL_SCANCODE_Q, 16},        {SDL_SCANCODE_W, 17},        {SDL_SCANCODE_Z, 44},
-      {SDL_SCANCODE_1, 2},         {SDL_SCANCODE_9, 10},        {SDL_SCANCODE_0, 11},
-      {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 87},
-      {SDL_SCANCODE_F12, 88},      {SDL_SCANCODE_F13, 100},     {SDL_SCANCODE_UP, 200},
-      {SDL_SCANCODE_DOWN, 208},    {SDL_SCANCODE_LEFT, 203},    {SDL_SCANCODE_RIGHT, 205},
-      {SDL_SCANCODE_HOME, 199},    {SDL_SCANCODE_END, 207},     {SDL_SCANCODE_PAGEUP, 201},
-      {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
-      {SDL_SCANCODE_KP_0, 82},     {SDL_SCANCODE_KP_7, 71},     {SDL_SCANCODE_KP_3, 81},
-      {SDL_SCANCODE_KP_PLUS, 78},  {SDL_SCANCODE_KP_MINUS, 74}, {SDL_SCANCODE_KP_MULTIPLY, 55},
-      {SDL_SCANCODE_KP_DIVIDE, 181}, {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_KP_PERIOD, 83},
-      {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_RCTRL, 157},
-      {SDL_SCANCODE_LALT, 56},     {SDL_SCANCODE_RALT, 184},    {SDL_SCANCODE_LSHIFT, 42},
-      {SDL_SCANCODE_RSHIFT, 54},   {SDL_SCANCODE_LGUI, 219},    {SDL_SCANCODE_RGUI, 220},
-      {SDL_SCANCODE_APPLICATION, 221}, {SDL_SCANCODE_PRINTSCREEN, 183},
-      {SDL_SCANCODE_ESCAPE, 1},    {SDL_SCANCODE_RETURN, 28},   {SDL_SCANCODE_BACKSPACE, 14},
-      {SDL_SCANCODE_TAB, 15},      {SDL_SCANCODE_SPACE, 57},    {SDL_SCANCODE_GRAVE, 41},
-      {SDL_SCANCODE_UNKNOWN, -1},  {SDL_SCANCODE_AUDIOPLAY, -1}, {-5, -1}, {SDL_NUM_SCANCODES, -1},
+      {SDL_SCANCODE_A, 30},
+      {SDL_SCANCODE_B, 48},
+      {SDL_SCANCODE_M, 50},
+      {SDL_SCANCODE_Q, 16},
+      {SDL_SCANCODE_W, 17},
+      {SDL_SCANCODE_Z, 44},
+      {SDL_SCANCODE_1, 2},
+      {SDL_SCANCODE_9, 10},
+      {SDL_SCANCODE_0, 11},
+      {SDL_SCANCODE_F1, 59},
+      {SDL_SCANCODE_F10, 68},
+      {SDL_SCANCODE_F11, 87},
+      {SDL_SCANCODE_F12, 88},
+      {SDL_SCANCODE_F13, 100},
+      {SDL_SCANCODE_UP, 200},
+      {SDL_SCANCODE_DOWN, 208},
+      {SDL_SCANCODE_LEFT, 203},
+      {SDL_SCANCODE_RIGHT, 205},
+      {SDL_SCANCODE_HOME, 199},
+      {SDL_SCANCODE_END, 207},
+      {SDL_SCANCODE_PAGEUP, 201},
+      {SDL_SCANCODE_PAGEDOWN, 209},
+      {SDL_SCANCODE_INSERT, 210},
+      {SDL_SCANCODE_DELETE, 211},
+      {SDL_SCANCODE_KP_0, 82},
+      {SDL_SCANCODE_KP_7, 71},
+      {SDL_SCANCODE_KP_3, 81},
+      {SDL_SCANCODE_KP_PLUS, 78},
+      {SDL_SCANCODE_KP_MINUS, 74},
+      {SDL_SCANCODE_KP_MULTIPLY, 55},
+      {SDL_SCANCODE_KP_DIVIDE, 181},
+      {SDL_SCANCODE_KP_ENTER, 156},
+      {SDL_SCANCODE_KP_PERIOD, 83},
+      {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+      {SDL_SCANCODE_LCTRL, 29},
+      {SDL_SCANCODE_RCTRL, 157},
+      {SDL_SCANCODE_LALT, 56},
+      {SDL_SCANCODE_RALT, 184},
+      {SDL_SCANCODE_LSHIFT, 42},
+      {SDL_SCANCODE_RSHIFT, 54},
+      {SDL_SCANCODE_LGUI, 219},
+      {SDL_SCANCODE_RGUI, 220},
+      {SDL_SCANCODE_APPLICATION, 221},
+      {SDL_SCANCODE_PRINTSCREEN, 183},
+      {SDL_SCANCODE_ESCAPE, 1},
+      {SDL_SCANCODE_RETURN, 28},
+      {SDL_SCANCODE_BACKSPACE, 14},
+      {SDL_SCANCODE_TAB, 15},
+      {SDL_SCANCODE_SPACE, 57},
+      {SDL_SCANCODE_GRAVE, 41},
+      {SDL_SCANCODE_UNKNOWN, -1},
+      {SDL_SCANCODE_AUDIOPLAY, -1},
+      {-5, -1},
+      {SDL_NUM_SCANCODES, -1},
   };
   for (const ScancodeCase& c : cases) {
     EXPECT_EQ(KeyCodeFromSdlScancode(c.scancode), c.code) << "scancode " << c.scancode;
@@ -51,23 +87,23 @@ TEST(KeyCodesTest, LettersDigitsFunctionKeysArrowsKeypadAndModifiers) {
 // the English key at that place; the French key names are written for those codes.
 TEST(KeyCodesTest, FrenchKeysGiveThePositionalCodes) {
   const ScancodeCase cases[] = {
-      {SDL_SCANCODE_Q, 16},             // labelled A on AZERTY, French name "A"
-      {SDL_SCANCODE_W, 17},             // labelled Z, "Z"
-      {SDL_SCANCODE_A, 30},             // labelled Q, "Q"
-      {SDL_SCANCODE_SEMICOLON, 39},     // labelled M, "M"
-      {SDL_SCANCODE_Z, 44},             // labelled W, "W"
-      {SDL_SCANCODE_M, 50},             // labelled ",", ","
-      {SDL_SCANCODE_COMMA, 51},         // ";"
-      {SDL_SCANCODE_PERIOD, 52},        // ":"
-      {SDL_SCANCODE_SLASH, 53},         // "!"
-      {SDL_SCANCODE_RIGHTBRACKET, 27},  // "$"
-      {SDL_SCANCODE_BACKSLASH, 43},     // "*"
-      {SDL_SCANCODE_NONUSHASH, 43},     // "*" where the system reports the ISO key
+      {SDL_SCANCODE_Q, 16},               // labelled A on AZERTY, French name "A"
+      {SDL_SCANCODE_W, 17},               // labelled Z, "Z"
+      {SDL_SCANCODE_A, 30},               // labelled Q, "Q"
+      {SDL_SCANCODE_SEMICOLON, 39},       // labelled M, "M"
+      {SDL_SCANCODE_Z, 44},               // labelled W, "W"
+      {SDL_SCANCODE_M, 50},               // labelled ",", ","
+      {SDL_SCANCODE_COMMA, 51},           // ";"
+      {SDL_SCANCODE_PERIOD, 52},          // ":"
+      {SDL_SCANCODE_SLASH, 53},           // "!"
+      {SDL_SCANCODE_RIGHTBRACKET, 27},    // "$"
+      {SDL_SCANCODE_BACKSLASH, 43},       // "*"
+      {SDL_SCANCODE_NONUSHASH, 43},       // "*" where the system reports the ISO key
       {SDL_SCANCODE_NONUSBACKSLASH, 86},  // "<"
-      {SDL_SCANCODE_GRAVE, 41},         // "²", no name
-      {SDL_SCANCODE_APOSTROPHE, 40},    // "ù", no name
-      {SDL_SCANCODE_LEFTBRACKET, 26},   // "^", no name
-      {SDL_SCANCODE_MINUS, 12},         // ")"
+      {SDL_SCANCODE_GRAVE, 41},           // "²", no name
+      {SDL_SCANCODE_APOSTROPHE, 40},      // "ù", no name
+      {SDL_SCANCODE_LEFTBRACKET, 26},     // "^", no name
+      {SDL_SCANCODE_MINUS, 12},           // ")"
   };
   for (const ScancodeCase& c : cases) {
     EXPECT_EQ(KeyCodeFromSdlScancode(c.scancode), c.code) << "scancode " << c.scancode;
@@ -90,11 +126,11 @@ TEST(KeyCodesTest, NoTwoPositionsShareACodeExceptTheKeyLeftOfReturn) {
 
 TEST(Cp1252Test, Utf8Characters) {
   EXPECT_EQ(platform::Cp1252FromUtf8("a"), 'a');
-  EXPECT_EQ(platform::Cp1252FromUtf8("\xC3\xA9"), 0xE9);          // é
-  EXPECT_EQ(platform::Cp1252FromUtf8("\xE2\x82\xAC"), 0x80);      // €
-  EXPECT_EQ(platform::Cp1252FromUtf8("\xC5\x93"), 0x9C);          // œ
-  EXPECT_EQ(platform::Cp1252FromUtf8("\xE4\xB8\x80"), 0);         // not in the code page
-  EXPECT_EQ(platform::Cp1252FromUtf8("\xC3"), 0);                 // cut short
+  EXPECT_EQ(platform::Cp1252FromUtf8("\xC3\xA9"), 0xE9);      // é
+  EXPECT_EQ(platform::Cp1252FromUtf8("\xE2\x82\xAC"), 0x80);  // €
+  EXPECT_EQ(platform::Cp1252FromUtf8("\xC5\x93"), 0x9C);      // œ
+  EXPECT_EQ(platform::Cp1252FromUtf8("\xE4\xB8\x80"), 0);     // not in the code page
+  EXPECT_EQ(platform::Cp1252FromUtf8("\xC3"), 0);             // cut short
   EXPECT_EQ(platform::Cp1252FromUtf8(""), 0);
   EXPECT_EQ(platform::Cp1252FromUtf8(nullptr), 0);
 }

@@ -8,8 +8,9 @@
 #include "platform/dplay/LobbyLauncher.h"
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/dplay/ServiceProviders.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LobbyMessages.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class LobbyTest : public ::testing::Test {
 
   void RegisterChild(const std::string& commandLine, const std::string& directory) {
     const std::filesystem::path program(QUARNEL_LOBBY_CHILD);
-    ASSERT_TRUE(registry.Register({"Lobby Child", kChild, program.filename().string(),
-                                   program.parent_path().string(), commandLine, directory}));
+    ASSERT_TRUE(registry.Register(
+        {"Lobby Child", kChild, program.filename().string(), program.parent_path().string(), commandLine, directory}));
   }
   std::optional<LobbyMessage> Next(std::uint32_t appId) { return test_support::NextLobbyMessage(launcher, appId); }
   static ConnectionSettings Settings() {
@@ -43,7 +44,7 @@ class LobbyTest : public ::testing::Test {
     return settings;
   }
 
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   platform::registry::RegistryStore store;
   ApplicationRegistry registry;
   LobbyLauncher launcher;
@@ -95,7 +96,7 @@ TEST_F(LobbyTest, UnknownOrMissingProgramsDoNotStart) {
 }
 
 TEST_F(LobbyTest, WithoutALauncherTheProgramIsNotLobbied) {
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     ::unsetenv("QUARNEL_LOBBY_SOCKET");
     LobbyClient plain;
     if (plain.Connect() != Result::kNotLobbied || plain.IsConnected()) return 1;

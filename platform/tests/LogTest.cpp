@@ -44,9 +44,8 @@ TEST_F(LogTest, OnceOnlyLinesAreWrittenOncePerTagAndText) {
 
 TEST_F(LogTest, ANewSinkForgetsWhatWasWrittenOnce) {
   platform::LogOnce("audio", "no device");
-  platform::SetLogSink([this](std::string_view tag, std::string_view text) {
-    m_lines.push_back("second:" + std::string(text));
-  });
+  platform::SetLogSink(
+      [this](std::string_view tag, std::string_view text) { m_lines.push_back("second:" + std::string(text)); });
   platform::LogOnce("audio", "no device");
   EXPECT_EQ(m_lines, (std::vector<std::string>{"audio|no device", "second:no device"}));
 }

@@ -16,10 +16,10 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/media/MovieWriter.h"
-#include "platform/tests/TestSupport.h"
 #include "platform/tests/WindowTestSupport.h"
 #include "platform/window/OffscreenWindow.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform::media {
 namespace {
@@ -102,14 +102,15 @@ class MoviePlayerTest : public ::testing::Test {
     return events;
   }
 
-  test::TempFolder m_folder;
+  test_support::TempFolder m_folder;
   std::filesystem::path m_movie = m_folder / "Presentation.avi";
   RecordingWindow m_window;
 };
 
 TEST_F(MoviePlayerTest, EveryPictureIsShownAtItsTimeScaledToTheClientArea) {
   std::map<int, FrameImage> grabbed;
-  for (const int n : {kSwapAt / 2, kSwapAt + kSwapAt / 2}) m_window.At(n, [&, n] { grabbed[n] = m_window.ReadPixels(); });
+  for (const int n : {kSwapAt / 2, kSwapAt + kSwapAt / 2})
+    m_window.At(n, [&, n] { grabbed[n] = m_window.ReadPixels(); });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Play(m_movie), MovieEnd::Finished);
   // The last picture is due 24/25 s after the first.
@@ -121,10 +122,10 @@ TEST_F(MoviePlayerTest, EveryPictureIsShownAtItsTimeScaledToTheClientArea) {
   ASSERT_EQ(early.height, 200);
   // Scaled to the whole 320 x 200 area: its left and right quarters, top and bottom rows.
   for (const int y : {2, 100, 197}) {
-    EXPECT_TRUE(IsReddish(test::PixelAt(early, 40, y))) << std::hex << test::PixelAt(early, 40, y);
-    EXPECT_TRUE(IsBluish(test::PixelAt(early, 280, y))) << std::hex << test::PixelAt(early, 280, y);
-    EXPECT_TRUE(IsBluish(test::PixelAt(late, 40, y))) << std::hex << test::PixelAt(late, 40, y);
-    EXPECT_TRUE(IsReddish(test::PixelAt(late, 280, y))) << std::hex << test::PixelAt(late, 280, y);
+    EXPECT_TRUE(IsReddish(test_support::PixelAt(early, 40, y))) << std::hex << test_support::PixelAt(early, 40, y);
+    EXPECT_TRUE(IsBluish(test_support::PixelAt(early, 280, y))) << std::hex << test_support::PixelAt(early, 280, y);
+    EXPECT_TRUE(IsBluish(test_support::PixelAt(late, 40, y))) << std::hex << test_support::PixelAt(late, 40, y);
+    EXPECT_TRUE(IsReddish(test_support::PixelAt(late, 280, y))) << std::hex << test_support::PixelAt(late, 280, y);
   }
 }
 
@@ -138,8 +139,8 @@ TEST_F(MoviePlayerTest, SpaceKeyEndsTheMovieKeepingFocusChangesAndDroppingOtherI
   });
   EXPECT_EQ(Play(m_movie), MovieEnd::Skipped);
   EXPECT_EQ(m_window.Shown(), 3);
-  EXPECT_EQ(QueuedEvents(), (std::vector<WindowEvent>{{.type = WindowEventType::Deactivate},
-                                                      {.type = WindowEventType::Activate}}));
+  EXPECT_EQ(QueuedEvents(),
+            (std::vector<WindowEvent>{{.type = WindowEventType::Deactivate}, {.type = WindowEventType::Activate}}));
 }
 
 TEST_F(MoviePlayerTest, CloseRequestEndsTheMovieAndWaitsOnTheQueue) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/log/Log.h"
-#include "platform/tests/TestSupport.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform::media {
 namespace {
@@ -88,7 +88,7 @@ class MusicPlayerTest : public ::testing::Test {
     return audio::testing::ReadWaveOutput();
   }
 
-  test::TempFolder m_folder;
+  test_support::TempFolder m_folder;
   std::unique_ptr<audio::AudioDevice> m_device;
 };
 
@@ -114,7 +114,8 @@ TEST_F(MusicPlayerTest, RequestsStopAtTheStartOfTheirEndTrackOrPlayToTheLast) {
 }
 
 TEST_F(MusicPlayerTest, GapsPlayNothingAndTheHighestTrackCounts) {
-  for (const int track : {2, 5, 6}) WriteTrack(m_folder / "Music" / ("Track" + TwoDigits(track) + ".wav"), track, false);
+  for (const int track : {2, 5, 6})
+    WriteTrack(m_folder / "Music" / ("Track" + TwoDigits(track) + ".wav"), track, false);
   // Names match without regard to case.
   WriteTrack(m_folder / "Music" / "TRACK12.OGG", 12, true);
   {
@@ -151,7 +152,9 @@ TEST_F(MusicPlayerTest, StopSilencesAndGainScales) {
 
 TEST_F(MusicPlayerTest, MissingFolderOrTrackIsSilenceSaidOnce) {
   std::vector<std::string> said;
-  SetLogSink([&](std::string_view tag, std::string_view text) { said.push_back(std::string(tag) + ": " + std::string(text)); });
+  SetLogSink([&](std::string_view tag, std::string_view text) {
+    said.push_back(std::string(tag) + ": " + std::string(text));
+  });
   {
     MusicPlayer player(m_device.get(), m_folder / "Nowhere");
     EXPECT_EQ(player.Disc().TrackCount(), 0);

@@ -1,13 +1,13 @@
 #include "platform/os/Process.h"
 
-#include <algorithm>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
 
 #include "platform/os/ProcessList.h"
 #include "platform/os/UserName.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -39,11 +39,20 @@ Outcome RunCapturingOutput(const LaunchRequest& request) {
 }
 
 TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
-  platform::test::TempFolder temp;
+  test_support::TempFolder temp;
   const std::string trap = (temp / "shell-ran").string();
-  const std::vector<std::string> arguments{
-      "two words", "$(touch " + trap + ")", "`touch " + trap + "`", "; touch " + trap, "*", "a'b\"c", "|&<>",
-      "$HOME", "", "trailing space ", "new\nline", "\\back\\slash"};
+  const std::vector<std::string> arguments{"two words",
+                                           "$(touch " + trap + ")",
+                                           "`touch " + trap + "`",
+                                           "; touch " + trap,
+                                           "*",
+                                           "a'b\"c",
+                                           "|&<>",
+                                           "$HOME",
+                                           "",
+                                           "trailing space ",
+                                           "new\nline",
+                                           "\\back\\slash"};
   std::vector<std::string> printfArguments{"[%s]\\n"};
   printfArguments.insert(printfArguments.end(), arguments.begin(), arguments.end());
   const Outcome outcome = RunCapturingOutput({"/usr/bin/printf", printfArguments, {}, {}});
@@ -55,11 +64,13 @@ TEST(ProcessTest, ArgumentsReachTheProgramUnchanged) {
 }
 
 TEST(ProcessTest, EnvironmentAdditionsReachTheChild) {
-  const Outcome added = RunCapturingOutput({"printenv", {"QUARNEL_LOBBY_SOCKET"}, {"QUARNEL_LOBBY_SOCKET=/run/a b;c"}, {}});
+  const Outcome added =
+      RunCapturingOutput({"printenv", {"QUARNEL_LOBBY_SOCKET"}, {"QUARNEL_LOBBY_SOCKET=/run/a b;c"}, {}});
   EXPECT_EQ(added.exitCode, 0);
   EXPECT_EQ(added.output, "/run/a b;c\n");
   ::setenv("QUARNEL_TEST_INHERITED", "old", 1);
-  const Outcome replaced = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {"QUARNEL_TEST_INHERITED=new"}, {}});
+  const Outcome replaced =
+      RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {"QUARNEL_TEST_INHERITED=new"}, {}});
   EXPECT_EQ(replaced.output, "new\n");
   const Outcome inherited = RunCapturingOutput({"printenv", {"QUARNEL_TEST_INHERITED"}, {}, {}});
   EXPECT_EQ(inherited.output, "old\n");
@@ -67,7 +78,7 @@ TEST(ProcessTest, EnvironmentAdditionsReachTheChild) {
 }
 
 TEST(ProcessTest, TheChildStartsInTheWorkingFolderAskedFor) {
-  platform::test::TempFolder folder;
+  test_support::TempFolder folder;
   const Outcome moved = RunCapturingOutput({"pwd", {}, {}, folder.Path().string()});
   EXPECT_EQ(moved.exitCode, 0);
   EXPECT_EQ(moved.output, std::filesystem::canonical(folder.Path()).string() + "\n");
@@ -104,8 +115,8 @@ TEST(ProcessListTest, ListsThisProcessAndALaunchedOne) {
   ASSERT_TRUE(sleeper);
   const auto processes = platform::os::ListProcesses();
   ASSERT_FALSE(processes.empty());
-  EXPECT_TRUE(std::is_sorted(processes.begin(), processes.end(),
-                             [](const auto& a, const auto& b) { return a.id < b.id; }));
+  EXPECT_TRUE(
+      std::is_sorted(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
   const auto find = [&](pid_t id) {
     return std::find_if(processes.begin(), processes.end(), [&](const auto& p) { return p.id == id; });
   };

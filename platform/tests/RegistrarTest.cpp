@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,12 +41,14 @@ class RegistrarTest : public ::testing::Test {
     const auto bytes = platform::fs::ReadWholeFile(m_store.FileOf(Root::Machine));
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   }
-  bool Exists(const std::string& key) const { return m_store.OpenKey(Root::Machine, std::string(kBase) + "\\" + key) == Status::Ok; }
+  bool Exists(const std::string& key) const {
+    return m_store.OpenKey(Root::Machine, std::string(kBase) + "\\" + key) == Status::Ok;
+  }
   Value Get(const std::string& key, const std::string& name) const {
     return m_store.Query(Root::Machine, std::string(kBase) + "\\" + key, name, kAnySize).value;
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   RegistryStore m_store{m_temp / "registry"};
   Registrar m_registrar{m_store, Root::Machine, kBase};
 };

@@ -1,11 +1,12 @@
 #include "platform/registry/RegistryStore.h"
 
+#include <gtest/gtest.h>
 #include <csignal>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class RegistryStoreTest : public ::testing::Test {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   }
 
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   RegistryStore m_store{m_temp / "registry"};
 };
 
@@ -52,7 +53,7 @@ TEST_F(RegistryStoreTest, ValuesSurviveARestartOfTheStore) {
 TEST_F(RegistryStoreTest, ChangesOfAnotherProcessAreKept) {
   ASSERT_EQ(m_store.CreateKey(Root::Machine, "Software\\QRN"), Status::Ok);
   // The child writes with a store of its own; this process's store object was made before.
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     RegistryStore child(m_temp / "registry");
     return child.SetValue(Root::Machine, "Software\\QRN", "FromChild", Value::String("child")) == Status::Ok ? 0 : 1;
   });
@@ -72,7 +73,7 @@ TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {
   constexpr int kValuesEach = 20;
   std::vector<pid_t> children;
   for (int w = 0; w < kWriters; ++w) {
-    children.push_back(platform::test::ForkChild([&, w] {
+    children.push_back(test_support::ForkChild([&, w] {
       RegistryStore store(m_temp / "registry");
       for (int i = 0; i < kValuesEach; ++i) {
         const std::string name = "w" + std::to_string(w) + "-" + std::to_string(i);
@@ -81,7 +82,7 @@ TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {
       return 0;
     }));
   }
-  for (const pid_t child : children) EXPECT_EQ(platform::test::WaitChild(child), 0);
+  for (const pid_t child : children) EXPECT_EQ(test_support::WaitChild(child), 0);
   std::vector<std::string> names;
   ASSERT_EQ(m_store.ListValues(Root::Machine, "Software\\QRN\\Modules", &names), Status::Ok);
   EXPECT_EQ(names.size(), static_cast<size_t>(kWriters * kValuesEach));
@@ -102,18 +103,19 @@ TEST_F(RegistryStoreTest, KillDuringWritesLeavesAWholeFile) {
   ASSERT_EQ(m_store.SetValue(Root::Machine, "Software\\QRN", "Blob", Value::Binary(std::vector<uint8_t>(kBlobSize))),
             Status::Ok);
   for (int round = 0; round < 5; ++round) {
-    const pid_t writer = platform::test::ForkChild([&] {
+    const pid_t writer = test_support::ForkChild([&] {
       RegistryStore store(m_temp / "registry");
       for (unsigned i = 1;; ++i) {
         const std::vector<uint8_t> blob(kBlobSize, static_cast<uint8_t>(i));
-        store.SetValue(Root::Machine, "Software\\QRN", "Blob", Value::Binary(blob));
+        // The writer only keeps the file changing; a failed write shows in the reader's checks.
+        static_cast<void>(store.SetValue(Root::Machine, "Software\\QRN", "Blob", Value::Binary(blob)));
       }
       return 0;
     });
     // Read while the writer rewrites the file, then kill it wherever it is.
     for (int read = 0; read < 20 + 10 * round; ++read) ExpectWholeBlob(m_store, kBlobSize, "while writing");
     ASSERT_EQ(::kill(writer, SIGKILL), 0);
-    ASSERT_EQ(platform::test::WaitChild(writer), 128 + SIGKILL);
+    ASSERT_EQ(test_support::WaitChild(writer), 128 + SIGKILL);
     ExpectWholeBlob(RegistryStore(m_temp / "registry"), kBlobSize, "after the kill");
   }
   // The next change clears the temporary files the killed writers left.
@@ -145,7 +147,8 @@ TEST_F(RegistryStoreTest, LanguageQueryWithThreeBytes) {
   };
   ASSERT_EQ(m_store.CreateKey(Root::Machine, kGameKey), Status::Ok);
   for (const Case& c : cases) {
-    m_store.DeleteValue(Root::Machine, kGameKey, "LANG");
+    // Absent before the first case: either answer leaves no value.
+    static_cast<void>(m_store.DeleteValue(Root::Machine, kGameKey, "LANG"));
     if (c.stored) {
       ASSERT_EQ(m_store.SetValue(Root::Machine, kGameKey, "LANG", *c.stored), Status::Ok);
     }
@@ -162,9 +165,11 @@ TEST_F(RegistryStoreTest, LanguageQueryWithThreeBytes) {
     EXPECT_EQ(french, c.french) << c.what;
   }
   // Only the key the start-up reads counts; the demo key is another key.
-  m_store.CreateKey(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo");
-  m_store.SetValue(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo", "LANG",
-                   Value::String("FR"));
+  ASSERT_EQ(m_store.CreateKey(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo"),
+            Status::Ok);
+  ASSERT_EQ(m_store.SetValue(Root::Machine, "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo", "LANG",
+                             Value::String("FR")),
+            Status::Ok);
   EXPECT_EQ(m_store.Query(Root::Machine, kGameKey, "LANG", 3).status, Status::NotFound);
   const RegistryStore empty(m_temp / "nothing-here");
   EXPECT_EQ(empty.Query(Root::Machine, kGameKey, "LANG", 3).status, Status::NotFound);

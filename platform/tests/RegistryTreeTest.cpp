@@ -102,7 +102,8 @@ TEST(RegistryFileTest, AnyBytesSurviveTheTextForm) {
   tree.CreateKey("Software\\Empty");
   tree.SetValue("Software\\" + oddKey, oddName, Value::String(allBytes));
   tree.SetValue("Software\\" + oddKey, "", Value::String(""));
-  tree.SetValue("Software\\" + oddKey, "blob", Value::Binary(std::span(reinterpret_cast<const uint8_t*>(allBytes.data()), 256)));
+  tree.SetValue("Software\\" + oddKey, "blob",
+                Value::Binary(std::span(reinterpret_cast<const uint8_t*>(allBytes.data()), 256)));
   tree.SetValue("Software\\" + oddKey, "num", Value::Dword(0xdeadbeef));
   tree.SetValue("Software\\" + oddKey, "zero", Value::Binary({}));
 

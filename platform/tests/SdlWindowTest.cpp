@@ -44,9 +44,9 @@ class SdlWindowTest : public testing::Test {
 TEST_F(SdlWindowTest, ClearsAndReadsBack) {
   ASSERT_TRUE(m_window->MakeCurrent());
   EXPECT_EQ(m_window->ClientSize(), (platform::WindowSize{64, 48}));
-  const platform::FrameImage image = platform::test::ClearAndRead(*m_window, 1.0f, 1.0f, 0.0f);
+  const platform::FrameImage image = test_support::ClearAndRead(*m_window, 1.0f, 1.0f, 0.0f);
   ASSERT_EQ(image.rgba.size(), 64u * 48u * 4u);
-  EXPECT_EQ(platform::test::PixelAt(image, 63, 47), 0xFFFF00FFu);
+  EXPECT_EQ(test_support::PixelAt(image, 63, 47), 0xFFFF00FFu);
   m_window->SwapBuffers();
   const platform::WindowSize desktop = m_window->DesktopSize();
   EXPECT_GE(desktop.width, 64);

@@ -92,8 +92,8 @@ TEST(SessionWireTest, FieldsOverTheirLimitsAreNeitherWrittenNorRead) {
   many.players.assign(wire::kMaxPlayers + 1, SamplePlayer());
   EXPECT_FALSE(wire::EncodeMessage(many));
   // A length field that claims more than the limit is refused before anything is taken.
-  const std::vector<std::uint8_t> claimsHuge{static_cast<std::uint8_t>(wire::Kind::kSend), 1, 0, 0, 0, 0, 0, 0, 0,
-                                            0xFF, 0xFF, 0xFF, 0xFF};
+  const std::vector<std::uint8_t> claimsHuge{
+      static_cast<std::uint8_t>(wire::Kind::kSend), 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_FALSE(wire::DecodeMessage(claimsHuge));
 }
 

@@ -1,11 +1,11 @@
 #include "platform/os/SharedMemory.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
 
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(SharedMemoryTest, AnotherProcessReadsAndWritesTheBlock) {
   auto created = SharedMemory::Create(name, 256);
   ASSERT_TRUE(created);
   std::memcpy(created->Data(), "from parent", 12);
-  const int code = platform::test::RunInChild([&] {
+  const int code = test_support::RunInChild([&] {
     auto view = SharedMemory::Open(name, 256);
     if (!view || std::strcmp(reinterpret_cast<const char*>(view->Data()), "from parent") != 0) return 1;
     std::memcpy(view->Data() + 128, "from child", 11);

@@ -1,12 +1,13 @@
 #include "platform/os/SingleInstance.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/os/Process.h"
 #include "platform/os/RuntimeFolder.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr const char* kGameMutex = "Quarnel Fleetmark V1";
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
 };
 
 TEST_F(SingleInstanceTest, SecondAcquirerIsRefusedUntilRelease) {
@@ -32,7 +33,7 @@ TEST_F(SingleInstanceTest, SecondAcquirerIsRefusedUntilRelease) {
 TEST_F(SingleInstanceTest, HolderInAnotherProcessBlocksUntilKilled) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = platform::test::ForkChild([&] {
+  const pid_t holder = test_support::ForkChild([&] {
     auto lock = AcquireSingleInstance(kGameMutex, m_temp.Path());
     const char state = lock ? 'y' : 'n';
     if (::write(ready[1], &state, 1) != 1) return 1;
@@ -46,7 +47,7 @@ TEST_F(SingleInstanceTest, HolderInAnotherProcessBlocksUntilKilled) {
 
   EXPECT_FALSE(AcquireSingleInstance(kGameMutex, m_temp.Path())) << "a running holder refuses a second copy";
   ASSERT_EQ(::kill(holder, SIGKILL), 0);
-  ASSERT_EQ(platform::test::WaitChild(holder), 128 + SIGKILL);
+  ASSERT_EQ(test_support::WaitChild(holder), 128 + SIGKILL);
   EXPECT_TRUE(AcquireSingleInstance(kGameMutex, m_temp.Path())) << "a killed holder never blocks the next start";
 }
 

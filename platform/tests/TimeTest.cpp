@@ -1,8 +1,8 @@
 #include "platform/time/Time.h"
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <ctime>
-#include <gtest/gtest.h>
 
 #include "tests/support/WaitUntil.h"
 

@@ -20,8 +20,7 @@ constexpr int kFrames = 1600;
 
 // A tone written by libsndfile in the given WAVE subformat, as file bytes.
 std::vector<uint8_t> EncodeTone(int subformat, int channels, int rate) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("quarnel-decoder-" + std::to_string(::getpid()) + ".wav");
+  const auto path = std::filesystem::temp_directory_path() / ("quarnel-decoder-" + std::to_string(::getpid()) + ".wav");
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
@@ -44,11 +43,15 @@ std::vector<uint8_t> EncodeTone(int subformat, int channels, int rate) {
 }
 
 TEST(WaveDecoderTest, CompressedFormatsDecodeToTheirFrames) {
-  struct Case { const char* name; int subformat; int channels; int rate; };
-  for (const Case c : {Case{"IMA ADPCM", SF_FORMAT_IMA_ADPCM, 1, 22050},
-                       Case{"IMA ADPCM stereo", SF_FORMAT_IMA_ADPCM, 2, 22050},
-                       Case{"Microsoft ADPCM", SF_FORMAT_MS_ADPCM, 1, 11025},
-                       Case{"GSM 6.10", SF_FORMAT_GSM610, 1, 8000}}) {
+  struct Case {
+    const char* name;
+    int subformat;
+    int channels;
+    int rate;
+  };
+  for (const Case c :
+       {Case{"IMA ADPCM", SF_FORMAT_IMA_ADPCM, 1, 22050}, Case{"IMA ADPCM stereo", SF_FORMAT_IMA_ADPCM, 2, 22050},
+        Case{"Microsoft ADPCM", SF_FORMAT_MS_ADPCM, 1, 11025}, Case{"GSM 6.10", SF_FORMAT_GSM610, 1, 8000}}) {
     SCOPED_TRACE(c.name);
     const auto bytes = EncodeTone(c.subformat, c.channels, c.rate);
     ASSERT_FALSE(bytes.empty());

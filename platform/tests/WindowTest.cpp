@@ -15,12 +15,13 @@
 #include "platform/window/ProcessPriority.h"
 #include "platform/window/VideoBackend.h"
 #include "platform/window/Window.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using platform::test::PixelAt;
 using platform::WindowEvent;
 using platform::WindowEventType;
+using test_support::PixelAt;
 
 class OffscreenWindowTest : public testing::Test {
  protected:
@@ -38,7 +39,7 @@ TEST_F(OffscreenWindowTest, DrawsIntoMemoryAndReadsBackTopDown) {
   EXPECT_EQ(platform::SelectedVideoBackend(), platform::VideoBackend::Offscreen);
   ASSERT_TRUE(m_window->MakeCurrent());
   EXPECT_EQ(m_window->ClientSize(), (platform::WindowSize{64, 48}));
-  platform::test::ClearAndRead(*m_window, 0.0f, 0.0f, 1.0f);
+  test_support::ClearAndRead(*m_window, 0.0f, 0.0f, 1.0f);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, 64, 0, 48, -1, 1);  // y up: row 0 of the buffer is the bottom
@@ -64,7 +65,7 @@ TEST_F(OffscreenWindowTest, DrawsIntoMemoryAndReadsBackTopDown) {
 TEST_F(OffscreenWindowTest, ResizeRebindsTheContextToTheNewSize) {
   m_window->Resize(32, 16);
   EXPECT_EQ(m_window->ClientSize(), (platform::WindowSize{32, 16}));
-  const platform::FrameImage image = platform::test::ClearAndRead(*m_window, 0.0f, 1.0f, 0.0f);
+  const platform::FrameImage image = test_support::ClearAndRead(*m_window, 0.0f, 1.0f, 0.0f);
   ASSERT_EQ(image.rgba.size(), 32u * 16u * 4u);
   EXPECT_EQ(PixelAt(image, 31, 15), 0x00FF00FFu);
   EXPECT_EQ(m_window->DesktopSize(), (platform::WindowSize{1024, 768}));
@@ -106,9 +107,9 @@ TEST(WindowOpenTest, RefusesAnEmptySize) {
 
 TEST(MessageBoxTest, OffscreenOnlyLogs) {
   ::setenv("QUARNEL_VIDEO", "offscreen", 1);
-  testing::internal::CaptureStderr();
+  test_support::LogCapture log;
   platform::ShowMessageBox("LOBBY ERROR", "Try again later!");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[window] LOBBY ERROR: Try again later!\n");
+  EXPECT_EQ(log.lines, std::vector<std::string>{"window: LOBBY ERROR: Try again later!"});
 }
 
 TEST(ProcessPriorityTest, NormalIsAlwaysReachableAfterARaise) {

@@ -1,4 +1,4 @@
-// What a one-list dialog (a caption, a framed drop-down list, OK and Cancel) asks of its model.
+// ChoiceDialogModel: what a one-list dialog (a caption, a framed drop-down list, OK and Cancel) asks of its model.
 // The model holds the fields, validation and results and is tested without any display.
 #pragma once
 

@@ -35,9 +35,8 @@ ChoiceDialogView::ChoiceDialogView(ChoiceDialogModel& model)
   m_choice->menu(m_items.data());
   const int selection = model.InitialSelection();
   if (selection >= 0 && static_cast<size_t>(selection) < m_entries.size()) m_choice->value(selection);
-  m_choice->callback([](Fl_Widget* widget, void* data) {
-    ViewOf(data).ChooseEntry(static_cast<Fl_Choice*>(widget)->value());
-  }, this);
+  m_choice->callback(
+      [](Fl_Widget* widget, void* data) { ViewOf(data).ChooseEntry(static_cast<Fl_Choice*>(widget)->value()); }, this);
   auto* ok = new Fl_Return_Button(215, 20, 75, 25, m_texts.ok.c_str());
   ok->callback([](Fl_Widget*, void* data) { ViewOf(data).PressOk(); }, this);
   auto* cancel = new Fl_Button(215, 55, 75, 25, m_texts.cancel.c_str());

@@ -1,4 +1,4 @@
-// The FLTK view of a one-list dialog: draws a ChoiceDialogModel and forwards the user's actions.
+// ChoiceDialogView: the FLTK view of a one-list dialog: draws a ChoiceDialogModel and forwards the user's actions.
 #pragma once
 
 #include <memory>

@@ -49,10 +49,10 @@ struct ControlState {
   std::string text;
   bool enabled = true;
   bool checked = false;
-  std::vector<ListItem> items;  // drop-down lists and list boxes
+  std::vector<ListItem> items;        // drop-down lists and list boxes
   std::vector<CheckItem> checkItems;  // check lists
-  int selection = -1;  // the current item, -1 for none
-  int topIndex = 0;  // the first item shown
+  int selection = -1;                 // the current item, -1 for none
+  int topIndex = 0;                   // the first item shown
   SliderState slider;
 
   bool operator==(const ControlState&) const = default;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/log/Log.h"
 #include "platform/window/VideoBackend.h"
 
 namespace platform::ui {
@@ -16,7 +17,7 @@ std::optional<ScreenSize> OpenDialogDisplay() {
     // Probe first: FLTK's own open reports a missing display by ending the program.
     ::Display* probe = XOpenDisplay(nullptr);
     if (probe == nullptr) {
-      std::fprintf(stderr, "[ui] no display: dialogs cannot be shown\n");
+      platform::Log("ui", "no display: dialogs cannot be shown");
       return std::nullopt;
     }
     XCloseDisplay(probe);

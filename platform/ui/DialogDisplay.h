@@ -1,4 +1,4 @@
-// Whether dialogs can be shown at all, and the screen they appear on.
+// DialogDisplay: whether dialogs can be shown at all, and the screen they appear on.
 #pragma once
 
 #include <optional>

@@ -14,10 +14,10 @@ enum class ControlKind {
   kPushButton,
   kDropDownList,  // its rectangle's height includes the dropped list
   kListBox,
-  kCheckList,  // a list box whose items carry a check box and a look of their own
-  kSlider,  // horizontal, without tick marks
+  kCheckList,   // a list box whose items carry a check box and a look of their own
+  kSlider,      // horizontal, without tick marks
   kStaticText,  // centred
-  kPicture,  // a picture of the rectangle's size
+  kPicture,     // a picture of the rectangle's size
 };
 
 // Dialog units: a quarter of the dialog font's average character width horizontally, an eighth

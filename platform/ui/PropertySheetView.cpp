@@ -164,8 +164,10 @@ void SyncPage(PropertySheetView::PageView& view) {
     if (control.id == kNoControlId) continue;
     Fl_Widget& widget = *view.widgets.at(control.id);
     const ControlState& state = view.page->Controls()[control.id];
-    if (state.enabled) widget.activate();
-    else widget.deactivate();
+    if (state.enabled)
+      widget.activate();
+    else
+      widget.deactivate();
     switch (control.kind) {
       case ControlKind::kRadioButton:
       case ControlKind::kPushLikeRadio:
@@ -356,9 +358,12 @@ void PropertySheetView::Click(int id) {
 
 void PropertySheetView::SelectItem(int id, int index) {
   Fl_Widget* widget = ShownWidget(id);
-  if (auto* choice = dynamic_cast<Fl_Choice*>(widget)) choice->value(index);
-  else if (auto* list = dynamic_cast<Fl_Hold_Browser*>(widget)) list->value(index + 1);
-  else return;
+  if (auto* choice = dynamic_cast<Fl_Choice*>(widget))
+    choice->value(index);
+  else if (auto* list = dynamic_cast<Fl_Hold_Browser*>(widget))
+    list->value(index + 1);
+  else
+    return;
   widget->do_callback();
 }
 

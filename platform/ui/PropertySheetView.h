@@ -68,8 +68,8 @@ class PropertySheetView {
 
   PropertySheet& m_sheet;
   std::unique_ptr<Fl_Window> m_window;
-  Fl_Tabs* m_tabs = nullptr;  // owned by m_window
-  std::vector<std::unique_ptr<PageView>> m_pages;  // in tab order
+  Fl_Tabs* m_tabs = nullptr;                         // owned by m_window
+  std::vector<std::unique_ptr<PageView>> m_pages;    // in tab order
   std::vector<std::unique_ptr<PageView>> m_retired;  // taken out; their widgets go at the next wait
   std::optional<DialogResult> m_result;
 };

@@ -1,4 +1,4 @@
-// Pixels read back from a window or a dialog, for screenshots and tests.
+// FrameImage: pixels read back from a window or a dialog, for screenshots and tests.
 #pragma once
 
 #include <cstdint>

@@ -5,15 +5,16 @@
 
 #include <cstdio>
 
+#include "platform/log/Log.h"
 #include "platform/window/VideoBackend.h"
 
 namespace platform {
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {
-  std::fprintf(stderr, "[window] %s: %s\n", caption.c_str(), text.c_str());
+  platform::Log("window", "%s: %s", caption.c_str(), text.c_str());
   if (SelectedVideoBackend() == VideoBackend::Offscreen) return;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0) {
-    std::fprintf(stderr, "[window] the box cannot be shown: %s\n", SDL_GetError());
+    platform::Log("window", "the box cannot be shown: %s", SDL_GetError());
   }
 }
 

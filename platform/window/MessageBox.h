@@ -1,4 +1,4 @@
-// Modal message boxes for the user: an SDL box on the desktop, always logged to stderr too.
+// MessageBox: modal message boxes for the user: an SDL box on the desktop, always logged to stderr too.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // OSMesa context and memory colour buffer of the off-screen main window.
 #include "platform/window/OffscreenWindow.h"
+#include "platform/log/Log.h"
 
 #include <GL/osmesa.h>
 
@@ -20,7 +21,7 @@ std::unique_ptr<OffscreenWindow> OffscreenWindow::Open(int width, int height, st
     if (error != nullptr) *error = "cannot make the off-screen OpenGL context current";
     return nullptr;
   }
-  std::fprintf(stderr, "[window] off-screen video: drawing into memory, %d x %d\n", width, height);
+  platform::Log("window", "off-screen video: drawing into memory, %d x %d", width, height);
   return window;
 }
 

@@ -1,4 +1,4 @@
-// Off-screen backend of the main window: a real OpenGL 1.1 context (Mesa's OSMesa) that draws into
+// OffscreenWindow: off-screen backend of the main window: a real OpenGL 1.1 context (Mesa's OSMesa) that draws into
 // a buffer in memory, for tests, CI and headless runs.
 #pragma once
 

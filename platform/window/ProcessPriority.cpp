@@ -1,5 +1,6 @@
 // Nice value of our own process through setpriority.
 #include "platform/window/ProcessPriority.h"
+#include "platform/log/Log.h"
 
 #include <sys/resource.h>
 
@@ -29,7 +30,7 @@ bool SetProcessPriority(ProcessPriority priority) {
   if (CurrentNice() == wanted) return true;
   if (setpriority(PRIO_PROCESS, 0, wanted) == 0) return true;
   if (!refusalLogged) {
-    std::fprintf(stderr, "[window] process priority stays unchanged: %s\n", std::strerror(errno));
+    platform::Log("window", "process priority stays unchanged: %s", std::strerror(errno));
     refusalLogged = true;
   }
   return false;

@@ -1,4 +1,4 @@
-// The process's scheduling priority hint, raised while the game window is active.
+// ProcessPriority: the process's scheduling priority hint, raised while the game window is active.
 #pragma once
 
 namespace platform {

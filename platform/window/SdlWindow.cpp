@@ -11,9 +11,7 @@ namespace {
 std::optional<WindowEvent> Translate(const SDL_Event& sdl, uint32_t windowId) {
   WindowEvent event;
   switch (sdl.type) {
-    case SDL_QUIT:
-      event.type = WindowEventType::CloseRequest;
-      return event;
+    case SDL_QUIT: event.type = WindowEventType::CloseRequest; return event;
     case SDL_WINDOWEVENT:
       if (sdl.window.windowID != windowId) return std::nullopt;
       switch (sdl.window.event) {
@@ -46,8 +44,7 @@ std::optional<WindowEvent> Translate(const SDL_Event& sdl, uint32_t windowId) {
       event.x = sdl.button.x;
       event.y = sdl.button.y;
       return event;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -62,8 +59,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (window == nullptr) {
     auto result = fail("cannot create the window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

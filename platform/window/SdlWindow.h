@@ -1,4 +1,4 @@
-// SDL2 backend of the main window: a desktop window with a double-buffered OpenGL context.
+// SdlWindow: SDL2 backend of the main window: a desktop window with a double-buffered OpenGL context.
 #pragma once
 
 #include <memory>
@@ -26,6 +26,7 @@ class SdlWindow final : public Window {
   WindowSize DesktopSize() const override;
   bool MakeCurrent() override;
   void SwapBuffers() override;
+  bool ReceivesSystemInput() const override { return true; }
 
  private:
   SdlWindow(SDL_Window* window, void* context);

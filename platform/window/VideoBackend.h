@@ -1,4 +1,4 @@
-// Which video backend this process uses: the one decision every window and box call follows.
+// VideoBackend: which video backend this process uses: the one decision every window and box call follows.
 #pragma once
 
 namespace platform {

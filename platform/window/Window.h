@@ -1,4 +1,4 @@
-// The game's main window: its OpenGL 1.1 context, its show state and cursor, and the queue of
+// Window: the game's main window: its OpenGL 1.1 context, its show state and cursor, and the queue of
 // event records the main loop reads. Backends live in SdlWindow and OffscreenWindow.
 #pragma once
 
@@ -34,8 +34,7 @@ class Window {
   // Opens the main window of the selected backend (QUARNEL_VIDEO) with the given client size in
   // pixels and title, shown and restored, its context current. Null on failure, with the reason
   // in `error` when given. Callers never need to know which backend they got.
-  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
-                                      std::string* error = nullptr);
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error = nullptr);
   virtual ~Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -60,6 +59,10 @@ class Window {
   // Hides the mouse cursor while it is over the client area (captions and borders keep it).
   void SetCursorHiddenOverClient(bool hidden);
   bool IsCursorHiddenOverClient() const { return m_cursorHidden; }
+
+  // True when the system delivers keyboard and mouse input to this window (the SDL window); the
+  // off-screen window has none.
+  virtual bool ReceivesSystemInput() const { return false; }
 
   // Makes this window's context current on the calling thread; false when it cannot.
   virtual bool MakeCurrent() = 0;

@@ -1,18 +1,18 @@
-// The event records the window layer delivers to the game's main loop, whatever backend made them.
+// WindowEvent: the event records the window layer delivers to the game's main loop, whatever backend made them.
 #pragma once
 
 namespace platform {
 
 enum class WindowEventType {
-  Activate,         // the window gained the keyboard focus
-  Deactivate,       // the window lost it
-  CloseRequest,     // the user asked to close the window (close box, window manager, SIGINT)
-  KeyDown,          // `scancode` holds the key; `repeat` marks auto-repeat
+  Activate,      // the window gained the keyboard focus
+  Deactivate,    // the window lost it
+  CloseRequest,  // the user asked to close the window (close box, window manager, SIGINT)
+  KeyDown,       // `scancode` holds the key; `repeat` marks auto-repeat
   KeyUp,
   MouseMotion,      // `x`, `y` client position, `dx`, `dy` motion since the last record
   MouseButtonDown,  // `button` 1 left, 2 middle, 3 right; `x`, `y` client position
   MouseButtonUp,
-  Paint,            // the client area must be drawn again
+  Paint,  // the client area must be drawn again
 };
 
 // One event. Fields that an event type does not name stay 0. Key codes are SDL scancodes (the USB

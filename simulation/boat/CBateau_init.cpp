@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/objects/CMemoryException.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CBhv.h"
+#include "framework/objects/CMemoryException.h"
 #include "framework/services/ApplicationLinks.h"
 #include "platform/window/MessageBox.h"
 #include "simulation/SimulationLinks.h"

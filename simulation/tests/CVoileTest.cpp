@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "framework/objects/CMemoryException.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/objects/CMemoryException.h"
 #include "simulation/tests/SimulationTestSupport.h"
 #include "tests/support/ChunkBuilder.h"
 

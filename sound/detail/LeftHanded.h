@@ -1,4 +1,4 @@
-// The sound card's 3-D coordinates are left-handed (z ahead), the mixer's right-handed (z behind):
+// LeftHanded: the sound card's 3-D coordinates are left-handed (z ahead), the mixer's right-handed (z behind):
 // a vector crosses between them with its z negated. The output processors and the sound engine's
 // listener use these, so sources and listener always cross the same way.
 #pragma once

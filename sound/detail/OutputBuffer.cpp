@@ -57,15 +57,9 @@ int OutputBuffer::IsPlaying() const { return m_buffer && m_buffer->IsPlaying() ?
 int OutputBuffer::Control(uint16_t code, std::intptr_t arg) {
   if (!m_buffer) return 0;
   switch (code) {
-    case CProcessor::kControlPlay:
-      Rewind();
-      return Play(static_cast<uint32_t>(arg));
-    case CProcessor::kControlStop:
-      Stop();
-      return 1;
-    case CProcessor::kControlFrequency:
-      m_buffer->SetFrequency(static_cast<uint32_t>(arg));
-      return 1;
+    case CProcessor::kControlPlay: Rewind(); return Play(static_cast<uint32_t>(arg));
+    case CProcessor::kControlStop: Stop(); return 1;
+    case CProcessor::kControlFrequency: m_buffer->SetFrequency(static_cast<uint32_t>(arg)); return 1;
     case CProcessor::kControlPause:
       m_savedPosition = m_buffer->GetCurrentPosition();
       Stop();
@@ -83,8 +77,7 @@ int OutputBuffer::Control(uint16_t code, std::intptr_t arg) {
       m_buffer->SetCurrentPosition(m_savedPosition);
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -1,4 +1,4 @@
-// The device buffer of an output processor and the operations the plain, 3-D and player outputs
+// OutputBuffer: the device buffer of an output processor and the operations the plain, 3-D and player outputs
 // share: creation from the processor's format, filling, play, stop, cursor and the Control codes.
 #pragma once
 

@@ -5,9 +5,7 @@
 
 namespace sound::detail {
 
-OutputProcessor::OutputProcessor(platform::audio::BufferKind kind) : m_output(kind) {
-  m_flags = kAcceptsInput;
-}
+OutputProcessor::OutputProcessor(platform::audio::BufferKind kind) : m_output(kind) { m_flags = kAcceptsInput; }
 
 OutputProcessor::~OutputProcessor() { m_output.Release(); }
 

@@ -1,4 +1,4 @@
-// The behaviour the plain and 3-D output processors share: one device buffer sized to the whole
+// OutputProcessor: the behaviour the plain and 3-D output processors share: one device buffer sized to the whole
 // sound, filled once by Process and driven by play, stop, rewind and the Control codes.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sound/detail/LittleEndian.h"
+#include "platform/bytes/ByteReader.h"
 
 namespace sound::detail {
 
@@ -26,7 +26,7 @@ struct Chunk {
 std::optional<Chunk> FindChunk(std::span<const uint8_t> file, size_t from, size_t end, const char* tag) {
   size_t at = from;
   while (at <= end && end - at >= kHeaderSize) {
-    const size_t size = ReadU32(file.data() + at + 4);
+    const size_t size = platform::ByteReader(file.subspan(at + 4, 4)).U32();
     const size_t body = at + kHeaderSize;
     if (HasTag(file.data() + at, tag)) {
       if (size > end - body) return std::nullopt;
@@ -41,8 +41,7 @@ std::optional<Chunk> FindChunk(std::span<const uint8_t> file, size_t from, size_
 bool DescribesSound(const WaveFormatFields& f) {
   if (f.channels == 0 || f.samplesPerSec == 0) return false;
   if (f.formatTag == kWaveFormatPcm) {
-    return (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
-           f.blockAlign == f.channels * (f.bitsPerSample / 8);
+    return (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.blockAlign == f.channels * (f.bitsPerSample / 8);
   }
   return f.blockAlign != 0;
 }
@@ -55,7 +54,8 @@ std::optional<RiffWave> ParseRiffWave(std::span<const uint8_t> file) {
     return std::nullopt;
   }
   // Many writers get the RIFF size wrong; the file's real end bounds every chunk.
-  const size_t riffEnd = std::min<size_t>(file.size(), kHeaderSize + size_t{ReadU32(file.data() + 4)});
+  const size_t riffEnd =
+      std::min<size_t>(file.size(), kHeaderSize + size_t{platform::ByteReader(file.subspan(4, 4)).U32()});
   const auto fmt = FindChunk(file, 12, riffEnd, "fmt ");
   if (!fmt || fmt->bodySize < kMinFormatSize || fmt->bodySize > CWaveFormat::kBufferSize) {
     return std::nullopt;

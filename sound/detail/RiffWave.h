@@ -1,4 +1,4 @@
-// The RIFF WAVE file layout: where a file's format block and sample data lie.
+// RiffWave: the RIFF WAVE file layout: where a file's format block and sample data lie.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The one rule for sound file names that come from outside (a scene file, a peer): they stay
+// SoundPaths: the one rule for sound file names that come from outside (a scene file, a peer): they stay
 // inside the base folder.
 #pragma once
 

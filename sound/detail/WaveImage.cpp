@@ -2,6 +2,7 @@
 #include "sound/detail/WaveImage.h"
 
 #include "platform/audio/WaveDecoder.h"
+#include "platform/bytes/ByteWriter.h"
 #include "platform/fs/Fs.h"
 #include "sound/detail/RiffWave.h"
 
@@ -23,10 +24,8 @@ std::optional<WaveImage> DecodeCoded(std::span<const uint8_t> file) {
   image.format.SetFields(fields);
   image.format.SetValidMask(CWaveFormat::kAllValid);
   image.data.reserve(decoded->samples.size() * 2);
-  for (const int16_t sample : decoded->samples) {
-    image.data.push_back(static_cast<uint8_t>(sample));
-    image.data.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
-  }
+  platform::ByteWriter w(image.data);
+  for (const int16_t sample : decoded->samples) w.S16(sample);
   return image;
 }
 

@@ -1,4 +1,4 @@
-// A WAVE file's sound as the reader hands it on: its format block and its PCM bytes, with coded
+// WaveImage: a WAVE file's sound as the reader hands it on: its format block and its PCM bytes, with coded
 // formats (ADPCM, GSM 6.10) already decoded to 16-bit PCM.
 #pragma once
 
@@ -13,9 +13,9 @@
 namespace sound::detail {
 
 struct WaveImage {
-  CWaveFormat format;          // PCM, 8 or 16 bits
-  std::vector<uint8_t> data;   // the sample bytes
-  uint32_t dataOffset = 0;     // file offset of the "data" chunk's body (0 for decoded sound)
+  CWaveFormat format;         // PCM, 8 or 16 bits
+  std::vector<uint8_t> data;  // the sample bytes
+  uint32_t dataOffset = 0;    // file offset of the "data" chunk's body (0 for decoded sound)
 };
 
 // Parses a whole WAVE file held in memory (see ParseRiffWave for what is refused); a coded

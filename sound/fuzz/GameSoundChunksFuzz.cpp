@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CMemChunkStream.h"
-#include "framework/StreamResultCodes.h"
+#include "framework/io/CMemChunkStream.h"
+#include "framework/io/StreamResultCodes.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSound.h"
@@ -15,12 +15,9 @@ namespace {
 
 CSound* MakeReader(std::uint8_t kind) {
   switch (kind % 3) {
-    case 0:
-      return new CSound();
-    case 1:
-      return new CGenericSound();
-    default:
-      return new C3DSound();
+    case 0: return new CSound();
+    case 1: return new CGenericSound();
+    default: return new C3DSound();
   }
 }
 

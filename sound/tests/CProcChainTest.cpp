@@ -121,7 +121,7 @@ TEST(CProcChainTest, AsynchronousMemberEndsThePassAndContinuesItLater) {
   EXPECT_EQ(sink->passes, 0);
   ASSERT_EQ(c.chain.ContinueFrom(relay), 1);
   EXPECT_EQ(sink->passes, 1);
-  EXPECT_EQ(sink->InputCount(), 0);     // the continued pass carries nothing in
+  EXPECT_EQ(sink->InputCount(), 0);       // the continued pass carries nothing in
   EXPECT_FALSE(sink->lockFreeElsewhere);  // its Process ran under the library lock
   sink->Process();
   EXPECT_TRUE(sink->lockFreeElsewhere);
@@ -175,8 +175,7 @@ std::vector<int32_t> Reversed(CSampleBuffer* block, const std::vector<int32_t>& 
 }
 
 TEST(CProcReverseTest, SamplesComeOutBackwards) {
-  EXPECT_EQ(Reversed(new CSampleBuffer8(), {'a', 'b', 'c', 'd', 'e'}),
-            (std::vector<int32_t>{'e', 'd', 'c', 'b', 'a'}));
+  EXPECT_EQ(Reversed(new CSampleBuffer8(), {'a', 'b', 'c', 'd', 'e'}), (std::vector<int32_t>{'e', 'd', 'c', 'b', 'a'}));
   EXPECT_EQ(Reversed(new CSampleBuffer8(), {42}), (std::vector<int32_t>{42}));
   EXPECT_EQ(Reversed(new CSampleBuffer16(), {-1, 300, -32768, 7}), (std::vector<int32_t>{7, -32768, 300, -1}));
   CProcReverse idle;

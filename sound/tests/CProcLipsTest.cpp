@@ -5,7 +5,7 @@
 
 #include "sound/CSampleBuffer16.h"
 #include "sound/CSampleBuffer8.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 
@@ -45,7 +45,10 @@ CSampleBuffer8* Bytes(int count, int32_t (*value)(int)) {
 TEST_F(CProcLipsTest, OneValuePerWholeWindow) {
   Configure(1, 8);
   EXPECT_FLOAT_EQ(m_lips.GetWindowSeconds(), 320.0f / 8000.0f);
-  struct Case { int samples; int windows; };
+  struct Case {
+    int samples;
+    int windows;
+  };
   for (const Case c : {Case{640, 2}, Case{639, 1}, Case{319, 0}}) {
     Run(Bytes(c.samples, [](int) { return 128; }));
     EXPECT_EQ(m_lips.GetWindowCount(), c.windows) << c.samples;

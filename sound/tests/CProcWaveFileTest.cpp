@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "sound/CSampleBuffer.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 
@@ -31,7 +31,11 @@ class CProcWaveFileTest : public ::testing::Test {
 };
 
 TEST_F(CProcWaveFileTest, PcmLayoutsGiveTheirSampleCounts) {
-  struct Case { uint16_t channels, bits; int kind; int samples; };
+  struct Case {
+    uint16_t channels, bits;
+    int kind;
+    int samples;
+  };
   for (const Case c : {Case{1, 16, CSampleBuffer::kBits16, 5000}, Case{1, 8, CSampleBuffer::kBits8, 10000},
                        Case{2, 16, CSampleBuffer::kBits16, 5000}, Case{2, 8, CSampleBuffer::kBits8, 10000}}) {
     SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.bits << " bits");
@@ -81,7 +85,10 @@ TEST_F(CProcWaveFileTest, StreamingLoopsOverTheData) {
   reader.SetStreaming(1);
   ASSERT_EQ(reader.SetFormats(nullptr, 0, 0, 0), 1);
   EXPECT_EQ(reader.GetOutParam(), CProcWaveFile::kStreamBlockBytes);
-  struct Expect { int at; int32_t thousands; };
+  struct Expect {
+    int at;
+    int32_t thousands;
+  };
   const std::vector<std::vector<Expect>> blocks = {
       {{0, 0}, {4999, 4}}, {{0, 5}, {4999, 9}}, {{0, 10}, {1999, 11}, {2000, 0}, {4999, 2}}, {{0, 3}, {4999, 7}}};
   for (const auto& expected : blocks) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/ClassIds.h"
-#include "framework/NetObjectLink.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/services/NetObjectLink.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcWaveFile.h"
 #include "sound/CSoundEngine.h"
@@ -18,9 +18,9 @@
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
 #include "sound/detail/RiffWave.h"
-#include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/WaveFiles.h"
+#include "tests/support/WaveSoundEngine.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.
 class CNetPacket {
@@ -62,7 +62,12 @@ class SoundEngineTest : public ::testing::Test {
 };
 
 TEST_F(SoundEngineTest, ChainsFollowKindAndMode) {
-  struct Case { bool placed; int mode; int members; bool lips; };
+  struct Case {
+    bool placed;
+    int mode;
+    int members;
+    bool lips;
+  };
   for (const Case c : {Case{false, 0, 2, false}, Case{false, 1, 3, false}, Case{false, 2, 3, true},
                        Case{true, 0, 2, false}, Case{true, 1, 3, false}, Case{true, 2, 2, false}}) {
     std::unique_ptr<CSoundObj> sound(c.placed ? static_cast<CSoundObj*>(new CSoundObj3D()) : new CSoundObjSound());

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CNodClassRecord.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/tests/BehaviourTestSupport.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/fs/Fs.h"
 #include "sound/C3DSound.h"
@@ -22,8 +21,10 @@
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
-#include "sound/tests/EngineSupport.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/ChunkBuilder.h"
+#include "tests/support/WaveFiles.h"
+#include "tests/support/WaveSoundEngine.h"
 
 namespace {
 

@@ -37,8 +37,8 @@ TEST(ParseWaveFormatNameTest, EveryPcmNameGivesItsLayout) {
   for (const uint32_t rate : {8000u, 11025u, 22050u, 44100u}) {
     for (const int bits : {8, 16}) {
       for (const int channels : {1, 2}) {
-        const std::string name = std::to_string(rate) + "Hz, " + std::to_string(bits) + "bit, " +
-                                 (channels == 1 ? "Mono" : "Stereo");
+        const std::string name =
+            std::to_string(rate) + "Hz, " + std::to_string(bits) + "bit, " + (channels == 1 ? "Mono" : "Stereo");
         WaveFormatFields f;
         f.extraSize = 9;
         ASSERT_EQ(ParseWaveFormatName(name.c_str(), &f), 1) << name;
@@ -66,7 +66,11 @@ TEST(ParseWaveFormatNameTest, TheEngineFormat) {
 }
 
 TEST(ParseWaveFormatNameTest, CodedNamesSetOnlyTheirFields) {
-  struct Case { const char* name; uint32_t rate; uint32_t bytes; };
+  struct Case {
+    const char* name;
+    uint32_t rate;
+    uint32_t bytes;
+  };
   for (const Case c : {Case{"GSM 6.10, 8000Hz, Mono", 8000, 1625}, Case{"GSM 6.10, 11025Hz, Mono", 11025, 2239},
                        Case{"GSM 6.10, 22050Hz, Mono", 22050, 4478}, Case{"GSM 6.10, 44100Hz, Mono", 44100, 8957}}) {
     WaveFormatFields f;
@@ -88,9 +92,9 @@ TEST(ParseWaveFormatNameTest, CodedNamesSetOnlyTheirFields) {
 }
 
 TEST(ParseWaveFormatNameTest, NearMissesAreRefused) {
-  for (const char* name : {"22050Hz,16bit,Stereo", "22050Hz, 16bit, stereo", "22050Hz, 16bit, Stereo ",
-                           "22050 Hz, 16bit, Stereo", "48000Hz, 16bit, Stereo", "22050Hz, 24bit, Mono",
-                           "GSM 6.10, 8000Hz, Stereo", "", "DSP TrueSpeech"}) {
+  for (const char* name :
+       {"22050Hz,16bit,Stereo", "22050Hz, 16bit, stereo", "22050Hz, 16bit, Stereo ", "22050 Hz, 16bit, Stereo",
+        "48000Hz, 16bit, Stereo", "22050Hz, 24bit, Mono", "GSM 6.10, 8000Hz, Stereo", "", "DSP TrueSpeech"}) {
     WaveFormatFields f;
     f.formatTag = 0x55;
     f.extraSize = 22;

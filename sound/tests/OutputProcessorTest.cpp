@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
-#include "tests/support/AudioTestBackend.h"
 #include "sound/CProcChain.h"
 #include "sound/CProcDSound.h"
 #include "sound/CProcDSound3D.h"
@@ -16,7 +15,8 @@
 #include "sound/CSampleBuffer16.h"
 #include "sound/CSampleBuffer8.h"
 #include "sound/SoundLibrary.h"
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/AudioTestBackend.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 
@@ -70,7 +70,10 @@ TEST_F(OutputTest, FrequencyAndVolumeAreClamped) {
   auto& output = Started<CProcDSound>(FormatOf(1, 16), 2000);
   ASSERT_NE(output.GetBuffer(), nullptr);
   EXPECT_EQ(output.GetFrequency(), 22050);
-  struct Case { uint32_t asked; int32_t stored; };
+  struct Case {
+    uint32_t asked;
+    int32_t stored;
+  };
   for (const Case c : {Case{50, 100}, Case{150000, 100000}, Case{0xFFFFFFFFu, 100000}, Case{11025, 11025}}) {
     output.SetFrequency(c.asked);
     EXPECT_EQ(output.GetFrequency(), c.stored) << c.asked;

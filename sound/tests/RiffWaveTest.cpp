@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/tests/WaveFiles.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
 
@@ -31,7 +31,10 @@ TEST(RiffWaveTest, LargestFormatBlockFits) {
 }
 
 TEST(RiffWaveTest, LyingOrBrokenFilesAreRefused) {
-  struct Case { const char* what; std::vector<uint8_t> file; };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
   auto oddAlign = Pcm(2, 16);
   oddAlign.blockAlign = 3;
   auto bits24 = Pcm(1, 24);

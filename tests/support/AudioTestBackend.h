@@ -1,4 +1,4 @@
-// Test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
+// AudioTestBackend: test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
 // so audio tests need no sound card, a wait for the mixer to have written some of it, and
 // measures of what was written (loudness, onset, the strength of one tone). Shared by the platform,
 // sound, scene, music, engine and generator tests.
@@ -32,8 +32,8 @@ inline constexpr int kWaveBackendRate = 22050;
 inline std::filesystem::path UseWaveBackend() {
   // The folder goes away with the process.
   struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("quarnel-audio-" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quarnel-audio-" + std::to_string(::getpid()));
     ~Folder() {
       std::error_code ignored;
       std::filesystem::remove_all(path, ignored);
@@ -44,8 +44,8 @@ inline std::filesystem::path UseWaveBackend() {
     std::filesystem::create_directories(folder.path);
     const auto file = folder.path / "out.wav";
     const auto config = folder.path / "alsoft.conf";
-    std::ofstream(config) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = "
-                          << kWaveBackendRate << "\nperiod_size = 256\nhrtf = false\ndither = false\n"
+    std::ofstream(config) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = " << kWaveBackendRate
+                          << "\nperiod_size = 256\nhrtf = false\ndither = false\n"
                           << "[wave]\nfile = " << file.string() << "\n";
     ::setenv("ALSOFT_CONF", config.c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);

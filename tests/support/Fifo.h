@@ -1,4 +1,4 @@
-// Named pipes in tests: checks that a file opener refuses a pipe nobody holds the other end of,
+// Fifo: named pipes in tests: checks that a file opener refuses a pipe nobody holds the other end of,
 // instead of waiting for one, which would hang the game.
 #pragma once
 

@@ -13,9 +13,9 @@ namespace test_images {
 
 // An uncompressed true-colour TGA: `pixels` are the stored rows in file order (bytes blue, green,
 // red[, alpha] or 16-bit words), `depth` 16, 24 or 32; `topFirst` sets descriptor bit 0x20.
-inline std::vector<std::uint8_t> Tga(std::uint16_t width, std::uint16_t height, std::uint8_t depth,
-                                     bool topFirst, std::span<const std::uint8_t> pixels,
-                                     std::uint8_t imageType = 2, std::string_view id = {}) {
+inline std::vector<std::uint8_t> Tga(std::uint16_t width, std::uint16_t height, std::uint8_t depth, bool topFirst,
+                                     std::span<const std::uint8_t> pixels, std::uint8_t imageType = 2,
+                                     std::string_view id = {}) {
   std::vector<std::uint8_t> file;
   platform::ByteWriter w(file);
   w.U8(static_cast<std::uint8_t>(id.size()));
@@ -35,8 +35,8 @@ inline std::vector<std::uint8_t> Tga(std::uint16_t width, std::uint16_t height, 
 
 // A 24-bit uncompressed BMP: `rows` are the stored rows in file order, each width x 3 bytes
 // (blue, green, red) without padding; the writer pads them. A negative height stores top first.
-inline std::vector<std::uint8_t> Bmp(std::int32_t width, std::int32_t height,
-                                     std::span<const std::uint8_t> rows, std::uint16_t bits = 24) {
+inline std::vector<std::uint8_t> Bmp(std::int32_t width, std::int32_t height, std::span<const std::uint8_t> rows,
+                                     std::uint16_t bits = 24) {
   const std::uint32_t absHeight = static_cast<std::uint32_t>(height < 0 ? -height : height);
   const std::uint32_t rowBytes = 3 * static_cast<std::uint32_t>(width);
   const std::uint32_t rowSize = (rowBytes + 3) & ~3u;
@@ -64,8 +64,7 @@ inline std::vector<std::uint8_t> Bmp(std::int32_t width, std::int32_t height,
 
 // An 8-bit one-plane PCX: the run-length `data` as given, then the marker byte and `palette`
 // (768 bytes, or fewer to cut the file short).
-inline std::vector<std::uint8_t> Pcx(std::uint16_t width, std::uint16_t height,
-                                     std::span<const std::uint8_t> data,
+inline std::vector<std::uint8_t> Pcx(std::uint16_t width, std::uint16_t height, std::span<const std::uint8_t> data,
                                      std::span<const std::uint8_t> palette) {
   std::vector<std::uint8_t> file(128, 0);
   file[0] = 0x0A;

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "app/CQRNArchiveMgr.h"
+#include "framework/nod/NodRef.h"
 
 namespace basegen {
 
-bool WithGameArchive(const std::filesystem::path& game, std::string* error,
-                     const std::function<bool()>& work) {
+bool WithGameArchive(const std::filesystem::path& game, std::string* error, const std::function<bool()>& work) {
   std::error_code ec;
   const std::filesystem::path previous = std::filesystem::current_path(ec);
   std::filesystem::current_path(game, ec);
@@ -16,11 +16,12 @@ bool WithGameArchive(const std::filesystem::path& game, std::string* error,
     *error = "cannot enter " + game.string() + ": " + ec.message();
     return false;
   }
-  CQRNArchiveMgr* archive = new CQRNArchiveMgr();
-  archive->AddRef();
-  archive->OpenDefaultBase();
-  const bool ok = work();
-  archive->Release();
+  bool ok = false;
+  {
+    const NodRef<CQRNArchiveMgr> archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
+    archive->OpenDefaultBase();
+    ok = work();
+  }
   std::filesystem::current_path(previous, ec);
   return ok;
 }

@@ -11,7 +11,6 @@ namespace basegen {
 
 // Runs work (which reports its own failure in error) inside the session; the working folder is
 // restored before returning. False when the game folder cannot be entered or work fails.
-bool WithGameArchive(const std::filesystem::path& game, std::string* error,
-                     const std::function<bool()>& work);
+bool WithGameArchive(const std::filesystem::path& game, std::string* error, const std::function<bool()>& work);
 
 }  // namespace basegen

@@ -3,20 +3,21 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/log/Log.h"
 #include "tools/basegen/GameFolder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: quarnel-basegen GAME_FOLDER\n"
-                 "  writes the game folder (base/ with main.cat and its data folders, the\n"
-                 "  writable Save/, Photos/, PRF/ and Menu/ folders, OpenCfg.txt, Music/ and\n"
-                 "  Presentation.avi); quarnel runs from it.\n");
+    platform::Log("quarnel-basegen",
+                  "usage: quarnel-basegen GAME_FOLDER\n"
+                  "  writes the game folder (base/ with main.cat and its data folders, the\n"
+                  "  writable Save/, Photos/, PRF/ and Menu/ folders, OpenCfg.txt, Music/ and\n"
+                  "  Presentation.avi); quarnel runs from it.");
     return 2;
   }
   std::string error;
   if (!basegen::WriteGameFolder(argv[1], &error)) {
-    std::fprintf(stderr, "quarnel-basegen: %s\n", error.c_str());
+    platform::Log("quarnel-basegen", "%s", error.c_str());
     return 1;
   }
   std::printf("quarnel-basegen: game folder written in %s\n", argv[1]);

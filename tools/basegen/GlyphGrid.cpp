@@ -40,8 +40,8 @@ void Blit(const FT_GlyphSlot glyph, int cellX, int cellY, int cell, GlyphGrid& g
 
 }  // namespace
 
-bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, int first,
-                     GlyphGrid& out, std::string* error) {
+bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, int first, GlyphGrid& out,
+                     std::string* error) {
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) {
     *error = "cannot start FreeType";

@@ -15,12 +15,14 @@ namespace basegen {
 struct GlyphGrid {
   int side = 0;
   std::vector<std::uint8_t> coverage;
-  std::uint8_t At(int x, int y) const { return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)]; }
+  std::uint8_t At(int x, int y) const {
+    return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+  }
 };
 
 // Renders the codes first .. first + columns² - 1 of the font file. False with the reason in
 // `error` when FreeType or the font cannot be opened.
-bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, int first,
-                     GlyphGrid& out, std::string* error);
+bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, int first, GlyphGrid& out,
+                     std::string* error);
 
 }  // namespace basegen

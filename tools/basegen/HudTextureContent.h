@@ -1,4 +1,4 @@
-// HUD texture content of the generated base: the fonts, lens flare and wake texture the engine
+// HudTextureContent: HUD texture content of the generated base: the fonts, lens flare and wake texture the engine
 // loads at start.
 #pragma once
 

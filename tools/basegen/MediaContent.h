@@ -1,4 +1,4 @@
-// Media content of the generated game folder: the music disc ("Music/Track02", "Track05",
+// MediaContent: the media content of the generated game folder: the music disc ("Music/Track02", "Track05",
 // "Track06", "Track12": title, fly-by and race music of the default site, and the tutorial's) and
 // the intro movie "Presentation.avi".
 #pragma once

@@ -29,8 +29,8 @@ bool SaveSceneObjects(std::string* error) {
   camera->SetFov(kMenuCameraFov);
   NodRef<CAmbientLight> ambient = NodRef<CAmbientLight>::Adopt(new CAmbientLight());
   NodRef<COmniLight> omni = NodRef<COmniLight>::Adopt(new COmniLight());
-  return SaveNamed(*camera, kMenuCameraName, error) &&
-         SaveNamed(*ambient, kAmbientLightName, error) && SaveNamed(*omni, kOmniLightName, error);
+  return SaveNamed(*camera, kMenuCameraName, error) && SaveNamed(*ambient, kAmbientLightName, error) &&
+         SaveNamed(*omni, kOmniLightName, error);
 }
 
 }  // namespace

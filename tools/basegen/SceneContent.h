@@ -1,4 +1,4 @@
-// Scene content of the generated base: the menu camera and the default lights, saved as object
+// SceneContent: scene content of the generated base: the menu camera and the default lights, saved as object
 // files for the composites to name.
 #pragma once
 

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include "framework/nod/NodRef.h"
+#include "platform/bytes/ByteWriter.h"
 #include "platform/fs/Fs.h"
 #include "platform/random/Random.h"
 #include "sound/CGenericSound.h"
@@ -27,35 +31,29 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::array<std::string_view, 8> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
                                                       "AffalerSpi", "rangerSpi", "choquer",     "border"};
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutU16(out, v & 0xffff);
-  PutU16(out, v >> 16);
-}
-void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
-
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
 std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::vector<std::uint8_t> out;
   out.reserve(44 + dataBytes);
-  PutTag(out, "RIFF");
-  PutU32(out, 36 + dataBytes);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutU32(out, 16);
-  PutU16(out, 1);  // PCM
-  PutU16(out, 1);  // mono
-  PutU32(out, kRate);
-  PutU32(out, kRate * 2);
-  PutU16(out, 2);
-  PutU16(out, 16);
-  PutTag(out, "data");
-  PutU32(out, dataBytes);
-  for (const std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
+  platform::ByteWriter w(out);
+  const auto tag = [&w](std::string_view text) {
+    w.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), 4));
+  };
+  tag("RIFF");
+  w.U32(36 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  w.U32(16);
+  w.U16(1);  // PCM
+  w.U16(1);  // mono
+  w.U32(kRate);
+  w.U32(kRate * 2);
+  w.U16(2);
+  w.U16(16);
+  tag("data");
+  w.U32(dataBytes);
+  for (const std::int16_t s : samples) w.S16(s);
   return out;
 }
 
@@ -152,14 +150,12 @@ std::vector<std::int16_t> Synthesize(std::string_view name) {
 
 // Saves a sound object named `name` on its data file; the archive manager must hold the base.
 bool SaveSoundObject(std::string_view name, std::string* error) {
-  CGenericSound* sound = new CGenericSound();
-  sound->AddRef();
+  const NodRef<CGenericSound> sound = NodRef<CGenericSound>::Adopt(new CGenericSound());
   // The open finds the file through the archive manager; without a sound engine the playing
   // chain stays unbuilt, which the object file does not need.
   sound->Init(std::string(name).c_str(), nullptr);
   const bool named = sound->GetSoundObject() != nullptr && !sound->GetSoundObject()->GetFileName().empty();
   const std::uint32_t saved = named ? sound->Save() : 0;
-  sound->Release();
   if (!named || saved != 0) {
     *error = "cannot save the sound object " + std::string(name) +
              (named ? " (error " + std::to_string(saved) + ")" : ": its sound file is not found");

@@ -1,4 +1,4 @@
-// Sound content of the generated base: the synthesized WAVE files of the sounds the game plays by
+// SoundContent: sound content of the generated base: the synthesized WAVE files of the sounds the game plays by
 // name and the game sound objects that name them.
 #pragma once
 

@@ -10,17 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ArchiveEngineLink.h"
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/scene/CRepere.h"
-#include "framework/CObjQRN.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -39,7 +38,7 @@ class GameObject : public CObjQRN {
 // The scene a composite loads, in the game's own frames: a boat drawn with every generated model,
 // and below it one game sound object per generated sound. Each frame keeps the reference on its
 // object it is given; the root holds its child frames.
-class Scene : public ArchiveEngineLink {
+class Scene {
  public:
   Scene() {
     m_root->AddRef();
@@ -60,16 +59,16 @@ class Scene : public ArchiveEngineLink {
       m_root->AddChildFrame(frame);
     }
   }
-  ~Scene() override { m_root->Release(); }
+  ~Scene() { m_root->Release(); }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  std::uint32_t LoadScene(const std::string& name) override {
+  std::uint32_t LoadScene(const std::string& name) {
     loads.push_back(name);
     return 0;
   }
-  CNod* GetSceneRootFrame() override { return m_root; }
-  bool GetSoundName(CObjQRN* object, std::string& name) override {
+  CNod* GetSceneRootFrame() { return m_root; }
+  bool GetSoundName(CObjQRN* object, std::string& name) {
     name = static_cast<GameObject*>(object)->sound;
     return !name.empty();
   }
@@ -80,6 +79,20 @@ class Scene : public ArchiveEngineLink {
   // Graphics outlive the objects that list them.
   std::vector<NodRef<CObjGFX>> m_graphics;
   CRepere* m_root = new CRepere();
+};
+
+// The archive manager that loads and exports the scene above.
+class SceneArchive : public CQRNArchiveMgr {
+ public:
+  explicit SceneArchive(Scene& scene) : m_scene(scene) {}
+
+ protected:
+  std::uint32_t LoadScene(const std::string& name) override { return m_scene.LoadScene(name); }
+  CNod* GetSceneRootFrame() override { return m_scene.GetSceneRootFrame(); }
+  bool GetSoundName(CObjQRN* object, std::string& name) override { return m_scene.GetSoundName(object, name); }
+
+ private:
+  Scene& m_scene;
 };
 
 // Two generated game folders, "Game" (the start folder, whose base the manager opens) and
@@ -93,9 +106,8 @@ class GeneratedBaseExportTest : public ::testing::Test {
       ASSERT_TRUE(basegen::WriteGameFolder(game, &error)) << error;
     }
     stdfs::current_path(Game());
-    manager = new CQRNArchiveMgr();
+    manager = new SceneArchive(scene);
     manager->AddRef();
-    manager->SetEngineLink(&scene);
     manager->OpenDefaultBase();
   }
   void TearDown() override {
@@ -128,7 +140,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
   CQRNArchiveMgr* manager = nullptr;
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
   stdfs::path m_previous;
 };
 

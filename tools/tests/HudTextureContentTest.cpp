@@ -7,7 +7,7 @@
 
 #include "engine3d/textures/CTexRAM.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/HudTextureContent.h"
 
 namespace {
@@ -31,7 +31,7 @@ class HudTextureContentTest : public ::testing::Test {
   stdfs::path Folder() const { return m_temp.Path() / "base/data/texture"; }
 
  private:
-  platform::test::TempFolder m_temp;
+  test_support::TempFolder m_temp;
 };
 
 // Whether the grid cell of a character (8 x 8 cells of codes 32-95) has any lit pixel.

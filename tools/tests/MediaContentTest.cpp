@@ -11,8 +11,8 @@
 #include "platform/audio/SoundFile.h"
 #include "platform/media/MovieDecoder.h"
 #include "platform/media/MusicDisc.h"
-#include "platform/tests/TestSupport.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/MediaContent.h"
 
 namespace {
@@ -27,7 +27,7 @@ double ToneIn(const std::vector<int16_t>& mono, double hz) {
 }
 
 TEST(MediaContentTest, TracksPlayTheirOwnToneForAFewSeconds) {
-  platform::test::TempFolder game;
+  test_support::TempFolder game;
   std::string error;
   ASSERT_TRUE(basegen::WriteMusic(game.Path(), &error)) << error;
   EXPECT_EQ(platform::media::MusicDisc(game / "Music").TrackCount(), 12);
@@ -49,7 +49,7 @@ TEST(MediaContentTest, TracksPlayTheirOwnToneForAFewSeconds) {
 }
 
 TEST(MediaContentTest, IntroMovieDecodesToTheGeneratedPicturesWithSound) {
-  platform::test::TempFolder game;
+  test_support::TempFolder game;
   std::string error;
   ASSERT_TRUE(basegen::WriteIntroMovie(game.Path(), &error)) << error;
   auto movie = platform::media::MovieDecoder::Open(game / "Presentation.avi");

@@ -11,7 +11,7 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/ModelContent.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 TEST(ModelContentTest, EveryModelLoadsBackWithItsObjectsAndRows) {
-  const platform::test::TempFolder base;
+  const test_support::TempFolder base;
   stdfs::create_directories(base / "data" / "corvane");
   std::string error;
   ASSERT_TRUE(basegen::WriteModels(base.Path(), &error)) << error;
@@ -54,7 +54,7 @@ TEST(ModelContentTest, EveryModelLoadsBackWithItsObjectsAndRows) {
 }
 
 TEST(ModelContentTest, AMissingDataFolderIsAnError) {
-  const platform::test::TempFolder base;
+  const test_support::TempFolder base;
   std::string error;
   EXPECT_FALSE(basegen::WriteModels(base.Path(), &error));
   EXPECT_NE(error.find("Buoy.MDX"), std::string::npos) << error;

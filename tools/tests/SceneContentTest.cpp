@@ -11,9 +11,9 @@
 #include "engine3d/scene/CAmbientLight.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/COmniLight.h"
-#include "framework/CMainCatalog.h"
+#include "framework/io/CMainCatalog.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/SceneContent.h"
 
 namespace {
@@ -56,7 +56,7 @@ class SceneContentTest : public ::testing::Test {
     return loaded;
   }
 
-  platform::test::TempFolder m_root;
+  test_support::TempFolder m_root;
   stdfs::path m_start;
 };
 

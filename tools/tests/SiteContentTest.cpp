@@ -15,10 +15,10 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/CTreeMesh.h"
-#include "framework/Catalogs.h"
+#include "framework/io/Catalogs.h"
 #include "framework/nod/NodRef.h"
 #include "platform/fs/Fs.h"
-#include "platform/tests/TestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SiteContent.h"
 
@@ -92,7 +92,7 @@ class SiteContentTest : public ::testing::Test {
   CQRNArchiveMgr* archive = nullptr;
 
  private:
-  platform::test::TempFolder m_root;
+  test_support::TempFolder m_root;
   stdfs::path m_start;
 };
 
@@ -116,7 +116,8 @@ TEST_F(SiteContentTest, TheSiteModelsLoadFromTheSiteBaseWithTheirTextures) {
   const stdfs::path models = Game() / basegen::kSiteBase / "data/corvane";
   for (const char* model : {"soleil", "ciel", "ile", "rocher"}) {
     SCOPED_TRACE(model);
-    const auto [id, name] = RecordedTexture(models / (std::string(model) + ".MDT"), "data/corvane/" + std::string(model) + ".MDX");
+    const auto [id, name] =
+        RecordedTexture(models / (std::string(model) + ".MDT"), "data/corvane/" + std::string(model) + ".MDX");
     EXPECT_EQ(name, model);
     std::string indexed;
     ASSERT_TRUE(framework::GetMainCatalogName(id, indexed)) << "the site's main.cat holds the texture";

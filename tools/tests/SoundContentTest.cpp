@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "app/CQRNArchiveMgr.h"
-#include "framework/CMainCatalog.h"
+#include "framework/io/CMainCatalog.h"
 #include "platform/fs/Fs.h"
 #include "sound/CGenericSound.h"
 #include "sound/detail/WaveImage.h"
@@ -43,8 +43,7 @@ class SoundContentTest : public ::testing::Test {
     return game;
   }
   static std::vector<std::uint8_t> Wave(const stdfs::path& game, std::string_view name) {
-    const auto bytes =
-        platform::fs::ReadWholeFile(game / "base" / "data" / "sound" / (std::string(name) + ".wav"));
+    const auto bytes = platform::fs::ReadWholeFile(game / "base" / "data" / "sound" / (std::string(name) + ".wav"));
     return bytes ? *bytes : std::vector<std::uint8_t>{};
   }
 

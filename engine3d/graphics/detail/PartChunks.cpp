@@ -5,8 +5,8 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/SceneChunks.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/StreamResultCodes.h"
-#include "framework/detail/ChunkSteps.h"
+#include "framework/io/StreamResultCodes.h"
+#include "framework/objects/ChunkSteps.h"
 
 namespace graphics::detail {
 namespace {
@@ -74,7 +74,10 @@ std::int64_t ReadPartSetting(framework::CChunkStream& s, framework::ChunkHeader&
   const scene::FloatReader floats[] = {
       {tags.pivot, 3, [&part](const float* v) { part.SetPosition(framework::CVect3(v[0], v[1], v[2])); }},
       {tags.colour, 4, [&part](const float* v) { part.SetColour(v[0], v[1], v[2], v[3]); }},
-      {tags.placement, 4, [&part](const float* v) { part.SetMeshPlacement({v[0], v[1], v[2], v[3]}); }},
+      {tags.placement, 4,
+       [&part](const float* v) {
+         part.SetMeshPlacement({v[0], v[1], v[2], v[3]});
+       }},
       {tags.silhouette, 1, [&part](const float* v) { part.SetMeshSilhouette(v[0]); }}};
   if (const std::optional<std::uint32_t> read = scene::ReadFloatReaders(s, chunk, floats)) return *read;
   if (chunk.HasTag(tags.geometry)) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "framework/CChunkStream.h"
+#include "framework/io/CChunkStream.h"
 
 class CBoneGFX;
 class CBoneMesh;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine3d/mesh/CBoneMesh.h"
-#include "framework/CVect3.h"
-#include "framework/CVect4.h"
+#include "framework/math/CVect3.h"
+#include "framework/math/CVect4.h"
 
 namespace scene::detail {
 
@@ -27,8 +27,7 @@ void LightVertices(CBoneMesh& mesh, const framework::CVect4& colour, Reach reach
   const auto front = mesh.FrontColours();
   const auto back = mesh.BackColours();
   const auto add = [&colour](framework::CVect4& sum, float f) {
-    sum = framework::CVect4(sum.x + colour.x * f, sum.y + colour.y * f, sum.z + colour.z * f,
-                            sum.w + colour.w * f);
+    sum = framework::CVect4(sum.x + colour.x * f, sum.y + colour.y * f, sum.z + colour.z * f, sum.w + colour.w * f);
   };
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const std::uint8_t f = flags[i];

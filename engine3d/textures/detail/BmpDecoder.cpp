@@ -34,7 +34,8 @@ std::uint32_t DecodeBmp(std::span<const std::uint8_t> file, DecodedImage& out) {
   if (width == 0 || height == 0) return kErrTexNothingToConvert;
   const std::size_t rowSize = (std::size_t{3} * static_cast<std::uint32_t>(width) + 3) & ~std::size_t{3};
   // The last row's padding may be missing; its pixels may not.
-  const std::size_t needed = rowSize * static_cast<std::size_t>(height - 1) + std::size_t{3} * static_cast<std::uint32_t>(width);
+  const std::size_t needed =
+      rowSize * static_cast<std::size_t>(height - 1) + std::size_t{3} * static_cast<std::uint32_t>(width);
   if (offset > file.size() || file.size() - offset < needed) return kErrTexShortData;
 
   DecodedImage image{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), kFormatArgb1555, {}};

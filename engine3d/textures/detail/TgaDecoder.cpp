@@ -32,8 +32,7 @@ std::uint32_t DecodeTga(std::span<const std::uint8_t> file, DecodedImage& out) {
   const std::uint8_t colourMapType = file[1];
   // Colour-mapped and run-length images would be read as garbage pixels: refused.
   if (file[2] != kTrueColour) return kErrTexUnsupported;
-  const std::uint64_t mapBytes =
-      colourMapType != 0 ? (std::uint64_t{U16At(file, 5)} * file[7] + 7) / 8 : 0;
+  const std::uint64_t mapBytes = colourMapType != 0 ? (std::uint64_t{U16At(file, 5)} * file[7] + 7) / 8 : 0;
   const std::uint32_t width = U16At(file, 12);
   const std::uint32_t height = U16At(file, 14);
   if (width > kMaxImageSide || height > kMaxImageSide) return kErrTexBadArgument;

@@ -15,9 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point AnswerDeadline() {
-  return Clock::now() + std::chrono::milliseconds(Session::kAnswerTimeoutMs);
-}
+Clock::time_point AnswerDeadline() { return Clock::now() + std::chrono::milliseconds(Session::kAnswerTimeoutMs); }
 
 }  // namespace
 
@@ -52,8 +50,7 @@ Result SessionCore::JoinLocked(std::unique_lock<std::mutex>& lock, const Guid& i
   return Result::kOk;
 }
 
-Result SessionCore::RequestPlayerLocked(std::unique_lock<std::mutex>& lock, const PlayerInfo& request,
-                                        PlayerId* id) {
+Result SessionCore::RequestPlayerLocked(std::unique_lock<std::mutex>& lock, const PlayerInfo& request, PlayerId* id) {
   wire::Message message;
   message.kind = wire::Kind::kCreatePlayer;
   message.tag = m_nextTag++;
@@ -105,9 +102,7 @@ void SessionCore::OnHostMessageLocked(const wire::Message& message) {
     case wire::Kind::kSessionChanged:
       if (m_open) m_session = message.session;
       break;
-    default:
-      LogOnce("dplay", "the host sent a message only a client may send: dropped");
-      break;
+    default: LogOnce("dplay", "the host sent a message only a client may send: dropped"); break;
   }
 }
 

@@ -91,8 +91,7 @@ void SessionCore::RouteLocked(ENetPeer* origin, PlayerId from, PlayerId to, std:
 bool SessionCore::OnDatagramLocked(std::span<const std::uint8_t> bytes, const ENetAddress& source) {
   const std::optional<wire::Probe> probe = wire::DecodeProbe(bytes);
   if (!probe) return false;
-  if (!m_open || probe->application != m_session.application ||
-      CurrentPlayersLocked() >= m_session.maxPlayers) {
+  if (!m_open || probe->application != m_session.application || CurrentPlayersLocked() >= m_session.maxPlayers) {
     return true;
   }
   wire::ProbeReply reply;
@@ -123,9 +122,7 @@ void SessionCore::OnClientMessageLocked(ENetPeer* peer, const wire::Message& mes
         RouteLocked(peer, message.from, message.to, message.data);
       }
       break;
-    default:
-      LogOnce("dplay", "a client sent a message only a host may send: dropped");
-      break;
+    default: LogOnce("dplay", "a client sent a message only a host may send: dropped"); break;
   }
 }
 

@@ -52,16 +52,18 @@ int CheckListWidget::handle(int event) {
       return 1;
     }
     case FL_DRAG:
-    case FL_RELEASE:
-      return Fl::event_inside(bx, by, bw, bh) ? 1 : Fl_Hold_Browser::handle(event);
+    case FL_RELEASE: return Fl::event_inside(bx, by, bw, bh) ? 1 : Fl_Hold_Browser::handle(event);
     case FL_KEYBOARD:
-      if (Fl::event_key() == ' ') ClickItem(m_selection, true);
-      else if (Fl::event_key() == FL_Up) ClickItem(m_selection - 1, false);
-      else if (Fl::event_key() == FL_Down) ClickItem(m_selection + 1, false);
-      else return Fl_Hold_Browser::handle(event);
+      if (Fl::event_key() == ' ')
+        ClickItem(m_selection, true);
+      else if (Fl::event_key() == FL_Up)
+        ClickItem(m_selection - 1, false);
+      else if (Fl::event_key() == FL_Down)
+        ClickItem(m_selection + 1, false);
+      else
+        return Fl_Hold_Browser::handle(event);
       return 1;
-    default:
-      return Fl_Hold_Browser::handle(event);
+    default: return Fl_Hold_Browser::handle(event);
   }
 }
 
@@ -91,8 +93,10 @@ void CheckListWidget::item_draw(void* line, int x, int y, int width, int height)
   const bool bold = item.look == CheckItemLook::kBold;
   fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, textsize());
   Fl_Color text = FL_FOREGROUND_COLOR;
-  if (item.look == CheckItemLook::kGrey) text = FL_INACTIVE_COLOR;
-  else if (current && item.look != CheckItemLook::kWarning) text = fl_contrast(FL_FOREGROUND_COLOR, selection_color());
+  if (item.look == CheckItemLook::kGrey)
+    text = FL_INACTIVE_COLOR;
+  else if (current && item.look != CheckItemLook::kWarning)
+    text = fl_contrast(FL_FOREGROUND_COLOR, selection_color());
   fl_color(text);
   const int textX = x + kBoxMargin + kBoxSize + kTextGap;
   fl_draw((item.text + item.suffix).c_str(), textX, y, width - (textX - x), height, FL_ALIGN_LEFT | FL_ALIGN_CLIP);

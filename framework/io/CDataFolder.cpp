@@ -1,0 +1,132 @@
+// CDataFolder: building the data tree from the base folder and finding archive entries in it.
+#include "framework/io/CDataFolder.h"
+
+#include <optional>
+#include <system_error>
+
+#include "platform/fs/Fs.h"
+
+namespace framework {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
+}
+
+// The recursive walk; `stopped` is set when a folder key's folders all exist, which ends the
+// search in every folder above as well.
+DataTreeMatch Find(std::string_view folder, const std::string& key, const CDataFolder& node, bool isFolderPath,
+                   bool& stopped) {
+  if (folder.empty() && isFolderPath) {
+    stopped = true;
+    return {};
+  }
+  const size_t separator = folder.find('\\');
+  if (!folder.empty() && separator != std::string_view::npos) {
+    const std::string_view first = folder.substr(0, separator);
+    const std::string_view rest = folder.substr(separator + 1);
+    for (const std::unique_ptr<CDataFolder>& child : node.GetChildren()) {
+      if (!EqualNoCase(child->GetName(), first)) {
+        continue;
+      }
+      const DataTreeMatch match = Find(rest, key, *child, isFolderPath, stopped);
+      if (match.entry != nullptr || stopped) {
+        return match;
+      }
+      break;
+    }
+  }
+  const CPakCatalog* archive = node.GetArchive();
+  if (archive == nullptr) {
+    return {};
+  }
+  const CatalogEntry* entry = archive->Find(key);
+  return entry == nullptr ? DataTreeMatch{} : DataTreeMatch{&node, entry};
+}
+
+}  // namespace
+
+void CDataFolder::Clear() {
+  m_name.clear();
+  m_path.clear();
+  m_archive.reset();
+  m_pakFile.clear();
+  m_children.clear();
+}
+
+void CDataFolder::OpenFolderArchive(const stdfs::path& folder) {
+  const std::optional<stdfs::path> pak = platform::fs::ResolveCaseInsensitive(folder / (m_name + ".PAK"));
+  const std::optional<stdfs::path> cat = platform::fs::ResolveCaseInsensitive(folder / (m_name + ".CAT"));
+  if (!pak || !cat) {
+    return;
+  }
+  auto archive = std::make_unique<CPakCatalog>(cat->string());
+  // A catalogue that cannot be read leaves the folder without an archive.
+  if (archive->Load() != 0) {
+    return;
+  }
+  m_archive = std::move(archive);
+  m_pakFile = *pak;
+}
+
+void CDataFolder::Build(const stdfs::path& folder, std::string name, std::string path) {
+  Clear();
+  m_name = std::move(name);
+  m_path = std::move(path);
+  OpenFolderArchive(folder);
+  for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(folder)) {
+    if (!entry.isFolder || entry.name.empty() || entry.name[0] == '.') {
+      continue;
+    }
+    const stdfs::path sub = folder / entry.name;
+    std::error_code ec;
+    if (stdfs::is_symlink(sub, ec)) {
+      continue;
+    }
+    const std::string childName = UpperAscii(entry.name);
+    auto child = std::make_unique<CDataFolder>();
+    child->Build(sub, childName, m_path.empty() ? childName : m_path + "\\" + childName);
+    m_children.push_back(std::move(child));
+  }
+}
+
+CDataFolder& GetDataTreeRoot() {
+  static CDataFolder root;
+  return root;
+}
+
+void BuildDataTree(std::string_view path) {
+  CDataFolder& root = GetDataTreeRoot();
+  root.Clear();
+  const stdfs::path native = platform::fs::FromGamePath(path);
+  stdfs::path folder = native.parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  if (std::optional<stdfs::path> existing = platform::fs::ResolveCaseInsensitive(folder)) {
+    folder = *existing;
+  }
+  std::error_code ec;
+  const stdfs::path absolute = stdfs::absolute(folder, ec);
+  root.Build(ec ? folder : absolute, "BASE", "");
+}
+
+DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key, const CDataFolder& node,
+                             bool isFolderPath) {
+  bool stopped = false;
+  return Find(folder, key, node, isFolderPath, stopped);
+}
+
+}  // namespace framework

@@ -1,0 +1,69 @@
+// FrontendPublic: the 2-D overlays (radar, console, race messages, menus) and the in-game chat line
+// as app/ reaches them while frontend/ is not built yet. These interfaces are temporary: the change
+// that builds frontend/ makes app/ hold its own classes and deletes them with their SEAM marks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/nod/CNod.h"
+
+// A 2-D overlay (CGestionVue) on the 800 x 600 screen. Implementations must not throw.
+class OverlayLink : public CNod {
+ public:
+  virtual void Build() = 0;
+  virtual void Update() = 0;
+};
+
+// The radar overlay and its display mode (0 hidden to 3).
+class RadarLink : public OverlayLink {
+ public:
+  virtual void SetMode(int mode) = 0;
+  virtual void NextMode() = 0;
+};
+
+// The instrument console overlay.
+class ConsoleLink : public OverlayLink {
+ public:
+  virtual void Toggle() = 0;
+};
+
+// The race-message overlay (CContextInfo): its message-flag value and the boats' country flags.
+class ContextInfoLink : public OverlayLink {
+ public:
+  virtual std::uint32_t GetMessageFlags() = 0;
+  virtual void SetMessageFlags(std::uint32_t flags) = 0;
+  virtual void ShowFlags() = 0;
+  virtual void HideFlags() = 0;
+};
+
+// The menu manager (CMenuManager).
+class MenuManagerLink : public OverlayLink {
+ public:
+  virtual void SetShown(bool shown) = 0;
+  virtual void CloseMenus() = 0;
+  // A menu page is open.
+  virtual bool IsMenuOpen() = 0;
+  // The page "F1Menu" is the page currently shown.
+  virtual bool IsF1MenuShown() = 0;
+  // OpenMenu(page "F1Menu", 8, true); closing runs menu command 4 on it.
+  virtual void OpenF1Menu() = 0;
+  virtual void CloseF1Menu() = 0;
+};
+
+// The in-game chat line the race session owns (CChatInGame). Implementations must not throw.
+class ChatLink {
+ public:
+  virtual ~ChatLink() = default;
+  virtual bool IsSuspended() = 0;
+  virtual void SetSuspended(bool suspended) = 0;
+  // Edits the line being typed with the key; characters come from CInputKeyboard::TranslateKey.
+  virtual void HandleKey(int keyCode) = 0;
+  virtual std::string GetInputText() = 0;
+  virtual void ClearInput() = 0;
+  // Adds a history line "<SENDER>> text" in the 24-bit colour.
+  virtual void AddLine(const std::string& sender, const std::string& text, std::uint32_t colour) = 0;
+  // Quick message 0-9 ("" beyond); SetQuickMessage stores the text being typed as message i.
+  virtual std::string GetQuickMessage(int i) = 0;
+  virtual void SetQuickMessage(int i) = 0;
+};
