@@ -280,6 +280,9 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   StreamReassembly m_stream;
   // A client asks again this long (ms) after the host deferred its join.
   int m_joinRetryMs = 1000;
+  // The race server's answer to a player it refuses: the link is reset within this time (ms)
+  // after the INIT frame; the link check waits no longer for it.
+  int m_linkCheckMs = 1000;
 
  private:
   // Session set-up (CDPlayEngine_session.cpp).

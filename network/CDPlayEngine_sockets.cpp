@@ -2,13 +2,6 @@
 #include "network/CDPlayEngine.h"
 #include "platform/log/Log.h"
 
-namespace {
-
-// The race server's answer to a player it refuses: the link is reset within this time.
-constexpr int kLinkCheckMs = 1000;
-
-}  // namespace
-
 bool CDPlayEngine::OpenSideChannel() {
   if (!m_udpSocket) {
     const std::uint16_t port = m_role == SessionRole::kClient ? 0 : m_sidePort;
@@ -26,7 +19,7 @@ bool CDPlayEngine::OpenSideChannel() {
 int CDPlayEngine::CheckServerLink() {
   m_serverSocket = OpenServerLink();
   if (!m_serverSocket) return 0;
-  m_serverSocket->WaitReadable(kLinkCheckMs);
+  m_serverSocket->WaitReadable(m_linkCheckMs);
   if (!m_serverSocket->WasReset()) return 0;
   platform::Log("network", "the race server refused this player");
   TellObjects(kToHost, kEventLinkLost);

@@ -1,7 +1,8 @@
 // The peer program of the network tests.
-//   network_peer host <session port> <side port> <output file>
-//     hosts a session (1, 11, 22, 33, 44) as "Ana" with an object under id 0 (flags 2) and writes
-//     what happens to the output file: "role R", "event PLAYER EVENT", "object FROM TYPE HEX"
+//   network_peer host <output file>
+//     hosts a session (1, 11, 22, 33, 44) as "Ana" on 127.0.0.1 with an object under id 0 (flags
+//     2) and writes what happens to the output file: "ports SESSION SIDE" (the session port and
+//     the side channel's port it took), "role R", "event PLAYER EVENT", "object FROM TYPE HEX"
 //     (answered with object message 8 carrying the same bytes), and "state ..." whenever its
 //     players change. Its race counts as loaded once "<output file>.loaded" exists. Ends on
 //     SIGTERM.
@@ -22,10 +23,13 @@
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/net/UdpSocket.h"
+#include "tests/support/FreePort.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+// Session ports tried while another test takes the free one picked before this program binds it.
+constexpr int kPortTries = 20;
 
 class Output {
  public:
@@ -93,21 +97,36 @@ std::string State(const CDPlayEngine& engine) {
   return state.str();
 }
 
-int Host(std::uint16_t sessionPort, std::uint16_t sidePort, const std::string& output) {
+// Hosts on a free session port (the one it took in `sessionPort`), and on a side-channel port
+// the system picks; the role.
+int HostSession(CDPlayQRNEngine& engine, std::uint16_t* sessionPort) {
+  engine.SetSidePort(0);
+  int role = -1;
+  for (int i = 0; i < kPortTries && role == -1; ++i) {
+    *sessionPort = test_support::FreeUdpPort();
+    engine.SetTransportSettings({*sessionPort, platform::net::kLoopbackAddress});
+    NetSelectProvider(engine.GetSelectedProvider());
+    role = NetOpenSession(1, 11, 22, 33, 44);
+  }
+  return role;
+}
+
+int Host(const std::string& output) {
   std::signal(SIGTERM, [](int) { g_stop = 1; });
   Output out(output);
   PeerGame game(output + ".loaded");
   CDPlayQRNEngine engine;
-  engine.SetTransportSettings({sessionPort, platform::net::kLoopbackAddress});
-  engine.SetSidePort(sidePort);
   engine.SetGameLink(&game);
   engine.SetPlayerName("Ana");
   engine.SetSessionName("Ana's session");
   NetConnect();
-  NetSelectProvider(engine.GetSelectedProvider());
-  const int role = NetOpenSession(1, 11, 22, 33, 44);
+  std::uint16_t sessionPort = 0;
+  const int role = HostSession(engine, &sessionPort);
   auto object = NodRef<EchoObject>::Adopt(new EchoObject(engine, out));
   engine.RegisterNetObject(object.Get(), CDPlayEngine::kFlagTellPlayers, 0);
+  if (const CNodDPPlayer* local = engine.GetLocalPlayer()) {
+    out.Line("ports " + std::to_string(sessionPort) + " " + std::to_string(local->address.port));
+  }
   out.Line("role " + std::to_string(role));
   std::string last;
   network_test::RunUntil(
@@ -116,7 +135,7 @@ int Host(std::uint16_t sessionPort, std::uint16_t sidePort, const std::string& o
         const std::string state = State(engine);
         if (state != last) out.Line(last = state);
       },
-      [] { return g_stop != 0; }, 120);
+      [] { return g_stop != 0; }, std::chrono::minutes(2));
   return 0;
 }
 
@@ -186,10 +205,7 @@ int LobbyResult() {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "host" && argc == 5) {
-    return Host(static_cast<std::uint16_t>(std::stoi(argv[2])), static_cast<std::uint16_t>(std::stoi(argv[3])),
-                argv[4]);
-  }
+  if (mode == "host" && argc == 3) return Host(argv[2]);
   if (mode == "rogue" && argc > 3) {
     std::vector<std::uint16_t> ports;
     for (int i = 3; i < argc; ++i) ports.push_back(static_cast<std::uint16_t>(std::stoi(argv[i])));

@@ -38,14 +38,15 @@ class RecordingObject : public CNod {
   std::vector<Received> received;
 };
 
-// Runs `step` and checks `done` until it holds or a generous deadline passes.
-inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 20) {
+// Runs `step` and checks `done` until it holds or the deadline passes.
+inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done,
+                     std::chrono::milliseconds deadline = test_support::kGenerousDeadline) {
   return test_support::WaitUntil(
       [&] {
         step();
         return done();
       },
-      std::chrono::seconds(seconds));
+      deadline);
 }
 
 // A packet's bytes: the header words, then the payload.

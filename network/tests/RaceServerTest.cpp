@@ -4,7 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "framework/nod/CEngineMain.h"
@@ -22,20 +24,27 @@ using network_test::RecordingObject;
 using network_test::RunUntil;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = static_cast<int>(test_support::kGenerousDeadline.count());
+// Stream ports the system picks until the datagram port of the same number is free too.
+constexpr int kPortTries = 20;
 
 // A race server: a stream listener and a datagram socket on one loopback port.
 class StubRaceServer {
  public:
-  StubRaceServer() : m_datagrams(platform::net::UdpSocket::Open(m_listener.Port())) {}
+  StubRaceServer() {
+    for (int i = 0; i < kPortTries && !m_datagrams; ++i) {
+      m_listener.emplace();
+      m_datagrams = platform::net::UdpSocket::Open(m_listener->Port());
+    }
+  }
   ~StubRaceServer() {
     if (m_link >= 0) ::close(m_link);
   }
-  std::uint16_t Port() const { return m_listener.Port(); }
+  std::uint16_t Port() const { return m_listener->Port(); }
   bool HasDatagramSocket() const { return m_datagrams.has_value(); }
 
   bool Accept() {
-    m_link = m_listener.Accept(kWaitMs);
+    m_link = m_listener->Accept(kWaitMs);
     return m_link >= 0;
   }
   void Close() {
@@ -85,7 +94,7 @@ class StubRaceServer {
   }
 
  private:
-  test_support::LoopbackListener m_listener;
+  std::optional<test_support::LoopbackListener> m_listener;
   int m_link = -1;
   std::optional<platform::net::UdpSocket> m_datagrams;
 };
@@ -100,6 +109,8 @@ class LobbiedEngine : public CDPlayQRNEngine {
     return 0;
   }
   std::size_t StreamHeld() const { return m_stream.Held(); }
+  // How long opening the session waits for the race server to refuse the player.
+  void AwaitRefusalFor(std::chrono::milliseconds wait) { m_linkCheckMs = static_cast<int>(wait.count()); }
 };
 
 // The block of a client with lobby id 4321 whose race server is the stub.
@@ -225,14 +236,19 @@ TEST_F(RaceServerTest, ABrokenStreamOrAClosedLinkEndsTheLinkWithOneEvent) {
     EXPECT_EQ(told->events, (std::vector<std::pair<std::uint32_t, int>>{{1, CDPlayEngine::kEventLinkLost}}));
     EXPECT_EQ(fresh.GetLocalPlayer(), nullptr) << "the local record goes with the link";
     EXPECT_TRUE(told->received.empty());
-    if (std::string_view(c.name) != "closed by the server") EXPECT_TRUE(stub.LinkClosed());
+    if (std::string_view(c.name) != "closed by the server") {
+      EXPECT_TRUE(stub.LinkClosed());
+    }
   }
 }
 
 TEST_F(RaceServerTest, ALinkTheServerResetsFailsTheSession) {
+  // A refusing server reads who is asking first: a reset before the INIT frame went out would
+  // leave the game without a link instead of refused.
   std::thread refuse([this] {
-    if (server.Accept()) server.Reset();
+    if (server.Accept() && server.Read(34).size() == 34) server.Reset();
   });
+  engine.AwaitRefusalFor(test_support::kGenerousDeadline);
   EXPECT_EQ(engine.OpenSession(0, 0, 0, 0, 0), -1);
   refuse.join();
   EXPECT_EQ(object->events, (std::vector<std::pair<std::uint32_t, int>>{{1, CDPlayEngine::kEventLinkLost}}));

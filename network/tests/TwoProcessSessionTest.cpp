@@ -5,18 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/os/Process.h"
-#include "tests/support/FreePort.h"
 
 namespace {
 
 using network_test::RecordingObject;
 using network_test::RunUntil;
+
+// A sanitizer-built program starting on a machine busy with builds and other tests.
+constexpr std::chrono::milliseconds kProgramStartDeadline = 2 * test_support::kGenerousDeadline;
 
 class TwoProcessSessionTest : public ::testing::Test {
  protected:
@@ -29,11 +32,17 @@ class TwoProcessSessionTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     m_folder = pattern;
     m_output = (m_folder / "host.txt").string();
-    const auto host = platform::os::LaunchProcess(
-        {QUARNEL_NETWORK_PEER, {"host", std::to_string(m_sessionPort), std::to_string(m_sidePort), m_output}, {}, {}});
+    const auto host = platform::os::LaunchProcess({QUARNEL_NETWORK_PEER, {"host", m_output}, {}, {}});
     ASSERT_TRUE(host);
     m_host = *host;
-    ASSERT_TRUE(WaitForHostLine("role 1"));
+    std::string role;
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !(role = HostLineStartingWith("role ")).empty(); },
+                                        kProgramStartDeadline));
+    ASSERT_EQ(role, "role 1");
+    // The host took its ports itself: ports picked here could be taken by a test running beside
+    // this one before the host binds them.
+    std::istringstream(HostLineStartingWith("ports ").substr(6)) >> m_sessionPort >> m_sidePort;
+    ASSERT_NE(m_sidePort, 0);
     client.SetTransportSettings({m_sessionPort, platform::net::kLoopbackAddress});
     client.SetSidePort(m_sidePort);
     client.SetPlayerName("Bob");
@@ -49,15 +58,23 @@ class TwoProcessSessionTest : public ::testing::Test {
     std::filesystem::remove_all(m_folder);
   }
 
+  // The lines the host has ended so far (one it is still writing is left for the next look).
   std::vector<std::string> HostLines() const {
     std::ifstream in(m_output);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
     return lines;
   }
   bool HostSaid(const std::string& line) const {
     const auto lines = HostLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // The host's first line that starts with `prefix`, or an empty text.
+  std::string HostLineStartingWith(const std::string& prefix) const {
+    for (const std::string& line : HostLines()) {
+      if (line.rfind(prefix, 0) == 0) return line;
+    }
+    return {};
   }
   // Keeps the client's frames going while the host's output is awaited.
   bool WaitForHostLine(const std::string& line) {
@@ -88,8 +105,8 @@ class TwoProcessSessionTest : public ::testing::Test {
     client.Send(CDPlayEngine::kToAll, std::move(packet));
   }
 
-  const std::uint16_t m_sessionPort = test_support::FreeUdpPort();
-  const std::uint16_t m_sidePort = test_support::FreeUdpPort();
+  std::uint16_t m_sessionPort = 0;
+  std::uint16_t m_sidePort = 0;
   std::filesystem::path m_folder;
   std::string m_output;
   pid_t m_host = -1;

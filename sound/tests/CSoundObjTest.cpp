@@ -184,7 +184,8 @@ TEST_F(SoundEngineTest, EverySoundOfAFullListLoadsAndPlays) {
   }
   for (size_t i = 0; i < m_held.size(); ++i) {
     CSoundObj* sound = m_held[i].get();
-    ASSERT_EQ(sound->Play(false, true), 0) << "sound " << i;
+    // Looped: a short sound may end before the check on a busy machine.
+    ASSERT_EQ(sound->Play(true, true), 0) << "sound " << i;
     ASSERT_EQ(sound->IsPlaying(), 1) << "sound " << i;
     sound->Stop();
   }
