@@ -35,6 +35,11 @@
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/boat/CVoile.h"
+#include "simulation/crew/CEquipe.h"
+#include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvEcume.h"
 #include "simulation/sea/CBhvMer.h"
@@ -68,7 +73,7 @@ consteval FactoryRow EngineSideRow(std::string_view idClass, std::string_view ma
 // Boats and game sounds are the classes a peer's engine message may create.
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
-    Row("CBhvShipMovement", nullptr),
+    Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
     Row("CBhvMer", &CreateClassInstance<CBhvMer>),
     Row("CBhvVoile", nullptr),
     Row("CBhvCameraLinked", &CreateClassInstance<CBhvCameraLinked>),
@@ -85,15 +90,15 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvTraine", &CreateClassInstance<CBhvTraine>),
     Row("CBhvAvoid", nullptr),
     Row("CDecors", &CreateClassInstance<CDecors>),
-    Row("CBateau", nullptr, K::kOrdinary, true),
+    Row("CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true),
     Row("CBouee", &CreateClassInstance<CBouee>),
     Row("CMer", &CreateClassInstance<CMer>),
-    Row("CVoile", nullptr),
+    Row("CVoile", &CreateClassInstance<CVoile>),
     Row("CParcours", nullptr),
     Row("CEltParcours", nullptr),
     Row("CMerTraine", &CreateClassInstance<CMerTraine>),
-    Row("CEquipe", nullptr),
-    Row("CEquipier", nullptr),
+    Row("CEquipe", &CreateClassInstance<CEquipe>),
+    Row("CEquipier", &CreateClassInstance<CEquipier>),
     Row("CMeteoElt", nullptr),
     Row("CMeteoPoint", nullptr),
     Row("CMeteoView", nullptr),

@@ -1,9 +1,14 @@
-// SimulationLinks: the services the sailing world calls that other pieces build: the main
-// engine's wake texture. Each is an interface its owner implements and installs; while none is
-// installed the call is skipped as described. Global state: one installed pointer per interface
-// (never owned here).
+// SimulationLinks: the services the sailing world calls that other pieces build: the weather view,
+// the current course, the collision and sail-animation behaviours, the race session, the
+// race-message overlay and the main engine's wake texture. Each is an interface its owner
+// implements and installs; while none is installed the call is skipped as described. Global
+// state: one installed pointer per interface (never owned here).
 #pragma once
 
+#include <cstdint>
+
+class CBateau;
+class CBhv;
 class CNod;
 
 namespace simulation {
@@ -21,6 +26,62 @@ template <class Link>
 Link* Find() {
   return Installed<Link>::link;
 }
+
+// The active weather view (CMeteoView). Absent: no boat moves by its ship movement.
+class WindViewLink {
+ public:
+  virtual ~WindViewLink() = default;
+  // The wind at world (x, z): direction in [0, 2pi) and speed in knots; false when the view
+  // cannot answer.
+  virtual bool GetWindAt(float x, float z, float* direction, float* speed) = 0;
+};
+
+// The current course (CParcours). Absent: there is no current course.
+class CourseLink {
+ public:
+  virtual ~CourseLink() = default;
+  // True when there is no current course or when it has started.
+  virtual bool IsRacing() = 0;
+};
+
+// The collision behaviour (CBhvCollision). Absent: capsizing leaves the behaviour as it is.
+class CollisionLink {
+ public:
+  virtual ~CollisionLink() = default;
+  // Kind 0 an obstacle, 1 a boat.
+  virtual void SetCollisionKind(CBhv* collision, int kind) = 0;
+};
+
+// The sail animation behaviour (CBhvVoile). Absent: the behaviour (when the factory makes one)
+// is left without its graphics.
+class SailAnimationLink {
+ public:
+  virtual ~SailAnimationLink() = default;
+  // Gives the behaviour the sail's graphics object and its first part with an engine node.
+  virtual void SetSailGraphic(CBhv* animation, CNod* graphic, CNod* part) = 0;
+};
+
+// The race session (CPartie). Absent: no boat is the local player's.
+class RaceLink {
+ public:
+  virtual ~RaceLink() = default;
+  // The local player's boat; null when there is none.
+  virtual CBateau* GetPlayerBoat() = 0;
+};
+
+// The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no
+// message is shown and no flag is given.
+class FrontEndLink {
+ public:
+  virtual ~FrontEndLink() = default;
+  // Queues a race message of the given text key with the boat's settings: priority 128, no
+  // second text, the overlay's default colour and position, category mask 1, 3000 ms, extra
+  // value 1000, resolved through the language table, not skipped when busy.
+  virtual void PostBoatMessage(const char* textKey) = 0;
+  // Gives the boat one of the overlay's flag pictures for its country (a flag slot of -1 takes
+  // the next free one and stores it in the boat).
+  virtual void AssignFlag(CBateau* boat) = 0;
+};
 
 // The main engine (CQRNMainEngine). Absent: there is no wake texture, so no wake is built.
 class MainEngineLink {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine3d/graphics/CObjGFX.h"
-#include "framework/objects/CMemoryException.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CMemoryException.h"
 #include "framework/objects/CObjBhv.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/services/ApplicationLinks.h"

@@ -50,6 +50,12 @@ class CBhvAssiette : public CBhv {
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 
+  // The two floating values an old boat file carries: reserved2 and the pitch rate.
+  void SetOldFileValues(float reserved2, float pitch) {
+    m_reserved2 = reserved2;
+    pitchRate = pitch;
+  }
+  float GetReserved2() const { return m_reserved2; }
   CRepere* GetTarget() const { return m_target; }
   float GetLength() const { return m_length; }
   float GetSpacing() const { return m_spacing; }
