@@ -75,7 +75,7 @@ void CQRNEngine::RenderScene() {
   PrepareMeshPasses();
   device.SetDepthMode(1, 1);
   for (int i = 0; i < CMer::GetSeaCount(); ++i) {
-    if (CMer* sea = CMer::GetSea(i)) DrawObject(*sea, true);
+    if (CMer* sea = CMer::GetSea(i)) DrawObject(*sea, false);
   }
   device.SetDepthMode(0, 0);
   // SEAM(frontend): CInterface3D indicator object (pass 2: the race's 3-D indicators)
@@ -83,7 +83,7 @@ void CQRNEngine::RenderScene() {
   device.SetDepthMode(0, 1);
   for (int i = 0; i < CMer::GetSeaCount(); ++i) {
     const CMer* sea = CMer::GetSea(i);
-    for (int w = 0; sea != nullptr && w < sea->GetWakeCount(); ++w) DrawObject(*sea->GetWake(w), true);
+    for (int w = 0; sea != nullptr && w < sea->GetWakeCount(); ++w) DrawObject(*sea->GetWake(w), false);
   }
   FlushTranslucent(true, 1);
   for (int i = 0; i < static_cast<int>(PatchRegistry().GetCount()); ++i) {

@@ -41,6 +41,8 @@ const ModelSpec kDefaultModels[] = {
      24.0f / 126.0f},
 };
 
+constexpr float kHalfSquareRootTwo = 0.70710678f;
+
 CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   CCorvanePrimitiveDesc desc;
   desc.type = part.type;
@@ -66,6 +68,8 @@ int Build(CCorvaneModelBuilder& builder, const ModelSpec& model) {
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
     if (model.detailU != kBuilderDetail) object->SetLevelOfDetail(model.detailU, model.detailV);
+    // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z).
+    if (model.rowsFlat && id == 0) object->localPose.q = {kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
     const std::string name(part.name);
     // The root keeps the primitive's own pose; the others stand on the root's tip.
     const int result =

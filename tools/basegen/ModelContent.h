@@ -36,7 +36,8 @@ inline constexpr float kBuilderDetail = -1.0f;
 
 // A model: its name (the file title of both files), its objects, the texture (a title in the
 // base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
-// from both sides, and the detail (u, v) its objects are tessellated at when not the builder's.
+// from both sides, the detail (u, v) its objects are tessellated at when not the builder's, and
+// whether its root stands turned a quarter turn about x, so that its rows lie flat (a ring grid).
 struct ModelSpec {
   std::string name;
   std::vector<ModelPart> parts;
@@ -44,6 +45,7 @@ struct ModelSpec {
   bool twoSided;
   float detailU = kBuilderDetail;
   float detailV = kBuilderDetail;
+  bool rowsFlat = false;
 };
 
 // The default base's models "Buoy", "Hull", "Sail" and the wake's "traine" (a strip of rows of

@@ -40,7 +40,7 @@ const ModelSpec kSiteModels[] = {
     // The sea's ring grid: the sea gives its rings their radii and angles itself.
     // 32 rings of 64 columns: closed rows of round(u x 125 + 3) columns, round(v x 126 + 1) rows.
     {"mer", {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}}, "mer", false,
-     61.0f / 125.0f, 31.0f / 126.0f},
+     61.0f / 125.0f, 31.0f / 126.0f, true},
     // The marks and the committee boat: a red and a yellow buoy, a small white hull.
     {"bouee_rouge", {{"bouee_rouge", kSphere, 6, 0, 1.0f, 3.0f, 220.0f, 40.0f, 30.0f}}, "", false},
     {"bouee_jaune", {{"bouee_jaune", kSphere, 6, 0, 1.0f, 3.0f, 240.0f, 210.0f, 40.0f}}, "", false},
