@@ -25,10 +25,9 @@
 #include "simulation/sea/CBouee.h"
 #include "simulation/sea/CMer.h"
 #include "simulation/sea/CMerTraine.h"
-#include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SiteContent.h"
+#include "tools/tests/GeneratedGameFolder.h"
 
 namespace {
 
@@ -50,13 +49,11 @@ CRepere* Child(CRepere& frame, const char* name) {
   return nullptr;
 }
 
-class GeneratedSeaLoopTest : public ::testing::Test {
+class GeneratedSeaLoopTest : public GeneratedGameFolder {
  protected:
   void SetUp() override {
-    m_start = stdfs::current_path();
-    std::string error;
-    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
-    stdfs::current_path(Game());
+    GeneratedGameFolder::SetUp();
+    if (HasFatalFailure()) return;
     engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
     archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
     archive->OpenDefaultBase();
@@ -72,11 +69,9 @@ class GeneratedSeaLoopTest : public ::testing::Test {
     engine.Reset();
     framework::TheGameClock().FrameTime = 0;
     framework::TheGameClock().GameTime = 0;
-    stdfs::current_path(m_start);
+    GeneratedGameFolder::TearDown();
   }
-  stdfs::path Game() const { return m_root.Path() / "Game"; }
 
-  test_support::TempFolder m_root;
   NodRef<CQRNEngine> engine;
   NodRef<CQRNArchiveMgr> archive;
   NodRef<CGMRender> render;
@@ -89,7 +84,6 @@ class GeneratedSeaLoopTest : public ::testing::Test {
   };
 
   WakeTexture m_wakeTexture;
-  stdfs::path m_start;
 };
 
 TEST_F(GeneratedSeaLoopTest, ABoatAndABuoyRideTheGeneratedSeaForAMinute) {

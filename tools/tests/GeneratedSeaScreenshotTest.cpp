@@ -23,10 +23,9 @@
 #include "simulation/sea/CDecors.h"
 #include "simulation/sea/CMer.h"
 #include "simulation/sea/CMerTraine.h"
-#include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SiteContent.h"
+#include "tools/tests/GeneratedGameFolder.h"
 
 namespace {
 
@@ -56,13 +55,12 @@ CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
   return frame;
 }
 
-class GeneratedSeaScreenshotTest : public ::testing::Test {
+class GeneratedSeaScreenshotTest : public GeneratedGameFolder {
  protected:
   void SetUp() override {
-    m_start = stdfs::current_path();
+    GeneratedGameFolder::SetUp();
+    if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
-    stdfs::current_path(Game());
     window = platform::Window::Open("sea", 800, 600, &error);
     ASSERT_NE(window, nullptr) << error;
     engine = new CQRNEngine();
@@ -80,16 +78,11 @@ class GeneratedSeaScreenshotTest : public ::testing::Test {
     }
     window.reset();
     framework::TheGameClock().FrameTime = 0;
-    stdfs::current_path(m_start);
+    GeneratedGameFolder::TearDown();
   }
-  stdfs::path Game() const { return m_root.Path() / "Game"; }
 
-  test_support::TempFolder m_root;
   std::unique_ptr<platform::Window> window;
   CQRNEngine* engine = nullptr;
-
- private:
-  stdfs::path m_start;
 };
 
 TEST_F(GeneratedSeaScreenshotTest, TheSeaShowsMoreThanOneColourAndAWakeBehindTheMovingBoat) {
