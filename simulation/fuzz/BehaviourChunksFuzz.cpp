@@ -11,6 +11,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/collision/CBhvCollision.h"
 #include "simulation/fuzz/detail/RootReader.h"
 
 namespace {
@@ -23,9 +24,10 @@ std::unique_ptr<CObjGDB> Reader(bool root) {
 
 std::unique_ptr<CObjGDB> MakeReader(std::uint8_t selector) {
   const bool root = (selector & 1) != 0;
-  switch ((selector >> 1) % 2) {
+  switch ((selector >> 1) % 3) {
     case 0: return Reader<CBhvTimer>(root);
-    default: return Reader<CBhvAnimation>(root);
+    case 1: return Reader<CBhvAnimation>(root);
+    default: return Reader<CBhvCollision>(root);
   }
 }
 
