@@ -35,6 +35,10 @@
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvStartSound.h"
+#include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/collision/CBhvCollision.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -67,11 +71,11 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvAssiette", nullptr),
     Row("CBhvMeteo", nullptr),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
-    Row("CBhvTimer", nullptr),
-    Row("CBhvStartSound", nullptr),
-    Row("CBhvAnimation", nullptr),
+    Row("CBhvTimer", &CreateClassInstance<CBhvTimer>),
+    Row("CBhvStartSound", &CreateClassInstance<CBhvStartSound>),
+    Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
     Row("CBhvISAFRule", nullptr),
-    Row("CBhvCollision", nullptr),
+    Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
     Row("CBhvIA", nullptr),
     Row("CBhvEcume", nullptr),
     Row("CBhvTraine", nullptr),
