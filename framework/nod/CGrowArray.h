@@ -18,9 +18,7 @@ class CGrowArray {
   static constexpr int kInitialCapacity = 16;
   static constexpr int kGrowStep = 8;
 
-  CGrowArray() : m_data(new (std::nothrow) T[kInitialCapacity]) {
-    m_capacity = m_data ? kInitialCapacity : 0;
-  }
+  CGrowArray() : m_data(new (std::nothrow) T[kInitialCapacity]) { m_capacity = m_data ? kInitialCapacity : 0; }
   CGrowArray(const CGrowArray&) = delete;
   CGrowArray& operator=(const CGrowArray&) = delete;
 

@@ -52,8 +52,8 @@ int CBhvAnimation::Process() {
   m_firstFrame = 0;
   track->SetBaseMode(m_relative);
   track->SetInterpolation(m_interpolation);
-  const std::uint32_t t = static_cast<std::uint32_t>(framework::TheGameClock().GameTime) -
-                          static_cast<std::uint32_t>(GetStartTime());
+  const std::uint32_t t =
+      static_cast<std::uint32_t>(framework::TheGameClock().GameTime) - static_cast<std::uint32_t>(GetStartTime());
   const std::uint32_t duration = track->GetDuration();
   if (duration == 0) {
     if (t == 0) track->Apply(t, host, false);
@@ -147,7 +147,8 @@ std::uint32_t CBhvAnimation::ReadFile() {
   CChunkStream* stream = GetStream();
   if (stream == nullptr) return framework::kErrNoStream;
   ChunkHeader root;
-  if (!framework::detail::ReadHeaderAndVersion(*stream, root) || !root.HasTag(kRootTag)) return framework::kErrChunkRead;
+  if (!framework::detail::ReadHeaderAndVersion(*stream, root) || !root.HasTag(kRootTag))
+    return framework::kErrChunkRead;
   m_legacyBase = root.version == kLegacyRootVersion ? 1 : 0;
   return ReadChunk();
 }

@@ -1,8 +1,8 @@
 // CBhvCollision: the collision settings' chunks and the object file.
+#include "simulation/collision/CBhvCollision.h"
 #include "framework/io/CChunkStream.h"
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
-#include "simulation/collision/CBhvCollision.h"
 
 using framework::CChunkStream;
 using framework::ChunkHeader;

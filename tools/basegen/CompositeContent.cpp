@@ -145,8 +145,8 @@ bool FillSite(CRepere& root) {
     if (frame == nullptr) return false;
     CDecors* decor = Attach(new CDecors(), kScenery[i].model, frame);
     Texture(*decor, kScenery[i].model);
-    if (i == kRock && (!AddRockCollision(*frame, *decor, kScenery[i].position) ||
-                       !AddRockTrigger(*frame, kScenery[i].position))) {
+    if (i == kRock &&
+        (!AddRockCollision(*frame, *decor, kScenery[i].position) || !AddRockTrigger(*frame, kScenery[i].position))) {
       return false;
     }
   }

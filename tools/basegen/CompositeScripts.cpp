@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine3d/primitives/CPrimitiveBox.h"
+#include "framework/objects/MessageIds.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "simulation/behaviours/CBhvAnimation.h"
@@ -13,7 +14,6 @@
 #include "simulation/collision/CBhvCollision.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
-#include "framework/objects/MessageIds.h"
 #include "tools/basegen/CompositeFrames.h"
 
 namespace basegen {

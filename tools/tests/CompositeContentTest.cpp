@@ -118,9 +118,8 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(ChildNames(*top),
-            (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil", "Lumiere ambiante", "Depart",
-                                      "Ambiance"}));
+  EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
+                                                        "Lumiere ambiante", "Depart", "Ambiance"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;
