@@ -37,10 +37,14 @@
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CDecors.h"
@@ -71,7 +75,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
     Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
     Row("CBhvMer", nullptr),
-    Row("CBhvVoile", nullptr),
+    Row("CBhvVoile", &CreateClassInstance<CBhvVoile>),
     Row("CBhvCameraLinked", nullptr),
     Row("CBhvAssiette", nullptr),
     Row("CBhvMeteo", nullptr),
@@ -79,7 +83,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvTimer", &CreateClassInstance<CBhvTimer>),
     Row("CBhvStartSound", &CreateClassInstance<CBhvStartSound>),
     Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
-    Row("CBhvISAFRule", nullptr),
+    Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
     Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
     Row("CBhvIA", nullptr),
     Row("CBhvEcume", nullptr),

@@ -102,7 +102,8 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
                                 "C3DSObjGFX",      "CDPlayQRNEngine", "CScene",
                                 "CDecors",         "CPartie",         "CPrimitiveBox",
                                 "CPrimitivePoint", "CBhvBoundingBox", "CBhvTimer",
-                                "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision"}) {
+                                "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
+                                "CBhvVoile",       "CBhvISAFRule"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

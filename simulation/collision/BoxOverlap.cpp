@@ -2,9 +2,12 @@
 #include "simulation/collision/BoxOverlap.h"
 
 #include <cmath>
+#include <vector>
 
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CMat3.h"
+#include "framework/nod/CNodClassRecord.h"
 
 using framework::CVect3;
 
@@ -16,6 +19,34 @@ constexpr int kAxes = 3;
 
 // True when the distance d along an axis exceeds the two radii: that axis separates the boxes.
 bool Separates(float d, float radiusA, float radiusB) { return std::fabs(d) > radiusA + radiusB; }
+
+// The box primitive a frame carries; null when it carries none.
+CPrimitiveBox* BoxOf(CRepere* frame) {
+  CObjQRN* attached = frame->GetAttachedObject();
+  if (attached == nullptr || attached->IsKindOf(CPrimitiveBox::ClassRecord()->classId) == 0) return nullptr;
+  return static_cast<CPrimitiveBox*>(attached);
+}
+
+// The children of a frame, in order (its child cursor is left past the last).
+std::vector<CRepere*> ChildrenOf(CRepere* frame) {
+  std::vector<CRepere*> children;
+  for (CRepere* child = frame->GetFirstChildFrame(); child != nullptr; child = frame->GetNextChildFrame()) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+bool Touch(CRepere** partA, CRepere** partB, CRepere* a, CRepere* b) {
+  *partA = a;
+  *partB = b;
+  return true;
+}
+
+bool Miss(CRepere** partA, CRepere** partB) {
+  *partA = nullptr;
+  *partB = nullptr;
+  return false;
+}
 
 }  // namespace
 
@@ -66,6 +97,40 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
     }
   }
   return true;
+}
+
+bool TestBoxOverlap(const BoxCorners& a, CRepere& frameA, const BoxCorners& b, CRepere& frameB) {
+  return BoxesOverlap(PlaceBox(a.max, a.min, frameA), PlaceBox(b.max, b.min, frameB));
+}
+
+bool TestHierarchyOverlap(CRepere* frameA, CRepere* frameB, CRepere** partA, CRepere** partB) {
+  CPrimitiveBox* boxA = BoxOf(frameA);
+  CPrimitiveBox* boxB = BoxOf(frameB);
+  if (boxA == nullptr || boxB == nullptr || !TestBoxOverlap(boxA->GetCorners(), *frameA, boxB->GetCorners(), *frameB)) {
+    return Miss(partA, partB);
+  }
+  // Copies of the child lists: the deeper walks move these frames' child cursors.
+  const std::vector<CRepere*> childrenA = ChildrenOf(frameA);
+  const std::vector<CRepere*> childrenB = ChildrenOf(frameB);
+  CRepere* deepA = nullptr;
+  CRepere* deepB = nullptr;
+  if (childrenA.empty()) {
+    if (childrenB.empty()) return Touch(partA, partB, frameA, frameB);
+    for (CRepere* d : childrenB) {
+      if (TestHierarchyOverlap(frameA, d, &deepA, &deepB)) return Touch(partA, partB, deepA, deepB);
+    }
+    return Miss(partA, partB);
+  }
+  for (CRepere* c : childrenA) {
+    if (childrenB.empty()) {
+      if (TestHierarchyOverlap(c, frameB, &deepA, &deepB)) return Touch(partA, partB, c, frameB);
+      continue;
+    }
+    for (CRepere* d : childrenB) {
+      if (TestHierarchyOverlap(c, d, &deepA, &deepB)) return Touch(partA, partB, c, d);
+    }
+  }
+  return Miss(partA, partB);
 }
 
 }  // namespace simulation

@@ -45,6 +45,11 @@ class CCollisionManager : public CMsg {
   // Stops, empties both lists and deletes every contact record (last first), freeing the records'
   // buffer; true.
   bool Clear();
+  // The per-frame pass: every cache begins its frame, then every pair (in registration order)
+  // with a boat, two caches and two hull boxes is tested and a touching pair answered. False when
+  // not started, else true.
+  virtual bool Update();
+
   bool IsStarted() const { return m_started != 0; }
   void SetStarted(bool started) { m_started = started ? 1 : 0; }
   int GetRegisteredCount() const { return m_registered.GetCount(); }
@@ -56,6 +61,8 @@ class CCollisionManager : public CMsg {
  private:
   // The game object a node stands for: itself, or the object attached to a frame; else null.
   static CObjQRN* Resolve(CNod* node);
+  // Tests the pair and, when it touches, hands it to the response.
+  void TestPair(CObjQRN* a, CObjQRN* b);
 
   CNodList m_registered;
   CNodList m_caches;

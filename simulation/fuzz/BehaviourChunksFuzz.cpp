@@ -11,6 +11,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/fuzz/detail/RootReader.h"
 
@@ -24,10 +25,11 @@ std::unique_ptr<CObjGDB> Reader(bool root) {
 
 std::unique_ptr<CObjGDB> MakeReader(std::uint8_t selector) {
   const bool root = (selector & 1) != 0;
-  switch ((selector >> 1) % 3) {
+  switch ((selector >> 1) % 4) {
     case 0: return Reader<CBhvTimer>(root);
     case 1: return Reader<CBhvAnimation>(root);
-    default: return Reader<CBhvCollision>(root);
+    case 2: return Reader<CBhvCollision>(root);
+    default: return Reader<CBhvVoile>(root);
   }
 }
 

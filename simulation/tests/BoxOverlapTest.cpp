@@ -8,6 +8,7 @@
 
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/nod/NodRef.h"
+#include "simulation/tests/CollisionTestSupport.h"
 
 namespace {
 
@@ -59,6 +60,51 @@ TEST(BoxOverlapTest, BoxesApartOnlyAlongAnEdgeCrossAxisDoNotOverlap) {
   EXPECT_FALSE(BoxesOverlap(pitched, yawed));
   // No face axis alone tells them apart: nearer they overlap.
   EXPECT_TRUE(BoxesOverlap(yawed, UnitBoxAt(CVect3(0, 0, 2.5f), CVect3(kQuarterTurn, 0, 0))));
+}
+
+// A box hierarchy: a frame carrying a box primitive of half extents half at the world position.
+CGMRepere* BoxFrame(std::vector<NodRef<CGMRepere>>& roots, const CVect3& at, const CVect3& half) {
+  roots.push_back(NodRef<CGMRepere>::Adopt(new CGMRepere()));
+  roots.back()->SetPosition(at, framework::kWorldFrame, false);
+  return collision_test::AddBox(*roots.back(), CVect3(), half);
+}
+
+TEST(BoxOverlapTest, TheHierarchyWalkAnswersWithThePartsOfEachLevel) {
+  std::vector<NodRef<CGMRepere>> roots;
+  CRepere* partA = nullptr;
+  CRepere* partB = nullptr;
+  // A: a large box with two child boxes, the second of which touches B; B: one box alone.
+  CGMRepere* a = BoxFrame(roots, CVect3(), CVect3(10, 10, 10));
+  collision_test::AddBox(*a, CVect3(-8, 0, 0), CVect3(1, 1, 1));
+  CGMRepere* near = collision_test::AddBox(*a, CVect3(8, 0, 0), CVect3(1, 1, 1));
+  CGMRepere* b = BoxFrame(roots, CVect3(10, 0, 0), CVect3(1.5f, 1, 1));
+  ASSERT_TRUE(simulation::TestHierarchyOverlap(a, b, &partA, &partB));
+  EXPECT_EQ(partA, near);
+  EXPECT_EQ(partB, b);
+
+  // A childless box against B with a child that has children: the deepest touching pair.
+  CGMRepere* single = BoxFrame(roots, CVect3(0, 30, 0), CVect3(2, 2, 2));
+  CGMRepere* tree = BoxFrame(roots, CVect3(0, 30, 0), CVect3(10, 10, 10));
+  CGMRepere* middle = collision_test::AddBox(*tree, CVect3(), CVect3(5, 5, 5));
+  collision_test::AddBox(*middle, CVect3(4, 0, 0), CVect3(1, 1, 1));
+  CGMRepere* leaf = collision_test::AddBox(*middle, CVect3(1, 0, 0), CVect3(1, 1, 1));
+  ASSERT_TRUE(simulation::TestHierarchyOverlap(single, tree, &partA, &partB));
+  EXPECT_EQ(partA, single);
+  EXPECT_EQ(partB, leaf);
+
+  // Both with children: the children of this level, however deep the touch.
+  CGMRepere* other = BoxFrame(roots, CVect3(0, 30, 0), CVect3(10, 10, 10));
+  CGMRepere* otherChild = collision_test::AddBox(*other, CVect3(1, 0, 0), CVect3(2, 2, 2));
+  collision_test::AddBox(*otherChild, CVect3(1, 0, 0), CVect3(1, 1, 1));
+  ASSERT_TRUE(simulation::TestHierarchyOverlap(tree, other, &partA, &partB));
+  EXPECT_EQ(partA, middle);
+  EXPECT_EQ(partB, otherChild);
+
+  // Apart: nothing.
+  CGMRepere* far = BoxFrame(roots, CVect3(100, 0, 0), CVect3(1, 1, 1));
+  EXPECT_FALSE(simulation::TestHierarchyOverlap(a, far, &partA, &partB));
+  EXPECT_EQ(partA, nullptr);
+  EXPECT_EQ(partB, nullptr);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(CCollisionManagerTest, AnObjectThatGoesLeavesTheManager) {
   CObjQRN* object = Place(CVect3());
   Collide(object, CBhvCollision::kObstacle);
   ASSERT_EQ(manager->GetRegisteredCount(), 1);
-  placed.clear();
+  placer.frames.clear();
   EXPECT_EQ(manager->GetRegisteredCount(), 0);
 }
 

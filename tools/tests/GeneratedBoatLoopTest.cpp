@@ -4,10 +4,13 @@
 // 12-kn wind, with helm changes and a tack: every value stays finite and the speed follows the
 // polar.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/CQRNArchiveMgr.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
@@ -16,6 +19,8 @@
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/collision/CCollisionDataCache.h"
+#include "simulation/collision/CCollisionManager.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/tests/ClassRecordFactory.h"
 #include "tools/tests/GeneratedBoats.h"
@@ -73,6 +78,32 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     return 1;
   }
 
+  // A loaded "acup" on a frame below world at position, heading so, with a hull box, every
+  // behaviour active. The boat keeps its hull graphic's creation reference: the caller releases it
+  // (in hulls) after the boat.
+  CBateau* PlaceBoat(CGMRepere& world, const CVect3& position, float heading, std::vector<NodRef<CNod>>& hulls) {
+    auto* boat = new CBateau();
+    boat->AddRef();
+    EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
+    hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
+    auto* frame = new CGMRepere();
+    frame->AddRef();
+    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
+    frame->SetPosition(position, framework::kWorldFrame, false);
+    frame->SetAttachedObject(boat);
+    auto* hullFrame = new CGMRepere();
+    frame->AddChildFrame(hullFrame);
+    auto* box = new CPrimitiveBox();
+    box->AddRef();
+    hullFrame->SetAttachedObject(box);
+    box->SetBox(CVect3(1.5f, 1.0f, 5.0f), CVect3(-1.5f, -1.0f, -5.0f));
+    world.AddChildFrame(frame);
+    frame->Release();
+    boat->ActivateAllBehaviours();
+    boat->SetSpeed(5.0f);
+    return boat;
+  }
+
   ClassRecordFactory m_factory;
   CQRNArchiveMgr* m_archive = nullptr;
 
@@ -98,7 +129,7 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   world->AddChildFrame(frame);
   frame->Release();
   ASSERT_EQ(CBateau::GetBoatCount(), 1);
-  ASSERT_EQ(boat->GetBehaviourCount(), 1);
+  ASSERT_EQ(boat->GetBehaviourCount(), 3);
   CBhv* movement = boat->GetFirstBehaviour();
   boat->ActivateBehaviour(movement);
   SteadyWind wind;
@@ -151,6 +182,45 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   CVect3 end;
   frame->GetPosition(&end, framework::kWorldFrame);
   EXPECT_GT(std::sqrt((end - start).LengthSquared()), 60.0f * 0.5f * 2.0f) << "it made way";
+  simulation::Install<simulation::WindViewLink>(nullptr);
+  world->RemoveAllChildFrames();
+}
+
+TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePushedApart) {
+  NodRef<CCollisionManager> collisions = NodRef<CCollisionManager>::Adopt(new CCollisionManager());
+  collisions->SetStarted(true);
+  SteadyWind wind;
+  simulation::Install<simulation::WindViewLink>(&wind);
+  NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
+  std::vector<NodRef<CNod>> hulls;
+  // Both on a beam reach, bow to bow along one line, 120 m apart.
+  const float heading = 1.5707963f - 3.1415927f + (6.2831855f - SteadyWind::kDirection);
+  const CVect3 forward(std::sin(heading), 0.0f, std::cos(heading));
+  CBateau* a = PlaceBoat(*world, forward * -60.0f, heading, hulls);
+  CBateau* b = PlaceBoat(*world, forward * 60.0f, heading + 3.1415927f, hulls);
+  ASSERT_EQ(collisions->GetRegisteredCount(), 2);
+  framework::TheGameClock().FrameTime = 20;
+  int contactFrames = 0;
+  float closest = 1.0e9f;
+  // 60 s at 50 frames a second: the behaviour pass, then the collision pass, as the engine runs.
+  for (int step = 0; step < 3000; ++step) {
+    framework::TheGameClock().GameTime += 20;
+    a->ProcessBehaviours();
+    b->ProcessBehaviours();
+    ASSERT_TRUE(collisions->Update());
+    contactFrames += collisions->FindDataCache(a)->GetContacts().GetCount();
+    CVect3 pa;
+    CVect3 pb;
+    a->GetFrame()->GetPosition(&pa, framework::kWorldFrame);
+    b->GetFrame()->GetPosition(&pb, framework::kWorldFrame);
+    ASSERT_TRUE(Finite(pa) && Finite(pb)) << step;
+    ASSERT_TRUE(std::isfinite(a->GetSpeed()) && std::isfinite(b->GetSpeed())) << step;
+    closest = std::min(closest, framework::DotProduct(pb - pa, forward));
+  }
+  EXPECT_GT(contactFrames, 0) << "they touched";
+  EXPECT_GT(closest, 0.0f) << "pushed apart every time, never through each other";
+  EXPECT_FALSE(a->IsCapsized());
+  EXPECT_FALSE(b->IsCapsized());
   simulation::Install<simulation::WindViewLink>(nullptr);
   world->RemoveAllChildFrames();
 }
