@@ -38,8 +38,6 @@
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
 #include "simulation/behaviours/CBhvVoile.h"
-#include "simulation/collision/CBhvCollision.h"
-#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
