@@ -6,6 +6,7 @@
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/time/GameClock.h"
+#include "simulation/boat/CVoile.h"
 
 DEFINE_CLASS_RECORD(CCollisionDataCache, CNod)
 
@@ -16,6 +17,12 @@ constexpr std::uint32_t kBoxClass = framework::ClassIdOf("CPrimitiveBox");
 bool CarriesBox(CRepere* frame) {
   CObjQRN* attached = frame->GetAttachedObject();
   return attached != nullptr && attached->IsKindOf(kBoxClass) != 0;
+}
+
+bool CarriesMainsail(CRepere* frame) {
+  CObjQRN* attached = frame->GetAttachedObject();
+  return attached != nullptr && attached->IsKindOf(CVoile::ClassRecord()->classId) != 0 &&
+         static_cast<CVoile*>(attached)->GetType() == CVoile::kMainsail;
 }
 
 }  // namespace
@@ -39,6 +46,13 @@ void CCollisionDataCache::FindBoxFrames() {
     if (CarriesBox(child)) {
       m_hullBoxFrame = child;
       return;
+    }
+    if (!CarriesMainsail(child)) continue;
+    for (CRepere* part = child->GetFirstChildFrame(); part != nullptr; part = child->GetNextChildFrame()) {
+      if (CarriesBox(part)) {
+        m_mainsailBoxFrame = part;
+        break;
+      }
     }
   }
 }

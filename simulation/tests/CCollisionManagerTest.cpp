@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simulation/boat/CVoile.h"
 #include "simulation/collision/CCollision.h"
 #include "simulation/collision/CCollisionDataCache.h"
 #include "simulation/tests/CollisionTestSupport.h"
@@ -60,6 +61,30 @@ TEST_F(CCollisionManagerTest, AContactThatLastsKeepsItsStartAndAnInterruptedOneS
   cache->BeginFrame();
   cache->AddContact(touched);
   EXPECT_EQ(cache->GetContactStarts()[0], 1080);
+}
+
+TEST_F(CCollisionManagerTest, TheHullBoxIsTheFirstBoxChildAndTheMainsailBoxHangsBelowTheMainsailBeforeIt) {
+  CObjQRN* boat = Place(CVect3());
+  CGMRepere* frame = FrameOf(boat);
+  // Children in order: the mainsail's frame (with a box below it), the hull box, another box.
+  auto* sailFrame = new CGMRepere();
+  frame->AddChildFrame(sailFrame);
+  auto* mainsail = new CVoile();
+  mainsail->AddRef();
+  sailFrame->SetAttachedObject(mainsail);
+  mainsail->SetType(CVoile::kMainsail);
+  CGMRepere* sailBox = AddBox(*sailFrame, CVect3(0, 5, 0), CVect3(1, 4, 1));
+  CGMRepere* hull = AddBox(*frame, CVect3(), CVect3(1, 1, 3));
+  AddBox(*frame, CVect3(), CVect3(9, 9, 9));
+  manager->Register(boat);
+  CCollisionDataCache* cache = manager->FindDataCache(boat);
+  EXPECT_EQ(cache->GetHullBoxFrame(), nullptr) << "found at the next frame's start";
+  cache->BeginFrame();
+  EXPECT_EQ(cache->GetHullBoxFrame(), hull);
+  EXPECT_EQ(cache->GetMainsailBoxFrame(), sailBox);
+  mainsail->SetType(CVoile::kGenoa);
+  cache->BeginFrame();
+  EXPECT_EQ(cache->GetMainsailBoxFrame(), nullptr) << "only below the mainsail";
 }
 
 TEST_F(CCollisionManagerTest, ClearDeletesTheRecordsAndStopsTheManager) {
