@@ -2,6 +2,8 @@
 // never turning, and a drifting zone without a box.
 #include <gtest/gtest.h>
 
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "simulation/tests/WeatherTestSupport.h"
 
 namespace weather_test {
@@ -76,6 +78,38 @@ TEST_F(MeteoEltTest, DriftingZoneWithoutABoxOnlyDriftsWithTheWind) {
   EXPECT_NEAR(p.x, -5.0f, 1e-4f);
   EXPECT_NEAR(p.z, 2.5f, 1e-4f);
   EXPECT_EQ(zone->GetTimer(), 0.0f);
+}
+
+TEST_F(MeteoEltTest, ModeAndKindColourTheMarker) {
+  const NodRef<CObjGFX> marker = NodRef<CObjGFX>::Adopt(new CObjGFX());
+  marker->AddPart(new CBoneGFX());
+  const NodRef<CMeteoElt> zone = NodRef<CMeteoElt>::Adopt(new CMeteoElt());
+  const NodRef<CMeteoView> view = NodRef<CMeteoView>::Adopt(new CMeteoView());
+  struct Case {
+    CMeteoBase* object;
+    int value;
+    framework::CVect4 colour;
+  };
+  const Case cases[] = {
+      {zone.Get(), CMeteoElt::kModeReplacing, {1, 1, 0, 0}},   {zone.Get(), CMeteoElt::kModeAdding, {0, 0, 1, 0}},
+      {zone.Get(), CMeteoElt::kModeAddingOther, {1, 0, 0, 0}}, {zone.Get(), 0, {0, 1, 0, 0}},
+      {view.Get(), CMeteoView::kKindWind, {1, 1, 1, 0}},       {view.Get(), CMeteoView::kKindCurrent, {0, 1, 0, 0}},
+      {view.Get(), CMeteoView::kKindNone, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    c.object->AddGraphic(marker.Get());
+    if (c.object == zone.Get()) {
+      zone->SetMode(c.value);
+    } else {
+      view->SetKind(c.value);
+    }
+    const framework::CVect4& colour = marker->GetFirstPart()->GetColour();
+    EXPECT_EQ(colour.x, c.colour.x) << c.value;
+    EXPECT_EQ(colour.y, c.colour.y) << c.value;
+    EXPECT_EQ(colour.z, c.colour.z) << c.value;
+    EXPECT_EQ(colour.w, c.colour.w) << c.value;
+    c.object->RemoveGraphic(marker.Get());
+  }
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ void CMeteoBase::Clear() {}
 
 void CMeteoBase::OnChanged() {}
 
-void CMeteoBase::RecolourMarker(float red, float green, float blue, float alpha) {
+void CMeteoBase::RecolourMarker(const MarkerColour& colour) {
   CNod* graphic = GetGraphic(0);
   if (graphic == nullptr || graphic->IsKindOf(CObjGFX::ClassRecord()->classId) == 0) return;
-  if (CBoneGFX* part = static_cast<CObjGFX*>(graphic)->GetFirstPart()) part->SetColour(red, green, blue, alpha);
+  if (CBoneGFX* part = static_cast<CObjGFX*>(graphic)->GetFirstPart())
+    part->SetColour(colour.red, colour.green, colour.blue, colour.alpha);
 }

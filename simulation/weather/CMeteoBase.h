@@ -6,6 +6,11 @@
 
 class CMeteoBase : public CObjQRN {
  public:
+  // A marker colour: red, green, blue, alpha in 0..1.
+  struct MarkerColour {
+    float red, green, blue, alpha;
+  };
+
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
@@ -15,7 +20,6 @@ class CMeteoBase : public CObjQRN {
   virtual void OnChanged();
 
  protected:
-  // Gives the first part of the first graphic the colour (red, green, blue, alpha in 0..1);
-  // nothing without a graphic or a part.
-  void RecolourMarker(float red, float green, float blue, float alpha);
+  // Gives the first part of the first graphic the colour; nothing without a graphic or a part.
+  void RecolourMarker(const MarkerColour& colour);
 };

@@ -28,13 +28,10 @@ constexpr float kParameterBFloor = 4.9f;
 constexpr int kWeatherFolder = 5;
 constexpr int kWeatherCategory = 4;
 
-struct Colour {
-  float red, green, blue, alpha;
-};
-constexpr Colour kReplacingColour{1.0f, 1.0f, 0.0f, 0.0f};
-constexpr Colour kAddingColour{0.0f, 0.0f, 1.0f, 0.0f};
-constexpr Colour kAddingOtherColour{1.0f, 0.0f, 0.0f, 0.0f};
-constexpr Colour kOtherModeColour{0.0f, 1.0f, 0.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kReplacingColour{1.0f, 1.0f, 0.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kAddingColour{0.0f, 0.0f, 1.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kAddingOtherColour{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kOtherModeColour{0.0f, 1.0f, 0.0f, 0.0f};
 
 }  // namespace
 
@@ -118,11 +115,11 @@ void CMeteoElt::ApplySizeAndWind(const CVect3& size, float weightFactor, float s
 
 void CMeteoElt::SetMode(int mode) {
   m_mode = mode;
-  const Colour& c = mode == kModeReplacing     ? kReplacingColour
-                    : mode == kModeAdding      ? kAddingColour
-                    : mode == kModeAddingOther ? kAddingOtherColour
-                                               : kOtherModeColour;
-  RecolourMarker(c.red, c.green, c.blue, c.alpha);
+  const CMeteoBase::MarkerColour& c = mode == kModeReplacing     ? kReplacingColour
+                                      : mode == kModeAdding      ? kAddingColour
+                                      : mode == kModeAddingOther ? kAddingOtherColour
+                                                                 : kOtherModeColour;
+  RecolourMarker(c);
 }
 
 void CMeteoElt::SetDrift(bool on, std::uint32_t boxId, float period, float initialAge) {

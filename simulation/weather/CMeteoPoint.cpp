@@ -16,7 +16,7 @@ using framework::CVect3;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using simulation::kPi;
 constexpr int kWeatherCategory = 4;
 // Reset's defaults.
 constexpr float kDefaultCore = 100.0f;

@@ -21,7 +21,7 @@ using framework::CVect3;
 
 namespace {
 
-constexpr float kTwoPi = 3.1415927f + 3.1415927f;
+using framework::kTwoPi;
 // The noise every view seeds at construction, so every site's wind varies alike.
 constexpr int kNoiseSeed = 50;
 // The name a view takes at Init ("Météo" in Windows-1252).
@@ -30,12 +30,9 @@ constexpr char kViewName[] = "M\xe9t\xe9o";
 constexpr float kDefaultFrequency = 1.0f;
 constexpr float kDefaultAmplitude = 0.087f;
 
-struct Colour {
-  float red, green, blue, alpha;
-};
-constexpr Colour kWindColour{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr Colour kCurrentColour{0.0f, 1.0f, 0.0f, 0.0f};
-constexpr Colour kOtherKindColour{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kWindColour{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kCurrentColour{0.0f, 1.0f, 0.0f, 0.0f};
+constexpr CMeteoBase::MarkerColour kOtherKindColour{0.0f, 0.0f, 0.0f, 0.0f};
 
 CMeteoView* g_windView = nullptr;
 CMeteoView* g_currentView = nullptr;
@@ -139,8 +136,10 @@ void CMeteoView::SetKind(int kind) {
   const bool wasActive = IsActive();
   if (wasActive) SetActive(false);
   m_kind = kind;
-  const Colour& c = kind == kKindWind ? kWindColour : kind == kKindCurrent ? kCurrentColour : kOtherKindColour;
-  RecolourMarker(c.red, c.green, c.blue, c.alpha);
+  const CMeteoBase::MarkerColour& c = kind == kKindWind      ? kWindColour
+                                      : kind == kKindCurrent ? kCurrentColour
+                                                             : kOtherKindColour;
+  RecolourMarker(c);
   if (wasActive && HasSlot(kind)) SetActive(true);
 }
 

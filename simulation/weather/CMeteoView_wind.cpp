@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = kPi + kPi;
+using framework::kTwoPi;
+using simulation::kPi;
 // Noise abscissa steps per second, and the direction noise's amplitude in radians.
 constexpr float kDirectionNoiseRate = 0.25f;
 constexpr float kSpeedNoiseRate = 0.1f;

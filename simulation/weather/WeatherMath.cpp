@@ -11,7 +11,6 @@ namespace {
 
 using framework::kTwoPi;
 
-constexpr float kPi = 3.1415927f;
 // 1/32767 as the game has always rounded it.
 constexpr float kInverseRandomMax = 3.0518509e-05f;
 

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+#include "framework/math/CAngle.h"
+
 namespace simulation {
+
+// π as a float, for the weather's angles (2π is framework::kTwoPi).
+inline constexpr float kPi = 3.1415927f;
 
 // The drift seed every drifting zone draws its places from. The host sends it to joining players,
 // so equal seeds place the zones alike on every machine.
