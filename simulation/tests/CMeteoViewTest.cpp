@@ -213,6 +213,9 @@ TEST_F(MeteoViewTest, ActivatingASecondWindViewTakesTheSlotAndDeactivatingAnothe
   EXPECT_EQ(CMeteoView::GetCurrentView(), current);
   EXPECT_EQ(CMeteoView::GetWindView(), second);
   EXPECT_EQ(CMeteoView::GetViewCount(), 3);
+  // Its frame joining the scene again lists it once still.
+  SendMsg(current, EMSG_GROUP_JOIN, reinterpret_cast<std::intptr_t>(static_cast<CNod*>(FrameOf(current))), 0);
+  EXPECT_EQ(CMeteoView::GetViewCount(), 3);
   // Changing the kind of the wind view moves it out of the wind slot.
   second->SetKind(CMeteoView::kKindNone);
   EXPECT_EQ(CMeteoView::GetWindView(), nullptr);

@@ -147,7 +147,13 @@ CMeteoView* CMeteoView::GetWindView() { return g_windView; }
 
 CMeteoView* CMeteoView::GetCurrentView() { return g_currentView; }
 
-bool CMeteoView::RegisterView(CMeteoView* view) { return Views().Register(view); }
+bool CMeteoView::RegisterView(CMeteoView* view) {
+  // A view without an id would take a second automatic key when its frame joins again.
+  for (int i = 0; i < GetViewCount(); ++i) {
+    if (GetView(i) == view) return false;
+  }
+  return Views().Register(view);
+}
 
 bool CMeteoView::UnregisterView(CMeteoView* view) { return Views().Unregister(view); }
 

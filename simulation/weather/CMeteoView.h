@@ -128,7 +128,8 @@ class CMeteoView : public CMeteoElt {
   // The wind view and the current view; null when none is active.
   static CMeteoView* GetWindView();
   static CMeteoView* GetCurrentView();
-  // The registry of attached views (keyed by object id, or automatic keys for id 0).
+  // The registry of attached views (keyed by object id, or automatic keys for id 0); a view is
+  // listed once.
   static bool RegisterView(CMeteoView* view);
   static bool UnregisterView(CMeteoView* view);
   static CMeteoView* GetView(int index);
