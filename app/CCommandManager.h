@@ -13,7 +13,7 @@ class BoatLink;
 class CameraRigLink;
 class ChatLink;
 class CQRNEngine;
-class RaceSessionLink;
+class CPartie;
 class CInputAxisDevice;
 class CInputKeyboard;
 class CInputManager;
@@ -101,6 +101,10 @@ class CCommandManager : public CMsg {
   // outside are dropped, not clamped.
   void SetHelm(int value);
 
+  // Saves the frame drawn last as the first free "Photos/ScreenShot%06d.TGA" of the start folder
+  // (the folder made when missing); the screenshot command's action.
+  void TakeScreenshot();
+
   // The camera keys count from key 1 again (the engine's race reset).
   void ResetCameraCycling() { m_lastCameraKey = 1; }
 
@@ -125,7 +129,6 @@ class CCommandManager : public CMsg {
   void ApplyCameraMode(int mode, CameraRigLink& rig);
   bool HandlePenaltyCommand(int id);
   bool HandleGameCommand(int id);
-  void TakeScreenshot();
 
   CInputManager* m_input;
   CQRNEngine* m_engine;
@@ -143,7 +146,7 @@ class CCommandManager : public CMsg {
   int m_glideTarget = 0;
   float m_mouseFactor = 1.0f;
   // Refreshed every frame.
-  RaceSessionLink* m_race = nullptr;
+  CPartie* m_race = nullptr;
   BoatLink* m_playerBoat = nullptr;
   // Quick-message combinations held last frame: each sends once per press.
   std::array<bool, 9> m_quickHeld{};

@@ -37,14 +37,20 @@ constexpr int kPlacedHeight = 314;
 // The lobby start lets the session settle this long after reporting the game start.
 constexpr int kLobbySettleMs = 10000;
 
-// QUARNEL_FRAMES as a positive frame count; 0 (no limit) when unset or not a positive number.
-int FrameLimitFromEnvironment() {
-  const char* text = std::getenv("QUARNEL_FRAMES");
+// A positive frame count from the environment variable; 0 when unset or not a positive number.
+int FrameCountFromEnvironment(const char* variable) {
+  const char* text = std::getenv(variable);
   if (text == nullptr) return 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value <= 0 || value > 1000000000L) return 0;
   return static_cast<int>(value);
+}
+
+// QUARNEL_LOAD_RACE=1: the race is loaded once after the start.
+bool RaceLoadRequested() {
+  const char* text = std::getenv("QUARNEL_LOAD_RACE");
+  return text != nullptr && std::string_view(text) == "1";
 }
 
 }  // namespace
@@ -92,10 +98,13 @@ bool CQRNApp::InitInstance() {
   m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
   m_engine->SetScreenConfig(m_screenConfig);
+  m_engine->SetCommandLine(m_commandLine);
 
-  m_frameLimit = FrameLimitFromEnvironment();
+  m_frameLimit = FrameCountFromEnvironment("QUARNEL_FRAMES");
+  m_screenshotFrame = FrameCountFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
+  if (started && RaceLoadRequested()) m_engine->LoadRace();
   RunOneFrame();
   return started;
 }
@@ -165,9 +174,10 @@ int CQRNApp::StartGame() {
   int result = 0;
   if (m_engine->IsRunning() == 0 && m_mainWnd != nullptr) {
     m_engine->SetMainWindow(m_mainWnd->GetWindow());
-    // The menu scene (the engine's PrepareMenu) follows a successful start once the race
-    // hooks exist; until then a started engine is ready.
-    if (m_engine->Start() == 0) result = 1;
+    if (m_engine->Start() == 0) {
+      m_engine->PrepareMenu();
+      result = 1;
+    }
   }
   stdfs::current_path(remembered, ec);
   return result;
@@ -202,10 +212,10 @@ int CQRNApp::StartLobbyGame() {
     return 0;
   }
 
-  RaceSessionLink* session = m_engine->GetSession();
+  CPartie* session = m_engine->GetSession();
   // The session is looked up per line: races replace it while the hook stays installed.
   network->SetChatHook([this](const std::string& sender, const std::string& text, int index) {
-    RaceSessionLink* chat = m_engine ? m_engine->GetSession() : nullptr;
+    CPartie* chat = m_engine ? m_engine->GetSession() : nullptr;
     if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
   });
   if (session != nullptr) network->RegisterNetObject(session, CDPlayEngine::kFlagTellPlayers, 0);
@@ -227,7 +237,7 @@ int CQRNApp::StartLobbyGame() {
   const SessionRole role = network->GetSessionRole();
   if (role != SessionRole::kHost && role != SessionRole::kClient) return 0;
   if (role == SessionRole::kHost && lobbied && session != nullptr) session->SetComputerBoatCount(network->GetAiBoats());
-  // The menu scene (the engine's PrepareMenu) is prepared here once the race hooks exist.
+  m_engine->PrepareMenu();
   if (lobbied) {
     network->KeepAlive();
     m_engine->LoadRace();
@@ -256,6 +266,9 @@ int CQRNApp::RunOneFrame() {
   const int result = m_mainWnd->RunFrame();
   if (result == 0) return 0;
   ++m_framesRun;
+  if (m_screenshotFrame > 0 && m_framesRun == m_screenshotFrame && m_engine->GetCommandManager() != nullptr) {
+    m_engine->GetCommandManager()->TakeScreenshot();
+  }
   if (m_frameLimit > 0 && m_framesRun == m_frameLimit) {
     m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
   }

@@ -25,7 +25,9 @@ class CResolutionDialog;
 // A failed InitInstance is followed by EndFailedStart, never by Run.
 //
 // QUARNEL_FRAMES=N (N > 0) requests the window's close after N engine frames, so headless runs
-// and tests end the way a user's close does.
+// and tests end the way a user's close does. Until the menus exist, QUARNEL_LOAD_RACE=1 loads the
+// race once after the start, and QUARNEL_SCREENSHOT_FRAME=N (N > 0) saves the game's own
+// screenshot once frame N is drawn.
 class CQRNApp {
  public:
   static constexpr std::string_view kInstanceName = "Quarnel Fleetmark V1";
@@ -41,6 +43,10 @@ class CQRNApp {
 
   CQRNApp();
   virtual ~CQRNApp();
+
+  // The program's arguments after its name, joined by single spaces: the race composite a race
+  // load takes when the session names none.
+  void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
   CQRNApp(const CQRNApp&) = delete;
   CQRNApp& operator=(const CQRNApp&) = delete;
 
@@ -103,5 +109,7 @@ class CQRNApp {
   std::unique_ptr<CMainFrame> m_mainWnd;
   NodRef<CQRNEngine> m_engine;
   int m_frameLimit = 0;
+  int m_screenshotFrame = 0;
   int m_framesRun = 0;
+  std::string m_commandLine;
 };

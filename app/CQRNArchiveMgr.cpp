@@ -49,19 +49,6 @@ constexpr std::array<AtomFolder, 10> kAtomFolders{{
 constexpr std::array<std::string_view, 3> kTextureExtensions{".tga", ".bmp", ".pcx"};
 
 // The graphics class that suits a model file's extension; 0 for the other data files.
-std::uint32_t GraphicClassFor(std::string_view extension) {
-  if (EqualNoCase(extension, ".mdx") || EqualNoCase(extension, ".mdt")) {
-    return framework::ClassIdOf("CCorvaneGFX");
-  }
-  if (EqualNoCase(extension, ".3ds") || EqualNoCase(extension, ".prj")) {
-    return framework::ClassIdOf("C3DSObjGFX");
-  }
-  if (EqualNoCase(extension, ".x")) {
-    return framework::ClassIdOf("CObjGFX");
-  }
-  return 0;
-}
-
 // True when some folder archive of the tree below `node` holds a file whose key begins with
 // `prefix` (a folder key ending in '\').
 bool ArchiveHoldsPrefix(const framework::CDataFolder& node, const std::string& prefix) {
@@ -342,6 +329,6 @@ CNod* CQRNArchiveMgr::CreateGraphicObject(std::string_view name, int* kind, std:
   if (!FindResource(title, kind, path, &extension)) {
     return nullptr;
   }
-  const std::uint32_t classId = GraphicClassFor(extension);
+  const std::uint32_t classId = framework::GraphicClassForExtension(extension);
   return classId == 0 ? nullptr : CreateById(classId);
 }

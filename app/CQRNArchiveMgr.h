@@ -120,10 +120,9 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
 
  protected:
   // What composites are made of, as loading and export reach them (tests replace these).
-  // SEAM(scene): LoadScene, GetSceneRootFrame. The current render manager's scene loads itself
-  // from the object file titled `name` (its Load by name): 0, or the load's error code; non-zero
-  // without a scene. The root frame of that scene: none until the scene class is built. An
-  // exception thrown by LoadScene is caught by the manager.
+  // The current render manager's scene loads itself from the object file titled `name` (its Load
+  // by name): 0, or the load's error code; non-zero without a scene. The root frame of that scene
+  // (null without one). An exception thrown by LoadScene is caught by the manager.
   virtual std::uint32_t LoadScene(const std::string& name);
   virtual CNod* GetSceneRootFrame();
   // True when the object is a game sound; `name` then receives its sound file's name.

@@ -11,6 +11,7 @@
 #include "app/detail/ArchivePaths.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/io/CChunkStream.h"
@@ -95,13 +96,25 @@ std::uint32_t CQRNArchiveMgr::ReadFile() {
   return 0;
 }
 
-std::uint32_t CQRNArchiveMgr::LoadScene(const std::string& name) {
+namespace {
+
+// The running scene: the current render manager's, or null.
+CScene* RunningScene() {
   CRender* render = CRender::GetCurrent();
-  CObjBhv* scene = render != nullptr ? render->GetScene() : nullptr;
+  return render != nullptr ? render->GetScene() : nullptr;
+}
+
+}  // namespace
+
+std::uint32_t CQRNArchiveMgr::LoadScene(const std::string& name) {
+  CScene* scene = RunningScene();
   return scene != nullptr ? scene->Load(name) : framework::kErrChunkRead;
 }
 
-CNod* CQRNArchiveMgr::GetSceneRootFrame() { return nullptr; }
+CNod* CQRNArchiveMgr::GetSceneRootFrame() {
+  CScene* scene = RunningScene();
+  return scene != nullptr ? scene->GetRoot() : nullptr;
+}
 
 bool CQRNArchiveMgr::GetSoundName(CObjQRN* object, std::string& name) {
   if (object->IsKindOf(framework::ClassIdOf("CSound")) == 0) return false;

@@ -15,6 +15,7 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "engine3d/textures/GlobalTextureList.h"
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
 #include "framework/objects/CObjGDB.h"
@@ -68,6 +69,8 @@ CQRNEngine* TheGameEngine() {
 
 CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   framework::InstallObjectFactory(&m_loaderFactory);
+  race::InstallArchiveLink(this);
+  engine3d::InstallLoadingProgress(this);
   ResetState();
 }
 
@@ -81,6 +84,8 @@ CQRNEngine::~CQRNEngine() {
   m_inputManager.reset();
   m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
+  if (race::GetArchiveLink() == this) race::InstallArchiveLink(nullptr);
+  if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -139,11 +144,13 @@ NodRef<CNod> CQRNEngine::AcquireHudTexture(std::string_view name) {
 
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
+  // SEAM(simulation): CBateau::ClearBoats
   CObjQRN::ClearRegistry();
   ClearCameraRegistry();
   CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
   CSound::ClearRegistry();
+  PatchRegistry().Clear();
 }
 
 int CQRNEngine::Init() {
@@ -182,17 +189,26 @@ int CQRNEngine::Start() {
   StartRenderManager();
   CBoneMesh::SetPipelineStarted(true);
   if (!StartRenderDevice()) return FailStart();
-  // SEAM(race): the race session's maker, GetCompositePath, SetCompositePath
-  if (m_makeRaceSession) {
-    if (!m_session) m_session = NodRef<RaceSessionLink>::Adopt(m_makeRaceSession());
-    if (!m_session) return FailStart();
-    if (m_session->GetCompositePath().empty()) m_session->SetCompositePath(std::string(kDefaultComposite));
-  }
+  if (!m_session && !MakeSession()) return FailStart();
+  if (m_session->GetCompositePath().empty()) m_session->SetCompositePath(std::string(kDefaultComposite));
   const CDPlayQRNEngine* network = GetNetworkEngine();
   const bool showMenu =
       network == nullptr || (network->GetSessionRole() != SessionRole::kClient && !network->IsLobbied());
   CreateOverlays(showMenu);
   return 0;
+}
+
+CPartie* CQRNEngine::MakeRaceSession() {
+  CNod* made = nullptr;
+  // The factory's row of the session's id makes a CPartie.
+  return CreateObject(kRaceSessionClassId, &made, 0) == 0 ? static_cast<CPartie*>(made) : nullptr;
+}
+
+bool CQRNEngine::MakeSession() {
+  m_session = NodRef<CPartie>::Adopt(MakeRaceSession());
+  if (!m_session) return false;
+  m_session->SetClock(m_clock);
+  return true;
 }
 
 void CQRNEngine::StartRenderManager() {
@@ -267,6 +283,9 @@ void CQRNEngine::ReleaseScene() {
   ReleaseSession();
   ClearSceneRegistries();
   m_flybyCamera = nullptr;
+  m_sunFrame.Reset();
+  m_cup.Reset();
+  m_menuCamera = nullptr;
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
   m_radar = nullptr;
@@ -283,6 +302,8 @@ void CQRNEngine::ResetState() {
   m_firstFrame = 1;
   m_goShown = 0;
   m_lobbyResultSent = 0;
+  m_sunFrame.Reset();
+  m_cup.Reset();
   m_lightDirection = kResetLightDirection;
   if (m_commandManager != nullptr) m_commandManager->ResetCameraCycling();
 }
@@ -315,6 +336,16 @@ CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot].Get(); }
 
 std::string CQRNEngine::GetStartFolder() const { return m_archive ? m_archive->GetStartFolder() : std::string(); }
 
+std::string CQRNEngine::GetBaseFolder() const { return m_archive ? m_archive->GetBaseFolder() : std::string(); }
+
+std::uint32_t CQRNEngine::OpenBaseFolder(const std::string& folder) {
+  return m_archive ? m_archive->OpenBaseFolder(folder, false) : framework::kErrChunkRead;
+}
+
+std::uint32_t CQRNEngine::LoadComposite(const std::string& path) {
+  return m_archive ? m_archive->LoadComposite(path, false) : framework::kErrChunkRead;
+}
+
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
   std::vector<std::uint8_t> file;
   if (m_device == nullptr || m_device->SaveScreenshot(CRenderVirtual::kScreenshotTga, file, nullptr) != 0) {
@@ -332,7 +363,7 @@ void CQRNEngine::SetProgress(float value, float limit) {
 }
 
 bool CQRNEngine::IsRaceStarted() {
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   return session != nullptr && session->IsRaceStarted();
 }
 

@@ -20,12 +20,16 @@
 #include "app/CQRNMainEngine.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
+#include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjectRegistry.h"
 #include "framework/services/ApplicationLinks.h"
 #include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
+#include "race/RaceArchiveLink.h"
 
+class CGMCamera;
 class CQRNArchiveMgr;
 
 namespace platform {
@@ -54,21 +58,36 @@ struct FactoryRow {
 };
 
 // The game's one engine object. It wires the subsystems together (Init), builds the device,
-// HUD textures, overlays and race session (Start), runs one frame per Run, and creates every
-// engine object by class id. Subsystems that do not exist yet are reached through their makers
-// and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
+// HUD textures, overlays and race session (Start), loads and unloads races (the race hooks, in
+// CQRNEngine_race.cpp), runs one frame per Run, draws the scene in its passes with the HUD
+// (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
+// and creates every engine object by class id. Subsystems that do not exist yet are reached
+// through their makers and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
 // frontend/FrontendPublic.h), which give nothing while they are absent: those steps are skipped,
 // each at a SEAM mark. It owns the input manager and the command manager, is the engine the
-// commands act through, and answers what the network engine asks about the race. Main thread only.
-class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
+// commands act through, answers what the network engine asks about the race, and gives the race
+// session its archive services. Main thread only.
+//
+// Global state: the patch registry (PatchRegistry()), the decors whose names hold "___Patch"
+// drawn after the wakes, filled at the end of a race load and emptied with the scene.
+class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::RaceArchiveLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
   static constexpr std::string_view kDefaultComposite = "BaseAuckland2\\Composite\\Auckland2.qrn";
   static constexpr std::string_view kUnknownClassMessage = "ERROR: A new feature not yet supported. Contact developers";
   static constexpr std::string_view kNoDeviceMessage = "No OpenGL display could be opened: the game cannot be shown.";
+  // The race session's factory id (CPartie has no class record of its own).
+  static constexpr std::uint32_t kRaceSessionClassId = framework::FactoryIdOf("CPartie");
   // Factory result for an id outside the table or a class whose code does not exist yet.
   static constexpr int kUnknownClass = 8192;
+  // The race hooks' result when the race composite cannot be loaded.
+  static constexpr int kRaceNotLoaded = 8192;
+  // LoadRace leaves the progress here; the next loading-screen frame completes it.
+  static constexpr float kLoadedProgress = 0.99f;
+  // The menu scene's composite and its camera.
+  static constexpr std::string_view kMenuComposite = "Base\\Composite\\camera.qrn";
+  static constexpr std::string_view kMenuCameraName = "CameraMenu";
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -136,10 +155,52 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   // once and the target becomes limit (value when limit is below it).
   void SetProgress(float value, float limit) override;
 
-  // The maker of the race session Start builds on, installed by that subsystem once it exists
-  // (not yet): a new race session (count 0; null when it cannot be made).
-  using RaceSessionMaker = std::function<RaceSessionLink*()>;
-  void InstallRaceSessionMaker(RaceSessionMaker maker) { m_makeRaceSession = std::move(maker); }
+  // The race hooks (CQRNEngine_race.cpp). LoadRace: 0 loaded, kRaceNotLoaded when the race
+  // composite does not load (the loading screen then ends as after a load), -1 without a session.
+  int LoadRace() override;
+  // Takes the scene down: the session reset (deleted with deleteSession, else cleared), the scene
+  // root and every sound released, the registries and message groups emptied, the progress back
+  // to 0 (the menu's loading screen). 0.
+  int UnloadRace(bool deleteSession) override;
+  // UnloadRace, then a fresh engine state, message groups, session (keeping the fly-by's
+  // language), scene root and the menu camera.
+  void RestartRace(bool deleteSession) override;
+  // The session's SetCompositePath; false without a session.
+  bool SetComposite(const std::string& path) override;
+  // The championship does not exist yet: -1.
+  int StartChampionship() override;
+  // Loads "Base\Composite\camera.qrn" and holds its "CameraMenu" (the scene holds the camera);
+  // what was found, or null.
+  CObjQRN* LoadMenuCamera();
+  // The session's ResetRace, the menu camera, the textures uploaded again, and every behaviour's
+  // snapshot saved. 0.
+  int PrepareMenu();
+  // Fills the patch registry from the game objects (CQRNEngine_render.cpp).
+  void RegisterPatches();
+  static CObjectRegistry<CObjQRN>& PatchRegistry();
+
+  // Drawing (CQRNEngine_render.cpp, CQRNEngine_hud.cpp, CQRNEngine_loading.cpp).
+  void Render() override;
+  // Nothing while the window is inactive; else the five passes with their translucent flushes,
+  // the HUD, End2D, Flush and Present.
+  void RenderScene();
+  void RenderLoading() override;
+  // The 2-D layer of a drawn frame.
+  void DrawHud();
+  void RenderOverlays();
+  void DrawLensFlare();
+  // The menu cup's animation and glints: nothing while no object "Coupe" is loaded.
+  void AnimateCup();
+  void DrawCupGlints();
+  float GetBestTime() const { return m_bestTime; }
+
+  // The race session's archive services, through the archive manager (none: "", errors).
+  std::string GetBaseFolder() const override;
+  std::uint32_t OpenBaseFolder(const std::string& folder) override;
+  std::uint32_t LoadComposite(const std::string& path) override;
+
+  // The program's command line: the race composite a race load takes when the session names none.
+  void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
 
   // The display values the render device is made with at Start (the application's).
   void SetScreenConfig(const ScreenConfig& config) { m_screenConfig = config; }
@@ -184,7 +245,7 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   // frame; none while the behaviour is not built (borrowed).
   virtual CameraRigLink* GetCameraRig() { return nullptr; }
   // The archive manager's start folder ("" without one).
-  virtual std::string GetStartFolder() const;
+  std::string GetStartFolder() const override;
   // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
   // without a device or when the picture or the file cannot be made.
   virtual bool SaveScreenshot(const std::string& path);
@@ -193,6 +254,8 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   // Makers and calls of the subsystems built above this one: each gives nothing or does
   // nothing while its subsystem is absent.
   virtual CQRNArchiveMgr* MakeArchiveManager();
+  // The race session (count 0), made by the factory; null when it cannot be made.
+  virtual CPartie* MakeRaceSession();
   // The OpenGL device for the main window with the screen configuration; it reports kind 0 when
   // it cannot draw.
   virtual std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window* window);
@@ -250,6 +313,36 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   int Create(std::uint32_t classId, CNod** out, int retain, bool mayShowBox);
   // The log line (and the box) of an id the factory cannot make.
   int ReportUnknownClass(std::uint32_t classId, std::string_view detail, bool mayShowBox);
+  // One glint of the menu cup: its pause and flash, its offset from the cup and its timing (ms).
+  struct GlintTimer {
+    int pauseMinimum = 2000;
+    int pauseRange = 2000;
+    int flashMinimum = 400;
+    int flashRange = 100;
+    framework::CVect3 offset{1.1f, 4.0f, 0.0f};
+    float start = 0.0f;
+    int active = 1;
+    float duration = 500.0f;
+  };
+
+  // The race load's steps (CQRNEngine_race.cpp).
+  void ReleaseMenuScene();
+  int LoadRaceComposites(CPartie& session);
+  void LoadFlyby(CPartie& session);
+  void AddRaceBoats(CPartie& session);
+  void SetUpTimeTrial(CPartie& session);
+  void AttachListener();
+  void FinishRaceLoad(CPartie& session);
+  // The render passes' steps (CQRNEngine_render.cpp).
+  void PrepareMeshPasses();
+  void DrawWorldObjects();
+  void DrawObject(CObjQRN& object, bool ownColours);
+  // Draws the sort list's translucent faces (ordered first when asked), then empties it.
+  void FlushTranslucent(bool order, std::uint8_t alphaAsStored);
+  // The HUD's steps (CQRNEngine_hud.cpp).
+  void FindSun();
+  // One glint of the cup (CQRNEngine_loading.cpp).
+  void DrawGlint(const CGMCamera& camera, const framework::CVect3& point, float elapsed, float duration);
   // The frame's steps (CQRNEngine_frame.cpp).
   void RunFirstFrame();
   void StartFlyby();
@@ -262,6 +355,8 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   Overlay* AddOverlay(Overlay* made);
   // Start's failure: the scene released, -1.
   int FailStart();
+  // Start's race session on the engine's clock; false when none is made.
+  bool MakeSession();
   // Start's render manager (made by the factory) and its scene.
   void StartRenderManager();
   // Start's render device and HUD textures; false when the render subsystem fails.
@@ -279,7 +374,6 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   LoaderFactory m_loaderFactory{*this};
   std::function<void(const std::string&)> m_messageBox;
   NodRef<CQRNArchiveMgr> m_archive;
-  RaceSessionMaker m_makeRaceSession;
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
@@ -296,6 +390,14 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink {
   std::uint8_t m_rendererKind = 0;
   // The camera object "flyby" while a flyby plays (not retained: the scene holds it).
   CNod* m_flybyCamera = nullptr;
+  // The sun's frame and the menu cup, looked up by name once per engine reset (the scene holds
+  // them).
+  NodRef<CRepere> m_sunFrame;
+  NodRef<CObjQRN> m_cup;
+  std::array<GlintTimer, 3> m_glints{};
+  // The time trial's best time (ms), read from the best-time file when the race loads.
+  float m_bestTime = 0.0f;
+  std::string m_commandLine;
   // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
   CCdAudio m_cdAudio;
 };

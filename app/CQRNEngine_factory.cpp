@@ -13,6 +13,9 @@
 #include "engine3d/graphics/CCorvaneGFX.h"
 #include "engine3d/graphics/CObjBounds.h"
 #include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/primitives/CBhvBoundingBox.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/primitives/CPrimitivePoint.h"
 #include "engine3d/scene/CGMAmbientLight.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CGMDirectionalLight.h"
@@ -21,6 +24,7 @@
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/CGMSpotLight.h"
 #include "engine3d/scene/CPick.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexture.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
@@ -29,6 +33,8 @@
 #include "motion/CQRNPath.h"
 #include "motion/CQRNTrack.h"
 #include "platform/log/Log.h"
+#include "race/CPartie.h"
+#include "simulation/sea/CDecors.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -60,7 +66,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvCameraLinked", nullptr),
     Row("CBhvAssiette", nullptr),
     Row("CBhvMeteo", nullptr),
-    Row("CBhvBoundingBox", nullptr),
+    Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
     Row("CBhvTimer", nullptr),
     Row("CBhvStartSound", nullptr),
     Row("CBhvAnimation", nullptr),
@@ -70,7 +76,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvEcume", nullptr),
     Row("CBhvTraine", nullptr),
     Row("CBhvAvoid", nullptr),
-    Row("CDecors", nullptr),
+    Row("CDecors", &CreateClassInstance<CDecors>),
     Row("CBateau", nullptr, K::kOrdinary, true),
     Row("CBouee", nullptr),
     Row("CMer", nullptr),
@@ -83,7 +89,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CMeteoElt", nullptr),
     Row("CMeteoPoint", nullptr),
     Row("CMeteoView", nullptr),
-    Row("CPartie", nullptr),
+    Row("CPartie", &CreateClassInstance<CPartie>),
     EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
     EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),
     EngineSideRow("CDirectionalLight", "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>),
@@ -100,9 +106,9 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBoneGFX", &CreateClassInstance<CBoneGFX>, K::kNoExtraRef),
     Row("CCorvaneGFX", &CreateClassInstance<CCorvaneGFX>),
     Row("C3DSObjGFX", &CreateClassInstance<C3DSObjGFX>),
-    Row("CScene", nullptr),
-    Row("CPrimitiveBox", nullptr),
-    Row("CPrimitivePoint", nullptr),
+    Row("CScene", &CreateClassInstance<CScene>),
+    Row("CPrimitiveBox", &CreateClassInstance<CPrimitiveBox>),
+    Row("CPrimitivePoint", &CreateClassInstance<CPrimitivePoint>),
     Row("CQRNTrack", &CreateClassInstance<CQRNTrack>),
     Row("CQRNKey", &CreateClassInstance<CQRNKey>),
     Row("CQRNPath", &CreateClassInstance<CQRNPath>),

@@ -8,15 +8,12 @@ namespace {
 
 constexpr int kRaceStartCommand = 14;
 constexpr std::int32_t kAutoStartDelayMs = 600000;
-// LoadRace leaves the progress here; the next loading-screen frame completes it.
-constexpr float kLoadedProgress = 0.99f;
 
 }  // namespace
 
 int CQRNEngine::Run() {
   RunFirstFrame();
-  RaceSessionLink* session = GetSession();
-  // SEAM(race): IsFlyby
+  CPartie* session = GetSession();
   if (session != nullptr && session->IsFlyby() && m_flybyCamera == nullptr) StartFlyby();
   if (session != nullptr && !session->IsFlyby() && m_flybyCamera != nullptr) m_flybyCamera = nullptr;
   // The player's commands of this frame read this frame's input.
@@ -51,7 +48,6 @@ void CQRNEngine::StartFlyby() {
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
   // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags
-  // SEAM(race): SetSavedMessageFlags
   if (m_radar != nullptr) m_radar->SetMode(0);
   if (m_contextInfo != nullptr) {
     GetSession()->SetSavedMessageFlags(m_contextInfo->GetMessageFlags());
@@ -87,8 +83,7 @@ void CQRNEngine::PlayCollisionSounds() {
 }
 
 void CQRNEngine::AutoStartFleetRace() {
-  // SEAM(race): IsRaceStarted, GetRaceMode, SendNetMessage
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (session == nullptr || network == nullptr || session->IsRaceStarted() || session->GetRaceMode() != kFleetRace ||
       network->GetSessionRole() != SessionRole::kHost) {
@@ -98,13 +93,13 @@ void CQRNEngine::AutoStartFleetRace() {
   if (players < 2) return;
   if (m_clock.SinceRaceStart() > kAutoStartDelayMs || network->GetMaxPlayers() == players) {
     network->SetMaxPlayers(players);
-    session->SendNetMessage(0, kRaceStartCommand, 0);
+    // SEAM(race): CPartie::SendNetMessage
+    if (race::RacePlayLink* play = race::GetPlayLink()) play->SendNetMessage(*session, 0, kRaceStartCommand, 0);
   }
 }
 
 void CQRNEngine::ReportSessionFinished() {
-  // SEAM(race): IsRaceOver
-  RaceSessionLink* session = GetSession();
+  CPartie* session = GetSession();
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr || !session->IsRaceOver() ||
       !network->IsLobbied()) {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "engine3d/scene/CRepere.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjBhv.h"
 #include "platform/random/Random.h"
@@ -12,6 +13,12 @@ DEFINE_CLASS_RECORD(CQRNMainEngine, CEngineMain)
 namespace {
 
 constexpr int kFailed = -1;
+// Where the sky frames are parked out of sight.
+const framework::CVect3 kParkedSky{0.0f, -50000.0f, 0.0f};
+// The sky turns FrameTime x kSkyTurnRate radians per frame, wrapped below -kFullTurnLimit.
+constexpr float kSkyTurnRate = 0.2f * 0.0031415926540000003f;
+constexpr float kFullTurnLimit = 6.283185308f;
+constexpr float kFullTurn = 6.2831855f;
 
 }  // namespace
 
@@ -79,14 +86,13 @@ int CQRNMainEngine::Stop() {
 }
 
 int CQRNMainEngine::Run() {
-  RaceSessionLink* session = m_session.Get();
-  // SEAM(race): IsPaused
+  CPartie* session = m_session.Get();
   const bool paused = session != nullptr && session->IsPaused();
   if (session != nullptr) m_clock.AdvanceFrame(paused);
   if (session != nullptr && !paused) {
     RunBehaviours();
-    // SEAM(race): Tick, RecordRace
     session->Tick();
+    // SEAM(race): RecordRace
     if (m_championship && session->IsResultReady()) m_championship->RecordRace(session);
     if (m_keyFramer) m_keyFramer->Tick();
     // SEAM(simulation): UpdateCollisions
@@ -122,7 +128,34 @@ void CQRNMainEngine::ShowBoatNames(bool show) {
 
 void CQRNMainEngine::ReleaseSession() { m_session.Reset(); }
 
-// SEAM(race): LoadRace, UnloadRace, RestartRace, StartChampionship, SetComposite
+void CQRNMainEngine::ShowSky(CRepere* frame, const framework::CVect3* position) {
+  HideSky();
+  if (frame == nullptr) return;
+  frame->SetPosition(position != nullptr ? *position : framework::CVect3(), framework::kWorldFrame, true);
+  m_skyShown = 1;
+}
+
+void CQRNMainEngine::HideSky() {
+  m_skyList.ForEach([](CNod* node) {
+    if (CRepere* frame = CRepere::FromNode(node)) frame->SetPosition(kParkedSky, framework::kWorldFrame, true);
+    return 0;
+  });
+}
+
+void CQRNMainEngine::UpdateSky() {
+  m_skyList.ForEach([this](CNod* node) {
+    CRepere* frame = CRepere::FromNode(node);
+    if (frame == nullptr) return 0;
+    if (CRepere* child = frame->GetFirstChildFrame()) frame = child;
+    frame->GetAngles(&m_skyAngles, -1);
+    m_skyAngles.y -= static_cast<float>(m_clock.FrameTime) * kSkyTurnRate;
+    if (m_skyAngles.y < -kFullTurnLimit) m_skyAngles.y += kFullTurn;
+    frame->SetAnglesVec(&m_skyAngles, 0, false);
+    return 0;
+  });
+}
+
+// The race hooks and the drawing: the game engine's (CQRNEngine) do the work.
 int CQRNMainEngine::LoadRace() { return 0; }
 int CQRNMainEngine::UnloadRace(bool) { return 0; }
 void CQRNMainEngine::RestartRace(bool) {}
@@ -133,8 +166,6 @@ int CQRNMainEngine::ResetCameraViewports() { return 0; }
 bool CQRNMainEngine::ReloadTextures() { return true; }
 void CQRNMainEngine::SetAspectRatio(int, int) {}
 CNod* CQRNMainEngine::GetWakeTexture() { return nullptr; }
-// SEAM(scene): Render
 void CQRNMainEngine::Render() {}
-// SEAM(frontend): RenderLoading
 void CQRNMainEngine::RenderLoading() {}
 void CQRNMainEngine::SetProgress(float, float) {}

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine3d/Engine3dLinks.h"
 #include "engine3d/render/CRenderVirtual.h"
+#include "framework/math/CVect3.h"
 #include "framework/nod/CEngineMain.h"
 #include "framework/nod/CNodList.h"
 #include "framework/nod/ClassIds.h"
@@ -16,17 +18,22 @@
 #include "frontend/FrontendPublic.h"
 #include "motion/CQRNKeyFramer.h"
 #include "network/CDPlayQRNEngine.h"
+#include "race/CPartie.h"
 #include "race/RacePublic.h"
 #include "simulation/SimulationPublic.h"
 #include "sound/CSoundEngine.h"
+
+class CObjQRN;
+class CRepere;
 
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
 // sub-engines come from the object factory (the game engine's CreateObject): the network engine,
 // made when its factory row makes a CDPlayQRNEngine, and the sound engine; the key-framer is
 // constructed directly; the rules manager and the collision manager come from their makers, which
 // give null while those subsystems are absent, and every call to an absent one is skipped. The
-// virtual race hooks have trivial bodies here; the game engine overrides them.
-class CQRNMainEngine : public CEngineMain {
+// virtual race hooks have trivial bodies here; the game engine overrides them. It keeps the
+// loading progress of a race load (the scene reader advances it) and the menu's sky frames.
+class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink {
  public:
   // Engine key under which the sound engine is the current sub-engine (engine messages of the
   // sound library ids reach it there).
@@ -69,7 +76,20 @@ class CQRNMainEngine : public CEngineMain {
   virtual CNod* GetWakeTexture();
   virtual void Render();
   virtual void RenderLoading();
-  virtual void SetProgress(float value, float limit);
+  void SetProgress(float value, float limit) override;
+
+  // The menu's 3-D background: HideSky, then the frame (when given) placed at the position (world
+  // coordinates, notifying) and the sky-shown flag set.
+  void ShowSky(CRepere* frame, const framework::CVect3* position);
+  // Every frame of the sky list parked at (0, -50000, 0).
+  void HideSky();
+  // Every frame of the sky list (or its first child) turns about y by FrameTime x 0.2 x 0.00314159
+  // radians, wrapped above -2pi.
+  void UpdateSky();
+  // The sky frames, each held (one reference) so that it outlives the scene it is taken out of
+  // when a race unloads: nothing in the game fills it yet; the front end may.
+  CNodList& GetSkyList() { return m_skyList; }
+  bool IsSkyShown() const { return m_skyShown != 0; }
 
   // Every behaviour owner of the global owner list runs its active behaviours, in list order; 0.
   int RunBehaviours();
@@ -79,8 +99,8 @@ class CQRNMainEngine : public CEngineMain {
   // Releases the race session.
   void ReleaseSession();
 
-  // SEAM(race): the race session; null while none exists.
-  RaceSessionLink* GetSession() const { return m_session.Get(); }
+  // The race session; null while none exists.
+  CPartie* GetSession() const { return m_session.Get(); }
   // The game's network engine; null when the factory made none.
   CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
   CSoundEngine* GetSoundEngine() const { return m_soundEngine.Get(); }
@@ -88,8 +108,9 @@ class CQRNMainEngine : public CEngineMain {
   CollisionManagerLink* GetCollisionManager() const { return m_collision.Get(); }
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
-  float GetProgress() const { return m_progress; }
-  float GetProgressTarget() const { return m_progressTarget; }
+  float GetProgress() const override { return m_progress; }
+  float GetProgressStart() const override { return m_progressStart; }
+  float GetProgressTarget() const override { return m_progressTarget; }
   // SEAM(frontend): the overlays in the order they were made (the list holds them), and each by
   // kind (borrowed from the list); null while there is none.
   CNodList& GetOverlays() { return m_overlays; }
@@ -116,13 +137,18 @@ class CQRNMainEngine : public CEngineMain {
   ConsoleLink* m_console = nullptr;
   ContextInfoLink* m_contextInfo = nullptr;
   MenuManagerLink* m_menuManager = nullptr;
-  NodRef<RaceSessionLink> m_session;
+  NodRef<CPartie> m_session;
   NodRef<ChampionshipLink> m_championship;
   NodRef<CDPlayQRNEngine> m_network;
   float m_progressStart = 0.0f;
   float m_progressTarget = 0.0f;
   float m_progress = 0.0f;
   std::uint8_t m_windowInactive = 0;
+  CNodList m_skyList;
+  framework::CVect3 m_skyAngles;
+  std::uint8_t m_skyShown = 0;
+  // The menu camera object "CameraMenu" while it is held (the scene holds it).
+  CObjQRN* m_menuCamera = nullptr;
 
  private:
   NodRef<CSoundEngine> m_soundEngine;

@@ -8,11 +8,15 @@
 
 #include "framework/nod/CNod.h"
 
+class CRenderVirtual;
+
 // A 2-D overlay (CGestionVue) on the 800 x 600 screen. Implementations must not throw.
 class OverlayLink : public CNod {
  public:
   virtual void Build() = 0;
   virtual void Update() = 0;
+  // Draws the overlay through the device, in its 2-D mode.
+  virtual void Render(CRenderVirtual& device) = 0;
 };
 
 // The radar overlay and its display mode (0 hidden to 3).
@@ -20,12 +24,18 @@ class RadarLink : public OverlayLink {
  public:
   virtual void SetMode(int mode) = 0;
   virtual void NextMode() = 0;
+  // The sprites and the calibration of the race site named by its composite's file name.
+  virtual void LoadSite(const std::string& site) = 0;
+  // Lays the active course onto the map.
+  virtual void PlaceCourse() = 0;
 };
 
 // The instrument console overlay.
 class ConsoleLink : public OverlayLink {
  public:
   virtual void Toggle() = 0;
+  // Both visibility flags.
+  virtual void SetShown(bool shown) = 0;
 };
 
 // The race-message overlay (CContextInfo): its message-flag value and the boats' country flags.
@@ -35,6 +45,8 @@ class ContextInfoLink : public OverlayLink {
   virtual void SetMessageFlags(std::uint32_t flags) = 0;
   virtual void ShowFlags() = 0;
   virtual void HideFlags() = 0;
+  // Drops the boats' country flags.
+  virtual void ClearFlags() = 0;
 };
 
 // The menu manager (CMenuManager).

@@ -1,6 +1,8 @@
-// RacePublic: the race session, the championship and the racing-rules manager as app/ reaches them
-// while race/ is not built yet. These interfaces are temporary: the change that builds race/ makes
-// app/ hold its own classes and deletes them with their SEAM marks.
+// RacePublic: the parts of the race subsystem not built yet, as the race session (CPartie) and
+// app/ reach them: the session's play side (boats, referee, chat, network commands, per-frame
+// step), the championship and the racing-rules manager. These interfaces are temporary: the change
+// that builds them deletes them with their SEAM marks. Global state: the installed play side
+// (never owned here).
 #pragma once
 
 #include <cstdint>
@@ -9,68 +11,59 @@
 #include "framework/nod/CNod.h"
 
 class BoatLink;
+class CObjQRN;
+class CPartie;
 class ChatLink;
 
-// The race modes of a session.
-enum RaceMode : int {
-  kMatchRace = 0,
-  kFleetRace = 1,
-};
+namespace race {
 
-// The race session (CPartie): its flags and per-frame step for the frame, the settings a lobby
-// start fills in, and what the player's commands act on. A session sends its race messages
-// through CNod::SendNetMessage. Implementations must not throw.
-class RaceSessionLink : public CNod {
+// The race session's play side. Implementations must not throw.
+class RacePlayLink {
  public:
-  // The frame.
-  virtual bool IsPaused() = 0;
-  virtual void SetPause(bool paused) = 0;
-  // The fly-by (the camera tour before the start) is running.
-  virtual bool IsFlyby() = 0;
-  // Ends the running fly-by: releases the fly-by object, camera 0, sheets trimmed on every boat,
+  virtual ~RacePlayLink() = default;
+  // Loads the boat composite of the kind in flags (with the level bits) for the boat index; the
+  // boat it added, or null.
+  virtual CObjQRN* AddBoat(CPartie& session, std::uint32_t flags, int index) = 0;
+  // The boat interface of the session's player boat; null without one (borrowed).
+  virtual BoatLink* GetPlayerBoat(CPartie& session) = 0;
+  // The session's per-frame step (resends, race time, collision exclusion).
+  virtual void Tick(CPartie& session) = 0;
+  // Sends the session's network command to a player (0 all); the transport's result.
+  virtual int SendNetMessage(CPartie& session, std::uint32_t to, int command, std::intptr_t argument) = 0;
+  // Ends the running fly-by: the fly-by object released, camera 0, sheets trimmed on every boat,
   // the site's music, console shown, the overlay's saved value and country flags back, radar
   // mode 1, race started, after-fly-by flag set.
-  virtual void EndFlyBy() = 0;
-  // The race-message flag value kept during a fly-by.
-  virtual void SetSavedMessageFlags(std::uint32_t flags) = 0;
-  virtual RaceMode GetRaceMode() = 0;
-  virtual void SetRaceMode(RaceMode mode) = 0;
-  virtual bool IsRaceStarted() = 0;
-  virtual bool IsRaceOver() = 0;
-  virtual bool IsResultReady() = 0;
-  virtual void Tick() = 0;
-  virtual std::string GetCompositePath() = 0;
-  virtual void SetCompositePath(const std::string& path) = 0;
-
-  // A lobby start's settings.
-  virtual void SetRaceFlags(std::uint32_t flags) = 0;
-  virtual void SetColour(std::uint32_t colour) = 0;
-  // The country index, with the alternative flag id -1.
-  virtual void SetCountry(std::int32_t country) = 0;
-  virtual void SetComputerBoatCount(int count) = 0;
-  // A chat line for the in-game chat, in colour 0xRRGGBB.
-  virtual void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour) = 0;
-
-  // The player's commands. The player's boat: null when the race has none (borrowed).
-  virtual BoatLink* GetPlayerBoat() = 0;
-  // The chat line (null when none; borrowed) and the session's typing flag.
-  virtual ChatLink* GetChat() = 0;
-  virtual bool IsTyping() = 0;
-  virtual void SetTyping(bool typing) = 0;
-  virtual std::uint32_t GetDisplayFlags() = 0;
-  virtual void SetDisplayFlags(std::uint32_t flags) = 0;
-  // Shows or hides the frame of the 3-D indicator object, when the session holds one.
-  virtual void SetIndicatorsVisible(bool visible) = 0;
-  // The penalty turn of the player: refused (false) while the rules wait for the course start;
-  // else aborts or begins the boat's active penalty, or its first pending one; true even when
-  // there is none.
-  virtual bool TakePenaltyTurn() = 0;
+  virtual void EndFlyBy(CPartie& session) = 0;
+  // The in-game chat: the line being typed (null when none; borrowed) and a received line
+  // "<SENDER>> text" in colour 0xRRGGBB.
+  virtual ChatLink* GetChat(CPartie& session) = 0;
+  virtual void ReceiveChatLine(CPartie& session, const std::string& sender, const std::string& text,
+                               std::uint32_t colour) = 0;
+  // Shows or hides the frame of the session's 3-D indicator object.
+  virtual void SetIndicatorsVisible(CPartie& session, bool visible) = 0;
+  // The player's penalty turn: refused (false) while the rules wait for the course start; else
+  // aborts or begins the boat's active penalty, or its first pending one; true even when there is
+  // none.
+  virtual bool TakePenaltyTurn(CPartie& session) = 0;
+  // The referee: started with the race clock, stopped with a reset; its match-race flag follows
+  // the race mode and its arcade flag the level.
+  virtual void StartRules() = 0;
+  virtual void StopRules() = 0;
+  virtual void SetMatchRace(bool matchRace) = 0;
+  virtual void SetArcade(bool arcade) = 0;
 };
+
+// Installs (null removes) the play side; the caller keeps it alive while installed.
+void InstallPlayLink(RacePlayLink* link);
+// The installed play side, or null.
+RacePlayLink* GetPlayLink();
+
+}  // namespace race
 
 // The championship (CChampionnat): the races it records and a lobby start's settings.
 class ChampionshipLink : public CNod {
  public:
-  virtual void RecordRace(RaceSessionLink* session) = 0;
+  virtual void RecordRace(CPartie* session) = 0;
   // The settings' start value and number of laps.
   virtual void SetLaps(std::int32_t start, std::int32_t laps) = 0;
   virtual void SetCountry(std::int32_t flagId, std::int32_t country) = 0;

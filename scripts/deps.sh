@@ -9,6 +9,7 @@ QUARNEL_BUILD_PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libsdbus-c++-dev libsystemd-dev
   libfreetype-dev fonts-dejavu-core
+  libmspack-dev libx11-dev xdg-utils
 )
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev

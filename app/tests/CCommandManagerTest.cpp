@@ -78,9 +78,9 @@ class ChatDouble : public ChatLink {
 class RaceDouble : public engine_test::FakeSession {
  public:
   explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = &boat; }
-  bool TakePenaltyTurn() override { return true; }
-  void EndFlyBy() override {
-    flyby = false;
+  bool TakePenaltyTurn(CPartie&) override { return true; }
+  void EndFlyBy(CPartie& session) override {
+    session.SetFlyby(false);
     ++flyByEnds;
   }
 
@@ -142,7 +142,7 @@ class CameraRigDouble : public CameraRigLink {
 class CommandEngine : public CQRNEngine {
  public:
   explicit CommandEngine(framework::GameClock& clock) : CQRNEngine(clock) {
-    m_session = NodRef<RaceSessionLink>::Adopt(&race);
+    m_session = NodRef<CPartie>::Adopt(&race);
     m_menuManager = &menu;
     m_console = &console;
     m_radar = &radar;
@@ -349,7 +349,7 @@ TEST_F(CommandManagerTest, OpenMenuLetsOnlyCamerasThrough) {
   Frame({kP});
   Frame({kF1});
   EXPECT_TRUE(Boat().rudderCalls.empty());
-  EXPECT_FALSE(engine.race.paused);
+  EXPECT_FALSE(engine.race.IsPaused());
   EXPECT_FALSE(engine.menu.f1Shown);
   Frame({kDigit2});
   EXPECT_EQ(engine.GetCurrentCamera(), 1);
@@ -423,11 +423,11 @@ TEST_F(CommandManagerTest, TurnMovesTheCameraAroundTheBoatAndHomeResets) {
 }
 
 TEST_F(CommandManagerTest, GameCommands) {
-  engine.race.flyby = true;
+  engine.race.SetFlyby(true);
   Frame({kEscape});
   EXPECT_EQ(engine.race.flyByEnds, 1);
   Frame({kF3});
-  EXPECT_EQ(engine.race.displayFlags, 2u);
+  EXPECT_EQ(engine.race.GetDisplayFlags(), 2u);
   EXPECT_TRUE(engine.race.indicatorsVisible);
   Frame({kR});
   Frame({kF5});
@@ -437,13 +437,13 @@ TEST_F(CommandManagerTest, GameCommands) {
   EXPECT_FALSE(engine.GetShowBoatNames()) << "the country flags switch was on and went off";
   InNetworkSession();
   Frame({kP});
-  EXPECT_FALSE(engine.race.paused);  // no pause in a network session
+  EXPECT_FALSE(engine.race.IsPaused());  // no pause in a network session
 }
 
 TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   InNetworkSession();
   Frame({kReturn});
-  EXPECT_TRUE(engine.race.typing);
+  EXPECT_TRUE(engine.race.IsTyping());
   Frame({});
   rig.source.ReleaseAll();
   rig.source.Press(kLeftShift);
@@ -462,7 +462,7 @@ TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   EXPECT_EQ(chat.text, "Ab");
   EXPECT_TRUE(Boat().rudderCalls.empty());
   Frame({kReturn});
-  EXPECT_FALSE(engine.race.typing);
+  EXPECT_FALSE(engine.race.IsTyping());
   EXPECT_EQ(network.sent, std::vector<std::string>{"Ab"});
   EXPECT_EQ(chat.lines, std::vector<std::string>{"YOU Ab"});
   EXPECT_EQ(chat.text, "");

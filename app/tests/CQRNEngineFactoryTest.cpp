@@ -76,9 +76,12 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
         ASSERT_EQ(result, 0);
         ASSERT_NE(object, nullptr);
         // The engine-side classes report their own ids, or their base's when they have none; the
-        // game's network engine has no class record of its own and reports its base's.
+        // game's network engine and the race session have no class record of their own and report
+        // their bases'.
         if (row.kind == FactoryKind::kNetworkEngine) {
           EXPECT_EQ(object->GetClassId(), framework::ClassIdOf("CDPlayEngine"));
+        } else if (row.classId == CQRNEngine::kRaceSessionClassId) {
+          EXPECT_EQ(object->GetClassId(), framework::ClassIdOf("CMsg"));
         } else {
           EXPECT_NE(object->IsKindOf(row.classId), 0);
         }
@@ -90,13 +93,15 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
       }
     }
   }
-  for (std::string_view name : {"CSoundEngine", "CGenericSound",   "C3DSound",
-                                "CQRNTrack",    "CQRNKey",         "CQRNPath",
-                                "CGMCamera",    "CGMAmbientLight", "CGMDirectionalLight",
-                                "CGMSpotLight", "CGMOmniLight",    "CGMRender",
-                                "CGMRepere",    "CPick",           "CObjGFX",
-                                "CObjBounds",   "CBoneGFX",        "CCorvaneGFX",
-                                "C3DSObjGFX",   "CDPlayQRNEngine"}) {
+  for (std::string_view name : {"CSoundEngine",    "CGenericSound",   "C3DSound",
+                                "CQRNTrack",       "CQRNKey",         "CQRNPath",
+                                "CGMCamera",       "CGMAmbientLight", "CGMDirectionalLight",
+                                "CGMSpotLight",    "CGMOmniLight",    "CGMRender",
+                                "CGMRepere",       "CPick",           "CObjGFX",
+                                "CObjBounds",      "CBoneGFX",        "CCorvaneGFX",
+                                "C3DSObjGFX",      "CDPlayQRNEngine", "CScene",
+                                "CDecors",         "CPartie",         "CPrimitiveBox",
+                                "CPrimitivePoint", "CBhvBoundingBox"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

@@ -83,17 +83,17 @@ TEST_F(EngineInputTest, PressingPPausesTheRaceBeforeThatFramesSimulation) {
   MakeSdlEngine();
   engine->Run();
   EXPECT_FALSE(FrameWithKey(SDL_SCANCODE_P, true)) << "the pause holds in the frame of the press";
-  EXPECT_TRUE(Session().paused);
+  EXPECT_TRUE(Session().IsPaused());
   EXPECT_FALSE(FrameWithKey(SDL_SCANCODE_P, false));
-  EXPECT_TRUE(Session().paused) << "the release does nothing";
+  EXPECT_TRUE(Session().IsPaused()) << "the release does nothing";
   EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true)) << "a second press resumes";
-  EXPECT_FALSE(Session().paused);
+  EXPECT_FALSE(Session().IsPaused());
 }
 
 TEST_F(EngineInputTest, FunctionKeyTogglesTheSessionsDisplayFlag) {
   MakeSdlEngine();
   FrameWithKey(SDL_SCANCODE_F2, true);
-  EXPECT_EQ(Session().displayFlags, 1u);
+  EXPECT_EQ(Session().GetDisplayFlags(), 1u);
 }
 
 TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
@@ -107,7 +107,7 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
     MakeSdlEngine(c.camera ? 1 : 0);
     engine->SetWindowInactive(c.inactive);
     EXPECT_TRUE(FrameWithKey(SDL_SCANCODE_P, true));
-    EXPECT_FALSE(Session().paused);
+    EXPECT_FALSE(Session().IsPaused());
     Key(SDL_SCANCODE_P, false);
     ReleaseEngine();
   }

@@ -73,17 +73,19 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   EXPECT_TRUE(CBoneMesh::IsPipelineStarted()) << "bone meshes scale and measure from now on";
   EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make", "texture traine.tga",
                       "texture fnt8.bmp", "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
-                      "radar.Build", "console.Build", "context.Build", "menu.Build"}));
-  // The render manager, made by the factory as the engine-side one, is the current one; the scene
-  // class is not built yet, so it has no scene.
+                      "network.SetMaxPlayers 2", "radar.Build", "console.Build", "context.Build", "menu.Build"}));
+  // The render manager, made by the factory as the engine-side one, is the current one, with its
+  // scene and the scene's root frame.
   ASSERT_NE(engine->GetRenderManager(), nullptr);
   EXPECT_EQ(CRender::GetCurrent(), engine->GetRenderManager());
-  EXPECT_EQ(engine->GetRenderManager()->GetScene(), nullptr);
+  ASSERT_NE(engine->GetRenderManager()->GetScene(), nullptr);
+  EXPECT_NE(engine->GetRenderManager()->GetScene()->GetRoot(), nullptr);
   // GameTime, RaceStartTime, LastClockTime, FrameTime, PausedTime, TimeScale.
   EXPECT_EQ(std::tuple(clock.GameTime, clock.RaceStartTime, clock.LastClockTime, clock.FrameTime, clock.PausedTime,
                        clock.TimeScale),
             std::tuple(5000, 5000, 5000, 0, 0, 1));
-  EXPECT_EQ(engine->session->compositePath, CQRNEngine::kDefaultComposite);
+  ASSERT_NE(engine->GetSession(), nullptr);
+  EXPECT_EQ(engine->GetSession()->GetCompositePath(), CQRNEngine::kDefaultComposite);
   EXPECT_EQ(engine->GetOverlays().GetCount(), 4);
   EXPECT_NE(engine->GetWakeTexture(), nullptr);
 
@@ -98,7 +100,7 @@ TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   const Log stopping(log.end() - 3, log.end());
   EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
-  for (const char* step : {"session.deleted", "registries.Clear", "device.deleted"}) {
+  for (const char* step : {"registries.Clear", "device.deleted"}) {
     EXPECT_EQ(CountOf(log, step), 1) << step;
   }
   EXPECT_EQ(engine->GetRenderManager(), nullptr);
@@ -181,7 +183,8 @@ TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
   EXPECT_EQ(window->ClientSize(), (platform::WindowSize{800, 600}));
   EXPECT_NE(bare->GetWakeTexture(), nullptr);
   EXPECT_EQ(GlobalTextureList().GetCount(), 5) << "fnt8.bmp, named with its extension, twice";
-  EXPECT_EQ(bare->GetSession(), nullptr);
+  ASSERT_NE(bare->GetSession(), nullptr) << "the factory makes the race session";
+  EXPECT_EQ(bare->GetSession()->GetCompositePath(), CQRNEngine::kDefaultComposite);
   ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
   EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
   EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
@@ -439,14 +442,14 @@ class FrameFixture : public EngineFixture {
     MakeEngine(true);
     engine->SetLoadingProgress(1.0f);
     engine->AddChampionship();
+    CPartie& session = *engine->GetSession();
+    session.SetRaceMode(kFleetRace);
+    session.SetRaceOver(true);
+    session.SetResultsFinal(true);
     FakeNetwork& network = *engine->network;
     network.SetSession(SessionRole::kHost, 2, 2);
     network.lobbied = true;
     network.GetLobbyConnection();
-    FakeSession& session = *engine->session;
-    session.raceMode = kFleetRace;
-    session.raceOver = true;
-    session.resultReady = true;
     owner = new CObjBhv();
     owner->AddRef();
     auto* behaviour = new LoggingBhv(log);
@@ -503,7 +506,7 @@ TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
 TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
   engine->Run();
   const std::int32_t gameTime = clock.GameTime;
-  engine->session->paused = true;
+  engine->GetSession()->SetPause(true);
   now += 40;
   log.clear();
   engine->Run();
@@ -513,7 +516,7 @@ TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {
                       "menu.Update", "play Collision", "play Collision", "play Collision", "Render",
                       "network.SetMaxPlayers 2", "session.Send 0 14"}));
 
-  engine->session->paused = false;
+  engine->GetSession()->SetPause(false);
   now += 10;
   engine->Run();
   EXPECT_EQ(clock.GameTime, gameTime + 10) << "the game time goes on from where it stopped";
@@ -559,7 +562,7 @@ TEST_F(FrameFixture, FleetRaceAutoStart) {
                         Case{"host alone", kFleetRace, kHost, 1, 1, 600001, false},
                         Case{"client", kFleetRace, SessionRole::kClient, 2, 2, 600001, false}}) {
     SCOPED_TRACE(c.name);
-    engine->session->raceMode = c.mode;
+    engine->session->SetRaceMode(c.mode);
     engine->network->SetSession(c.role, c.players, c.maxPlayers);
     clock.RaceStartTime = static_cast<std::int32_t>(now - c.elapsedMs);
     log.clear();
@@ -577,12 +580,12 @@ TEST_F(FrameFixture, SessionFinishedIsReportedOnce) {
 }
 
 TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
-  engine->session->flyby = true;
+  engine->GetSession()->SetFlyby(true);
   engine->Run();
   EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1);
   EXPECT_EQ(CountOf(log, "context.HideFlags"), 1);
   EXPECT_EQ(CountOf(log, "boats.EaseSheets"), 1);
-  EXPECT_EQ(engine->session->savedFlags, 0x55u);
+  EXPECT_EQ(engine->GetSession()->GetSavedMessageFlags(), 0x55u);
   EXPECT_FALSE(engine->GetShowBoatNames());
   log.clear();
   engine->Run();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@
 #include "framework/objects/CObjBhv.h"
 #include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
+#include "race/CPartie.h"
+#include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
 
 namespace engine_test {
@@ -153,64 +156,47 @@ class FakeBoat : public BoatLink {
   bool capsized;
 };
 
-// The race session: its flags are fields the tests set; it records its steps, messages and
-// lobby settings.
-class FakeSession : public RaceSessionLink {
+// The race session with its play side: the per-frame step, network commands and fly-by ends
+// logged or counted, the player boat, chat and received lines the tests give or read; boats asked
+// for are noted by kind (none is made) and the referee's calls kept apart. While it exists it is
+// the installed play side.
+class FakeSession : public CPartie, public race::RacePlayLink {
  public:
-  explicit FakeSession(Log& log) : m_log(log) {}
-  ~FakeSession() override { m_log.push_back("session.deleted"); }
-  bool IsPaused() override { return paused; }
-  void SetPause(bool value) override { paused = value; }
-  bool IsFlyby() override { return flyby; }
-  void EndFlyBy() override { ++flyByEnds; }
-  void SetSavedMessageFlags(std::uint32_t flags) override { savedFlags = flags; }
-  RaceMode GetRaceMode() override { return raceMode; }
-  void SetRaceMode(RaceMode mode) override { raceMode = mode; }
-  bool IsRaceStarted() override { return raceStarted; }
-  bool IsRaceOver() override { return raceOver; }
-  bool IsResultReady() override { return resultReady; }
-  void Tick() override { m_log.push_back("session.Tick"); }
-  int SendNetMessage(std::uint32_t to, int command, std::intptr_t) override {
+  explicit FakeSession(Log& log) : m_log(log) { race::InstallPlayLink(this); }
+  ~FakeSession() override {
+    if (race::GetPlayLink() == this) race::InstallPlayLink(nullptr);
+    m_log.push_back("session.deleted");
+  }
+  CObjQRN* AddBoat(CPartie&, std::uint32_t flags, int index) override {
+    boats.push_back(std::to_string(flags) + " " + std::to_string(index));
+    return nullptr;
+  }
+  BoatLink* GetPlayerBoat(CPartie&) override { return playerBoat; }
+  void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
+  int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
-  std::string GetCompositePath() override { return compositePath; }
-  void SetCompositePath(const std::string& path) override { compositePath = path; }
-  void SetRaceFlags(std::uint32_t flags) override { raceFlags = flags; }
-  void SetColour(std::uint32_t value) override { colour = value; }
-  void SetCountry(std::int32_t value) override { country = value; }
-  void SetComputerBoatCount(int count) override { computerBoats = count; }
-  void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t) override {
+  void EndFlyBy(CPartie&) override { ++flyByEnds; }
+  ChatLink* GetChat(CPartie&) override { return chat; }
+  void ReceiveChatLine(CPartie&, const std::string& sender, const std::string& text, std::uint32_t) override {
     chatLines.push_back(sender + "> " + text);
   }
-  BoatLink* GetPlayerBoat() override { return playerBoat; }
-  ChatLink* GetChat() override { return chat; }
-  bool IsTyping() override { return typing; }
-  void SetTyping(bool value) override { typing = value; }
-  std::uint32_t GetDisplayFlags() override { return displayFlags; }
-  void SetDisplayFlags(std::uint32_t flags) override { displayFlags = flags; }
-  void SetIndicatorsVisible(bool visible) override { indicatorsVisible = visible; }
-  bool TakePenaltyTurn() override { return false; }
+  void SetIndicatorsVisible(CPartie&, bool visible) override { indicatorsVisible = visible; }
+  bool TakePenaltyTurn(CPartie&) override { return false; }
+  void StartRules() override { rules.push_back("start"); }
+  void StopRules() override { rules.push_back("stop"); }
+  void SetMatchRace(bool matchRace) override { rules.push_back(matchRace ? "match race" : "fleet race"); }
+  void SetArcade(bool arcade) override { rules.push_back(arcade ? "arcade" : "not arcade"); }
 
-  bool paused = false;
-  bool flyby = false;
   int flyByEnds = 0;
-  RaceMode raceMode = kMatchRace;
-  bool raceStarted = false;
-  bool raceOver = false;
-  bool resultReady = false;
-  std::string compositePath;
-  std::uint32_t savedFlags = 0;
-  std::uint32_t raceFlags = 0;
-  std::uint32_t colour = 0;
-  std::int32_t country = 0;
-  int computerBoats = 0;
   std::vector<std::string> chatLines;
   BoatLink* playerBoat = nullptr;
   ChatLink* chat = nullptr;
-  bool typing = false;
-  std::uint32_t displayFlags = 0;
   bool indicatorsVisible = false;
+  // The boats asked for: "flags index".
+  std::vector<std::string> boats;
+  std::vector<std::string> rules;
 
  private:
   Log& m_log;
@@ -219,7 +205,7 @@ class FakeSession : public RaceSessionLink {
 class FakeChampionship : public ChampionshipLink {
  public:
   explicit FakeChampionship(Log& log) : m_log(log) {}
-  void RecordRace(RaceSessionLink*) override { m_log.push_back("championship.RecordRace"); }
+  void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
   void SetLaps(std::int32_t, std::int32_t) override {}
   void SetCountry(std::int32_t, std::int32_t) override {}
 
@@ -239,17 +225,21 @@ class FakeDevice : public CRenderVirtual {
   }
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
   void SetWindowed(bool windowed) { m_windowed = windowed; }
-  void BeginFrame() override {}
-  void Flush() override {}
+  void BeginFrame() override { Draw("BeginFrame"); }
+  void Flush() override { Draw("Flush"); }
   void Finish() override {}
-  void Begin2D() override {}
-  void End2D() override {}
-  void ClearDepth() override {}
-  void Present() override {}
-  bool SetShadeMode(std::uint8_t) override { return true; }
-  bool SetBlendMode(std::uint8_t) override { return true; }
-  bool Set2DState(std::uint8_t, std::uint8_t) override { return true; }
-  void SetDepthMode(std::uint8_t, std::uint8_t) override {}
+  void Begin2D() override { Draw("Begin2D"); }
+  void End2D() override { Draw("End2D"); }
+  void ClearDepth() override { Draw("ClearDepth"); }
+  void Present() override { Draw("Present"); }
+  bool SetShadeMode(std::uint8_t mode) override { return Draw("Shade " + std::to_string(mode)), true; }
+  bool SetBlendMode(std::uint8_t mode) override { return Draw("Blend " + std::to_string(mode)), true; }
+  bool Set2DState(std::uint8_t a, std::uint8_t b) override {
+    return Draw("2DState " + std::to_string(a) + " " + std::to_string(b)), true;
+  }
+  void SetDepthMode(std::uint8_t less, std::uint8_t enable) override {
+    Draw("Depth " + std::to_string(less) + " " + std::to_string(enable));
+  }
   CTexture* CreateTexture() override { return new CTexture(); }
   bool BindTexture(CTexRAM*) override { return true; }
   bool UploadTexture(CTexRAM*) override { return true; }
@@ -258,11 +248,11 @@ class FakeDevice : public CRenderVirtual {
   bool ReleaseAllTextures() override { return m_log.push_back("device.ReleaseAll"), true; }
   int GetMaxTextureWidth() const override { return 256; }
   int GetMaxTextureHeight() const override { return 256; }
-  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override { Draw("Quad"); }
   void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void RenderQuads2D(const CQuads2D&) override {}
   void RenderBoneMesh(const CBoneMesh&) override {}
-  void DrawSortArray(std::uint8_t) override {}
+  void DrawSortArray(std::uint8_t alpha) override { Draw("SortArray " + std::to_string(alpha)); }
   std::uint32_t SaveScreenshot(int format, std::vector<std::uint8_t>& out, const ScreenRect*) override {
     m_log.push_back("device.Screenshot " + std::to_string(format));
     out.insert(out.end(), {'T', 'G', 'A'});
@@ -272,7 +262,11 @@ class FakeDevice : public CRenderVirtual {
   void DrawLines(const RenderPrimitive&) override {}
   void DrawTriangles(const RenderPrimitive&) override {}
 
+  // The drawing calls, apart from the engine's log.
+  Log draws;
+
  private:
+  void Draw(const std::string& call) { draws.push_back(call); }
   Log& m_log;
 };
 
@@ -283,6 +277,7 @@ class FakeOverlay : public Kind {
   FakeOverlay(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
   void Build() override { Note("Build"); }
   void Update() override { Note("Update"); }
+  void Render(CRenderVirtual&) override { Note("Render"); }
 
  protected:
   void Note(const std::string& call) { m_log.push_back(m_name + "." + call); }
@@ -301,6 +296,8 @@ class FakeRadar : public FakeOverlay<RadarLink> {
     modes.push_back(mode);
   }
   void NextMode() override { modes.push_back(-1); }
+  void LoadSite(const std::string& site) override { Note("LoadSite " + site); }
+  void PlaceCourse() override { Note("PlaceCourse"); }
   std::vector<int> modes;
 };
 
@@ -308,6 +305,7 @@ class FakeConsole : public FakeOverlay<ConsoleLink> {
  public:
   explicit FakeConsole(Log& log) : FakeOverlay(log, "console") {}
   void Toggle() override { ++toggles; }
+  void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
   int toggles = 0;
 };
 
@@ -318,6 +316,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
   void ShowFlags() override { Note("ShowFlags"); }
   void HideFlags() override { Note("HideFlags"); }
+  void ClearFlags() override { Note("ClearFlags"); }
   std::uint32_t messageFlags = 0x55;
 };
 
@@ -357,22 +356,30 @@ class LoggingBhv : public CBhv {
 // The game engine with every subsystem present as a double, on a scripted clock.
 class TestEngine : public CQRNEngine {
  public:
-  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
-    InstallRaceSessionMaker([this] { return session = makeSession(m_log); });
-  }
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
+  // The progress values asked for are kept in `progress` as "0.75".
+  void SetProgress(float value, float limit) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    progress.push_back(text);
+    CQRNEngine::SetProgress(value, limit);
+  }
   void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;
   FakeSession* session = nullptr;
   FakeCollisions* collisions = nullptr;
+  Log progress;
   int deviceKind = 3;
   std::set<std::string> missingTextures;
-  // The session the race maker gives (it may also answer the commands).
+  // The session the engine makes (it is also the race's play side).
   std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
+  // Render and RenderLoading draw for real instead of only being logged.
+  bool drawForReal = false;
   // The input the engine reads (none when unset).
   std::function<std::unique_ptr<platform::InputSource>()> makeInputSource;
   // Rows the double makes: the classes not built yet, as plain nodes.
@@ -388,6 +395,7 @@ class TestEngine : public CQRNEngine {
  protected:
   RulesManagerLink* MakeRulesManager() override { return new FakeRules(m_log); }
   CollisionManagerLink* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
+  CPartie* MakeRaceSession() override { return session = makeSession(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override {
     return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);
   }
@@ -416,8 +424,14 @@ class TestEngine : public CQRNEngine {
   }
   void EaseAllSheets() override { m_log.push_back("boats.EaseSheets"); }
   void ClearSceneRegistries() override { m_log.push_back("registries.Clear"); }
-  void Render() override { m_log.push_back("Render"); }
-  void RenderLoading() override { m_log.push_back("RenderLoading"); }
+  void Render() override {
+    m_log.push_back("Render");
+    if (drawForReal) CQRNEngine::Render();
+  }
+  void RenderLoading() override {
+    m_log.push_back("RenderLoading");
+    if (drawForReal) CQRNEngine::RenderLoading();
+  }
   CNod* MakeInstance(const FactoryRow& row) override {
     if (row.kind == FactoryKind::kNetworkEngine) {
       network = new FakeNetwork(m_log);

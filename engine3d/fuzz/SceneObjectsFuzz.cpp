@@ -1,5 +1,6 @@
-// Fuzz target of the scene object files: the first byte picks the class (frame, camera, or one of
-// the four lights), the rest is read as that object's file (root chunk, then its chunks), with a
+// Fuzz target of the scene object files: the first byte picks the class (frame, camera, one of the
+// four lights, the scene root of a composite, the box primitive or the bounding-box behaviour),
+// the rest is read as that object's file (root chunk, then its chunks), with a
 // factory making the real frames, cameras and lights for the files' class ids. Every input must
 // give 0, kErrChunkRead (0x10010012) or kErrWrongTag (0x10010013), never a crash, an overrun or a leak; a frame that
 // reads is written again.
@@ -9,11 +10,14 @@
 #include <iterator>
 #include <vector>
 
+#include "engine3d/primitives/CBhvBoundingBox.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CAmbientLight.h"
 #include "engine3d/scene/CDirectionalLight.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/COmniLight.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/scene/CSpotLight.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "framework/io/CMemChunkStream.h"
@@ -40,7 +44,10 @@ constexpr Kind kKinds[] = {{framework::ClassIdOf("CRepere"), &MakeOf<CGMRepere>}
                            {framework::ClassIdOf("CAmbientLight"), &MakeOf<CAmbientLight>},
                            {framework::ClassIdOf("CDirectionalLight"), &MakeOf<CDirectionalLight>},
                            {framework::ClassIdOf("CSpotLight"), &MakeOf<CSpotLight>},
-                           {framework::ClassIdOf("COmniLight"), &MakeOf<COmniLight>}};
+                           {framework::ClassIdOf("COmniLight"), &MakeOf<COmniLight>},
+                           {framework::ClassIdOf("CScene"), &MakeOf<CScene>},
+                           {framework::ClassIdOf("CPrimitiveBox"), &MakeOf<CPrimitiveBox>},
+                           {framework::ClassIdOf("CBhvBoundingBox"), &MakeOf<CBhvBoundingBox>}};
 constexpr std::size_t kKindCount = std::size(kKinds);
 
 class Factory : public framework::ObjectFactoryLink {

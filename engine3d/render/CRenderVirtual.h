@@ -126,6 +126,12 @@ class CRenderVirtual {
   bool IsWindowed() const { return m_windowed; }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
+  // The drawing size the cameras' viewports are set from: the menu's 3-D view shrinks it for a
+  // while to draw into part of the screen. The window and its projection stay as they are.
+  void SetDrawingSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+  }
   int GetColorDepth() const { return m_colorDepth; }
   CTexRAM* GetBoundTexture() const { return m_boundTexture; }
   // Triangles (or segments) drawn since BeginFrame.

@@ -11,18 +11,18 @@ constexpr char kSceneName[] = "Scene";
 
 }  // namespace
 
-CObjBhv* CGMRender::CreateScene(int, int, int, int) {
+CScene* CGMRender::CreateScene(int, int, int, int) {
   if (GetScene() != nullptr) {
     return GetScene();
   }
   CNod* made = nullptr;
   framework::CreateObjectById(framework::ClassIdOf("CScene"), &made);
   NodRef<CNod> scene = NodRef<CNod>::TakeOver(made);
-  if (!scene || scene->IsKindOf(CObjBhv::ClassRecord()->classId) == 0) {
+  if (!scene || scene->IsKindOf(CScene::ClassRecord()->classId) == 0) {
     platform::Log("scene", "the render manager has no scene: the factory cannot make one");
     return nullptr;
   }
-  TakeScene(static_cast<CObjBhv*>(scene.GiveUp()));
+  TakeScene(static_cast<CScene*>(scene.GiveUp()));
   GetScene()->CreateFromName(kSceneName);
   return GetScene();
 }

@@ -8,5 +8,5 @@ class CGMRender : public CRender {
  public:
   // The scene; on the first call it is made by the object factory (class CScene) and named
   // "Scene". Null while the factory cannot make one (logged; the next call tries again).
-  CObjBhv* CreateScene(int a, int b, int c, int d) override;
+  CScene* CreateScene(int a, int b, int c, int d) override;
 };

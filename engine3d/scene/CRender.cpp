@@ -22,4 +22,4 @@ CRender::~CRender() {
 
 CRender* CRender::GetCurrent() { return g_current; }
 
-CObjBhv* CRender::CreateScene(int, int, int, int) { return nullptr; }
+CScene* CRender::CreateScene(int, int, int, int) { return nullptr; }

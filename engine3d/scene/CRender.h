@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "engine3d/scene/CScene.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CMsg.h"
-#include "framework/objects/CObjBhv.h"
 
 // Made once by the main engine's start, which asks it for the scene at once; lives until the
 // engine releases its scene. Holds one reference on the scene.
@@ -27,19 +27,19 @@ class CRender : public CMsg {
 
   // The scene, made on the first call by the engine-side manager; here nothing is made. The four
   // arguments are not used.
-  virtual CObjBhv* CreateScene(int a, int b, int c, int d);
+  virtual CScene* CreateScene(int a, int b, int c, int d);
   virtual void Enable() { m_enabled = 1; }
   virtual void Disable() { m_enabled = 0; }
 
   bool IsEnabled() const { return m_enabled != 0; }
-  // The scene root (a CScene), or null before CreateScene or when it could not be made.
-  CObjBhv* GetScene() const { return m_scene.Get(); }
+  // The scene root, or null before CreateScene or when it could not be made.
+  CScene* GetScene() const { return m_scene.Get(); }
 
  protected:
   // Takes over one reference the caller holds on the scene.
-  void TakeScene(CObjBhv* scene) { m_scene = NodRef<CObjBhv>::TakeOver(scene); }
+  void TakeScene(CScene* scene) { m_scene = NodRef<CScene>::TakeOver(scene); }
 
  private:
   std::uint8_t m_enabled = 0;
-  NodRef<CObjBhv> m_scene;
+  NodRef<CScene> m_scene;
 };

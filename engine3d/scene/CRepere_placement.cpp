@@ -83,7 +83,8 @@ void CRepere::SetAngles(float x, float y, float z, int local, bool notify) {
     m_parent->GetAngles(&above, 0);
   }
   const CVect3 given(x, y, z);
-  // The attached object may change the requested local angles (weather objects refuse turns).
+  // Not const: the attached object may change the angles in place (a point primitive or a weather
+  // object never turns).
   CVect3 own = local != 0 ? given : given - above;
   const CVect3 world = local != 0 ? given + above : given;
   if (SameAngles(own, m_angles)) {

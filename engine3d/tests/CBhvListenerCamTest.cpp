@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine3d/scene/CGMRender.h"
+#include "engine3d/scene/CScene.h"
 #include "engine3d/tests/SceneTestSupport.h"
 #include "platform/fs/Fs.h"
 #include "sound/CProcDSound3D.h"
@@ -85,12 +86,14 @@ TEST_F(ListenerTest, MadeWithoutASceneItTakesNoHost) {
     EXPECT_FALSE(listener.CanAttachTo(frame));
   }
   // With a scene, the scene's class is its host.
-  factory.makers[framework::ClassIdOf("CScene")] = [] { return new CGMRepere(); };
+  factory.makers[framework::ClassIdOf("CScene")] = [] { return new CScene(); };
   auto* render = new CGMRender();
   render->AddRef();
-  ASSERT_NE(render->CreateScene(0, 0, 0, 0), nullptr);
+  CScene* scene = render->CreateScene(0, 0, 0, 0);
+  ASSERT_NE(scene, nullptr);
   CBhvListenerCam listener;
-  EXPECT_TRUE(listener.CanAttachTo(frame)) << "the stand-in scene is a frame here";
+  EXPECT_TRUE(listener.CanAttachTo(scene));
+  EXPECT_FALSE(listener.CanAttachTo(frame));
   render->Release();
   frame->Release();
 }

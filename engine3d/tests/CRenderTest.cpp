@@ -1,6 +1,7 @@
 // The render manager: one scene made through the factory and named "Scene", the current render
 // manager pointer, and a factory that cannot make the scene.
 #include "engine3d/scene/CGMRender.h"
+#include "engine3d/scene/CScene.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,17 @@ TEST_F(RenderTest, CreateSceneMakesOneSceneNamedScene) {
   int made = 0;
   factory.makers[framework::ClassIdOf("CScene")] = [&made] {
     ++made;
-    return new CObjBhv();
+    return new CScene();
   };
   auto* render = new CGMRender();
   render->AddRef();
   EXPECT_EQ(CRender::GetCurrent(), render);
   EXPECT_FALSE(render->IsEnabled());
-  CObjBhv* scene = render->CreateScene(0, 0, 0, 0);
+  CScene* scene = render->CreateScene(0, 0, 0, 0);
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->GetName(), "Scene");
+  ASSERT_NE(scene->GetRoot(), nullptr) << "its root frame, made at once";
+  EXPECT_EQ(scene->GetRoot()->GetName(), "Scene");
   EXPECT_EQ(scene->GetRefCount(), 1) << "the factory's reference, taken over";
   EXPECT_EQ(render->CreateScene(1, 2, 3, 4), scene);
   EXPECT_EQ(made, 1);

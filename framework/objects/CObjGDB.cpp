@@ -108,6 +108,11 @@ std::uint32_t CObjGDB::Save() {
   if (m_name.empty()) {
     return framework::kErrNoName;
   }
+  // Objects that save each other (a box and the bounding-box behaviour it hosts) come back here
+  // while this object's file is being written: that write is the one that counts.
+  if (m_writeStream) {
+    return 0;
+  }
   std::string dir;
   std::string ext;
   std::uint32_t result = GetFolderAndExtension(dir, ext);

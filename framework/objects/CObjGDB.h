@@ -55,7 +55,8 @@ class CObjGDB : public CNod {
   virtual std::uint32_t ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& data);
   // Writes the object file (drawing an id first when the object has none), records its title in
   // the index, joins the registry and rewrites the index file. kErrNoName (0x1001000F) without a name; a
-  // failing write leaves the previous file and the index untouched and returns its code.
+  // failing write leaves the previous file and the index untouched and returns its code. Asked
+  // again while its file is being written (objects that save each other), it writes nothing: 0.
   virtual std::uint32_t Save();
   // The "OBGD" chunk: version 1 and the name. Reading stops right after the name's NUL (the next
   // class level's chunk header follows). Read: kErrWrongTag (0x10010013) for another tag, kErrChunkRead (0x10010012)

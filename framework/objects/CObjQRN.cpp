@@ -217,6 +217,13 @@ int CObjQRN::RemoveGraphic(CNod* graphic) {
   return m_graphics.Remove(graphic);
 }
 
+void CObjQRN::ReleaseGraphics() {
+  while (CNod* graphic = GetGraphic(0)) {
+    RemoveGraphic(graphic);
+    graphic->Release();
+  }
+}
+
 void CObjQRN::AddGraphic(CNod* graphic) {
   framework::GraphicLink* g = framework::AsGraphic(graphic);
   if (g == nullptr || m_graphics.Find(graphic) != kNoPosition) {

@@ -121,6 +121,9 @@ class CObjQRN : public CObjBhv {
   static int GetWorldObjectCount();
 
  protected:
+  // Takes every graphic off the list and drops the one reference the object kept of it: for the
+  // kinds that own the graphics they made or read (scenery, collision primitives).
+  void ReleaseGraphics();
   // Subclasses without graphics of their own (course, keys, tracks) set it in their constructor.
   void SetNoGraphics(bool noGraphics) { m_noGraphics = noGraphics ? 1 : 0; }
 

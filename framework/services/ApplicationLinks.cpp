@@ -1,7 +1,10 @@
 // The installed application-layer services of the framework loaders.
 #include "framework/services/ApplicationLinks.h"
 
+#include <strings.h>
+
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/ClassIds.h"
 
 namespace framework {
 
@@ -21,6 +24,10 @@ std::uint32_t FolderResult(bool found, std::string& out) {
   }
   out.clear();
   return kErrNoCategoryFolder;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace
@@ -50,6 +57,31 @@ std::uint32_t GetAtomDirectory(int category, std::string& out) {
 std::uint32_t GetCompositeDirectory(std::string& out) {
   out.clear();
   return FolderResult(g_atomFolders != nullptr && g_atomFolders->GetCompositeFolder(out), out);
+}
+
+std::uint32_t GraphicClassForExtension(std::string_view extension) {
+  if (EqualNoCase(extension, ".mdx") || EqualNoCase(extension, ".mdt")) {
+    return ClassIdOf("CCorvaneGFX");
+  }
+  if (EqualNoCase(extension, ".3ds") || EqualNoCase(extension, ".prj")) {
+    return ClassIdOf("C3DSObjGFX");
+  }
+  if (EqualNoCase(extension, ".x")) {
+    return ClassIdOf("CObjGFX");
+  }
+  return 0;
+}
+
+CNod* CreateGraphicObject(std::string_view name, int* kind, std::string& path) {
+  path.clear();
+  std::string title(name);
+  std::string extension;
+  if (g_dataFiles == nullptr || !g_dataFiles->FindResource(title, kind, path, &extension)) {
+    return nullptr;
+  }
+  const std::uint32_t classId = GraphicClassForExtension(extension);
+  CNod* made = nullptr;
+  return classId != 0 && CreateObjectById(classId, &made) == 0 ? made : nullptr;
 }
 
 }  // namespace framework

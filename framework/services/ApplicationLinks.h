@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CNod;
 
@@ -69,5 +70,14 @@ int CreateObjectById(std::uint32_t classId, CNod** out);
 std::uint32_t GetAtomDirectory(int category, std::string& out);
 // The composite folder for a GetDirectory override, with the same results.
 std::uint32_t GetCompositeDirectory(std::string& out);
+
+// The graphics class of a data file by its extension (any case): ".mdx" and ".mdt" a Corvane
+// graphics object, ".3ds" and ".prj" a 3DS one, ".x" the plain graphics object; 0 for others.
+std::uint32_t GraphicClassForExtension(std::string_view extension);
+// A new empty graphics object for the data file the installed data-file lookup finds for name
+// (kind and path as FindResource gives them), made by the installed factory with one reference
+// for the caller, which then builds it from path. Null when nothing is found, for sounds and
+// textures, and while no factory or lookup is installed.
+CNod* CreateGraphicObject(std::string_view name, int* kind, std::string& path);
 
 }  // namespace framework

@@ -54,18 +54,25 @@ Result InprocLoader::GetClassObject(const Guid& clsid, const Guid& iid, void** o
   return entry(&clsid, &iid, object);
 }
 
-Result InprocLoader::RegisterServer(const stdfs::path& path) { return CallRegistration(path, kRegisterServerName); }
+Result InprocLoader::RegisterServer(const stdfs::path& path, RegistrationStage* stage) {
+  return CallRegistration(path, kRegisterServerName, stage);
+}
 
-Result InprocLoader::UnregisterServer(const stdfs::path& path) { return CallRegistration(path, kUnregisterServerName); }
+Result InprocLoader::UnregisterServer(const stdfs::path& path, RegistrationStage* stage) {
+  return CallRegistration(path, kUnregisterServerName, stage);
+}
 
-Result InprocLoader::CallRegistration(const stdfs::path& path, const char* entryName) {
-  if (!path.is_absolute()) return kErrModuleNotFound;
-  Result result = kOk;
-  void* library = Load(path, &result);
-  if (library == nullptr) return result;
-  const auto entry = reinterpret_cast<RegisterServerEntry>(Entry(library, entryName));
-  result = entry == nullptr ? kErrErrorInModule : entry();
-  FreeUnusedLibraries();
+Result InprocLoader::CallRegistration(const stdfs::path& path, const char* entryName, RegistrationStage* stage) {
+  RegistrationStage reached = RegistrationStage::kLoad;
+  Result result = kErrModuleNotFound;
+  void* library = path.is_absolute() ? Load(path, &result) : nullptr;
+  if (library != nullptr) {
+    const auto entry = reinterpret_cast<RegisterServerEntry>(Entry(library, entryName));
+    reached = entry == nullptr ? RegistrationStage::kEntryPoint : RegistrationStage::kCalled;
+    result = entry == nullptr ? kErrErrorInModule : entry();
+    FreeUnusedLibraries();
+  }
+  if (stage != nullptr) *stage = reached;
   return result;
 }
 

@@ -12,6 +12,10 @@
 
 namespace platform::com {
 
+// How far a registration call got: the library could not be loaded, its entry point was missing,
+// or the entry point was called (its own result is the call's).
+enum class RegistrationStage { kLoad, kEntryPoint, kCalled };
+
 // One client's view of the server libraries. A library is loaded by the full path its class
 // registration names (a relative path is refused, so no search path is ever consulted) and stays
 // loaded while this loader lives; FreeUnusedLibraries and the destructor unload those whose
@@ -32,16 +36,17 @@ class InprocLoader {
   // The class object of `clsid` as `iid`, with the same failures.
   Result GetClassObject(const Guid& clsid, const Guid& iid, void** object);
   // Loads the library at `path` (absolute) and calls its DllRegisterServer or
-  // DllUnregisterServer; the library is unloaded again when unused.
-  Result RegisterServer(const std::filesystem::path& path);
-  Result UnregisterServer(const std::filesystem::path& path);
+  // DllUnregisterServer; the library is unloaded again when unused. `stage`, when given, tells how
+  // far the call got.
+  Result RegisterServer(const std::filesystem::path& path, RegistrationStage* stage = nullptr);
+  Result UnregisterServer(const std::filesystem::path& path, RegistrationStage* stage = nullptr);
   // Unloads every library whose DllCanUnloadNow answers kOk.
   void FreeUnusedLibraries();
 
  private:
   // The library's handle, loading it on first use; null with `*result` set on failure.
   void* Load(const std::filesystem::path& path, Result* result);
-  Result CallRegistration(const std::filesystem::path& path, const char* entryName);
+  Result CallRegistration(const std::filesystem::path& path, const char* entryName, RegistrationStage* stage);
 
   registry::RegistryStore m_store;
   std::map<std::string, void*> m_libraries;  // full path -> handle

@@ -26,6 +26,18 @@ std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& path) { r
 
 std::optional<FileLock> FileLock::TryAcquire(const std::filesystem::path& path) { return Lock(path, false); }
 
+bool FileLock::IsHeld(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  const bool held = rc != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
 FileLock::FileLock(FileLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {

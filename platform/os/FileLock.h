@@ -18,6 +18,9 @@ class FileLock {
   static std::optional<FileLock> Acquire(const std::filesystem::path& path);
   // As Acquire, but returns nullopt at once when another holder has the lock.
   static std::optional<FileLock> TryAcquire(const std::filesystem::path& path);
+  // Whether another holder has the lock of an existing `path`; never creates the file (a missing
+  // one is not held) and holds nothing afterwards.
+  static bool IsHeld(const std::filesystem::path& path);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;

@@ -1,12 +1,18 @@
 // Program launch over posix_spawnp.
 #include "platform/os/Process.h"
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -35,6 +41,20 @@ std::vector<char*> PointerArray(std::vector<std::string>& strings) {
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// A descriptor that becomes readable when the process ends; -1 when the process is gone or the
+// kernel has no process descriptors.
+int OpenProcessDescriptor(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+// Fallback without process descriptors: polls for the process every 10 ms.
+bool PollForExit(pid_t pid, int timeoutMs) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::kill(pid, 0) == 0 || errno == EPERM) {
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace
@@ -91,5 +111,30 @@ std::optional<int> WaitForProcess(pid_t pid) {
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return std::nullopt;
 }
+
+std::optional<int> WaitForProcess(pid_t pid, int timeoutMs) {
+  if (!WaitForExit(pid, timeoutMs)) return std::nullopt;
+  return WaitForProcess(pid);
+}
+
+void ReapWhenEnded(pid_t pid) {
+  std::thread([pid] { static_cast<void>(WaitForProcess(pid)); }).detach();
+}
+
+bool WaitForExit(pid_t pid, int timeoutMs) {
+  const int fd = OpenProcessDescriptor(pid);
+  if (fd < 0) return errno == ESRCH || PollForExit(pid, timeoutMs);
+  pollfd wanted{fd, POLLIN, 0};
+  int rc;
+  do {
+    rc = ::poll(&wanted, 1, timeoutMs);
+  } while (rc < 0 && errno == EINTR);
+  ::close(fd);
+  return rc > 0;
+}
+
+bool RequestEnd(pid_t pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
+
+bool ForceEnd(pid_t pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
 
 }  // namespace platform::os

@@ -30,5 +30,19 @@ std::optional<pid_t> LaunchProcess(const LaunchRequest& request, std::string* er
 // signal gives 128 + the signal number, as a shell reports it. nullopt when `pid` is not a child
 // of this process.
 std::optional<int> WaitForProcess(pid_t pid);
+// As WaitForProcess, but gives up after `timeoutMs` milliseconds: nullopt then, with the child
+// still running and still the caller's.
+std::optional<int> WaitForProcess(pid_t pid, int timeoutMs);
+// Waits for a child started by LaunchProcess on a thread of its own, so that a child nobody
+// waits for leaves no zombie behind.
+void ReapWhenEnded(pid_t pid);
+
+// Waits until process `pid` (any of this user's, not only a child) has ended, at most
+// `timeoutMs` milliseconds; true when it has ended (or never existed).
+bool WaitForExit(pid_t pid, int timeoutMs);
+// Asks process `pid` to end (SIGTERM); false when it cannot be signalled.
+[[nodiscard]] bool RequestEnd(pid_t pid);
+// Ends process `pid` at once (SIGKILL); false when it cannot be signalled.
+[[nodiscard]] bool ForceEnd(pid_t pid);
 
 }  // namespace platform::os

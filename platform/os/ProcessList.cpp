@@ -1,6 +1,8 @@
 // Process list from /proc/<pid>/exe and /proc/<pid>/comm.
 #include "platform/os/ProcessList.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,13 +40,22 @@ std::vector<ProcessEntry> ListProcesses() {
   for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const std::string id = it->path().filename().string();
     if (!IsProcessId(id) || id.size() > 9) continue;
+    struct stat info {};
+    if (::stat(it->path().c_str(), &info) != 0) continue;  // gone meanwhile
     std::string name = ProcessName(it->path());
-    if (name.empty()) continue;  // gone meanwhile
-    processes.push_back(ProcessEntry{static_cast<pid_t>(std::stoi(id)), std::move(name)});
+    if (name.empty()) continue;
+    processes.push_back(ProcessEntry{static_cast<pid_t>(std::stoi(id)), std::move(name), info.st_uid});
   }
   std::sort(processes.begin(), processes.end(),
             [](const ProcessEntry& a, const ProcessEntry& b) { return a.id < b.id; });
   return processes;
+}
+
+std::vector<ProcessEntry> ListOwnProcesses() {
+  std::vector<ProcessEntry> own = ListProcesses();
+  const uid_t user = ::getuid();
+  std::erase_if(own, [user](const ProcessEntry& entry) { return entry.owner != user; });
+  return own;
 }
 
 }  // namespace platform::os

@@ -30,4 +30,13 @@ std::optional<FileLock> AcquireSingleInstance(std::string_view name, const std::
   return FileLock::TryAcquire(folder / LockFileName(name));
 }
 
+bool IsInstanceRunning(std::string_view name) {
+  const std::optional<std::filesystem::path> folder = RuntimeFolder();
+  return folder && IsInstanceRunning(name, *folder);
+}
+
+bool IsInstanceRunning(std::string_view name, const std::filesystem::path& folder) {
+  return FileLock::IsHeld(folder / LockFileName(name));
+}
+
 }  // namespace platform::os

@@ -18,4 +18,9 @@ namespace platform::os {
 std::optional<FileLock> AcquireSingleInstance(std::string_view name);
 std::optional<FileLock> AcquireSingleInstance(std::string_view name, const std::filesystem::path& folder);
 
+// Whether another process (or holder) has the instance lock `name`, probed without creating the
+// lock file; false when there is no run-time folder.
+bool IsInstanceRunning(std::string_view name);
+bool IsInstanceRunning(std::string_view name, const std::filesystem::path& folder);
+
 }  // namespace platform::os

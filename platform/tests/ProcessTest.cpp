@@ -134,3 +134,31 @@ TEST(ProcessListTest, ListsThisProcessAndALaunchedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcessEndTest, AProcessAskedToEndIsSeenEndedAndTheListKnowsItsOwner) {
+  const std::optional<pid_t> pid = LaunchProcess({"sleep", {"60"}, {}, {}});
+  ASSERT_TRUE(pid);
+  const auto own = platform::os::ListOwnProcesses();
+  const auto found = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.id == *pid; });
+  ASSERT_NE(found, own.end());
+  EXPECT_EQ(found->name, "sleep");
+  EXPECT_EQ(found->owner, ::getuid());
+  EXPECT_FALSE(platform::os::WaitForExit(*pid, 10)) << "still running";
+  EXPECT_FALSE(WaitForProcess(*pid, 10)) << "a child still running is not reaped";
+  ASSERT_TRUE(platform::os::RequestEnd(*pid));
+  EXPECT_TRUE(platform::os::WaitForExit(*pid, 30000));
+  EXPECT_EQ(WaitForProcess(*pid, 30000), 128 + SIGTERM);
+}
+
+TEST(ProcessEndTest, ForcedEndAndWaitingForAProcessThatIsGone) {
+  const std::optional<pid_t> pid = LaunchProcess({"sleep", {"60"}, {}, {}});
+  ASSERT_TRUE(pid);
+  ASSERT_TRUE(platform::os::ForceEnd(*pid));
+  EXPECT_EQ(WaitForProcess(*pid, 30000), 128 + SIGKILL);
+  EXPECT_TRUE(platform::os::WaitForExit(*pid, 10)) << "a reaped process has ended";
+  EXPECT_FALSE(platform::os::RequestEnd(0)) << "never the whole process group";
+}
+
+}  // namespace

@@ -86,3 +86,19 @@ TEST_F(SingleInstanceTest, DefaultFolderIsTheRuntimeFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SingleInstanceProbeTest, ProbingSeesAHolderAndNeverCreatesTheLockFile) {
+  test_support::TempFolder temp;
+  EXPECT_FALSE(platform::os::IsInstanceRunning(kGameMutex, temp.Path()));
+  EXPECT_FALSE(std::filesystem::exists(temp / "Quarnel Fleetmark V1.lock"));
+  auto held = AcquireSingleInstance(kGameMutex, temp.Path());
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(platform::os::IsInstanceRunning(kGameMutex, temp.Path()));
+  held.reset();
+  EXPECT_FALSE(platform::os::IsInstanceRunning(kGameMutex, temp.Path())) << "a released lock file is not held";
+  EXPECT_TRUE(AcquireSingleInstance(kGameMutex, temp.Path())) << "probing holds nothing afterwards";
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ struct SliderState {
 struct ControlState {
   std::string text;
   bool enabled = true;
+  bool visible = true;
   bool checked = false;
   std::vector<ListItem> items;        // drop-down lists and list boxes
   std::vector<CheckItem> checkItems;  // check lists

@@ -10,14 +10,17 @@ namespace platform::ui {
 enum class ControlKind {
   kGroupBox,  // a frame with its text on the top edge
   kRadioButton,
+  kCheckBox,       // a check box with its text on the right; a click toggles it
   kPushLikeRadio,  // a radio button drawn as a push button that stays down when checked
   kPushButton,
   kDropDownList,  // its rectangle's height includes the dropped list
   kListBox,
-  kCheckList,   // a list box whose items carry a check box and a look of their own
-  kSlider,      // horizontal, without tick marks
-  kStaticText,  // centred
-  kPicture,     // a picture of the rectangle's size
+  kCheckList,    // a list box whose items carry a check box and a look of their own
+  kSlider,       // horizontal, without tick marks
+  kStaticText,   // centred, wrapped
+  kEditText,     // a one-line text the user can read and select but not change
+  kProgressBar,  // its range and position are the control state's slider values
+  kPicture,      // a picture of the rectangle's size; shows the template's text
 };
 
 // Dialog units: a quarter of the dialog font's average character width horizontally, an eighth

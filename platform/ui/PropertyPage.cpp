@@ -13,9 +13,10 @@ const ControlTemplate* PropertyPage::Find(int id) const {
 
 void PropertyPage::Click(int id) {
   const ControlTemplate* control = Find(id);
-  if (control == nullptr || !m_controls[id].enabled) return;
+  if (control == nullptr || !m_controls[id].enabled || !m_controls[id].visible) return;
   if (control->kind == ControlKind::kRadioButton || control->kind == ControlKind::kPushLikeRadio)
     m_controls.CheckRadio(id);
+  if (control->kind == ControlKind::kCheckBox) m_controls[id].checked = !m_controls[id].checked;
   OnClicked(id);
 }
 

@@ -8,8 +8,9 @@
 
 namespace platform::ui {
 
-// The actions act only on enabled controls (and enabled check-list items), as a user could. The
-// template must outlive the page. Handlers must not throw (they run under toolkit callbacks).
+// The actions act only on enabled (and, for clicks, shown) controls and enabled check-list items,
+// as a user could. The template must outlive the page. Handlers must not throw (they run under
+// toolkit callbacks).
 class PropertyPage {
  public:
   virtual ~PropertyPage() = default;
@@ -26,7 +27,8 @@ class PropertyPage {
   // The sheet closes with OK.
   virtual void OnOK() {}
 
-  // A click on button `id`; a radio button is checked (the rest of its group unchecked) first.
+  // A click on button `id`; a radio button is checked (the rest of its group unchecked) and a
+  // check box toggled first.
   void Click(int id);
   // Item `index` of drop-down list or list box `id` becomes the current one.
   void SelectItem(int id, int index);

@@ -12,11 +12,14 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/window/FrameImage.h"
 
-class Fl_Widget;
 class Fl_Window;
 class Fl_Tabs;
 
 namespace platform::ui {
+
+namespace detail {
+class PageWidgets;
+}
 
 // A thin, modal window. A page's widgets are made, and its OnInitDialog run, when its tab is first
 // shown (the first page at once), and again after the page was taken out and put back. After every
@@ -53,18 +56,15 @@ class PropertySheetView {
   FrameImage Capture();
 
   struct PageView;
-  struct Binding;
 
  private:
-  static void WidgetCallback(Fl_Widget* widget, void* binding);
-  void Act(const Binding& binding, Fl_Widget& widget);
   // Matches the tabs to the sheet's pages, makes the shown page's widgets, draws every made page.
   void Refresh();
   void SyncTabs();
   void Build(PageView& page);
   void End(DialogResult result);
   PageView* Shown() const;
-  Fl_Widget* ShownWidget(int id) const;
+  detail::PageWidgets* ShownWidgets() const;
 
   PropertySheet& m_sheet;
   std::unique_ptr<Fl_Window> m_window;

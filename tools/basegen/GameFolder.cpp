@@ -9,9 +9,11 @@
 #include "framework/io/CMainCatalog.h"
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/MediaContent.h"
 #include "tools/basegen/ModelContent.h"
+#include "tools/basegen/ReadMeContent.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
@@ -80,7 +82,8 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   if (!WriteEmptyCatalog(base, error)) return false;
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
          WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
-         WriteMusic(game, error) && WriteIntroMovie(game, error);
+         WriteCompositeContent(game, error) && WriteMusic(game, error) && WriteIntroMovie(game, error) &&
+         WriteReadMeFiles(game, error);
 }
 
 }  // namespace basegen

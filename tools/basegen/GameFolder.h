@@ -3,7 +3,7 @@
 // composite folder, the models, the HUD textures, the sounds, the menu camera and the default
 // lights), the default race site's base, the writable folders beside them, the display
 // configuration "OpenCfg.txt" (windowed 800 x 600 x 16), the music tracks in "Music/" and the
-// intro movie "Presentation.avi".
+// intro movie "Presentation.avi", and the read-me files "README_UK.TXT" and "README_FR.TXT".
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,74 @@
+// CQRNEngine: the HUD's 2-D layer of a drawn frame: the overlays and the sun's lens flare; the
+// names over the boats, the race timers, texts, countdown and chat wait for their subsystems.
+#include "app/CQRNEngine.h"
+
+#include "app/detail/LensFlare.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CObjQRN.h"
+
+namespace {
+
+constexpr char kSunName[] = "soleil";
+constexpr std::size_t kLensFlareSlot = 3;
+constexpr std::uint8_t kTranslucentTexture = 3;
+
+}  // namespace
+
+void CQRNEngine::DrawHud() {
+  CRenderVirtual& device = *m_device;
+  device.Begin2D();
+  if (GetShowBoatNames()) {
+    if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
+    device.SetBlendMode(kTranslucentTexture);
+    // SEAM(simulation): CBateau::GetBoatCount, CBateau::GetBoat (the names and flags over the boats)
+  }
+  // SEAM(frontend): CInterface3D::DrawRaceTimers (the time trial's run and best times)
+  // SEAM(frontend): CContextInfo::AddFrameText (the fly-by's site and escape texts, the laps)
+  // SEAM(simulation): CParcours (the start countdown and "GO")
+  RenderOverlays();
+  // SEAM(frontend): CChatInGame (the chat line and its history)
+  device.SetBlendMode(0);
+  DrawLensFlare();
+}
+
+void CQRNEngine::RenderOverlays() {
+  m_device->Set2DState(0, 0);
+  m_device->SetBlendMode(1);
+  // SEAM(frontend): Render. The list holds overlays only (CreateOverlays).
+  m_overlays.ForEach([this](CNod* overlay) {
+    static_cast<OverlayLink*>(overlay)->Render(*m_device);
+    return 0;
+  });
+}
+
+// The sun, looked up once per reset while a scene exists: its position is the light direction
+// of the next frames' shadows.
+void CQRNEngine::FindSun() {
+  if (m_sunFrame || !m_renderManager || m_renderManager->GetScene() == nullptr) return;
+  CObjQRN* sun = FindObjectByName(kSunName);
+  CRepere* frame = sun != nullptr ? CRepere::FromLink(sun->GetFrame()) : nullptr;
+  if (frame == nullptr) return;
+  m_sunFrame = NodRef<CRepere>::Retain(frame);
+  frame->GetPosition(&m_lightDirection, framework::kWorldFrame);
+}
+
+void CQRNEngine::DrawLensFlare() {
+  FindSun();
+  CObjQRN* sun = m_sunFrame ? m_sunFrame->GetAttachedObject() : nullptr;
+  if (sun == nullptr || ::GetCurrentCamera() == nullptr) return;
+  CNod* first = sun->GetGraphic(0);
+  const bool isGraphic = first != nullptr && first->IsKindOf(CObjGFX::ClassRecord()->classId) != 0;
+  auto* graphic = isGraphic ? static_cast<CObjGFX*>(first) : nullptr;
+  CBoneGFX* part = graphic != nullptr ? graphic->GetPartAt(0) : nullptr;
+  CBoneMesh* mesh = part != nullptr ? part->GetMesh() : nullptr;
+  if (mesh == nullptr) return;
+  if (const std::optional<app::detail::SunOnScreen> onScreen = app::detail::ProjectedSun(*mesh)) {
+    app::detail::DrawLensFlare(*m_device, CTexRAM::FromNode(m_hudTextures[kLensFlareSlot].Get()), *onScreen);
+  }
+}

@@ -1,0 +1,319 @@
+// CQRNEngine: the race hooks: loading a race (its composites, boats, listener, clock and patches,
+// with the loading screen's progress), unloading and restarting it, the menu scene and its camera.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
+#include "app/detail/RaceSite.h"
+#include "engine3d/scene/CBhvListenerCam.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/objects/CObjQRN.h"
+#include "platform/ini/IniFile.h"
+#include "platform/log/Log.h"
+#include "race/RacePublic.h"
+#include "sound/CSoundEngine.h"
+
+namespace {
+
+constexpr int kFailed = -1;
+constexpr std::uint16_t kDefaultRaceFlags = 0x13;
+// Game types whose race mode the race load leaves as it is.
+constexpr std::int32_t kKeepsModeTypes[] = {5, 6};
+constexpr std::string_view kFleetComposite = "fleet.qrn";
+constexpr std::string_view kMatchRaceComposite = "matchrace.qrn";
+constexpr std::string_view kSoundComposite = "Base\\Composite\\Sound.qrn";
+constexpr std::string_view kFlybyComposite = "Flyby";
+constexpr std::string_view kFlybyFrench = "_fr.qrn";
+constexpr std::string_view kFlybyEnglish = "_uk.qrn";
+constexpr char kFlybyCamera[] = "flyby";
+constexpr const char* kMenuLights[] = {"Ambient 1", "Omni 1"};
+// The sea's waves are lowered by this for a race.
+constexpr float kWaveLowering = 0.4f;
+// The player's boat is index 1, a client's 2; computer-steered boats j take network id 9 + j;
+// their kinds follow the player's class by these offsets.
+constexpr int kPlayerIndex = 1;
+constexpr int kClientPlayerIndex = 2;
+constexpr std::uint32_t kPlayerNetId = 1;
+constexpr std::uint32_t kComputerNetIdBase = 9;
+constexpr std::uint32_t kComputerKind = 6;
+constexpr std::uint32_t kGhostKind = 9;
+// The computer-steered boats share this much of the progress.
+constexpr float kComputerBoatsProgress = 0.14999998f;
+// The best times: file in the start folder, section, and the time when none is kept (ms).
+constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
+constexpr std::string_view kBestTimeSection = "BestTime";
+constexpr std::int32_t kNoBestTime = 900000;
+constexpr std::int16_t kSound3D = 2;
+
+// Takes the object's frame out of the scene, with what hangs below it.
+void DropFrameOf(CObjQRN* object) {
+  CRepere* frame = object != nullptr ? CRepere::FromLink(object->GetFrame()) : nullptr;
+  if (frame != nullptr && frame->GetParentFrame() != nullptr) {
+    frame->GetParentFrame()->ReleaseChildFrame(frame);
+  }
+}
+
+}  // namespace
+
+int CQRNEngine::LoadRace() {
+  CPartie* session = GetSession();
+  if (session == nullptr) return kFailed;
+  StopMusic();
+  HideSky();
+  ReleaseMenuScene();
+  SetCurrentCameraIndex(0);
+  if (RadarLink* radar = m_radar) radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
+  m_progressStart = m_progressTarget = m_progress = 0.0f;
+  SetProgress(0.01f, 0.0f);
+  session->ResetRace();
+  SetProgress(0.03f, 0.0f);
+  // SEAM(frontend): CInterface3D::LoadIndicators
+  SetProgress(0.05f, 0.5f);
+  const int loaded = LoadRaceComposites(*session);
+  if (loaded != 0) return loaded;
+  AddRaceBoats(*session);
+  SetProgress(0.9f, 0.0f);
+  if (session->GetGameType() == CPartie::kTimeTrial) SetUpTimeTrial(*session);
+  AttachListener();
+  ResetCameraViewports();
+  FinishRaceLoad(*session);
+  return 0;
+}
+
+// Steps 5-13: the race composite (default for all but a client), the rules composite, the music or
+// the fly-by, the sounds, the sea's waves and the referee's level.
+int CQRNEngine::LoadRaceComposites(CPartie& session) {
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  const SessionRole role = network != nullptr ? network->GetSessionRole() : SessionRole::kNone;
+  if (role != SessionRole::kClient) {
+    session.SetCompositePath(std::string(kDefaultComposite));
+    session.SetRaceFlags(kDefaultRaceFlags);
+  }
+  if (session.GetCompositePath().empty() && !m_commandLine.empty()) session.SetCompositePath(m_commandLine);
+  if (session.Load() == 0) {
+    m_progress = kLoadedProgress;
+    return kRaceNotLoaded;
+  }
+  SetProgress(0.5f, 0.55f);
+  if (network != nullptr) network->KeepAlive();
+  const std::string folder = app::detail::CompositeFolderOf(session.GetCompositePath());
+  const bool timeTrial = session.GetGameType() == CPartie::kTimeTrial;
+  if (!timeTrial) {
+    const std::int32_t type = session.GetGameType();
+    const bool keepsMode = type == kKeepsModeTypes[0] || type == kKeepsModeTypes[1];
+    if (!keepsMode && (network == nullptr || !network->IsLobbied()))
+      session.SetRaceMode(type != 0 ? kFleetRace : kMatchRace);
+    session.LoadComposite(
+        (folder + std::string(session.GetRaceMode() != 0 ? kFleetComposite : kMatchRaceComposite)).c_str());
+  }
+  SetProgress(0.55f, 0.65f);
+  if (role != SessionRole::kNone || timeTrial) {
+    PlayMusic(session.GetCompositePath());
+    if (RadarLink* radar = m_radar) radar->SetMode(1);
+  } else {
+    LoadFlyby(session);
+  }
+  SetProgress(0.65f, 0.0f);
+  session.LoadComposite(std::string(kSoundComposite).c_str());
+  SetProgress(0.7f, 0.75f);
+  float waves = 0.0f;
+  if (SendMsg(nullptr, EMSG_SEA_GET_VALUE, reinterpret_cast<std::intptr_t>(&waves), 0) == 1) {
+    waves -= kWaveLowering;
+    SendMsg(nullptr, EMSG_SEA_SET_VALUE, reinterpret_cast<std::intptr_t>(&waves), 0);
+  }
+  const std::uint16_t level = session.GetRaceFlags() & CPartie::kLevelMask;
+  if (race::RacePlayLink* play = race::GetPlayLink(); play != nullptr && level != CPartie::kLevelMask) {
+    // SEAM(race): CISAFRuleManager arcade flag
+    play->SetArcade(level == CPartie::kArcade);
+  }
+  return 0;
+}
+
+// The fly-by composite of the session's language; its frames become the fly-by object when it
+// holds the camera "flyby", which then plays.
+void CQRNEngine::LoadFlyby(CPartie& session) {
+  const std::string path = app::detail::CompositeFolderOf(session.GetCompositePath()) + std::string(kFlybyComposite) +
+                           std::string(session.GetLanguage() == CPartie::kFrench ? kFlybyFrench : kFlybyEnglish);
+  if (session.LoadComposite(path.c_str()) == 0) return;
+  CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
+  session.SetFlybyObject(scene != nullptr ? scene->GetContainer() : nullptr);
+  const CObjQRN* camera = scene != nullptr ? FindObjectByName(kFlybyCamera) : nullptr;
+  if (RadarLink* radar = m_radar) radar->SetMode(0);
+  if (session.GetFlybyObject() == nullptr) return;
+  if (camera == nullptr) {
+    session.SetFlybyObject(nullptr);
+    return;
+  }
+  session.SetFlyby(true);
+  if (ConsoleLink* console = m_console) console->SetShown(false);
+}
+
+// Steps 14-15: the player's boat, then the computer-steered ones, each with its share of the
+// progress.
+void CQRNEngine::AddRaceBoats(CPartie& session) {
+  race::RacePlayLink* play = race::GetPlayLink();
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  const SessionRole role = network != nullptr ? network->GetSessionRole() : SessionRole::kNone;
+  // SEAM(race): CPartie::AddBoat (the player's boat)
+  CObjQRN* player = play != nullptr ? play->AddBoat(session, session.GetRaceFlags(),
+                                                    role == SessionRole::kClient ? kClientPlayerIndex : kPlayerIndex)
+                                    : nullptr;
+  if (player != nullptr) {
+    session.SetPlayerBoatObject(player);
+    player->SetQuality(0);
+    player->Draw();
+    // SEAM(simulation): CBateau::SetDisplayName, CBateau::SetCountry, the player and lobby ids
+    if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
+    if (role == SessionRole::kHost) network->RegisterNetObject(player, 0, kPlayerNetId);
+  }
+  SetProgress(0.75f, 0.0f);
+  const int count = session.GetComputerBoatCount();
+  const float step = count > 0 ? kComputerBoatsProgress / static_cast<float>(count) : 0.0f;
+  float progress = 0.75f;
+  for (int j = 1; j <= count; ++j) {
+    SetProgress(progress, progress + step);
+    progress += step;
+    // SEAM(race): CPartie::AddBoat (a computer-steered boat)
+    CObjQRN* boat = play != nullptr ? play->AddBoat(session, session.GetRaceFlags() + kComputerKind, j) : nullptr;
+    if (boat != nullptr && role != SessionRole::kNone) {
+      network->RegisterNetObject(boat, 0, kComputerNetIdBase + static_cast<std::uint32_t>(j));
+    }
+  }
+}
+
+// Step 17: the ghost and the best time of a time trial, and the console shown.
+void CQRNEngine::SetUpTimeTrial(CPartie& session) {
+  // SEAM(app): CDemoFactory::Close (the ghost recorder)
+  if (race::RacePlayLink* play = race::GetPlayLink()) {
+    // SEAM(race): CPartie::AddBoat (the ghost)
+    play->AddBoat(session, session.GetRaceFlags() + kGhostKind, 0);
+  }
+  const std::string key =
+      std::to_string(session.GetRaceFlags()) + app::detail::BestTimeSite(session.GetCompositePath());
+  const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
+  m_bestTime = static_cast<float>(platform::ini::ReadProfileInt(file, kBestTimeSection, key, kNoBestTime));
+  if (ConsoleLink* console = m_console) console->SetShown(true);
+}
+
+// Step 18: the sound listener follows the camera once the scene carries its behaviour.
+void CQRNEngine::AttachListener() {
+  CSoundEngine* sound = GetSoundEngine();
+  CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
+  if (sound == nullptr || sound->GetOutputMode() != kSound3D || scene == nullptr) return;
+  auto* listener = new CBhvListenerCam();
+  listener->AddRef();
+  if (!scene->AddBehaviour(listener)) listener->Release();
+}
+
+// Steps 20-22: the course, the textures, the boats on the start, the race clock, the radar's
+// course, the patches; the progress left for the loading screen to complete.
+void CQRNEngine::FinishRaceLoad(CPartie& session) {
+  // SEAM(simulation): CParcours start delay, countdown and laps
+  ReloadTextures();
+  SetProgress(0.95f, 0.0f);
+  // SEAM(race): PlaceBoatOnStart (every boat of the boat registry)
+  session.StartClock();
+  if (RadarLink* radar = m_radar) radar->PlaceCourse();
+  SetProgress(0.97f, 0.0f);
+  RegisterPatches();
+  m_progress = kLoadedProgress;
+  if (session.IsFlyby()) PlayFlybyMusic(session.GetCompositePath());
+}
+
+void CQRNEngine::ReleaseMenuScene() {
+  if (m_menuCamera == nullptr) return;
+  DropFrameOf(m_menuCamera);
+  m_menuCamera = nullptr;
+  if (!m_renderManager || m_renderManager->GetScene() == nullptr) return;
+  for (const char* light : kMenuLights) DropFrameOf(FindObjectByName(light));
+}
+
+int CQRNEngine::UnloadRace(bool deleteSession) {
+  if (!m_renderManager) return 0;
+  CPartie* session = GetSession();
+  if (session != nullptr) session->ResetRace();
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  if (network != nullptr && network->GetSessionRole() != SessionRole::kNone) {
+    network->ResetNetObjects();
+    network->CreateDirectPlay();
+  }
+  CScene* scene = m_renderManager->GetScene();
+  if (CRepere* root = scene != nullptr ? scene->GetRoot() : nullptr) {
+    m_skyList.ForEach([root](CNod* frame) {
+      root->RemoveChildFrame(CRepere::FromNode(frame));
+      return 0;
+    });
+  }
+  if (ContextInfoLink* context = m_contextInfo) context->ClearFlags();
+  m_renderManager.Reset();
+  m_flybyCamera = nullptr;
+  m_menuCamera = nullptr;
+  // The sun and the cup left with the scene: the next scene's are looked up again.
+  m_sunFrame.Reset();
+  m_cup.Reset();
+  if (CSoundEngine* sound = GetSoundEngine()) sound->ReleaseAllSounds();
+  if (deleteSession) {
+    ReleaseSession();
+  } else if (session != nullptr) {
+    session->Clear();
+  }
+  PatchRegistry().Clear();
+  ClearMessageGroups();
+  m_progress = 0.0f;
+  StopMusic();
+  return 0;
+}
+
+void CQRNEngine::RestartRace(bool deleteSession) {
+  const std::int32_t language = GetSession() != nullptr ? GetSession()->GetLanguage() : CPartie::kEnglish;
+  UnloadRace(deleteSession);
+  ResetState();
+  CreateMessageGroups();
+  if (!m_session && MakeSession()) m_session->SetLanguage(language);
+  if (!m_renderManager) StartRenderManager();
+  CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
+  if (CRepere* root = scene != nullptr ? scene->GetRoot() : nullptr) {
+    m_skyList.ForEach([root](CNod* frame) {
+      root->AddChildFrame(CRepere::FromNode(frame));
+      return 0;
+    });
+    LoadMenuCamera();
+  }
+}
+
+bool CQRNEngine::SetComposite(const std::string& path) {
+  if (CPartie* session = GetSession()) {
+    session->SetCompositePath(path);
+    return true;
+  }
+  return false;
+}
+
+int CQRNEngine::StartChampionship() {
+  if (!m_session) MakeSession();
+  // SEAM(race): CChampionnat::CChampionnat, CChampionnat::SetupRace
+  return kFailed;
+}
+
+CObjQRN* CQRNEngine::LoadMenuCamera() {
+  CPartie* session = GetSession();
+  if (session == nullptr || session->LoadComposite(std::string(kMenuComposite).c_str()) == 0) return nullptr;
+  if (!m_renderManager || m_renderManager->GetScene() == nullptr) return nullptr;
+  m_menuCamera = FindObjectByName(std::string(kMenuCameraName).c_str());
+  return m_menuCamera;
+}
+
+int CQRNEngine::PrepareMenu() {
+  if (CPartie* session = GetSession()) session->ResetRace();
+  LoadMenuCamera();
+  ReloadTextures();
+  CObjBhv::AllBehaviours().ForEach([](CNod* behaviour) {
+    static_cast<CBhv*>(behaviour)->SaveState();
+    return 0;
+  });
+  return 0;
+}

@@ -1,0 +1,134 @@
+// CQRNEngine: the drawing of a frame: five model passes (seas, the 3-D indicators, wakes, patches,
+// every other world object) with their translucent flushes, the HUD and the present; and the
+// patch registry.
+#include "app/CQRNEngine.h"
+
+#include <string_view>
+
+#include "engine3d/graphics/CCorvaneGFX.h"
+#include "engine3d/mesh/BoneMeshShadows.h"
+#include "engine3d/mesh/BoneMeshSort.h"
+#include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/mesh/CMdt.h"
+#include "engine3d/mesh/CTreeMesh.h"
+#include "engine3d/scene/CRepere.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/objects/CObjQRN.h"
+
+namespace {
+
+// Decors with this in their names are the sea patches, drawn after the wakes.
+constexpr std::string_view kPatchMark = "___Patch";
+// Classes the last pass leaves to their own passes (seas, wakes) and classes whose meshes carry
+// colours of their own per vertex (sails, boats).
+constexpr std::uint32_t kSeaClass = framework::ClassIdOf("CMer");
+constexpr std::uint32_t kWakeClass = framework::ClassIdOf("CMerTraine");
+constexpr std::uint32_t kSailClass = framework::ClassIdOf("CVoile");
+constexpr std::uint32_t kBoatClass = framework::ClassIdOf("CBateau");
+constexpr std::uint32_t kModelGraphicClass = framework::ClassIdOf("CCorvaneGFX");
+constexpr std::uint32_t kDecorsClass = framework::ClassIdOf("CDecors");
+
+bool IsPatch(const CObjQRN& object) { return object.GetName().find(kPatchMark) != std::string::npos; }
+
+// Every mesh with vertices gets its own colours per vertex.
+void UseOwnColours(CMdt& model) {
+  for (std::uint32_t t = 0; t < model.GetTreeCount(); ++t) {
+    CTreeMesh* tree = model.GetTree(t);
+    for (std::uint32_t m = 0; tree != nullptr && m < tree->GetMeshCount(); ++m) {
+      CBoneMesh* mesh = tree->GetMesh(m);
+      if (mesh != nullptr && mesh->GetVertexCount() > 0) mesh->SetVertexColours(true);
+    }
+  }
+}
+
+}  // namespace
+
+CObjectRegistry<CObjQRN>& CQRNEngine::PatchRegistry() {
+  static auto* registry = new CObjectRegistry<CObjQRN>();
+  return *registry;
+}
+
+void CQRNEngine::RegisterPatches() {
+  for (int i = 0; i < CObjQRN::GetCount(); ++i) {
+    CObjQRN* object = CObjQRN::GetByIndex(i);
+    // An object already registered under its key is passed over.
+    if (object != nullptr && object->IsKindOf(kDecorsClass) != 0 && IsPatch(*object)) PatchRegistry().Register(object);
+  }
+}
+
+void CQRNEngine::Render() {
+  // SEAM(frontend): CInterface3D::Update (the race's 3-D indicators placed and coloured)
+  // SEAM(simulation): CMer::UpdateColours (the active sea's vertex colours)
+  // SEAM(app): CQRNEngine::UpdateGhost (the time trial's ghost)
+  // SEAM(race): CISAFRuleManager::FindBoatCache, CISAFDataCache relation lists (the boats' rule-situation tint)
+  RenderScene();
+}
+
+void CQRNEngine::RenderScene() {
+  if (IsWindowInactive() || m_device == nullptr) return;
+  CRenderVirtual& device = *m_device;
+  device.ClearDepth();
+  device.BeginFrame();
+  device.SetBlendMode(0);
+  PrepareMeshPasses();
+  device.SetDepthMode(1, 1);
+  // SEAM(simulation): CMer::GetSeaCount, CMer::GetSea (pass 1: the seas)
+  device.SetDepthMode(0, 0);
+  // SEAM(frontend): CInterface3D indicator object (pass 2: the race's 3-D indicators)
+  FlushTranslucent(false, 0);
+  device.SetDepthMode(0, 1);
+  // SEAM(simulation): CMer wake lists (pass 3: the wakes of every sea)
+  FlushTranslucent(true, 1);
+  for (int i = 0; i < static_cast<int>(PatchRegistry().GetCount()); ++i) {
+    if (CObjQRN* patch = PatchRegistry().GetByIndex(i)) DrawObject(*patch, false);
+  }
+  device.SetDepthMode(1, 1);
+  DrawWorldObjects();
+  FlushTranslucent(true, 0);
+  DrawHud();
+  device.End2D();
+  device.Flush();
+  device.Present();
+}
+
+void CQRNEngine::PrepareMeshPasses() {
+  CTreeMesh::Stats() = TreeMeshStats{};
+  SetShadowMethod(kShadowMethodVolume);
+  SetShadowDirection(m_lightDirection.x, m_lightDirection.y, m_lightDirection.z);
+  ProjectMeshCentresToShadow();
+  ResetSortCounts();
+}
+
+void CQRNEngine::FlushTranslucent(bool order, std::uint8_t alphaAsStored) {
+  if (GetSortFaceTotal() > 0 && BuildSortArray() && (!order || OrderSortArray())) {
+    m_device->DrawSortArray(alphaAsStored);
+  }
+  FreeSortArray();
+  ResetSortCounts();
+}
+
+void CQRNEngine::DrawWorldObjects() {
+  for (int i = 0; i < CObjQRN::GetWorldObjectCount(); ++i) {
+    CObjQRN* object = CObjQRN::GetWorldObject(i);
+    if (object == nullptr || object->IsKindOf(kSeaClass) != 0 || object->IsKindOf(kWakeClass) != 0 ||
+        IsPatch(*object)) {
+      continue;
+    }
+    DrawObject(*object, object->IsKindOf(kSailClass) != 0 || object->IsKindOf(kBoatClass) != 0);
+  }
+}
+
+// Every model-file graphic of the object, in its frame.
+void CQRNEngine::DrawObject(CObjQRN& object, bool ownColours) {
+  CRepere* frame = CRepere::FromLink(object.GetFrame());
+  for (int i = 0; i < object.GetGraphicCount(); ++i) {
+    CNod* graphic = object.GetGraphic(i);
+    CMdt* model = graphic != nullptr && graphic->IsKindOf(kModelGraphicClass) != 0
+                      ? static_cast<CCorvaneGFX*>(graphic)->GetModel()
+                      : nullptr;
+    if (model == nullptr) continue;
+    if (ownColours) UseOwnColours(*model);
+    model->SetFrame(frame);
+    model->Render(*m_device);
+  }
+}

@@ -1,0 +1,20 @@
+// RaceSite: what the race hooks derive from a race composite's path: the folder the race's other
+// composites lie in, the site's name for the radar and the site text of the best-time keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app::detail {
+
+// The path up to and with its last '\' ("BaseAuckland2\Composite\Auckland2.qrn" gives
+// "BaseAuckland2\Composite\"); "" without one.
+std::string CompositeFolderOf(std::string_view path);
+// The file name after the last '\', without its extension ("Auckland2").
+std::string CompositeNameOf(std::string_view path);
+// The site text of a best-time key: everything up to the first '\' dropped twice (a path with
+// fewer separators keeps what is left), then cut before the first '_' and before the first '.'
+// ("BaseAuckland2\Composite\Auckland2.qrn" gives "Auckland2").
+std::string BestTimeSite(std::string_view path);
+
+}  // namespace app::detail

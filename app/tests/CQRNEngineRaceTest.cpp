@@ -1,0 +1,79 @@
+// The race hooks: the loading progress of a race load with computer-steered boats, the loading
+// screen that ends two frames after it, an unloadable race composite, and load-unload-restart
+// cycles that leave the registries as they found them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/tests/EngineTestDoubles.h"
+#include "engine3d/textures/GlobalTextureList.h"
+#include "framework/nod/CNodList.h"
+#include "framework/objects/CObjGDB.h"
+#include "framework/objects/CObjQRN.h"
+
+namespace engine_test {
+namespace {
+
+class RaceHooksTest : public EngineFixture {
+ protected:
+  void SetUp() override { MakeEngine(true); }
+  // A frame's drawing: "Render" or "RenderLoading".
+  std::string Frame() {
+    log.clear();
+    engine->Run();
+    for (const std::string& entry : log) {
+      if (entry == "Render" || entry == "RenderLoading") return entry;
+    }
+    return "none";
+  }
+};
+
+TEST_F(RaceHooksTest, ThreeComputerBoatsShareTheProgressAndTheSceneIsDrawnTwoFramesLater) {
+  // A client keeps the composite it was given: none here, so the load needs no file.
+  engine->network->SetSession(SessionRole::kClient, 2, 2);
+  engine->session->SetCompositePath("");
+  engine->session->SetComputerBoatCount(3);
+  engine->progress.clear();
+  ASSERT_EQ(engine->LoadRace(), 0);
+  EXPECT_EQ(engine->progress, (Log{"0.01", "0.03", "0.05", "0.50", "0.55", "0.65", "0.70", "0.75", "0.75", "0.80",
+                                   "0.85", "0.90", "0.95", "0.97"}));
+  EXPECT_EQ(engine->session->boats, (Log{"19 2", "25 1", "25 2", "25 3"})) << "the player (a client's), then kinds 7-9";
+  EXPECT_EQ(engine->GetProgress(), CQRNEngine::kLoadedProgress);
+  EXPECT_EQ(Frame(), "RenderLoading") << "one more loading screen";
+  EXPECT_EQ(engine->GetProgress(), 1.0f);
+  EXPECT_EQ(Frame(), "Render");
+}
+
+TEST_F(RaceHooksTest, AnUnloadableCompositeGives8192AndStillEndsTheLoadingScreen) {
+  // Every start but a client's loads the default site, which this folder does not hold.
+  ASSERT_EQ(engine->LoadRace(), CQRNEngine::kRaceNotLoaded);
+  EXPECT_EQ(engine->session->GetCompositePath(), CQRNEngine::kDefaultComposite);
+  EXPECT_EQ(engine->session->GetRaceFlags(), 0x13);
+  EXPECT_EQ(engine->GetProgress(), CQRNEngine::kLoadedProgress);
+  EXPECT_EQ(Frame(), "RenderLoading");
+  EXPECT_EQ(Frame(), "Render");
+}
+
+TEST_F(RaceHooksTest, TwentyLoadUnloadRestartCyclesLeaveTheRegistriesAsTheyWere) {
+  const int objects = CObjQRN::GetCount();
+  const int textures = GlobalTextureList().GetCount();
+  for (int cycle = 0; cycle < 20; ++cycle) {
+    SCOPED_TRACE(cycle);
+    // The unload makes the network session again: the client's role is given back each time.
+    engine->network->SetSession(SessionRole::kClient, 2, 2);
+    engine->session->SetCompositePath("");
+    ASSERT_EQ(engine->LoadRace(), 0);
+    EXPECT_EQ(engine->UnloadRace(false), 0);
+    EXPECT_EQ(engine->GetProgress(), 0.0f) << "back to the menu's loading screen";
+    engine->RestartRace(false);
+    ASSERT_NE(engine->GetSession(), nullptr);
+    ASSERT_NE(engine->GetRenderManager(), nullptr);
+    EXPECT_NE(engine->GetRenderManager()->GetScene(), nullptr);
+    EXPECT_EQ(CQRNEngine::PatchRegistry().GetCount(), 0u);
+  }
+  EXPECT_EQ(CObjQRN::GetCount(), objects);
+  EXPECT_EQ(GlobalTextureList().GetCount(), textures);
+}
+
+}  // namespace
+}  // namespace engine_test

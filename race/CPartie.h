@@ -1,0 +1,186 @@
+// CPartie: the race session's set-up and load: which race composite and site, which boats at which
+// level and in which race mode, the loading of composites with their site's base, the race clock,
+// pause and reset, and the flags the frame and the player's commands read. Its boats, the referee,
+// its chat, its network commands and its results are the play side (RacePublic.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/nod/NodRef.h"
+#include "framework/objects/CMsg.h"
+
+class BoatLink;
+class ChatLink;
+class CObjQRN;
+
+namespace framework {
+class GameClock;
+}
+
+// The race modes of a session.
+enum RaceMode : int {
+  kMatchRace = 0,
+  kFleetRace = 1,
+};
+
+// The one race session of the game engine. The menus or the lobby settings fill it; the engine's
+// race load calls Load, which loads the race composite with its site base open, and StartClock;
+// ResetRace and Clear take it back for the same or the next race. A composite path names a file
+// below the start folder ("BaseAuckland2\Composite\Auckland2.qrn": the site base, then
+// "Composite"); an absolute path or one climbing out with ".." loads nothing. Made by the object
+// factory (class id 0x80000259); it has no class record of its own and reports CMsg's. Main
+// thread only.
+class CPartie : public CMsg {
+ public:
+  // Race flags: boat class 1-3 in the low nibble; levels.
+  static constexpr std::uint16_t kBoatClassMask = 0x0F;
+  static constexpr std::uint16_t kLevelMask = 0x30;
+  static constexpr std::uint16_t kExpert = 0x10;
+  static constexpr std::uint16_t kArcade = 0x20;
+  // The game type of a time trial (a localised composite, no rules composite, a ghost).
+  static constexpr std::int32_t kTimeTrial = 3;
+  // Languages of the localised composites (the fly-by's and the time trial's).
+  static constexpr std::int32_t kFrench = 0;
+  static constexpr std::int32_t kEnglish = 1;
+  // Graphic parts whose priority weight is below this are hidden once a composite has loaded.
+  static constexpr float kHiddenBelowWeight = 0.01f;
+
+  // Composite "", laps 2, no alternative flag, country 6, colour 0, language 2, flags 0x13 (the
+  // third boat class, expert), match race, game type 1, no computer-steered boats, results
+  // final; the network engine, when there is one, allows two players.
+  CPartie();
+  ~CPartie() override;
+
+  // Stops the referee, clears the pause; every behaviour of the active group is reset, restores
+  // its state, is deactivated on its host and gets its active flags (current on, default
+  // unchanged); all sounds stop. 1.
+  virtual int ResetRace();
+  // Loads a composite with its site base open (see the .cpp); 1 on success, 0 on failure (the
+  // previous base is open again either way).
+  virtual int LoadComposite(const char* path);
+
+  // Clears results final; a network host has joined; loads the composite path when it is not
+  // empty (0 when that fails); then Start of every behaviour of the active group. 1.
+  int Load();
+  // Clears the pause, starts the race clock (race start = game time = now), then every behaviour
+  // of the active group saves its state, is reset and activated again on its host; then the
+  // referee starts.
+  void StartClock();
+  // Pauses or resumes every sound with the flag. 1.
+  int SetPause(bool paused);
+  // ResetRace, then the session back to its set-up: no player boat, race times back, pause,
+  // joined and race-started cleared. Race mode, flags, boat count and composite path stay.
+  void Clear();
+
+  // The path, and the site name from it: the file name after the last separator, cut before the
+  // last ".", upper case.
+  void SetCompositePath(const std::string& path);
+  const std::string& GetCompositePath() const { return m_compositePath; }
+  const std::string& GetSiteName() const { return m_siteName; }
+  // Match race or fleet race: the network engine allows mode x 6 + 2 players and the referee's
+  // match-race flag follows.
+  void SetRaceMode(RaceMode mode);
+  RaceMode GetRaceMode() const { return static_cast<RaceMode>(m_raceMode); }
+  // The clock StartClock restarts (the process-wide one unless given another).
+  void SetClock(framework::GameClock& clock) { m_clock = &clock; }
+
+  void SetPlayerName(std::string_view name) { m_playerName = name; }
+  const std::string& GetPlayerName() const { return m_playerName; }
+  void SetRaceFlags(std::uint32_t flags) { m_flags = static_cast<std::uint16_t>(flags); }
+  std::uint16_t GetRaceFlags() const { return m_flags; }
+  void SetGameType(std::int32_t type) { m_gameType = type; }
+  std::int32_t GetGameType() const { return m_gameType; }
+  void SetLanguage(std::int32_t language) { m_language = language; }
+  std::int32_t GetLanguage() const { return m_language; }
+  void SetComputerBoatCount(int count) { m_boatCount = count; }
+  std::int32_t GetComputerBoatCount() const { return m_boatCount; }
+  void SetLaps(std::int32_t laps) { m_laps = laps; }
+  std::int32_t GetLaps() const { return m_laps; }
+  void SetColour(std::uint32_t colour) { m_colour = static_cast<std::int32_t>(colour); }
+  std::int32_t GetColour() const { return m_colour; }
+  // The country 0-15; the alternative flag becomes -1 (none).
+  void SetCountry(std::int32_t country) {
+    m_flagId = -1;
+    m_country = country;
+  }
+  std::int32_t GetFlagId() const { return m_flagId; }
+  std::int32_t GetCountry() const { return m_country; }
+  // The player's boat as the race load added it (borrowed: the boat registry holds it).
+  void SetPlayerBoatObject(CObjQRN* boat) { m_playerBoat = boat; }
+  CObjQRN* GetPlayerBoatObject() const { return m_playerBoat; }
+  float GetElapsedRaceTime() const { return m_elapsedRaceTime; }
+
+  // The play side (RacePublic.h); each answers nothing (null, false, 0) while it is absent.
+  // The player's boat as the commands steer it (borrowed).
+  BoatLink* GetPlayerBoat();
+  // The per-frame step, once per unpaused frame.
+  void Tick();
+  // The session's network command to a player (0 all).
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) override;
+  void EndFlyBy();
+  ChatLink* GetChat();
+  void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour);
+  void SetIndicatorsVisible(bool visible);
+  bool TakePenaltyTurn();
+
+  // The player is typing a chat line; the race display flags the commands toggle.
+  bool IsTyping() const { return m_typing; }
+  void SetTyping(bool typing) { m_typing = typing; }
+  std::uint32_t GetDisplayFlags() const { return m_displayFlags; }
+  void SetDisplayFlags(std::uint32_t flags) { m_displayFlags = flags; }
+
+  bool IsPaused() const { return m_paused; }
+  bool IsRaceStarted() const { return m_raceStarted; }
+  bool IsRaceOver() const { return m_raceOver; }
+  // Set by the play side when the local race is over.
+  void SetRaceOver(bool over) { m_raceOver = over; }
+  bool IsJoined() const { return m_joined; }
+  // The result table is complete (the engine then records the race into the championship).
+  bool IsResultReady() const { return m_resultsFinal; }
+  // Set by the play side once every boat is in the result table.
+  void SetResultsFinal(bool final) { m_resultsFinal = final; }
+  // A fly-by is playing: its object (the frames its composite added; one reference held) and its
+  // camera's flag. Setting null drops the object.
+  void SetFlyby(bool playing) { m_flyby = playing; }
+  bool IsFlyby() const { return m_flyby; }
+  void SetFlybyObject(CNod* object) { m_flybyObject = NodRef<CNod>::Retain(object); }
+  CNod* GetFlybyObject() const { return m_flybyObject.Get(); }
+  // The race-message overlay's flag value, kept here while a fly-by plays.
+  void SetSavedMessageFlags(std::uint32_t flags) { m_savedMessageFlags = flags; }
+  std::uint32_t GetSavedMessageFlags() const { return m_savedMessageFlags; }
+
+ private:
+  // The path of the composite LoadComposite really loads: the session's own composite in a time
+  // trial takes its language's variant ("" when its name already has one).
+  std::string LocalisedPath(const std::string& path) const;
+  // Hides the graphic parts of the registered game objects that are weighted out.
+  static void HideWeightedOutParts();
+
+  std::string m_compositePath;
+  std::string m_siteName;
+  std::int32_t m_laps = 2;
+  std::int32_t m_flagId = -1;
+  std::int32_t m_country = 6;
+  std::int32_t m_colour = 0;
+  std::int32_t m_language = 2;
+  float m_elapsedRaceTime = 0.0f;
+  CObjQRN* m_playerBoat = nullptr;  // borrowed: the boat registry holds it
+  std::int32_t m_boatCount = 0;
+  std::uint16_t m_flags = 0x13;
+  std::uint16_t m_raceMode = 0;
+  bool m_raceStarted = false;
+  std::int32_t m_gameType = 1;
+  bool m_joined = false;
+  bool m_paused = false;
+  bool m_resultsFinal = true;
+  bool m_raceOver = false;
+  bool m_flyby = false;
+  NodRef<CNod> m_flybyObject;
+  std::uint32_t m_savedMessageFlags = 0;
+  std::uint32_t m_displayFlags = 0;
+  bool m_typing = false;
+  std::string m_playerName;
+  framework::GameClock* m_clock;
+};

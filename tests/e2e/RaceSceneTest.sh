@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# End-to-end race scene: the built game, off-screen in a folder written by the generator, loads the
+# default race site once after its start, draws its frames and saves its own screenshot, which
+# must be a 24-bit TGA of the frame holding more than one colour.
+# Usage: RaceSceneTest.sh QUARNEL QUARNEL_BASEGEN
+set -euo pipefail
+quarnel=$1
+basegen=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/run"
+export QUARNEL_REGISTRY="$work/registry" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null
+game="$work/game"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/stderr" ] && sed 's/^/  quarnel: /' "$work/stderr" >&2
+  exit 1
+}
+
+"$basegen" "$game" >/dev/null
+[ -s "$game/BaseAuckland2/composite/Auckland2.qrn" ] || fail "the generator wrote no race site composite"
+
+status=0
+(cd "$game" && timeout 300 env QUARNEL_VIDEO=offscreen QUARNEL_LOAD_RACE=1 QUARNEL_FRAMES=6 \
+  QUARNEL_SCREENSHOT_FRAME=5 "$quarnel") 2>"$work/stderr" || status=$?
+[ "$status" -ne 124 ] || fail "quarnel did not end"
+[ "$status" -eq 0 ] || fail "quarnel ended with status $status"
+grep -q "ended after 6 frames" "$work/stderr" || fail "the game did not run its frames"
+
+shot=$(find "$game/Photos" -name "ScreenShot*.TGA" -print -quit)
+[ -n "$shot" ] || fail "no screenshot in Photos/"
+# Header: image type 2 (uncompressed true colour) at byte 2, 24 bits per pixel at byte 16.
+[ "$(od -An -tu1 -j2 -N1 "$shot" | tr -d ' ')" = 2 ] || fail "$shot is not an uncompressed TGA"
+[ "$(od -An -tu1 -j16 -N1 "$shot" | tr -d ' ')" = 24 ] || fail "$shot is not 24 bits per pixel"
+colours=$(tail -c +19 "$shot" | od -An -v -tx1 -w3 | sort -u | wc -l)
+[ "$colours" -gt 1 ] || fail "the screenshot is one colour: nothing was drawn"
+echo "race scene drawn: $shot"

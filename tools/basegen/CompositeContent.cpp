@@ -1,0 +1,246 @@
+// CompositeContent: the composites built from the game's own scene objects, made through the game
+// engine's object factory and saved by the scene's writer.
+#include "tools/basegen/CompositeContent.h"
+
+#include <functional>
+#include <iterator>
+#include <system_error>
+
+#include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/primitives/CBhvBoundingBox.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/scene/CGMAmbientLight.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMDirectionalLight.h"
+#include "engine3d/scene/CGMOmniLight.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
+#include "engine3d/textures/CTexRAM.h"
+#include "engine3d/textures/CTexture.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/nod/NodRef.h"
+#include "framework/objects/MessageIds.h"
+#include "framework/services/ApplicationLinks.h"
+#include "simulation/sea/CDecors.h"
+#include "sound/CGenericSound.h"
+#include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/SceneContent.h"
+#include "tools/basegen/SiteContent.h"
+#include "tools/basegen/SoundContent.h"
+
+namespace basegen {
+namespace {
+
+namespace stdfs = std::filesystem;
+using framework::CVect3;
+
+// World frame: metres, origin at the middle of the start line, +y up, upwind along +z.
+struct Placed {
+  const char* frame;
+  const char* model;
+  CVect3 position;
+};
+constexpr std::size_t kSun = 0;
+constexpr std::size_t kRock = 3;
+constexpr Placed kScenery[] = {
+    {"soleil", "soleil", {-4000.0f, 3000.0f, 12000.0f}},
+    {"Ciel", "ciel", {0.0f, 0.0f, 0.0f}},
+    {"Ile", "ile", {-900.0f, -40.0f, 1500.0f}},
+    {"Rocher", "rocher", {250.0f, 0.0f, 450.0f}},
+};
+constexpr char kSunLight[] = "Lumiere soleil";
+constexpr char kAmbientLight[] = "Lumiere ambiante";
+constexpr float kSunColour[] = {1.0f, 0.95f, 0.85f, 1.0f};
+constexpr float kAmbientColour[] = {0.35f, 0.38f, 0.45f, 1.0f};
+// The rock's trigger zone (relative to the rock) and the sound it sets off, a copy of the default
+// base's collision sound in the site's base.
+constexpr char kZoneName[] = "Zone rocher";
+constexpr CVect3 kZoneMax{40.0f, 20.0f, 40.0f};
+constexpr CVect3 kZoneMin{-40.0f, -5.0f, -40.0f};
+constexpr char kWarningSound[] = "Alerte";
+constexpr char kWarningSource[] = "Collision";
+// The fly-by camera: behind and above the start line, looking at it.
+constexpr char kFlybyCamera[] = "flyby";
+constexpr CVect3 kFlybyPosition{0.0f, 40.0f, -250.0f};
+constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
+constexpr float kFlybyFov = 0.9f;
+constexpr char kSoundsFrame[] = "Sons";
+
+// The game engine's factory, except that textures are the device-less kind: the generator has no
+// render device, and a texture needs only its image, name and id to be saved and named.
+class GeneratorFactory : public framework::ObjectFactoryLink {
+ public:
+  explicit GeneratorFactory(CQRNEngine& engine) : m_engine(engine) {}
+  int CreateObject(std::uint32_t classId, CNod** out) override {
+    if (classId != framework::ClassIdOf("CTexture")) return m_engine.CreateObject(classId, out, 1);
+    *out = new CTexture();
+    (*out)->AddRef();
+    return 0;
+  }
+
+ private:
+  CQRNEngine& m_engine;
+};
+
+// A new frame of the factory's making, named, under parent and at the world position; the parent
+// holds it. Null when the factory makes none.
+CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
+  CNod* made = nullptr;
+  if (framework::CreateObjectById(framework::ClassIdOf("CRepere"), &made) != 0) return nullptr;
+  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
+  CRepere* frame = CRepere::FromNode(made);
+  if (frame == nullptr) return nullptr;
+  frame->Init(name, &parent);
+  frame->SetPosition(position, framework::kWorldFrame, true);
+  return frame;
+}
+
+// Attaches a new object (count 0) under name to the frame, which takes the reference; the object.
+template <class Object>
+Object* Attach(Object* object, const char* name, CRepere* frame) {
+  object->AddRef();
+  object->Init(name, frame);
+  return object;
+}
+
+// Every part of the scenery's graphics gets the texture of that name, loaded into the global
+// texture list (which holds it, and which the scene lists).
+void Texture(CDecors& decor, const char* name) {
+  CTexRAM* texture = CTexRAM::FromNode(TheArchiveMgr()->LoadTexture(name, true));
+  for (int g = 0; texture != nullptr && g < decor.GetGraphicCount(); ++g) {
+    CNod* graphic = decor.GetGraphic(g);
+    if (graphic == nullptr || graphic->IsKindOf(CObjGFX::ClassRecord()->classId) == 0) continue;
+    auto& parts = *static_cast<CObjGFX*>(graphic);
+    for (int p = 0; p < parts.GetPartCount(); ++p) {
+      if (CBoneGFX* part = parts.GetPartAt(p)) part->SetTexture(texture);
+    }
+  }
+}
+
+// Frames and objects for one composite; false when a frame could not be made.
+using Filler = std::function<bool(CRepere& root)>;
+
+// A scene named after the composite, filled, saved into the open base's composite/ folder and
+// cleared (its frames and objects go, the textures only they held too).
+bool SaveComposite(const char* name, const Filler& fill, std::string* error) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  scene->CreateFromName(name);
+  bool ok = scene->GetRoot() != nullptr && fill(*scene->GetRoot());
+  const std::uint32_t saved = ok ? scene->Save() : 0;
+  scene->Clear();
+  if (!ok || saved != 0) {
+    *error = std::string("cannot write the composite ") + name +
+             (ok ? " (error " + std::to_string(saved) + ")" : ": a frame could not be made");
+    return false;
+  }
+  return true;
+}
+
+// Under the rock (at its world position): the zone, its corners relative to the rock, and beside
+// it the sound the zone's behaviour plays when a boat enters.
+bool AddRockTrigger(CRepere& rock, const CVect3& at) {
+  CRepere* zoneFrame = AddFrame(rock, kZoneName, at);
+  CRepere* soundFrame = AddFrame(rock, kWarningSound, at);
+  if (zoneFrame == nullptr || soundFrame == nullptr) return false;
+  auto* sound = Attach(new CGenericSound(), kWarningSound, soundFrame);
+  auto* zone = Attach(new CPrimitiveBox(), kZoneName, zoneFrame);
+  zone->SetBox(kZoneMax, kZoneMin);
+  const NodRef<CBhvBoundingBox> trigger = NodRef<CBhvBoundingBox>::Adopt(new CBhvBoundingBox());
+  trigger->SetBox(zone);
+  trigger->SetMessageId(EMSG_SOUND_EVENT);
+  trigger->SetWatchCategory(kBoatCategory);
+  trigger->AddReceiver(sound);
+  return zone->AddBehaviour(trigger.Get());
+}
+
+bool FillSite(CRepere& root) {
+  for (std::size_t i = 0; i < std::size(kScenery); ++i) {
+    CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
+    if (frame == nullptr) return false;
+    Texture(*Attach(new CDecors(), kScenery[i].model, frame), kScenery[i].model);
+    if (i == kRock && !AddRockTrigger(*frame, kScenery[i].position)) return false;
+  }
+  CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
+  CRepere* ambientFrame = AddFrame(root, kAmbientLight, CVect3());
+  if (sunFrame == nullptr || ambientFrame == nullptr) return false;
+  // The sun's light points from the sun towards the origin.
+  sunFrame->SetAxes(CVect3() - kScenery[kSun].position, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+  Attach(new CGMDirectionalLight(), kSunLight, sunFrame)
+      ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
+  Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
+      ->SetColour(kAmbientColour[0], kAmbientColour[1], kAmbientColour[2], kAmbientColour[3]);
+  return true;
+}
+
+bool FillFlyby(CRepere& root) {
+  CRepere* frame = AddFrame(root, kFlybyCamera, kFlybyPosition);
+  if (frame == nullptr) return false;
+  frame->SetAxes(kFlybyDirection, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+  auto* camera = Attach(new CGMCamera(), kFlybyCamera, frame);
+  camera->SetNear(kMenuCameraNear);
+  camera->SetFar(kMenuCameraFar);
+  camera->SetFov(kFlybyFov);
+  return true;
+}
+
+bool FillMenu(CRepere& root) {
+  CRepere* cameraFrame = AddFrame(root, kMenuCameraName, CVect3(0.0f, 2.0f, -10.0f));
+  CRepere* ambientFrame = AddFrame(root, kAmbientLightName, CVect3());
+  CRepere* omniFrame = AddFrame(root, kOmniLightName, CVect3(0.0f, 20.0f, -20.0f));
+  if (cameraFrame == nullptr || ambientFrame == nullptr || omniFrame == nullptr) return false;
+  auto* camera = Attach(new CGMCamera(), kMenuCameraName, cameraFrame);
+  camera->SetNear(kMenuCameraNear);
+  camera->SetFar(kMenuCameraFar);
+  camera->SetFov(kMenuCameraFov);
+  Attach(new CGMAmbientLight(), kAmbientLightName, ambientFrame);
+  Attach(new CGMOmniLight(), kOmniLightName, omniFrame);
+  return true;
+}
+
+bool FillSounds(CRepere& root) {
+  CRepere* sounds = AddFrame(root, kSoundsFrame, CVect3());
+  if (sounds == nullptr) return false;
+  for (const std::string_view name : SoundNames()) {
+    const std::string title(name);
+    CRepere* frame = AddFrame(*sounds, title.c_str(), CVect3());
+    if (frame == nullptr) return false;
+    Attach(new CGenericSound(), title.c_str(), frame);
+  }
+  return true;
+}
+
+bool CopyWarningSound(const stdfs::path& game, std::string* error) {
+  const stdfs::path from = game / "base" / "data" / "sound" / (std::string(kWarningSource) + ".wav");
+  const stdfs::path to = game / kSiteBase / "data" / "sound" / (std::string(kWarningSound) + ".wav");
+  std::error_code ec;
+  stdfs::copy_file(from, to, stdfs::copy_options::overwrite_existing, ec);
+  if (ec) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+  return !ec;
+}
+
+}  // namespace
+
+bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
+  if (!CopyWarningSound(game, error)) return false;
+  return WithGameArchive(game, error, [error] {
+    // The scene, its frames and their objects are made as the game makes them.
+    const NodRef<CQRNEngine> engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    GeneratorFactory factory(*engine);
+    framework::InstallObjectFactory(&factory);
+    bool ok = SaveComposite(kMenuComposite, FillMenu, error) && SaveComposite(kSoundComposite, FillSounds, error);
+    if (ok && TheArchiveMgr()->OpenBaseFolder(kSiteBase, false) != 0) {
+      *error = std::string("cannot open the base ") + kSiteBase;
+      ok = false;
+    }
+    ok = ok && SaveComposite(kSiteComposite, FillSite, error) && SaveComposite(kFlybyFrench, FillFlyby, error) &&
+         SaveComposite(kFlybyEnglish, FillFlyby, error);
+    framework::InstallObjectFactory(nullptr);
+    return ok;
+  });
+}
+
+}  // namespace basegen

@@ -1,0 +1,33 @@
+// CompositeContent: the composite scene files of the generated folder: the race site's scene and
+// fly-bys in its own base, the menu camera's scene and the sounds' scene in the default base.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace basegen {
+
+// The composites a race load names.
+inline constexpr char kSiteComposite[] = "Auckland2";
+inline constexpr char kFlybyFrench[] = "Flyby_fr";
+inline constexpr char kFlybyEnglish[] = "Flyby_uk";
+inline constexpr char kMenuComposite[] = "camera";
+inline constexpr char kSoundComposite[] = "Sound";
+// The boats' message category, which the rock's trigger watches.
+inline constexpr int kBoatCategory = 3;
+
+// Writes, each through the game's own scene writer with the base that loads it open (objects in
+// that base's folders, ids in its main.cat):
+// - kSiteBase/composite/Auckland2.qrn: the scenery "soleil", "Ciel", "Ile" and "Rocher" on the
+//   site's models, the lights "Lumiere soleil" (directional) and "Lumiere ambiante" (ambient),
+//   and under "Rocher" a box "Zone rocher" whose bounding-box behaviour sends EMSG_SOUND_EVENT to
+//   the sound "Alerte" beside it when a boat enters;
+// - kSiteBase/composite/Flyby_fr.qrn and Flyby_uk.qrn: the camera "flyby" (fov 0.9) looking at the
+//   start area;
+// - base/composite/camera.qrn: the menu camera and lights; base/composite/Sound.qrn: a frame
+//   "Sons" with one child frame per sound.
+// `game` holds the complete default base and the site base with its models. False with the reason
+// in `error` at the first failure.
+bool WriteCompositeContent(const std::filesystem::path& game, std::string* error);
+
+}  // namespace basegen

@@ -1,0 +1,181 @@
+// The generated composites read back by the game's own scene reader, with the base that loads each
+// open: the race site's scenery, lights and rock trigger, the fly-by camera, the menu camera and
+// the sounds; and two runs of the generator write the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
+#include "engine3d/primitives/CBhvBoundingBox.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/scene/CAmbientLight.h"
+#include "engine3d/scene/CCamera.h"
+#include "engine3d/scene/CDirectionalLight.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/nod/NodRef.h"
+#include "framework/objects/CBhv.h"
+#include "framework/objects/MessageIds.h"
+#include "tests/support/TempFolder.h"
+#include "tools/basegen/CompositeContent.h"
+#include "tools/basegen/GameFolder.h"
+#include "tools/basegen/SiteContent.h"
+#include "tools/basegen/SoundContent.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Every file below the folder with its bytes, by relative path.
+std::map<std::string, std::vector<char>> FilesOf(const stdfs::path& folder) {
+  std::map<std::string, std::vector<char>> files;
+  for (const stdfs::directory_entry& entry : stdfs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[stdfs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+// The same files with the same bytes below both folders.
+void ExpectSameFiles(const stdfs::path& one, const stdfs::path& other) {
+  const auto first = FilesOf(one);
+  const auto second = FilesOf(other);
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [path, bytes] : first) {
+    const auto found = second.find(path);
+    ASSERT_NE(found, second.end()) << path;
+    EXPECT_TRUE(bytes == found->second) << path;
+  }
+}
+
+// The names of a frame's children, in order.
+std::vector<std::string> ChildNames(CRepere& frame) {
+  std::vector<std::string> names;
+  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
+    names.push_back(child->GetName());
+  }
+  return names;
+}
+
+CRepere* Child(CRepere& frame, const std::string& name) {
+  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
+    if (child->GetName() == name) return child;
+  }
+  return nullptr;
+}
+
+class CompositeContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_start = stdfs::current_path();
+    std::string error;
+    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
+    stdfs::current_path(Game());
+    engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
+    archive->OpenDefaultBase();
+  }
+  void TearDown() override {
+    archive.Reset();
+    engine.Reset();
+    stdfs::current_path(m_start);
+  }
+  stdfs::path Game() const { return m_root.Path() / "Game"; }
+
+  // The composite's top-level frames as a scene reads them (below its "Contener").
+  CRepere* Read(CScene& scene, const char* base, const char* composite) {
+    EXPECT_EQ(archive->OpenBaseFolder(base, false), 0u) << base;
+    scene.CreateFromName("Scene");
+    EXPECT_EQ(scene.Load(composite), 0u) << composite;
+    return scene.GetContainer();
+  }
+
+  test_support::TempFolder m_root;
+  NodRef<CQRNEngine> engine;
+  NodRef<CQRNArchiveMgr> archive;
+
+ private:
+  stdfs::path m_start;
+};
+
+TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoats) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(ChildNames(*top),
+            (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil", "Lumiere ambiante"}));
+  for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
+    CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
+    ASSERT_NE(decor, nullptr) << scenery;
+    EXPECT_EQ(decor->GetClassId(), 0x800000c9u) << scenery;
+    EXPECT_EQ(decor->GetGraphicCount(), 1) << scenery << ": drawn by its model";
+  }
+  EXPECT_NE(Child(*top, "Lumiere soleil")->GetAttachedObject()->IsKindOf(CDirectionalLight::ClassRecord()->classId), 0);
+  EXPECT_NE(Child(*top, "Lumiere ambiante")->GetAttachedObject()->IsKindOf(CAmbientLight::ClassRecord()->classId), 0);
+
+  CRepere* rock = Child(*top, "Rocher");
+  CRepere* zoneFrame = Child(*rock, "Zone rocher");
+  ASSERT_NE(zoneFrame, nullptr);
+  ASSERT_NE(Child(*rock, "Alerte"), nullptr);
+  CObjQRN* zone = zoneFrame->GetAttachedObject();
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->GetClassId(), CPrimitiveBox::ClassRecord()->classId);
+  CBhv* found = zone->FindBehaviour(CBhvBoundingBox::ClassRecord()->classId);
+  ASSERT_NE(found, nullptr);
+  auto* trigger = static_cast<CBhvBoundingBox*>(found);
+  EXPECT_EQ(trigger->GetMessageId(), EMSG_SOUND_EVENT);
+  EXPECT_EQ(trigger->GetWatchCategory(), basegen::kBoatCategory);
+  EXPECT_EQ(trigger->GetReceiverIds().size(), 1u);
+}
+
+TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
+  for (const char* flyby : {basegen::kFlybyFrench, basegen::kFlybyEnglish}) {
+    const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+    CRepere* top = Read(*scene, basegen::kSiteBase, flyby);
+    ASSERT_NE(top, nullptr) << flyby;
+    CRepere* frame = Child(*top, "flyby");
+    ASSERT_NE(frame, nullptr) << flyby;
+    CObjQRN* object = frame->GetAttachedObject();
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->IsKindOf(CCamera::ClassRecord()->classId), 0);
+    EXPECT_FLOAT_EQ(static_cast<CCamera*>(object)->GetFov(), 0.9f);
+    framework::CVect3 direction;
+    framework::CVect3 up;
+    frame->GetAxes(&direction, &up, framework::kWorldFrame);
+    EXPECT_GT(direction.z, 0.9f) << "it looks up the course, at the start line";
+  }
+}
+
+TEST_F(CompositeContentTest, TheDefaultBaseHoldsTheMenuCameraWithItsLightsAndEverySound) {
+  const NodRef<CScene> menu = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*menu, "base", basegen::kMenuComposite);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"CameraMenu", "Ambient 1", "Omni 1"}));
+
+  const NodRef<CScene> sounds = NodRef<CScene>::Adopt(new CScene());
+  top = Read(*sounds, "base", basegen::kSoundComposite);
+  ASSERT_NE(top, nullptr);
+  CRepere* frame = Child(*top, "Sons");
+  ASSERT_NE(frame, nullptr);
+  const std::vector<std::string> expected(basegen::SoundNames().begin(), basegen::SoundNames().end());
+  EXPECT_EQ(ChildNames(*frame), expected);
+}
+
+TEST_F(CompositeContentTest, TwoRunsWriteTheSameBases) {
+  std::string error;
+  ASSERT_TRUE(basegen::WriteGameFolder(m_root.Path() / "Again", &error)) << error;
+  for (const char* base : {"base", basegen::kSiteBase}) {
+    SCOPED_TRACE(base);
+    ExpectSameFiles(Game() / base, m_root.Path() / "Again" / base);
+  }
+}
+
+}  // namespace
