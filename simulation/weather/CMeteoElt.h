@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
 #include "simulation/weather/CMeteoBase.h"
@@ -132,12 +133,14 @@ class CMeteoElt : public CMeteoBase {
   std::uint32_t ReadDrift(framework::ChunkHeader& chunk);
   std::uint32_t WriteData();
   std::uint32_t WriteDrift();
-  // Resolves the box when needed; null without one.
-  CObjQRN* ResolveBox();
+  // The drift box: the box primitive among the game objects whose id is boxId, resolved when
+  // needed and held; null without one.
+  CPrimitiveBox* ResolveBox();
   // The frame of the box; null without a box or a frame.
   CRepere* BoxFrame();
-  // A random point of the box (in its own frame), shifted back along the wind by `shift` metres,
-  // carried to the world and given to the zone's frame; false without a usable box.
+  // A random point of the box's corners (in its own frame, drawn with the drift seed), moved back
+  // upwind by `shift` metres, carried to the world and given to the zone's frame; false without a
+  // box or without its frame.
   bool PlaceInBox(float shift);
   // Sets the zone frame's scale to (f, 1, f), passed to the zone.
   void ScaleFrame(float f);
@@ -160,7 +163,7 @@ class CMeteoElt : public CMeteoBase {
   float m_period = 0.0f;
   float m_timer = 0.0f;
   std::uint32_t m_boxId = 0;
-  NodRef<CObjQRN> m_box;
+  NodRef<CPrimitiveBox> m_box;
   float m_initialAge = 0.0f;
   framework::CVect3 m_savedPosition;
   std::uint8_t m_needsPlacement = 1;

@@ -1,5 +1,6 @@
 // CMeteoElt: the zone's "ELTM" chunk with "EDAT" (size, wind, mode) and "ECOM" (drift and box).
 #include "simulation/weather/CMeteoElt.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "framework/io/CChunkStream.h"
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/ChunkSteps.h"
@@ -46,7 +47,7 @@ std::uint32_t CMeteoElt::WriteData() {
 
 std::uint32_t CMeteoElt::WriteDrift() {
   CChunkStream& s = *GetStream();
-  CObjQRN* box = ResolveBox();
+  CPrimitiveBox* box = ResolveBox();
   if (box != nullptr && box->GetId() == 0) box->SetId(CObjGDB::NewId());
   if (box != nullptr && box->Save() != 0) return framework::kErrChunkWrite;
   return framework::detail::WriteSection(s, kDriftTag, kDriftVersion, [&] {

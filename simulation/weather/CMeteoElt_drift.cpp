@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/time/GameClock.h"
 #include "simulation/weather/CMeteoElt.h"
@@ -72,14 +73,35 @@ void CMeteoElt::RestorePosition() {
   m_needsPlacement = 1;
 }
 
-CObjQRN* CMeteoElt::ResolveBox() {
-  if (!m_box && m_boxId != 0) m_box = NodRef<CObjQRN>::Retain(CObjQRN::FindById(static_cast<std::int32_t>(m_boxId)));
+CPrimitiveBox* CMeteoElt::ResolveBox() {
+  if (!m_box && m_boxId != 0) {
+    CObjQRN* found = CObjQRN::FindById(static_cast<std::int32_t>(m_boxId));
+    if (found != nullptr && found->IsKindOf(CPrimitiveBox::ClassRecord()->classId) != 0) {
+      m_box = NodRef<CPrimitiveBox>::Retain(static_cast<CPrimitiveBox*>(found));
+    }
+  }
   return m_box.Get();
 }
 
 CRepere* CMeteoElt::BoxFrame() {
-  CObjQRN* box = ResolveBox();
+  CPrimitiveBox* box = ResolveBox();
   return box != nullptr ? CRepere::FromLink(box->GetFrame()) : nullptr;
 }
 
-bool CMeteoElt::PlaceInBox(float) { return false; }
+bool CMeteoElt::PlaceInBox(float shift) {
+  CRepere* frame = Frame();
+  CRepere* boxFrame = BoxFrame();
+  if (frame == nullptr || boxFrame == nullptr) return false;
+  const BoxCorners corners = m_box->GetCorners();
+  CVect3 g(simulation::SeededRandomRange(corners.max.x, corners.min.x), 0.0f,
+           simulation::SeededRandomRange(corners.max.z, corners.min.z));
+  // Moved back upwind by the way it would have drifted.
+  if (const CMeteoView* view = CMeteoView::GetWindView(); view != nullptr && shift != 0.0f) {
+    g.x -= std::sin(view->GetDirection()) * shift;
+    g.z += std::cos(view->GetDirection()) * shift;
+  }
+  CVect3 world;
+  boxFrame->TransformPoint(&world, g.x, g.y, g.z);
+  frame->SetPosition(world, framework::kWorldFrame, true);
+  return true;
+}
