@@ -35,6 +35,10 @@
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/weather/CBhvMeteo.h"
+#include "simulation/weather/CMeteoElt.h"
+#include "simulation/weather/CMeteoPoint.h"
+#include "simulation/weather/CMeteoView.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -65,7 +69,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvVoile", nullptr),
     Row("CBhvCameraLinked", nullptr),
     Row("CBhvAssiette", nullptr),
-    Row("CBhvMeteo", nullptr),
+    Row("CBhvMeteo", &CreateClassInstance<CBhvMeteo>),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
     Row("CBhvTimer", nullptr),
     Row("CBhvStartSound", nullptr),
@@ -86,9 +90,9 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CMerTraine", nullptr),
     Row("CEquipe", nullptr),
     Row("CEquipier", nullptr),
-    Row("CMeteoElt", nullptr),
-    Row("CMeteoPoint", nullptr),
-    Row("CMeteoView", nullptr),
+    Row("CMeteoElt", &CreateClassInstance<CMeteoElt>),
+    Row("CMeteoPoint", &CreateClassInstance<CMeteoPoint>),
+    Row("CMeteoView", &CreateClassInstance<CMeteoView>),
     Row("CPartie", &CreateClassInstance<CPartie>),
     EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
     EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),

@@ -31,6 +31,7 @@
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/basegen/WeatherContent.h"
 
 namespace basegen {
 namespace {
@@ -173,6 +174,7 @@ bool FillSite(CRepere& root) {
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
       ->SetColour(kAmbientColour[0], kAmbientColour[1], kAmbientColour[2], kAmbientColour[3]);
+  AddSiteWeather(root, CObjGDB::NewId());
   return true;
 }
 
