@@ -5,6 +5,7 @@
 
 #include "framework/math/RandomRange.h"
 #include "framework/time/GameClock.h"
+#include "simulation/boat/CBateau.h"
 #include "simulation/weather/CMeteoView.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr unsigned kFirstOneStepClass = 8;
 constexpr unsigned kFirstTwoStepClass = 10;
 // The random part of a step is drawn in tenths of a degree, up to this many.
 constexpr float kMaxTenths = 65535.0f;
-
-float SmoothStep(float edge0, float edge1, float x) {
-  if (x < edge0) return 0.0f;
-  if (x >= edge1) return 1.0f;
-  const float u = (x - edge0) / (edge1 - edge0);
-  return u * u * (3.0f - 2.0f * u);
-}
 
 float DrawSide() { return framework::RandomInt(0, 1) == 1 ? -1.0f : 1.0f; }
 
@@ -73,7 +67,7 @@ float CMeteoView::UpdateWindShift() {
   for (auto it = m_shifts.rbegin(); it != m_shifts.rend(); ++it) {
     if (t < it->start) break;
     if (t < it->end) {
-      const float r = SmoothStep(it->start, it->end, t) * it->angle;
+      const float r = CBateau::SmoothStep(it->start, it->end, t) * it->angle;
       m_accumulatedShift += r - m_lastShiftValue;
       m_lastShiftValue = r;
       return r;

@@ -5,6 +5,7 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/ValueNoise.h"
 #include "framework/time/GameClock.h"
+#include "simulation/boat/CBateau.h"
 #include "simulation/weather/CMeteoView.h"
 #include "simulation/weather/WeatherMath.h"
 
@@ -170,4 +171,13 @@ void CMeteoView::Step() {
   });
 }
 
-float CMeteoView::ShadowFactorAt(float, float) { return 1.0f; }
+float CMeteoView::ShadowFactorAt(float x, float z) {
+  float factor = 1.0f;
+  for (int i = CBateau::GetBoatCount() - 1; i >= 0; --i) {
+    CBateau* boat = CBateau::GetBoat(i);
+    float directionChange = 0.0f;
+    float speedFactor = 1.0f;
+    if (boat != nullptr && boat->GetWindShadow(x, z, &directionChange, &speedFactor)) factor *= speedFactor;
+  }
+  return factor;
+}
