@@ -51,7 +51,7 @@ TEST_F(MeteoEltTest, ScalingAZoneByTwoScalesItsExtentsAndItsPoints) {
   EXPECT_EQ(scale.x, 2.0f);
   EXPECT_EQ(scale.y, 1.0f);
   EXPECT_EQ(scale.z, 2.0f);
-  const CVect3 p = WorldPosition(point);
+  const CVect3 p = Position(point);
   EXPECT_NEAR(p.x, 120.0f, 1e-3f);
   EXPECT_NEAR(p.z, 140.0f, 1e-3f);
   EXPECT_FLOAT_EQ(point->GetCoreSize(), 400.0f);
@@ -74,7 +74,7 @@ TEST_F(MeteoEltTest, DriftingZoneWithoutABoxOnlyDriftsWithTheWind) {
   zone->SetDriftOffset(2.0f);
   SetClock(1000, 0);
   zone->Drift(8.0f, 0.5f, 0.25f);  // k = 10
-  const CVect3 p = WorldPosition(zone);
+  const CVect3 p = Position(zone);
   EXPECT_NEAR(p.x, -5.0f, 1e-4f);
   EXPECT_NEAR(p.z, 2.5f, 1e-4f);
   EXPECT_EQ(zone->GetTimer(), 0.0f);

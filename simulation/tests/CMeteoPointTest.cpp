@@ -123,13 +123,13 @@ TEST_F(MeteoPointTest, MovingAndTurningAPointKeepsThePointsBelowInPlace) {
   CMeteoPoint* p0 = PlacePoint(FrameOf(zone), 100.0f, 100.0f);
   CMeteoPoint* p1 = PlacePoint(FrameOf(p0), 150.0f, 130.0f);
   FrameOf(p0)->SetPosition(CVect3(40.0f, 0.0f, 60.0f), framework::kWorldFrame, true);
-  const CVect3 kept = WorldPosition(p1);
+  const CVect3 kept = Position(p1);
   EXPECT_NEAR(kept.x, 150.0f, 1e-3f);
   EXPECT_NEAR(kept.z, 130.0f, 1e-3f);
 
   p0->SetDirection(Degrees(60));
   EXPECT_NEAR(p0->GetDirection(), Degrees(60), 1e-5f);
-  const CVect3 turned = WorldPosition(p1);
+  const CVect3 turned = Position(p1);
   EXPECT_NEAR(turned.x, 150.0f, 1e-2f);
   EXPECT_NEAR(turned.z, 130.0f, 1e-2f);
   // A requested tilt is refused: the point only turns about the vertical.

@@ -247,7 +247,7 @@ TEST_F(MeteoViewTest, MovingTheViewKeepsItsZonesInPlaceAndTheViewNeverTurns) {
   CMeteoView* view = QuietView();
   CMeteoElt* zone = PlaceZone(FrameOf(view), CMeteoElt::kModeAdding, 5.0f, 1.0f, 300.0f, 400.0f);
   FrameOf(view)->SetPosition(CVect3(-1000.0f, 0.0f, 50.0f), framework::kWorldFrame, true);
-  const CVect3 p = WorldPosition(zone);
+  const CVect3 p = Position(zone);
   EXPECT_NEAR(p.x, 300.0f, 1e-3f);
   EXPECT_NEAR(p.z, 400.0f, 1e-3f);
   FrameOf(view)->SetAngles(0.0f, 1.0f, 0.0f, -1, true);

@@ -41,7 +41,7 @@ class WeatherDriftTest : public WeatherFixture {
     zone->RestorePosition();
     simulation::SetDriftSeed(seed);
     view->Step();
-    return WorldPosition(zone);
+    return Position(zone);
   }
 
   CMeteoView* view = nullptr;
@@ -52,7 +52,7 @@ TEST_F(WeatherDriftTest, AZoneOfPeriodSixtyGrowsHoldsFadesAndJumps) {
   zone->SetDrift(true, kBoxId, 60.0f, 0.0f);
   simulation::SetDriftSeed(42);
   view->Step();
-  ASSERT_TRUE(InBox(WorldPosition(zone))) << WorldPosition(zone).x << " " << WorldPosition(zone).z;
+  ASSERT_TRUE(InBox(Position(zone))) << Position(zone).x << " " << Position(zone).z;
   EXPECT_EQ(zone->GetTimer(), 0.0f);
   EXPECT_EQ(zone->GetExtentX(), 100.0f);
 
@@ -73,9 +73,9 @@ TEST_F(WeatherDriftTest, AZoneOfPeriodSixtyGrowsHoldsFadesAndJumps) {
     EXPECT_NEAR(zone->GetExtentX(), 100.0f * s.scale, 1e-2f) << s.second;
   }
   // It has drifted away downwind, then jumps back into its box at a hundredth of its size.
-  EXPECT_FALSE(InBox(WorldPosition(zone)));
+  EXPECT_FALSE(InBox(Position(zone)));
   view->Step();
-  EXPECT_TRUE(InBox(WorldPosition(zone)));
+  EXPECT_TRUE(InBox(Position(zone)));
   EXPECT_EQ(zone->GetTimer(), 0.0f);
   EXPECT_NEAR(ZoneScale(), 0.01f, 1e-6f);
 }
@@ -106,16 +106,16 @@ TEST_F(WeatherDriftTest, ARestartPutsTheZonesBackAndPlacesThemAgain) {
   simulation::SetDriftSeed(42);
   view->Step();
   view->SaveMovingPositions();
-  const CVect3 saved = WorldPosition(zone);
+  const CVect3 saved = Position(zone);
   for (int i = 0; i < 10; ++i) view->Step();
-  ASSERT_NE(WorldPosition(zone).x, saved.x);
+  ASSERT_NE(Position(zone).x, saved.x);
   view->RestoreMovingPositions();
-  EXPECT_EQ(WorldPosition(zone).x, saved.x);
-  EXPECT_EQ(WorldPosition(zone).z, saved.z);
+  EXPECT_EQ(Position(zone).x, saved.x);
+  EXPECT_EQ(Position(zone).z, saved.z);
   EXPECT_EQ(zone->GetTimer(), 0.0f);
   simulation::SetDriftSeed(42);
   view->Step();
-  EXPECT_EQ(WorldPosition(zone).x, saved.x);
+  EXPECT_EQ(Position(zone).x, saved.x);
 }
 
 TEST_F(WeatherDriftTest, ABoxThatIsNoBoxPrimitiveIsNoDriftBox) {
@@ -125,7 +125,7 @@ TEST_F(WeatherDriftTest, ABoxThatIsNoBoxPrimitiveIsNoDriftBox) {
   zone->SetDrift(true, kBoxId + 1, 60.0f, 0.0f);
   view->Step();
   EXPECT_EQ(zone->GetTimer(), 0.0f);
-  EXPECT_FALSE(InBox(WorldPosition(zone)));
+  EXPECT_FALSE(InBox(Position(zone)));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Test support of the weather tests: the scene fixture with the factory rows of the engine-side
-// frame and the weather classes, the weather folder, frames placed in a tree the test holds, and
-// the game clock stepped by hand.
+// Test support of the weather tests: the simulation's scene fixture with the factory rows of the
+// weather classes, the weather folder, frames placed in a tree the test holds, and the game clock
+// stepped by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,18 +12,18 @@
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/time/GameClock.h"
+#include "simulation/tests/SimulationTestSupport.h"
 #include "simulation/weather/CBhvMeteo.h"
 #include "simulation/weather/CMeteoElt.h"
 #include "simulation/weather/CMeteoPoint.h"
 #include "simulation/weather/CMeteoView.h"
 #include "simulation/weather/WeatherMath.h"
-#include "tests/support/BehaviourFixture.h"
 
 namespace weather_test {
 
 using framework::CVect3;
 
-inline constexpr float kPi = 3.14159265f;
+using simulation_test::kPi;
 inline constexpr float kTwoPi = 2.0f * kPi;
 
 inline float Degrees(float d) { return d * kPi / 180.0f; }
@@ -36,16 +36,15 @@ inline float AngleDifference(float a, float b) {
   return d;
 }
 
-// The behaviour fixture with the weather folder, the factory rows of the engine-side frame and the
-// weather classes, a root frame at the origin, and the clock's frame time and race start set by
-// hand. Registries, the global views and the clock are emptied afterwards.
-class WeatherFixture : public behaviour_test::BehaviourFixture {
+// The simulation fixture with the weather folder, the factory rows of the weather classes, a root
+// frame at the origin, and the clock's frame time and race start set by hand. The tree goes and
+// the clock is reset afterwards.
+class WeatherFixture : public simulation_test::SimulationFixture {
  protected:
   void SetUp() override {
-    BehaviourFixture::SetUp();
+    SimulationFixture::SetUp();
     std::filesystem::create_directories(Base() / "atom" / "weather");
     folders.folders[5] = "atom/weather/";
-    Make<CGMRepere>(framework::ClassIdOf("CRepere"));
     Make<CBhvMeteo>(framework::ClassIdOf("CBhvMeteo"));
     Make<CMeteoElt>(framework::ClassIdOf("CMeteoElt"));
     Make<CMeteoPoint>(framework::ClassIdOf("CMeteoPoint"));
@@ -56,14 +55,7 @@ class WeatherFixture : public behaviour_test::BehaviourFixture {
   void TearDown() override {
     m_root.Reset();
     SetClock(0, 0);
-    CObjQRN::ClearRegistry();
-    CObjGDB::ClearRegistry();
-    BehaviourFixture::TearDown();
-  }
-
-  template <class T>
-  void Make(std::uint32_t classId) {
-    factory.makers[classId] = [] { return new T(); };
+    SimulationFixture::TearDown();
   }
 
   CGMRepere* Root() { return m_root.Get(); }
@@ -101,12 +93,6 @@ class WeatherFixture : public behaviour_test::BehaviourFixture {
     zone->SetSizeX(size);
     zone->SetSizeZ(size);
     return Place(zone, parent, x, z);
-  }
-  static CRepere* FrameOf(CObjQRN* object) { return CRepere::FromLink(object->GetFrame()); }
-  static CVect3 WorldPosition(CObjQRN* object) {
-    CVect3 p;
-    object->GetFrame()->GetPosition(&p, framework::kWorldFrame);
-    return p;
   }
   // The frame time the next steps read and the race time now, in milliseconds.
   static void SetClock(int frameMs, int raceMs) {

@@ -28,6 +28,7 @@
 #include "simulation/sea/CDecors.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/AttachObject.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
@@ -98,14 +99,6 @@ CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
   frame->Init(name, &parent);
   frame->SetPosition(position, framework::kWorldFrame, true);
   return frame;
-}
-
-// Attaches a new object (count 0) under name to the frame, which takes the reference; the object.
-template <class Object>
-Object* Attach(Object* object, const char* name, CRepere* frame) {
-  object->AddRef();
-  object->Init(name, frame);
-  return object;
 }
 
 // Every part of the scenery's graphics gets the texture of that name, loaded into the global

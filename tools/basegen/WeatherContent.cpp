@@ -7,6 +7,7 @@
 #include "simulation/weather/CMeteoElt.h"
 #include "simulation/weather/CMeteoPoint.h"
 #include "simulation/weather/CMeteoView.h"
+#include "tools/basegen/AttachObject.h"
 
 namespace basegen {
 namespace {
@@ -49,14 +50,6 @@ CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
   frame->Release();
   frame->SetPosition(position, framework::kWorldFrame, false);
   return frame;
-}
-
-// Attaches a new object (count 0) under its name to the frame, which takes the reference.
-template <class Object>
-Object* Attach(Object* object, const char* name, CRepere* frame) {
-  object->AddRef();
-  object->Init(name, frame);
-  return object;
 }
 
 CMeteoView* AddView(CRepere& root, const char* name, int kind, float speed, float direction) {
