@@ -3,7 +3,7 @@
 # default race site once after its start, draws its frames and saves its own screenshot, which
 # must be a 24-bit TGA of the frame holding more than one colour, whose top band (the fly-by camera
 # sees only sky there) shows the sky's blue texture: drawn without it, the white sky mesh lit by
-# the sun comes out near white.
+# the sun comes out near white; and that shows the sun as a few near-white pixels.
 # Usage: RaceSceneTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -49,4 +49,7 @@ read -r blue green red < <(tail -c +$((19 + skip)) "$shot" | head -c $((rows * w
   od -An -v -tu1 -w3 | awk '{ b += $1; g += $2; r += $3; n++ } END { printf "%d %d %d\n", b / n, g / n, r / n }')
 [ $(((blue + green + red) / 3)) -lt 200 ] && [ $((blue - red)) -ge 60 ] ||
   fail "the sky is not textured: its mean colour is red $red, green $green, blue $blue"
+# The sun, in the fly-by camera's view up and to the side, is the only near-white thing drawn.
+sunlit=$(tail -c +19 "$shot" | od -An -v -tu1 -w3 | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }')
+[ "$sunlit" -ge 4 ] || fail "the sun does not show: $sunlit near-white pixels"
 echo "race scene drawn: $shot (sky red $red, green $green, blue $blue)"
