@@ -3,7 +3,7 @@
 # default race site once after its start, draws its frames and saves its own screenshot, which
 # must be a 24-bit TGA of the frame holding more than one colour, whose top band (the fly-by camera
 # sees only sky there) shows the sky's blue texture: drawn without it, the white sky mesh lit by
-# the sun comes out near white; and that shows the sun as a few near-white pixels.
+# the sun comes out near white. The sun, too, must show as a few near-white pixels.
 # Usage: RaceSceneTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
