@@ -60,26 +60,48 @@ class CapturingGl : public platform::gl::GlCalls {
   }
   std::size_t TriangleCount() const { return m_triangles.size() / 3; }
 
-  void Enable(GLenum c) override { Forward([=](GlCalls& g) { g.GlCalls::Enable(c); }); }
-  void Disable(GLenum c) override { Forward([=](GlCalls& g) { g.GlCalls::Disable(c); }); }
-  void ShadeModel(GLenum m) override { Forward([=](GlCalls& g) { g.GlCalls::ShadeModel(m); }); }
-  void PolygonMode(GLenum f, GLenum m) override { Forward([=](GlCalls& g) { g.GlCalls::PolygonMode(f, m); }); }
-  void ClearDepth(GLclampd d) override { Forward([=](GlCalls& g) { g.GlCalls::ClearDepth(d); }); }
+  void Enable(GLenum c) override {
+    Forward([=](GlCalls& g) { g.GlCalls::Enable(c); });
+  }
+  void Disable(GLenum c) override {
+    Forward([=](GlCalls& g) { g.GlCalls::Disable(c); });
+  }
+  void ShadeModel(GLenum m) override {
+    Forward([=](GlCalls& g) { g.GlCalls::ShadeModel(m); });
+  }
+  void PolygonMode(GLenum f, GLenum m) override {
+    Forward([=](GlCalls& g) { g.GlCalls::PolygonMode(f, m); });
+  }
+  void ClearDepth(GLclampd d) override {
+    Forward([=](GlCalls& g) { g.GlCalls::ClearDepth(d); });
+  }
   void ClearColor(GLclampf r, GLclampf gr, GLclampf b, GLclampf a) override {
     Forward([=](GlCalls& g) { g.GlCalls::ClearColor(r, gr, b, a); });
   }
-  void Clear(GLbitfield m) override { Forward([=](GlCalls& g) { g.GlCalls::Clear(m); }); }
-  void DepthFunc(GLenum f) override { Forward([=](GlCalls& g) { g.GlCalls::DepthFunc(f); }); }
-  void BlendFunc(GLenum s, GLenum d) override { Forward([=](GlCalls& g) { g.GlCalls::BlendFunc(s, d); }); }
-  void MatrixMode(GLenum m) override { Forward([=](GlCalls& g) { g.GlCalls::MatrixMode(m); }); }
-  void LoadIdentity() override { Forward([](GlCalls& g) { g.GlCalls::LoadIdentity(); }); }
+  void Clear(GLbitfield m) override {
+    Forward([=](GlCalls& g) { g.GlCalls::Clear(m); });
+  }
+  void DepthFunc(GLenum f) override {
+    Forward([=](GlCalls& g) { g.GlCalls::DepthFunc(f); });
+  }
+  void BlendFunc(GLenum s, GLenum d) override {
+    Forward([=](GlCalls& g) { g.GlCalls::BlendFunc(s, d); });
+  }
+  void MatrixMode(GLenum m) override {
+    Forward([=](GlCalls& g) { g.GlCalls::MatrixMode(m); });
+  }
+  void LoadIdentity() override {
+    Forward([](GlCalls& g) { g.GlCalls::LoadIdentity(); });
+  }
   void Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) override {
     Forward([=](GlCalls& g) { g.GlCalls::Ortho(l, r, b, t, n, f); });
   }
   void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) override {
     Forward([=](GlCalls& g) { g.GlCalls::Viewport(x, y, w, h); });
   }
-  void Flush() override { Forward([](GlCalls& g) { g.GlCalls::Flush(); }); }
+  void Flush() override {
+    Forward([](GlCalls& g) { g.GlCalls::Flush(); });
+  }
   void BindTexture(GLenum target, GLuint name) override {
     Forward([=](GlCalls& g) { g.GlCalls::BindTexture(target, name); });
   }
