@@ -15,6 +15,7 @@
 #include "input/KeyNames.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/KeyCodes.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ void CCommandManager::HandleHelmToggles() {
 
 void CCommandManager::StartGlide(int target) {
   if (m_playerBoat == nullptr) return;
-  const int difference = std::abs(target - m_playerBoat->GetHelm());
+  const int difference = std::abs(target - m_playerBoat->GetRudder());
   if (difference == 0) return;
   m_glideTarget = target;
   // Long enough to last until the offset reaches 0, which is what ends a glide.
@@ -191,8 +192,8 @@ void CCommandManager::StartGlide(int target) {
 void CCommandManager::ApplyAnalogHelm() {
   if (m_race->IsPaused() || m_playerBoat == nullptr) return;
   if (m_mouseHelm && m_analogX != 0) {
-    SetHelm(
-        static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor + static_cast<float>(m_playerBoat->GetHelm())));
+    SetHelm(static_cast<int>(static_cast<float>(m_analogX) * m_mouseFactor +
+                             static_cast<float>(m_playerBoat->GetRudder())));
   }
   if (m_joystickHelm) SetHelm(-m_analogX);
   if (m_glideTime <= 0) return;
@@ -203,7 +204,7 @@ void CCommandManager::ApplyAnalogHelm() {
     m_playerBoat->SetRudder(m_glideTarget, false);
     return;
   }
-  const int offset = m_playerBoat->GetHelm() - m_glideTarget;
+  const int offset = m_playerBoat->GetRudder() - m_glideTarget;
   const float towardsZero = offset <= 0 ? 1.0f : -1.0f;
   int next = static_cast<int>(static_cast<float>(offset) + kGlideRate * seconds * towardsZero);
   if (offset == 0 || (offset < 0) != (next < 0) || next == 0) {
@@ -217,14 +218,13 @@ bool CCommandManager::HandleSteering(int direction) {
   if (m_mouseHelm || m_joystickHelm) return false;
   m_keyHold = std::min(m_keyHold, kMaxKeyHold);
   const int step = static_cast<int>((kMaxSteerStep - 1.0f) / 2.0f * m_keyHold + 1.0f);
-  SetHelm(m_playerBoat->GetHelm() + direction * step);
+  SetHelm(m_playerBoat->GetRudder() + direction * step);
   m_sameDirection = m_lastSteerDirection == direction;
   m_lastSteerDirection = direction;
   m_keyHold += static_cast<float>(FrameSeconds());
   return true;
 }
 
-// SEAM(simulation): the player boat's helm, tack, spinnaker and sheets
 bool CCommandManager::HandleBoatCommand(int id) {
   if (m_playerBoat == nullptr || m_race->IsPaused() || m_race->IsFlyby()) return false;
   switch (id) {
@@ -236,7 +236,7 @@ bool CCommandManager::HandleBoatCommand(int id) {
     case kCmdSteerLeft: return HandleSteering(+1);
     case kCmdSteerRight: return HandleSteering(-1);
     case kCmdSpinnaker:
-      for (SpinnakerManoeuvre manoeuvre : {kSpinnakerLower, kSpinnakerHoist, kSpinnakerPrepare}) {
+      for (int manoeuvre : {CBateau::kSpiLower, CBateau::kSpiHoist, CBateau::kSpiPrepare}) {
         if (m_playerBoat->CanSpinnakerManoeuvre(manoeuvre)) m_playerBoat->SetSpinnakerManoeuvre(manoeuvre);
       }
       return true;

@@ -9,7 +9,7 @@
 #include "framework/math/CVect3.h"
 #include "framework/objects/CMsg.h"
 
-class BoatLink;
+class CBateau;
 class CameraRigLink;
 class ChatLink;
 class CQRNEngine;
@@ -147,7 +147,7 @@ class CCommandManager : public CMsg {
   float m_mouseFactor = 1.0f;
   // Refreshed every frame.
   CPartie* m_race = nullptr;
-  BoatLink* m_playerBoat = nullptr;
+  CBateau* m_playerBoat = nullptr;
   // Quick-message combinations held last frame: each sends once per press.
   std::array<bool, 9> m_quickHeld{};
   // Camera handling between frames.

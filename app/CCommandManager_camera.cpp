@@ -5,6 +5,7 @@
 #include "app/CCommandManager.h"
 
 #include "app/CQRNEngine.h"
+#include "simulation/boat/CBateau.h"
 
 using framework::CVect3;
 
@@ -37,6 +38,19 @@ int ModeOf(int id) {
 
 float Distance(const CVect3& a, const CVect3& b) { return std::sqrt((a - b).LengthSquared()); }
 
+// The height of the boat frame's world position; 0 without a frame.
+float FrameHeight(const CBateau& boat) {
+  CVect3 position;
+  if (framework::FrameLink* frame = boat.GetFrame()) frame->GetPosition(&position, framework::kWorldFrame);
+  return position.y;
+}
+
+// The racing rules' side value of the boat (1 puts camera 0 at negative x); -1 without data.
+int RulesSide(const CBateau&) {
+  // SEAM(race): CISAFDataCache side — the racing rules keep the boat's side of the course.
+  return -1;
+}
+
 }  // namespace
 
 bool CCommandManager::HandleCameraCommand(int id) {
@@ -67,15 +81,15 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (!m_engine->HasCurrentCamera()) return false;
   const int mode = ModeOf(id);
   consumed = consumed || mode != kModeNone;
-  // SEAM(simulation): GetCameraRig, and the boat's camera values
+  // SEAM(simulation): GetCameraRig
   CameraRigLink* rig = m_engine->GetCameraRig();
   if (rig == nullptr) return consumed;
-  const float frameHeight = m_playerBoat->GetFrameHeight();
+  const float frameHeight = FrameHeight(*m_playerBoat);
   if (m_playerBoat->TakeCameraRefresh() || cameraChanged) {
     m_savedCameraOffset = rig->GetCameraOffset();
     rig->SetCameraHeight(frameHeight + m_savedCameraOffset.y);
   }
-  const int side = m_playerBoat->GetRulesSide();
+  const int side = RulesSide(*m_playerBoat);
   if (!m_cameraRotating && m_engine->GetCurrentCamera() == 0 && side >= 0) {
     // Camera 0 sits on the boat's side of the course.
     CVect3 offset = rig->GetCameraOffset();
@@ -97,7 +111,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
 }
 
 void CCommandManager::ApplyCameraMode(int mode, CameraRigLink& rig) {
-  const float frameHeight = m_playerBoat->GetFrameHeight();
+  const float frameHeight = FrameHeight(*m_playerBoat);
   switch (mode) {
     case kModeSwingBack:
     case kModeSwing: {

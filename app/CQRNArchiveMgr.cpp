@@ -48,7 +48,6 @@ constexpr std::array<AtomFolder, 10> kAtomFolders{{
 
 constexpr std::array<std::string_view, 3> kTextureExtensions{".tga", ".bmp", ".pcx"};
 
-// The graphics class that suits a model file's extension; 0 for the other data files.
 // True when some folder archive of the tree below `node` holds a file whose key begins with
 // `prefix` (a folder key ending in '\').
 bool ArchiveHoldsPrefix(const framework::CDataFolder& node, const std::string& prefix) {

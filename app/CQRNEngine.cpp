@@ -26,6 +26,7 @@
 #include "platform/log/Log.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/window/SdlWindow.h"
+#include "simulation/boat/CBateau.h"
 #include "sound/CSound.h"
 #include "sound/CSoundEngine.h"
 
@@ -134,7 +135,9 @@ void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
   ::PlaySoundByName(std::string(name), loop, force);
 }
 
-void CQRNEngine::EaseAllSheets() {}
+void CQRNEngine::EaseAllSheets() {
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) CBateau::GetBoat(i)->SetSheetsEased(true);
+}
 
 NodRef<CNod> CQRNEngine::AcquireHudTexture(std::string_view name) {
   // Exactly one reference for the engine: AcquireTexture would add one more for a texture it
@@ -150,6 +153,7 @@ void CQRNEngine::ClearSceneRegistries() {
   CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
   CSound::ClearRegistry();
+  CBateau::ClearBoats();
   PatchRegistry().Clear();
 }
 
@@ -368,8 +372,11 @@ bool CQRNEngine::IsRaceStarted() {
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
-  // SEAM(simulation): CBateau::GetBoat (each boat's owner player id)
-  return {};
+  std::vector<std::uint32_t> owners;
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+    owners.push_back(static_cast<std::uint32_t>(CBateau::GetBoat(i)->GetNetPlayerId()));
+  }
+  return owners;
 }
 
 std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {

@@ -289,7 +289,7 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::R
   virtual void PlaySoundByName(std::string_view name, bool loop, bool force);
   // Makes the camera current when it is a registered camera.
   virtual void SetCurrentCamera(CNod* camera);
-  // SEAM(simulation): EaseAllSheets. Every boat of the boat registry eases its sheets.
+  // Every boat of the boat registry eases its sheets.
   virtual void EaseAllSheets();
   // Empties the registries of the scene: persistent objects, game objects and those of the
   // subsystems above (boats, cameras, lights, sounds, textures, patches).

@@ -34,6 +34,11 @@
 #include "motion/CQRNTrack.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/boat/CVoile.h"
+#include "simulation/crew/CEquipe.h"
+#include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CDecors.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
@@ -60,7 +65,7 @@ consteval FactoryRow EngineSideRow(std::string_view idClass, std::string_view ma
 // Boats and game sounds are the classes a peer's engine message may create.
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
-    Row("CBhvShipMovement", nullptr),
+    Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
     Row("CBhvMer", nullptr),
     Row("CBhvVoile", nullptr),
     Row("CBhvCameraLinked", nullptr),
@@ -77,15 +82,15 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvTraine", nullptr),
     Row("CBhvAvoid", nullptr),
     Row("CDecors", &CreateClassInstance<CDecors>),
-    Row("CBateau", nullptr, K::kOrdinary, true),
+    Row("CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true),
     Row("CBouee", nullptr),
     Row("CMer", nullptr),
-    Row("CVoile", nullptr),
+    Row("CVoile", &CreateClassInstance<CVoile>),
     Row("CParcours", nullptr),
     Row("CEltParcours", nullptr),
     Row("CMerTraine", nullptr),
-    Row("CEquipe", nullptr),
-    Row("CEquipier", nullptr),
+    Row("CEquipe", &CreateClassInstance<CEquipe>),
+    Row("CEquipier", &CreateClassInstance<CEquipier>),
     Row("CMeteoElt", nullptr),
     Row("CMeteoPoint", nullptr),
     Row("CMeteoView", nullptr),

@@ -3,6 +3,7 @@
 
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -68,13 +69,12 @@ void CQRNEngine::UpdateOverlays() {
 }
 
 void CQRNEngine::PlayCollisionSounds() {
-  // SEAM(simulation): IsEnabled, GetContactRecords, IsCapsized
+  // SEAM(simulation): IsEnabled, GetContactRecords
   CollisionManagerLink* collisions = GetCollisionManager();
   if (collisions == nullptr || !collisions->IsEnabled()) return;
   for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
     if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) continue;
-    // The boat's class is the simulation's boat, which BoatLink stands for until it is built.
-    auto* boat = static_cast<BoatLink*>(record.object);
+    auto* boat = static_cast<CBateau*>(record.object);
     if (boat->IsCapsized()) continue;
     for (int contact = 0; contact < record.contactCount; ++contact) {
       PlaySoundByName("Collision", false, true);

@@ -114,7 +114,7 @@ void CPartie::Clear() {
   m_raceStarted = false;
 }
 
-BoatLink* CPartie::GetPlayerBoat() {
+CBateau* CPartie::GetPlayerBoat() {
   race::RacePlayLink* play = race::GetPlayLink();
   // SEAM(race): the player's CBateau
   return play != nullptr ? play->GetPlayerBoat(*this) : nullptr;

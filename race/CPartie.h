@@ -11,7 +11,7 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CMsg.h"
 
-class BoatLink;
+class CBateau;
 class ChatLink;
 class CObjQRN;
 
@@ -114,7 +114,7 @@ class CPartie : public CMsg {
 
   // The play side (RacePublic.h); each answers nothing (null, false, 0) while it is absent.
   // The player's boat as the commands steer it (borrowed).
-  BoatLink* GetPlayerBoat();
+  CBateau* GetPlayerBoat();
   // The per-frame step, once per unpaused frame.
   void Tick();
   // The session's network command to a player (0 all).

@@ -10,7 +10,7 @@
 
 #include "framework/nod/CNod.h"
 
-class BoatLink;
+class CBateau;
 class CObjQRN;
 class CPartie;
 class ChatLink;
@@ -24,8 +24,8 @@ class RacePlayLink {
   // Loads the boat composite of the kind in flags (with the level bits) for the boat index; the
   // boat it added, or null.
   virtual CObjQRN* AddBoat(CPartie& session, std::uint32_t flags, int index) = 0;
-  // The boat interface of the session's player boat; null without one (borrowed).
-  virtual BoatLink* GetPlayerBoat(CPartie& session) = 0;
+  // The session's player boat; null without one (borrowed).
+  virtual CBateau* GetPlayerBoat(CPartie& session) = 0;
   // The session's per-frame step (resends, race time, collision exclusion).
   virtual void Tick(CPartie& session) = 0;
   // Sends the session's network command to a player (0 all); the transport's result.

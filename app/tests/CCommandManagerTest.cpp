@@ -19,6 +19,7 @@
 #include "input/CInputCommand.h"
 #include "input/CInputTrigger.h"
 #include "input/KeyNames.h"
+#include "simulation/boat/CBateau.h"
 #include "tests/support/InputTestSupport.h"
 
 namespace {
@@ -26,24 +27,14 @@ namespace {
 using input_test::InputRig;
 using namespace input_test::keys;
 
-class BoatDouble : public engine_test::FakeBoat {
- public:
-  int GetHelm() override { return helm; }
-  void SetRudder(int value, bool keepAutoTack) override {
-    if (!frozen) helm = value;
-    rudderCalls.push_back(value);
-  }
-  void StartAutoTack() override { ++tacks; }
-  bool CanSpinnakerManoeuvre(SpinnakerManoeuvre manoeuvre) override { return manoeuvre == kSpinnakerHoist; }
-  void SetSpinnakerManoeuvre(SpinnakerManoeuvre manoeuvre) override { manoeuvres.push_back(manoeuvre); }
-  void SetSheetsEased(bool eased) override { sheets.push_back(eased); }
-
-  int helm = 0;
+// The player's boat: a real boat, and the rudder values the frames gave it (one note per frame
+// that changed the rudder). With frozen the rudder is put back to 0 before each frame, so each
+// note is that frame's step.
+struct PlayerBoat {
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
   bool frozen = false;
   std::vector<int> rudderCalls;
-  int tacks = 0;
-  std::vector<int> manoeuvres;
-  std::vector<bool> sheets;
+  int helm() const { return boat->GetRudder(); }
 };
 
 // Types as the chat line does: each key's character through the keyboard's translation.
@@ -77,14 +68,14 @@ class ChatDouble : public ChatLink {
 // when asked.
 class RaceDouble : public engine_test::FakeSession {
  public:
-  explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = &boat; }
+  explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = player.boat.Get(); }
   bool TakePenaltyTurn(CPartie&) override { return true; }
   void EndFlyBy(CPartie& session) override {
     session.SetFlyby(false);
     ++flyByEnds;
   }
 
-  BoatDouble boat;
+  PlayerBoat player;
 };
 
 // A host of three players whose chat lines are kept instead of sent.
@@ -195,10 +186,14 @@ class CommandManagerTest : public testing::Test {
     rig.source.ReleaseAll();
     for (int key : keys) rig.source.Press(key);
     rig.Poll();
+    PlayerBoat& player = Boat();
+    if (player.frozen) player.boat->SetRudder(0, false);
+    const int before = player.helm();
     commands.ProcessFrame();
+    if (player.helm() != before) player.rudderCalls.push_back(player.helm());
   }
   void InNetworkSession() { engine.JoinNetwork(network); }
-  BoatDouble& Boat() { return engine.race.boat; }
+  PlayerBoat& Boat() { return engine.race.player; }
 
   InputRig rig;
   framework::GameClock clock{[] { return std::int64_t{0}; }};
@@ -273,9 +268,9 @@ TEST_F(CommandManagerTest, HeldSteeringStepGrowsToTenPerFrame) {
 TEST_F(CommandManagerTest, HeldSteeringNeverLeavesTheHelmRange) {
   std::vector<int> steps;
   for (int frame = 0; frame < 150; ++frame) {
-    const int before = Boat().helm;
+    const int before = Boat().helm();
     Frame({kLeft});
-    steps.push_back(Boat().helm - before);
+    steps.push_back(Boat().helm() - before);
   }
   for (int value : Boat().rudderCalls) {
     EXPECT_GE(value, -70);
@@ -286,18 +281,18 @@ TEST_F(CommandManagerTest, HeldSteeringNeverLeavesTheHelmRange) {
   const auto firstDropped = std::find(steps.begin(), steps.end(), 0);
   ASSERT_NE(firstDropped, steps.end());
   EXPECT_TRUE(std::all_of(firstDropped, steps.end(), [](int step) { return step == 0; }));
-  EXPECT_GT(Boat().helm, 60);
-  EXPECT_LE(Boat().helm, 70);
+  EXPECT_GT(Boat().helm(), 60);
+  EXPECT_LE(Boat().helm(), 70);
 
   for (int frame = 0; frame < 200; ++frame) Frame({kRight});
-  EXPECT_LT(Boat().helm, -60);
+  EXPECT_LT(Boat().helm(), -60);
   for (int value : Boat().rudderCalls) EXPECT_GE(value, -70);
 }
 
 TEST_F(CommandManagerTest, PresetGlidesToExactly45) {
   Frame({kB});
   for (int frame = 0; frame < 30; ++frame) Frame({});
-  EXPECT_EQ(Boat().helm, 45);
+  EXPECT_EQ(Boat().helm(), 45);
   ASSERT_FALSE(Boat().rudderCalls.empty());
   for (int value : Boat().rudderCalls) {
     EXPECT_GE(value, 0);
@@ -316,27 +311,46 @@ TEST_F(CommandManagerTest, MouseHelmLeavesArrowKeysIdleButNotOtherBoatKeys) {
   EXPECT_TRUE(Boat().rudderCalls.empty());
   Frame({57});  // Space
   Frame({29});  // Left Ctrl
-  EXPECT_EQ(Boat().tacks, 1);
-  EXPECT_EQ(Boat().manoeuvres, std::vector<int>{1});
+  EXPECT_EQ(Boat().boat->GetTackKind(), CBateau::kTackThroughWind);
+  EXPECT_EQ(Boat().boat->GetSpinnakerRequested(), CBateau::kSpiPrepare) << "from none only a prepare is allowed";
   rig.source.Move(4, 0);
   Frame({});
-  EXPECT_EQ(Boat().helm, 4);
+  EXPECT_EQ(Boat().helm(), 4);
   commands.SetMouseInvert(true);
   rig.source.Move(4, 0);
   Frame({});
-  EXPECT_EQ(Boat().helm, 0);
+  EXPECT_EQ(Boat().helm(), 0);
   const float half = 0.5f;
   commands.SetMouseSensitivity(&half);
   EXPECT_FLOAT_EQ(commands.GetMouseFactor(), -0.5f);
+}
+
+TEST_F(CommandManagerTest, HelmTackSpinnakerAndSheetKeysActOnThePlayersBoat) {
+  CBateau& boat = *Boat().boat;
+  Frame({kLeft});
+  EXPECT_EQ(boat.GetRudder(), 1);
+  Frame({});
+  Frame({57});  // Space: the automatic tack
+  EXPECT_EQ(boat.GetTackKind(), CBateau::kTackThroughWind);
+  Frame({29});  // Left Ctrl: the first allowed of lower, hoist and prepare
+  EXPECT_EQ(boat.GetSpinnakerRequested(), CBateau::kSpiPrepare);
+  Frame({74});  // keypad minus: sheets eased
+  EXPECT_TRUE(boat.AreSheetsEased());
+  Frame({78});  // keypad plus: sheets trimmed
+  EXPECT_FALSE(boat.AreSheetsEased());
+  Frame({kB});
+  for (int frame = 0; frame < 30; ++frame) Frame({});
+  EXPECT_EQ(boat.GetRudder(), 45);
+  EXPECT_NEAR(boat.GetTurnRadius(), boat.ComputeTurnRadius(45), 1e-4f) << "the boat turns with its rudder";
 }
 
 TEST_F(CommandManagerTest, SetHelmDropsValuesOutsideTheRange) {
   Frame({});
   commands.SetHelm(71);
   commands.SetHelm(-71);
-  EXPECT_TRUE(Boat().rudderCalls.empty());
+  EXPECT_EQ(Boat().helm(), 0);
   commands.SetHelm(-70);
-  EXPECT_EQ(Boat().rudderCalls, std::vector<int>{-70});
+  EXPECT_EQ(Boat().helm(), -70);
   EXPECT_TRUE(commands.SetHelmInput(2));
   EXPECT_FALSE(commands.IsMouseHelm());
   EXPECT_FALSE(commands.SetHelmInput(1));
@@ -460,7 +474,7 @@ TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   rig.Poll();
   commands.ProcessFrame();
   EXPECT_EQ(chat.text, "Ab");
-  EXPECT_TRUE(Boat().rudderCalls.empty());
+  EXPECT_EQ(Boat().helm(), 0);
   Frame({kReturn});
   EXPECT_FALSE(engine.race.IsTyping());
   EXPECT_EQ(network.sent, std::vector<std::string>{"Ab"});

@@ -15,6 +15,7 @@
 #include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
+#include "simulation/boat/CBateau.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine_test {
@@ -115,8 +116,8 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
-  FakeBoat boat;
-  Session().playerBoat = &boat;
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  Session().playerBoat = boat.Get();
   struct Step {
     SDL_Scancode key;
     int camera;

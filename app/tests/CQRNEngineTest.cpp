@@ -23,6 +23,7 @@
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
+#include "simulation/boat/CBateau.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "tests/support/ImageFiles.h"
@@ -95,8 +96,12 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
 
 TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   MakeEngine(true);
+  engine->clearRegistries = true;
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->RegisterBoat();
   log.clear();
   EXPECT_EQ(engine->Stop(), 0);
+  EXPECT_EQ(CBateau::GetBoatCount(), 0) << "the boat registry is emptied with the scene's";
   const Log stopping(log.end() - 3, log.end());
   EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
@@ -457,8 +462,10 @@ class FrameFixture : public EngineFixture {
     ASSERT_TRUE(owner->AddBehaviour(behaviour));
     owner->ActivateBehaviour(behaviour);
     for (bool capsized : {false, true}) {
-      boats.push_back(new FakeBoat(capsized));
-      boats.back()->AddRef();
+      auto* boat = new CBateau();
+      boat->AddRef();
+      boat->SetCapsized(capsized, true);
+      boats.push_back(boat);
     }
     other = new FakeNode(log, "other");
     other->AddRef();
@@ -581,7 +588,10 @@ TEST_F(FrameFixture, SessionFinishedIsReportedOnce) {
 
 TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
   engine->GetSession()->SetFlyby(true);
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->RegisterBoat();
   engine->Run();
+  EXPECT_TRUE(boat->AreSheetsEased()) << "every registered boat eases its sheets";
   EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1);
   EXPECT_EQ(CountOf(log, "context.HideFlags"), 1);
   EXPECT_EQ(CountOf(log, "boats.EaseSheets"), 1);

@@ -134,28 +134,6 @@ class FakeCollisions : public CollisionManagerLink {
   Log& m_log;
 };
 
-// Reports the boat class id without being registered as a class.
-inline CNodClassRecord g_fakeBoatRecord{"CBateau", framework::ClassIdOf("CBateau"), nullptr, &CNod::ClassRecord,
-                                        nullptr};
-
-// A boat that takes no helm or sail change and never asks for a camera refresh.
-class FakeBoat : public BoatLink {
- public:
-  explicit FakeBoat(bool isCapsized = false) : capsized(isCapsized) {}
-  const CNodClassRecord* GetClassRecord() const override { return &g_fakeBoatRecord; }
-  bool IsCapsized() override { return capsized; }
-  int GetHelm() override { return 0; }
-  void SetRudder(int, bool) override {}
-  void StartAutoTack() override {}
-  bool CanSpinnakerManoeuvre(SpinnakerManoeuvre) override { return false; }
-  void SetSpinnakerManoeuvre(SpinnakerManoeuvre) override {}
-  void SetSheetsEased(bool) override {}
-  bool TakeCameraRefresh() override { return false; }
-  float GetFrameHeight() override { return 0.0f; }
-  int GetRulesSide() override { return -1; }
-  bool capsized;
-};
-
 // The race session with its play side: the per-frame step, network commands and fly-by ends
 // logged or counted, the player boat, chat and received lines the tests give or read; boats asked
 // for are noted by kind (none is made) and the referee's calls kept apart. While it exists it is
@@ -171,7 +149,7 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     boats.push_back(std::to_string(flags) + " " + std::to_string(index));
     return nullptr;
   }
-  BoatLink* GetPlayerBoat(CPartie&) override { return playerBoat; }
+  CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
   void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
   int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
@@ -191,7 +169,7 @@ class FakeSession : public CPartie, public race::RacePlayLink {
 
   int flyByEnds = 0;
   std::vector<std::string> chatLines;
-  BoatLink* playerBoat = nullptr;
+  CBateau* playerBoat = nullptr;
   ChatLink* chat = nullptr;
   bool indicatorsVisible = false;
   // The boats asked for: "flags index".
@@ -390,6 +368,8 @@ class TestEngine : public CQRNEngine {
   bool playGameSounds = false;
   // Whether the network engine the factory makes reports a lobby launch.
   bool lobbyLaunched = false;
+  // ClearSceneRegistries empties the real registries too.
+  bool clearRegistries = false;
   std::vector<std::string> boxes;
 
  protected:
@@ -422,8 +402,14 @@ class TestEngine : public CQRNEngine {
     m_log.push_back("play " + std::string(name));
     if (playGameSounds) CQRNEngine::PlaySoundByName(name, loop, force);
   }
-  void EaseAllSheets() override { m_log.push_back("boats.EaseSheets"); }
-  void ClearSceneRegistries() override { m_log.push_back("registries.Clear"); }
+  void EaseAllSheets() override {
+    m_log.push_back("boats.EaseSheets");
+    CQRNEngine::EaseAllSheets();
+  }
+  void ClearSceneRegistries() override {
+    m_log.push_back("registries.Clear");
+    if (clearRegistries) CQRNEngine::ClearSceneRegistries();
+  }
   void Render() override {
     m_log.push_back("Render");
     if (drawForReal) CQRNEngine::Render();

@@ -40,7 +40,7 @@ class RecordingArchive : public race::RaceArchiveLink {
 class RecordingPlay : public race::RacePlayLink {
  public:
   CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
-  BoatLink* GetPlayerBoat(CPartie&) override { return nullptr; }
+  CBateau* GetPlayerBoat(CPartie&) override { return nullptr; }
   void Tick(CPartie&) override {}
   int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
   void EndFlyBy(CPartie&) override {}

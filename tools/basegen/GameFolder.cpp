@@ -9,6 +9,7 @@
 #include "framework/io/CMainCatalog.h"
 #include "framework/io/ScreenRecord.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/BoatContent.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/MediaContent.h"
@@ -83,7 +84,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
          WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
          WriteCompositeContent(game, error) && WriteMusic(game, error) && WriteIntroMovie(game, error) &&
-         WriteReadMeFiles(game, error);
+         WriteReadMeFiles(game, error) && WriteBoatContent(game, error);
 }
 
 }  // namespace basegen

@@ -9,7 +9,7 @@
 
 namespace basegen {
 
-std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels) {
+std::vector<std::uint8_t> Tga32(int width, int height, const Bgra& pixels) {
   std::vector<std::uint8_t> file;
   platform::ByteWriter w(file);
   w.U8(0);
@@ -18,13 +18,15 @@ std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels) {
   w.Zeros(5);
   w.U16(0);
   w.U16(0);
-  w.U16(static_cast<std::uint16_t>(side));
-  w.U16(static_cast<std::uint16_t>(side));
+  w.U16(static_cast<std::uint16_t>(width));
+  w.U16(static_cast<std::uint16_t>(height));
   w.U8(32);
   w.U8(0x28);  // rows top first, 8 alpha bits
   w.Bytes(pixels);
   return file;
 }
+
+std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels) { return Tga32(side, side, pixels); }
 
 std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) {
   std::vector<std::uint8_t> file;

@@ -1,4 +1,4 @@
-// ImageFiles: the generator's square images as files: uncompressed 32-bit TGA with alpha (the
+// ImageFiles: the generator's images as files: uncompressed 32-bit TGA with alpha (the
 // game writes 24 bits only) and 24-bit BMP through the game's writer, written atomically.
 #pragma once
 
@@ -12,7 +12,8 @@ namespace basegen {
 // Pixels rows top first, four bytes each: blue, green, red, alpha.
 using Bgra = std::vector<std::uint8_t>;
 
-// An uncompressed 32-bit TGA of side x side pixels, rows top first.
+// An uncompressed 32-bit TGA of width x height pixels (side x side), rows top first.
+std::vector<std::uint8_t> Tga32(int width, int height, const Bgra& pixels);
 std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels);
 // A 24-bit BMP of side x side pixels (alpha dropped).
 std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModel.h"
@@ -48,7 +49,8 @@ CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   desc.green = part.green;
   desc.blue = part.blue;
   if (part.type == kProfileSheet) {
-    for (float value : kHullProfile) desc.profile[desc.profileCount++] = value;
+    const std::span<const float> profile = part.profile.empty() ? std::span<const float>(kHullProfile) : part.profile;
+    for (float value : profile) desc.profile[desc.profileCount++] = value;
   }
   return desc;
 }

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <span>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace basegen {
 
@@ -18,25 +17,27 @@ inline constexpr int kSphere = 2;
 inline constexpr int kTube = 3;
 inline constexpr int kProfileSheet = 6;
 
-// One object of a model: its primitive and colour (0 to 255). The first part is the root; the
-// others stand on the root's tip with ids 1, 2, ...
+// One object of a model: its primitive and colour (0 to 255), and the widths along a profile
+// sheet (none: the hull's taper). The first part is the root; the others stand on the root's tip
+// with ids 1, 2, ...
 struct ModelPart {
-  std::string_view name;
+  std::string name;
   int type;
   int rows;
   int points;
   float radiusFactor;
   float size;
   float red, green, blue;
+  std::vector<float> profile = {};
 };
 
 // A model: its name (the file title of both files), its objects, the texture (a title in the
 // base's data/texture/, empty for none) every mesh is drawn with, and whether its meshes are
 // seen from both sides.
 struct ModelSpec {
-  std::string_view name;
-  std::initializer_list<ModelPart> parts;
-  std::string_view texture;
+  std::string name;
+  std::vector<ModelPart> parts;
+  std::string texture;
   bool twoSided;
 };
 

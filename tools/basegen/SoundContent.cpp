@@ -28,7 +28,8 @@ namespace stdfs = std::filesystem;
 constexpr std::uint32_t kRate = 22050;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-constexpr std::array<std::string_view, 2> kSoundNames{"Collision", "Victory"};
+constexpr std::array<std::string_view, 8> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
+                                                      "AffalerSpi", "rangerSpi", "choquer",     "border"};
 
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
 std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
@@ -94,7 +95,58 @@ std::vector<std::int16_t> Fanfare() {
   });
 }
 
-std::vector<std::int16_t> Synthesize(std::string_view name) { return name == "Collision" ? Thud() : Fanfare(); }
+// A winch ratchet: clicks at `clicksPerSecond`, each a short ring at `pitch` Hz with a noise tick,
+// under a gentle fade.
+std::vector<std::int16_t> Ratchet(double seconds, double clicksPerSecond, double pitch, std::uint32_t seed) {
+  platform::RandomStream random(seed);
+  return Render(seconds, [&](double t) {
+    const double sinceClick = std::fmod(t, 1.0 / clicksPerSecond);
+    const double ring = std::exp(-sinceClick * 90.0);
+    const double noise = random.Next() / double(platform::kRandomMax) * 2.0 - 1.0;
+    const double fade = std::min(1.0, (seconds - t) * 8.0);
+    return fade * ring * (0.6 * std::sin(kTwoPi * pitch * sinceClick) + 0.35 * noise);
+  });
+}
+
+// A rope running out through a block: low-passed noise swelling and dying away, with a faint
+// hum of the sheave at `pitch` Hz.
+std::vector<std::int16_t> RopeRun(double seconds, double pitch, double smoothing, std::uint32_t seed) {
+  platform::RandomStream random(seed);
+  double low = 0.0;
+  return Render(seconds, [&](double t) {
+    const double noise = random.Next() / double(platform::kRandomMax) * 2.0 - 1.0;
+    low += smoothing * (noise - low);
+    const double swell = std::sin(std::numbers::pi * t / seconds);
+    return swell * (2.2 * low + 0.15 * std::sin(kTwoPi * pitch * t));
+  });
+}
+
+// The synthesis of each sound by name.
+struct Synthesis {
+  std::string_view name;
+  std::function<std::vector<std::int16_t>()> make;
+};
+
+const std::array<Synthesis, kSoundNames.size()>& Syntheses() {
+  static const std::array<Synthesis, kSoundNames.size()> table{{
+      {"Collision", Thud},
+      {"Victory", Fanfare},
+      {"PreparerSpi", [] { return Ratchet(0.6, 11.0, 900.0, 11); }},
+      {"HisserSpi", [] { return Ratchet(0.9, 18.0, 1250.0, 13); }},
+      {"AffalerSpi", [] { return RopeRun(0.9, 140.0, 0.08, 17); }},
+      {"rangerSpi", [] { return Ratchet(0.5, 7.0, 650.0, 19); }},
+      {"choquer", [] { return RopeRun(0.6, 220.0, 0.2, 23); }},
+      {"border", [] { return Ratchet(0.7, 14.0, 1050.0, 29); }},
+  }};
+  return table;
+}
+
+std::vector<std::int16_t> Synthesize(std::string_view name) {
+  for (const Synthesis& synthesis : Syntheses()) {
+    if (synthesis.name == name) return synthesis.make();
+  }
+  return {};
+}
 
 // Saves a sound object named `name` on its data file; the archive manager must hold the base.
 bool SaveSoundObject(std::string_view name, std::string* error) {

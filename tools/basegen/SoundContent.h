@@ -13,7 +13,7 @@ namespace basegen {
 // that name.
 std::span<const std::string_view> SoundNames();
 
-// Writes base/data/sound/<name>.wav (16-bit PCM mono, 22050 Hz, under a second, the same bytes
+// Writes base/data/sound/<name>.wav (16-bit PCM mono, 22050 Hz, at most a second, the same bytes
 // on every run) for each of SoundNames(), then saves a CGenericSound of each name into the base
 // through the archive manager, so its file lands in "atom/Sound/" and main.cat indexes it. `game`
 // holds "base/" with its folders and main.cat. The working folder is restored before returning.

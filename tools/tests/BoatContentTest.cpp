@@ -1,0 +1,191 @@
+// The generated boats: polars over the whole turn with their best VMG angles where sailors expect
+// them, the level bases' models and textures, the boat, sail and crew object files loading back
+// through the game's readers, and two runs writing the same bytes.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CQRNArchiveMgr.h"
+#include "engine3d/corvane/CCorvaneCore.h"
+#include "engine3d/corvane/CCorvaneModel.h"
+#include "engine3d/corvane/CCorvaneModelFile.h"
+#include "engine3d/corvane/CCorvaneObject.h"
+#include "engine3d/corvane/CCorvaneRow.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/services/ApplicationLinks.h"
+#include "platform/fs/Fs.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CVoile.h"
+#include "simulation/crew/CEquipe.h"
+#include "simulation/crew/CEquipier.h"
+#include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/BoatContent.h"
+#include "tools/tests/ClassRecordFactory.h"
+#include "tools/tests/GeneratedBoats.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr float kDegree = 3.14159265f / 180.0f;
+
+TEST(BoatPolarTest, BestAnglesLieNearFortyFiveUpwindAndOneFiftyDownwind) {
+  for (const basegen::BoatClass& c : basegen::BoatClasses()) {
+    NodRef<CBateau> boat = basegen::MakeBoat(c);
+    for (const int wind : {4, 8, 12, 18, 25}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(wind) + " kn");
+      const CBateau::VmgEntry& entry = boat->GetVmgEntry(wind);
+      EXPECT_GE(entry.upwind, 40.0f * kDegree);
+      EXPECT_LE(entry.upwind, 46.0f * kDegree);
+      EXPECT_GE(entry.downwind, 145.0f * kDegree);
+      EXPECT_LE(entry.downwind, 160.0f * kDegree);
+    }
+  }
+}
+
+TEST(BoatPolarTest, PolarsCoverTheTurnSymmetricallyWithCurvesFromFourToTwentyFiveKnots) {
+  const basegen::BoatClass& acup = *basegen::FindBoatClass("acup");
+  NodRef<CBateau> boat = basegen::MakeBoat(acup);
+  ASSERT_EQ(boat->GetPolarCount(), 2);
+  for (int p = 0; p < 2; ++p) {
+    const CVPP* polar = boat->GetPolar(p);
+    EXPECT_EQ(polar->GetConfig(), p + 1);
+    ASSERT_EQ(polar->GetCurveCount(), 8);
+    EXPECT_EQ(polar->GetCurve(0)->GetWindSpeed(), 4.0f);
+    EXPECT_EQ(polar->GetCurve(7)->GetWindSpeed(), 25.0f);
+    for (int i = 1; i < polar->GetCurveCount(); ++i) {
+      EXPECT_GT(polar->GetCurve(i)->GetWindSpeed(), polar->GetCurve(i - 1)->GetWindSpeed());
+    }
+    EXPECT_EQ(polar->Evaluate(0.0f, 12.0f), 0.0f) << "nothing head to wind";
+    for (int degree = 0; degree <= 360; ++degree) {
+      EXPECT_GE(polar->Evaluate(static_cast<float>(degree) * kDegree, 9.0f), 0.0f) << degree;
+    }
+    for (const float angle : {0.6f, 1.5f, 2.7f}) {
+      EXPECT_NEAR(polar->Evaluate(angle, 12.0f), polar->Evaluate(6.2831855f - angle, 12.0f), 1e-4f) << angle;
+    }
+  }
+  EXPECT_GT(boat->GetPolar(1)->Evaluate(150.0f * kDegree, 12.0f), boat->GetPolar(0)->Evaluate(150.0f * kDegree, 12.0f))
+      << "the spinnaker is faster downwind";
+  EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);
+}
+
+class BoatContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_start = stdfs::current_path(); }
+  void TearDown() override { stdfs::current_path(m_start); }
+
+  // Every file below the folder by its relative path, with its bytes.
+  static std::map<std::string, std::vector<std::uint8_t>> Tree(const stdfs::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      files[stdfs::relative(entry.path(), folder).string()] = *platform::fs::ReadWholeFile(entry.path());
+    }
+    return files;
+  }
+
+ private:
+  stdfs::path m_start;
+};
+
+TEST_F(BoatContentTest, TwoRunsWriteTheSameTrees) {
+  const stdfs::path& first = generated_boats::Game(0);
+  const stdfs::path& second = generated_boats::Game(1);
+  for (const std::string_view level : basegen::LevelBases()) {
+    const auto tree = Tree(first / level);
+    EXPECT_GT(tree.size(), 60u) << level;
+    EXPECT_EQ(tree, Tree(second / level)) << level;
+  }
+  EXPECT_EQ(*platform::fs::ReadWholeFile(first / "Runtime.cat"), *platform::fs::ReadWholeFile(second / "Runtime.cat"));
+}
+
+TEST_F(BoatContentTest, SailModelsHaveTheRowsTheSailAnimationNeeds) {
+  const stdfs::path& game = generated_boats::Game(0);
+  struct Sail {
+    const char* model;
+    int points;
+  };
+  for (const Sail sail : {Sail{"acup_GV", 5}, Sail{"melge_genois", 5}, Sail{"corel_spi", 7}, Sail{"ZIZ_Voile", 5},
+                          Sail{"ZIZ_Genois_M", 5}, Sail{"ZIZ_Spi_M", 7}}) {
+    SCOPED_TRACE(sail.model);
+    const auto bytes =
+        platform::fs::ReadWholeFile(game / "Arcade" / "data" / "corvane" / (std::string(sail.model) + ".MDX"));
+    ASSERT_TRUE(bytes.has_value());
+    CCorvaneCore core;
+    CCorvaneModel model(&core, 0);
+    ASSERT_EQ(CCorvaneModelFile::Read(model, *bytes), 0);
+    ASSERT_NE(model.root, nullptr);
+    CCorvaneObject& object = *model.root;
+    if (object.rowTable.size() != object.rows.Count()) object.RebuildRowTable();
+    ASSERT_EQ(object.rowTable.size(), 8u);
+    for (const CCorvaneRow* row : object.rowTable) EXPECT_EQ(row->pointCount, sail.points);
+  }
+  for (const char* texture : {"acup_coque_00.tga", "acup_coque_09.tga", "melge_voile.tga", "equipier.tga"}) {
+    EXPECT_TRUE(stdfs::exists(game / "Expert" / "data" / "texture" / texture)) << texture;
+  }
+  for (const char* model : {"acup_coque.MDX", "equipier_rappel.MDX", "equipier_marche.MDX"}) {
+    EXPECT_TRUE(stdfs::exists(game / "Intermediate" / "data" / "corvane" / model)) << model;
+  }
+}
+
+TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
+  const stdfs::path& game = generated_boats::Game(1);
+  ClassRecordFactory factory;
+  framework::InstallObjectFactory(&factory);
+  stdfs::current_path(game);
+  CQRNArchiveMgr* archive = new CQRNArchiveMgr();
+  archive->AddRef();
+  archive->OpenDefaultBase();
+  ASSERT_EQ(archive->OpenBaseFolder("Expert", false), 0u);
+  const auto load = [](CObjGDB& object, const std::string& name) {
+    for (const auto& entry : stdfs::directory_iterator("atom/ship")) {
+      const std::string title = entry.path().stem().string();
+      std::string bare = title;
+      CObjGDB::CutIdSuffix(bare);
+      if (bare == name) return object.Load(title);
+    }
+    return 1u;
+  };
+  // The graphics read with the objects, whose creation references the objects keep for the 3-D
+  // engine: released after them.
+  std::vector<NodRef<CNod>> graphics;
+  const auto keepGraphics = [&graphics](CObjQRN& object) {
+    for (int i = 0; i < object.GetGraphicCount(); ++i) graphics.push_back(NodRef<CNod>::TakeOver(object.GetGraphic(i)));
+  };
+  {
+    NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+    ASSERT_EQ(load(*boat, "acup"), 0u);
+    keepGraphics(*boat);
+    ASSERT_EQ(boat->GetGraphicCount(), 1);
+    EXPECT_EQ(static_cast<CObjGDB*>(boat->GetGraphic(0))->GetName(), "acup_coque");
+    EXPECT_EQ(boat->GetPolarCount(), 2);
+    EXPECT_EQ(boat->GetBehaviourCount(), 1) << "its ship movement";
+    EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);
+    EXPECT_NEAR(boat->GetVmgEntry(12).upwind, 43.0f * kDegree, 3.0f * kDegree);
+    NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
+    ASSERT_EQ(load(*sail, "acup_spi"), 0u);
+    keepGraphics(*sail);
+    EXPECT_EQ(sail->GetType(), CVoile::kSpinnaker);
+    EXPECT_EQ(sail->GetGraphicCount(), 1);
+    NodRef<CEquipe> crew = NodRef<CEquipe>::Adopt(new CEquipe());
+    ASSERT_EQ(load(*crew, "acup_equipage"), 0u);
+    keepGraphics(*crew);
+    EXPECT_EQ(crew->GetModelName(), "equipier_marche");
+    EXPECT_EQ(crew->GetGraphicCount(), 4) << "the three postures and the walking model";
+    NodRef<CEquipier> member = NodRef<CEquipier>::Adopt(new CEquipier());
+    ASSERT_EQ(load(*member, "acup_equipier_6"), 0u) << "the last of the acup's six";
+    EXPECT_EQ(member->GetSlot(2).graphicsName, "equipier_rappel");
+    EXPECT_FLOAT_EQ(member->GetSlot(10).position.x, CEquipier::kUnfilled) << "slot 10 is not used";
+    EXPECT_EQ(member->GetGraphicCount(), 0) << "it copies the crew's when placed";
+  }
+  graphics.clear();
+  archive->Release();
+  framework::InstallObjectFactory(nullptr);
+  CObjGDB::ClearRegistry();
+  CObjQRN::ClearRegistry();
+}
+
+}  // namespace
