@@ -103,7 +103,8 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
                                 "CDecors",         "CPartie",         "CPrimitiveBox",
                                 "CPrimitivePoint", "CBhvBoundingBox", "CBhvTimer",
                                 "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
-                                "CBhvVoile",       "CBhvISAFRule"}) {
+                                "CBhvVoile",       "CBhvISAFRule",    "CBhvMeteo",
+                                "CMeteoElt",       "CMeteoPoint",     "CMeteoView"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

@@ -1,5 +1,5 @@
 // CompositeFrames: the two steps every generated composite is built with: a frame of the factory's
-// making hung below its parent, and an object attached to a frame.
+// making hung below its parent, and an object attached to a frame (AttachObject.h).
 #pragma once
 
 #include "engine3d/scene/CRepere.h"
@@ -7,6 +7,7 @@
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/services/ApplicationLinks.h"
+#include "tools/basegen/AttachObject.h"
 
 namespace basegen {
 
@@ -23,12 +24,5 @@ inline CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVe
   return frame;
 }
 
-// Attaches a new object (count 0) under name to the frame, which takes the reference; the object.
-template <class Object>
-Object* Attach(Object* object, const char* name, CRepere* frame) {
-  object->AddRef();
-  object->Init(name, frame);
-  return object;
-}
 
 }  // namespace basegen
