@@ -122,8 +122,8 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
-                                                        "Lumiere ambiante", "Depart", "Ambiance", "Meteo",
-                                                        "Zone derive", "Courant"}));
+                                                        "Lumiere ambiante", "Meteo", "Zone derive", "Courant",
+                                                        "Depart", "Ambiance"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;

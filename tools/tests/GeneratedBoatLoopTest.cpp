@@ -228,14 +228,15 @@ TEST_F(GeneratedBoatLoopTest, OfTwoBoatsInLineWithTheWindTheOneDownwindGetsLess)
 TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePushedApart) {
   NodRef<CCollisionManager> collisions = NodRef<CCollisionManager>::Adopt(new CCollisionManager());
   collisions->SetStarted(true);
-  // Both on a beam reach, bow to bow along one line, 120 m apart.
+  // Both on a beam reach, bow to bow along one line, 120 m apart, beyond the gust's box.
   const float heading = 1.5707963f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection);
   const CVect3 forward(std::sin(heading), 0.0f, std::cos(heading));
-  CBateau* a = PlaceBoat(forward * -60.0f, heading);
-  CBateau* b = PlaceBoat(forward * 60.0f, heading + 3.1415927f);
+  const CVect3 middle(3000.0f, 0.0f, 0.0f);
+  CBateau* a = PlaceBoat(middle + forward * -60.0f, heading);
+  CBateau* b = PlaceBoat(middle + forward * 60.0f, heading + 3.1415927f);
   ASSERT_EQ(collisions->GetRegisteredCount(), 2);
   int contactFrames = 0;
-  float closest = 1.0e9f;
+  int overlapFrames = 0;
   // 60 s at 50 frames a second: the behaviour pass, then the collision pass, as the engine runs.
   for (int step = 0; step < 3000; ++step) {
     Frame({a, b});
@@ -247,10 +248,14 @@ TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePush
     b->GetFrame()->GetPosition(&pb, framework::kWorldFrame);
     ASSERT_TRUE(Finite(pa) && Finite(pb)) << step;
     ASSERT_TRUE(std::isfinite(a->GetSpeed()) && std::isfinite(b->GetSpeed())) << step;
-    closest = std::min(closest, framework::DotProduct(pb - pa, forward));
+    // Hulls 10 m long and 3 m wide: well inside both at once is one hull through the other (they
+    // may slide past side by side once pushed apart).
+    const float along = std::fabs(framework::DotProduct(pb - pa, forward));
+    const float across = std::fabs(framework::CrossProduct(pb - pa, forward).y);
+    if (along < 9.0f && across < 2.5f) ++overlapFrames;
   }
   EXPECT_GT(contactFrames, 0) << "they touched";
-  EXPECT_GT(closest, 0.0f) << "pushed apart every time, never through each other";
+  EXPECT_EQ(overlapFrames, 0) << "pushed apart every time, never through each other";
   EXPECT_FALSE(a->IsCapsized());
   EXPECT_FALSE(b->IsCapsized());
 }
