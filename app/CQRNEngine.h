@@ -63,7 +63,7 @@ struct FactoryRow {
 // CQRNEngine_race.cpp), runs one frame per Run, draws the scene in its passes with the HUD
 // (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
 // and creates every engine object by class id. Subsystems that do not exist yet are reached
-// through their makers and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
+// through their makers and temporary interfaces (race/RacePublic.h,
 // frontend/FrontendPublic.h), which give nothing while they are absent: those steps are skipped,
 // each at a SEAM mark. It owns the input manager and the command manager, is the engine the
 // commands act through, answers what the network engine asks about the race, and gives the race

@@ -34,10 +34,16 @@
 #include "motion/CQRNTrack.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/behaviours/CBhvStartSound.h"
+#include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CBhvAssiette.h"
@@ -48,6 +54,10 @@
 #include "simulation/sea/CDecors.h"
 #include "simulation/sea/CMer.h"
 #include "simulation/sea/CMerTraine.h"
+#include "simulation/weather/CBhvMeteo.h"
+#include "simulation/weather/CMeteoElt.h"
+#include "simulation/weather/CMeteoPoint.h"
+#include "simulation/weather/CMeteoView.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -75,16 +85,16 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
     Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
     Row("CBhvMer", &CreateClassInstance<CBhvMer>),
-    Row("CBhvVoile", nullptr),
+    Row("CBhvVoile", &CreateClassInstance<CBhvVoile>),
     Row("CBhvCameraLinked", &CreateClassInstance<CBhvCameraLinked>),
     Row("CBhvAssiette", &CreateClassInstance<CBhvAssiette>),
-    Row("CBhvMeteo", nullptr),
+    Row("CBhvMeteo", &CreateClassInstance<CBhvMeteo>),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
-    Row("CBhvTimer", nullptr),
-    Row("CBhvStartSound", nullptr),
-    Row("CBhvAnimation", nullptr),
-    Row("CBhvISAFRule", nullptr),
-    Row("CBhvCollision", nullptr),
+    Row("CBhvTimer", &CreateClassInstance<CBhvTimer>),
+    Row("CBhvStartSound", &CreateClassInstance<CBhvStartSound>),
+    Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
+    Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
+    Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
     Row("CBhvIA", nullptr),
     Row("CBhvEcume", &CreateClassInstance<CBhvEcume>),
     Row("CBhvTraine", &CreateClassInstance<CBhvTraine>),
@@ -99,9 +109,9 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CMerTraine", &CreateClassInstance<CMerTraine>),
     Row("CEquipe", &CreateClassInstance<CEquipe>),
     Row("CEquipier", &CreateClassInstance<CEquipier>),
-    Row("CMeteoElt", nullptr),
-    Row("CMeteoPoint", nullptr),
-    Row("CMeteoView", nullptr),
+    Row("CMeteoElt", &CreateClassInstance<CMeteoElt>),
+    Row("CMeteoPoint", &CreateClassInstance<CMeteoPoint>),
+    Row("CMeteoView", &CreateClassInstance<CMeteoView>),
     Row("CPartie", &CreateClassInstance<CPartie>),
     EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
     EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),

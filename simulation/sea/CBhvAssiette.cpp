@@ -8,9 +8,8 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/sea/CMer.h"
-#include "simulation/sea/SeaWeather.h"
+#include "simulation/weather/CMeteoView.h"
 
 DEFINE_CLASS_RECORD(CBhvAssiette, CBhv)
 
@@ -146,13 +145,12 @@ void CBhvAssiette::FloatStep() {
 }
 
 void CBhvAssiette::DriftStep() {
-  auto* weather = simulation::Find<simulation::SeaWeatherLink>();
+  CMeteoView* current = CMeteoView::GetCurrentView();
   CVect3 p;
   m_target->GetPosition(&p, framework::kParentFrame);
   float direction = 0.0f;
   float speed = 0.0f;
-  // SEAM(weather): CMeteoView::GetWindAt of the current view
-  if (weather != nullptr && weather->GetCurrentAt(p.x, p.z, &direction, &speed)) {
+  if (current != nullptr && current->GetWindAt(p.x, p.z, &direction, &speed) != 0) {
     const float heading = kTwoPi - direction;
     p.x += std::sin(heading) * drift * speed;
     p.z += std::cos(heading) * drift * speed;

@@ -13,9 +13,8 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/MessageIds.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/sea/CMer.h"
-#include "simulation/sea/SeaWeather.h"
+#include "simulation/weather/CMeteoView.h"
 
 DEFINE_CLASS_RECORD(CBhvMer, CBhv)
 
@@ -192,12 +191,11 @@ bool CBhvMer::Start() {
 }
 
 void CBhvMer::TurnToWindOnce() {
-  float direction = 0.0f;
-  auto* weather = simulation::Find<simulation::SeaWeatherLink>();
-  // SEAM(weather): CMeteoView base direction of the wind view
-  if (m_rotated != 0 || weather == nullptr || !weather->GetWindBaseDirection(&direction)) {
+  const CMeteoView* wind = CMeteoView::GetWindView();
+  if (m_rotated != 0 || wind == nullptr) {
     return;
   }
+  const float direction = wind->GetBaseDirection();
   RotateHeightField(-direction);
   m_rotated = 1;
   m_windCos = std::cos(direction);

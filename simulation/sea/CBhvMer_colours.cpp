@@ -7,9 +7,8 @@
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/sea/CBhvMer.h"
-#include "simulation/sea/SeaWeather.h"
+#include "simulation/weather/CMeteoView.h"
 
 using framework::CVect3;
 
@@ -139,7 +138,7 @@ void CBhvMer::UpdateColours() {
   const float base = (1.0f - weight) * 0.5f;
   const float band = blendHigh - blendLow;
   const float bandFactor = band != 0.0f ? 1.0f / band : 0.0f;
-  auto* weather = simulation::Find<simulation::SeaWeatherLink>();
+  CMeteoView* wind = CMeteoView::GetWindView();
   for (std::size_t i = still; i < vertices.size(); ++i) {
     CBoneMesh::Vertex& v = vertices[i];
     const float xw = seaFrame.x + v.x;
@@ -148,8 +147,7 @@ void CBhvMer::UpdateColours() {
     const float h = m_amplitude != 0.0f ? v.y / (2.0f * m_amplitude) * weight + base : base;
     float blend = h < blendLow ? 0.0f : (h > blendHigh ? 1.0f : (h - blendLow) * bandFactor);
     const float glint = view.glint ? Glint(view, v, xw, zw, seaFrame) : 0.0f;
-    // SEAM(weather): CMeteoView::GetWindDeviationAt of the wind view
-    const float gust = weather != nullptr ? weather->GetWindDeviationAt(xw, zw) : 0.0f;
+    const float gust = wind != nullptr ? wind->GetWindDeviationAt(xw, zw) : 0.0f;
     if (gust != 0.0f) {
       blend *= 1.0f - std::clamp(gust * kGustScale, -1.0f, 1.0f);
     }

@@ -118,17 +118,14 @@ TEST_F(AssietteTest, AnObjectAboveTheSurfaceIsSetDownAtOnce) {
   EXPECT_LE(Place().y, 2.1f);
 }
 
-TEST_F(AssietteTest, TheDriftFollowsTheCurrentAndIsNotAskedForWhenOff) {
-  FixedWeather weather;
-  weather.currentDirection = kPi / 2.0f;
-  weather.currentSpeed = 2.0f;
-  simulation::Install<simulation::SeaWeatherLink>(&weather);
+TEST_F(AssietteTest, TheDriftFollowsTheCurrentAndStaysStillWhileOff) {
+  SeaWeatherViews weather;
+  weather.PlaceView(CMeteoView::kKindCurrent, kPi / 2.0f, 2.0f);
   floating->heaveRate = 0.0f;
   floating->Process();
-  EXPECT_EQ(weather.currentQueries, 0);
+  ExpectNearVector(Place(), CVect3());
   floating->drift = 0.5f;
   floating->Process();
-  EXPECT_EQ(weather.currentQueries, 1);
   // Heading 2 pi - pi/2: one metre toward -x per frame.
   ExpectNearVector(Place(), CVect3(-1.0f, 0.0f, 0.0f));
 }

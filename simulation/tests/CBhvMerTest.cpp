@@ -164,9 +164,8 @@ TEST_F(BhvMerProcessTest, EveryVertexBelowTheHorizonRowsTakesTheDriftedHeightAtI
 }
 
 TEST_F(BhvMerProcessTest, TheFieldTurnsOnceToTheWindAndTheDriftFollowsIt) {
-  FixedWeather weather;
-  weather.windDirection = kPi / 2.0f;
-  simulation::Install<simulation::SeaWeatherLink>(&weather);
+  SeaWeatherViews weather;
+  CMeteoView* wind = weather.PlaceView(CMeteoView::kKindWind, kPi / 2.0f, 5.0f);
   CBhvMer* bhv = sea->GetBehaviour();
   const float before = bhv->GetFieldValue(300, 200);
   SetClock(20, 2000, 0);
@@ -175,7 +174,7 @@ TEST_F(BhvMerProcessTest, TheFieldTurnsOnceToTheWindAndTheDriftFollowsIt) {
   EXPECT_NEAR(bhv->GetDriftOffsetX(), 2000.0f * 0.0025f, 1e-4f);
   EXPECT_NEAR(bhv->GetDriftOffsetZ(), 0.0f, 1e-4f);
   const float turned = bhv->GetFieldValue(300, 200);
-  weather.windDirection = 0.3f;
+  wind->SetBaseDirection(0.3f);
   bhv->Process();
   EXPECT_EQ(bhv->GetFieldValue(300, 200), turned);
   EXPECT_NE(turned, before);

@@ -133,17 +133,18 @@ TEST_F(MerTest, TheHorizonRowsTakeTheMeanColourAndTheWaterBlendsTroughToCrestByH
 }
 
 TEST_F(MerTest, AStrongerLocalWindDarkensTheWater) {
-  FixedWeather weather;
-  simulation::Install<simulation::SeaWeatherLink>(&weather);
+  SeaWeatherViews weather;
+  CMeteoView* wind = weather.PlaceView(CMeteoView::kKindWind, 0.0f, 5.0f);
   CMer* sea = SeaOn(grid, "Mer");
   sea->GetBehaviour()->Process();
   sea->UpdateColours();
   const std::vector<CVect3> calm = Colours(*sea);
-  weather.gust = 2.0f;
+  ASSERT_GT(calm[20].x, 0.0f);
+  // A gust far above the zone's speed darkens the water to the trough colour.
+  weather.PlaceGust(wind, 60.0f);
   sea->UpdateColours();
   const std::vector<CVect3> gusty = Colours(*sea);
-  EXPECT_LT(gusty[20].x, calm[20].x);
-  EXPECT_NEAR(gusty[20].x, calm[20].x * 0.5f, 1e-3f);
+  ExpectNearVector(gusty[20], CVect3(0.0f, 0.0f, 128.0f), 1e-2f);
 }
 
 TEST_F(MerTest, AFlatSeaOfAmplitudeZeroStillGivesFiniteColours) {

@@ -1,6 +1,6 @@
 // SeaTestSupport: test support of the sea's tests: hand-made sea and wake grids behind a graphics
 // object, a model lookup and factory rows for the sea's classes, seas and frames made as a site
-// would make them, the game clock stepped by hand, a weather double and the splash sound.
+// would make them, the game clock stepped by hand, real weather views and the splash sound.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@
 #include "simulation/sea/CBouee.h"
 #include "simulation/sea/CMer.h"
 #include "simulation/sea/CMerTraine.h"
-#include "simulation/sea/SeaWeather.h"
+#include "simulation/tests/WeatherTestSupport.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "tests/support/BehaviourFixture.h"
@@ -146,29 +146,41 @@ class WakeTextureEngine : public simulation::MainEngineLink {
   NodRef<CTexRAM> texture = NodRef<CTexRAM>::Adopt(new CTexRAM());
 };
 
-// A weather double: a wind view with a base direction and a gust everywhere, a current view with
-// one flow everywhere; the questions asked are counted.
-class FixedWeather : public simulation::SeaWeatherLink {
+// Real weather views as the sea asks them: views, zones and points on frames of a tree it holds,
+// corners at world (x, 0, z). A view takes its kind's slot when placed and leaves it when the tree
+// goes with the helper.
+class SeaWeatherViews {
  public:
-  bool GetWindBaseDirection(float* direction) override {
-    *direction = windDirection;
-    return hasWind;
+  // A view of that kind (CMeteoView::kKindWind or kKindCurrent) with its base wind, shifts off,
+  // over the 10 km square round the origin.
+  CMeteoView* PlaceView(int kind, float direction, float speed) {
+    auto* view = new CMeteoView();
+    view->SetKind(kind);
+    view->SetBaseSpeed(speed);
+    view->SetBaseDirection(direction);
+    CMeteoView::ShiftSettings shifts;
+    shifts.on = false;
+    view->SetShiftSettings(shifts);
+    view->SetSizeX(kSide);
+    view->SetSizeZ(kSide);
+    return weather_test::PlaceOnNewFrame(view, m_root.Get(), -0.5f * kSide, -0.5f * kSide);
   }
-  float GetWindDeviationAt(float, float) override { return gust; }
-  bool GetCurrentAt(float, float, float* direction, float* speed) override {
-    ++currentQueries;
-    *direction = currentDirection;
-    *speed = currentSpeed;
-    return hasCurrent;
+  // A drifting (adding) zone of base speed 5 over the same square below the view, with one point
+  // of `speed` at the origin, then the view's chain of drifting zones built again.
+  void PlaceGust(CMeteoView* view, float speed) {
+    auto* zone = new CMeteoElt();
+    zone->SetMode(CMeteoElt::kModeAdding);
+    zone->SetBaseSpeed(5.0f);
+    zone->SetSizeX(kSide);
+    zone->SetSizeZ(kSide);
+    weather_test::PlaceOnNewFrame(zone, CRepere::FromLink(view->GetFrame()), -0.5f * kSide, -0.5f * kSide);
+    weather_test::PlaceOnNewFrame(new CMeteoPoint(), CRepere::FromLink(zone->GetFrame()), 0.0f, 0.0f)->SetStrength(speed);
+    view->BuildMovingList();
   }
 
-  bool hasWind = true;
-  float windDirection = 0.0f;
-  float gust = 0.0f;
-  bool hasCurrent = true;
-  float currentDirection = 0.0f;
-  float currentSpeed = 0.0f;
-  int currentQueries = 0;
+ private:
+  static constexpr float kSide = 10000.0f;
+  NodRef<CGMRepere> m_root = NodRef<CGMRepere>::Adopt(new CGMRepere());
 };
 
 inline void ExpectNearVector(const CVect3& actual, const CVect3& expected, float tolerance = 1e-4f) {
@@ -212,7 +224,6 @@ class SeaFixture : public behaviour_test::BehaviourFixture {
   }
   void TearDown() override {
     simulation::Install<simulation::MainEngineLink>(nullptr);
-    simulation::Install<simulation::SeaWeatherLink>(nullptr);
     framework::InstallDataFiles(nullptr);
     ClearCameraRegistry();
     SetCurrentCameraIndex(0);

@@ -13,11 +13,14 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/graphics/CCorvaneGFX.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvTraine.h"
 #include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "tools/basegen/ArchiveSession.h"
@@ -42,6 +45,8 @@ constexpr int kLiveryHeight = 64;
 constexpr int kLiveries = 10;
 constexpr int kClothSide = 128;
 constexpr int kCrewSide = 64;
+// A boat touched harder than this (m/s) by a boat is wrecked.
+constexpr float kBoatWreckSpeed = 10.0f;
 
 // Crew posture models: a colour per posture and its size.
 struct PostureModel {
@@ -201,15 +206,19 @@ constexpr float kSternPointAft = 2.0f;
 bool SaveBoat(const BoatClass& c, std::string* error) {
   std::vector<NodRef<CCorvaneGFX>> graphics;
   NodRef<CBateau> boat = MakeBoat(c);
-  // The ship movement first, then the floating (always, over the hull's length) and the wake,
-  // whose stern point (z = sternOffset + 2 in the boat's frame, forward +z) is the transom.
-  auto* movement = new CBhvShipMovement();
+  // In this order: the ship movement runs first; then the floating (always, over the hull's
+  // length) and the wake, whose stern point (z = sternOffset + 2 in the boat's frame, forward +z)
+  // is the transom; the boat collides as a boat; the racing rules follow it.
   auto* floating = new CBhvAssiette();
   floating->always = 1;
   floating->SetLength(c.length);
   auto* wake = new CBhvTraine();
   wake->sternOffset = -0.5f * c.length - kSternPointAft;
-  for (CBhv* behaviour : std::initializer_list<CBhv*>{movement, floating, wake}) {
+  auto* collision = new CBhvCollision();
+  collision->SetKind(CBhvCollision::kBoat);
+  collision->SetWreckSpeed(kBoatWreckSpeed);
+  for (CBhv* behaviour :
+       std::initializer_list<CBhv*>{new CBhvShipMovement(), floating, wake, collision, new CBhvISAFRule()}) {
     behaviour->AddRef();
     if (!boat->AddBehaviour(behaviour)) behaviour->Release();
   }
@@ -225,6 +234,9 @@ bool SaveSails(const BoatClass& c, std::string* error) {
     std::vector<NodRef<CCorvaneGFX>> graphics;
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     sail->SetType(type);
+    auto* animation = new CBhvVoile();
+    animation->AddRef();
+    if (!sail->AddBehaviour(animation)) animation->Release();
     if (!AddModelGraphic(*sail, prefix + suffix, graphics, error) || !SaveNamed(*sail, prefix + suffix, error)) {
       return false;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
@@ -32,9 +33,12 @@
 #include "simulation/sea/CMer.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/CompositeFrames.h"
+#include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/basegen/WeatherContent.h"
 
 namespace basegen {
 namespace {
@@ -95,27 +99,6 @@ class GeneratorFactory : public framework::ObjectFactoryLink {
  private:
   CQRNEngine& m_engine;
 };
-
-// A new frame of the factory's making, named, under parent and at the world position; the parent
-// holds it. Null when the factory makes none.
-CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
-  CNod* made = nullptr;
-  if (framework::CreateObjectById(framework::ClassIdOf("CRepere"), &made) != 0) return nullptr;
-  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
-  CRepere* frame = CRepere::FromNode(made);
-  if (frame == nullptr) return nullptr;
-  frame->Init(name, &parent);
-  frame->SetPosition(position, framework::kWorldFrame, true);
-  return frame;
-}
-
-// Attaches a new object (count 0) under name to the frame, which takes the reference; the object.
-template <class Object>
-Object* Attach(Object* object, const char* name, CRepere* frame) {
-  object->AddRef();
-  object->Init(name, frame);
-  return object;
-}
 
 // Every part of the scenery's graphics gets the texture of that name, loaded into the global
 // texture list (which holds it, and which the scene lists).
@@ -182,13 +165,29 @@ bool AddSea(CRepere& root) {
   return true;
 }
 
+// The sun's sheet is seen from its front only, the side its local y axis points to: turned so
+// that this axis points from the sun to the origin, the sheet faces the course and the cameras
+// over it.
+void FaceTheCourse(CRepere& sun, const CVect3& position) {
+  CVect3 towards = CVect3() - position;
+  towards.Normalize(1.0f);
+  CVect3 across = CrossProduct(CVect3(1.0f, 0.0f, 0.0f), towards);
+  across.Normalize(1.0f);
+  sun.SetAxes(across, towards, framework::kWorldFrame, true);
+}
+
 bool FillSite(CRepere& root) {
   if (!AddSea(root)) return false;
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;
-    Texture(*Attach(new CDecors(), kScenery[i].model, frame), kScenery[i].model);
-    if (i == kRock && !AddRockTrigger(*frame, kScenery[i].position)) return false;
+    CDecors* decor = Attach(new CDecors(), kScenery[i].model, frame);
+    Texture(*decor, kScenery[i].model);
+    if (i == kSun) FaceTheCourse(*frame, kScenery[i].position);
+    if (i == kRock &&
+        (!AddRockCollision(*frame, *decor, kScenery[i].position) || !AddRockTrigger(*frame, kScenery[i].position))) {
+      return false;
+    }
   }
   CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
   CRepere* ambientFrame = AddFrame(root, kAmbientLight, CVect3());
@@ -199,7 +198,8 @@ bool FillSite(CRepere& root) {
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
       ->SetColour(kAmbientColour[0], kAmbientColour[1], kAmbientColour[2], kAmbientColour[3]);
-  return true;
+  AddSiteWeather(root, CObjGDB::NewId());
+  return AddStartSounds(root);
 }
 
 bool FillFlyby(CRepere& root) {
@@ -210,7 +210,7 @@ bool FillFlyby(CRepere& root) {
   camera->SetNear(kMenuCameraNear);
   camera->SetFar(kMenuCameraFar);
   camera->SetFov(kFlybyFov);
-  return true;
+  return AddFlybyPath(root, *camera);
 }
 
 bool FillMenu(CRepere& root) {
@@ -239,19 +239,28 @@ bool FillSounds(CRepere& root) {
   return true;
 }
 
-bool CopyWarningSound(const stdfs::path& game, std::string* error) {
-  const stdfs::path from = game / "base" / "data" / "sound" / (std::string(kWarningSource) + ".wav");
-  const stdfs::path to = game / kSiteBase / "data" / "sound" / (std::string(kWarningSound) + ".wav");
-  std::error_code ec;
-  stdfs::copy_file(from, to, stdfs::copy_options::overwrite_existing, ec);
-  if (ec) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
-  return !ec;
+// The site's own sounds, copies of the default base's: (site sound, default base's sound).
+constexpr std::pair<const char*, const char*> kSiteSounds[] = {
+    {kWarningSound, kWarningSource}, {kHornSound, "Victory"}, {kAmbienceSound, "Collision"}};
+
+bool CopySiteSounds(const stdfs::path& game, std::string* error) {
+  for (const auto& [sound, source] : kSiteSounds) {
+    const stdfs::path from = game / "base" / "data" / "sound" / (std::string(source) + ".wav");
+    const stdfs::path to = game / kSiteBase / "data" / "sound" / (std::string(sound) + ".wav");
+    std::error_code ec;
+    stdfs::copy_file(from, to, stdfs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
-  if (!CopyWarningSound(game, error)) return false;
+  if (!CopySiteSounds(game, error)) return false;
   return WithGameArchive(game, error, [error] {
     // The scene, its frames and their objects are made as the game makes them.
     const NodRef<CQRNEngine> engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());

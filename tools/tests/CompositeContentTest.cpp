@@ -23,10 +23,21 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
+#include "motion/CQRNKey.h"
+#include "motion/CQRNPath.h"
+#include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvStartSound.h"
+#include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/collision/CBhvCollision.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvMer.h"
 #include "simulation/sea/CBouee.h"
 #include "simulation/sea/CMer.h"
+#include "simulation/weather/CBhvMeteo.h"
+#include "simulation/weather/CMeteoElt.h"
+#include "simulation/weather/CMeteoView.h"
+#include "sound/C3DSound.h"
+#include "sound/CGenericSound.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/GameFolder.h"
@@ -115,7 +126,8 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"Mer", "Bouee", "soleil", "Ciel", "Ile", "Rocher",
-                                                         "Lumiere soleil", "Lumiere ambiante"}));
+                                                        "Lumiere soleil", "Lumiere ambiante", "Meteo", "Zone derive",
+                                                        "Courant", "Depart", "Ambiance"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;
@@ -126,6 +138,12 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_NE(Child(*top, "Lumiere ambiante")->GetAttachedObject()->IsKindOf(CAmbientLight::ClassRecord()->classId), 0);
 
   CRepere* rock = Child(*top, "Rocher");
+  // A fixed obstacle: its hull box is the rock frame's first child, before the trigger zone's box.
+  EXPECT_EQ(ChildNames(*rock).front(), "Coque rocher");
+  EXPECT_EQ(rock->GetFirstChildFrame()->GetAttachedObject()->GetClassId(), CPrimitiveBox::ClassRecord()->classId);
+  CBhv* collision = rock->GetAttachedObject()->FindBehaviour(CBhvCollision::ClassRecord()->classId);
+  ASSERT_NE(collision, nullptr);
+  EXPECT_EQ(static_cast<CBhvCollision*>(collision)->GetKind(), CBhvCollision::kObstacle);
   CRepere* zoneFrame = Child(*rock, "Zone rocher");
   ASSERT_NE(zoneFrame, nullptr);
   ASSERT_NE(Child(*rock, "Alerte"), nullptr);
@@ -157,6 +175,66 @@ TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBu
   EXPECT_EQ(buoy->GetGraphicCount(), 1);
 }
 
+TEST_F(CompositeContentTest, TheSiteStartsItsHornAtTheRaceStartAndItsAmbienceLooped) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  CObjQRN* horn = Child(*top, "Depart")->GetAttachedObject();
+  ASSERT_NE(horn, nullptr);
+  EXPECT_EQ(horn->GetClassId(), CGenericSound::ClassRecord()->classId);
+  auto* timer = static_cast<CBhvTimer*>(horn->FindBehaviour(CBhvTimer::ClassRecord()->classId));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->GetMessageId(), EMSG_SOUND_EVENT);
+  EXPECT_EQ(timer->GetTimeBase(), CBhvTimer::kSinceRaceStart);
+  EXPECT_EQ(timer->GetReceiverIds(), std::vector<std::int32_t>{horn->GetId()});
+  CObjQRN* ambience = Child(*top, "Ambiance")->GetAttachedObject();
+  ASSERT_NE(ambience, nullptr);
+  EXPECT_EQ(ambience->GetClassId(), C3DSound::ClassRecord()->classId);
+  EXPECT_NE(ambience->FindBehaviour(CBhvStartSound::ClassRecord()->classId), nullptr);
+  for (const char* sound : {"Depart", "ambiance_mer"}) {
+    EXPECT_TRUE(stdfs::is_regular_file(Game() / basegen::kSiteBase / "data" / "sound" / (std::string(sound) + ".wav")));
+  }
+}
+
+TEST_F(CompositeContentTest, TheSiteBlowsTwelveKnotsFromTheNorthWithADriftingGustAndAWeakCurrent) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  auto* wind = static_cast<CMeteoView*>(Child(*top, "Meteo")->GetAttachedObject());
+  ASSERT_NE(wind, nullptr);
+  ASSERT_EQ(wind->GetClassId(), CMeteoView::ClassRecord()->classId);
+  EXPECT_EQ(wind->GetKind(), CMeteoView::kKindWind);
+  EXPECT_EQ(CMeteoView::GetWindView(), wind);
+  EXPECT_EQ(wind->GetBaseSpeed(), 12.0f);
+  EXPECT_FLOAT_EQ(wind->GetBaseDirection(), 3.1415927f);
+  EXPECT_EQ(wind->GetExtentX(), 4000.0f);
+  EXPECT_TRUE(wind->GetOscillation().on);
+  EXPECT_EQ(wind->GetOscillation().frequency, 0.02f);
+  EXPECT_TRUE(wind->GetShiftSettings().on);
+  EXPECT_NE(wind->FindBehaviour(CBhvMeteo::ClassRecord()->classId), nullptr);
+
+  CRepere* gustFrame = Child(*Child(*top, "Meteo"), "Risee");
+  ASSERT_NE(gustFrame, nullptr);
+  auto* gust = static_cast<CMeteoElt*>(gustFrame->GetAttachedObject());
+  ASSERT_NE(gust, nullptr);
+  EXPECT_EQ(gust->GetMode(), CMeteoElt::kModeAdding);
+  EXPECT_EQ(gust->GetExtentX(), 400.0f);
+  EXPECT_EQ(gust->GetBaseSpeed(), 4.0f);
+  EXPECT_TRUE(gust->IsDrifting());
+  EXPECT_EQ(gust->GetPeriod(), 120.0f);
+  EXPECT_EQ(gustFrame->GetChildFrameCount(), 2);
+  CObjQRN* box = CObjQRN::FindById(static_cast<std::int32_t>(gust->GetBoxId()));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetName(), "Zone derive");
+  EXPECT_EQ(box->GetClassId(), CPrimitiveBox::ClassRecord()->classId);
+
+  auto* current = static_cast<CMeteoView*>(Child(*top, "Courant")->GetAttachedObject());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->GetKind(), CMeteoView::kKindCurrent);
+  EXPECT_EQ(CMeteoView::GetCurrentView(), current);
+  EXPECT_EQ(current->GetSpeed(), 0.5f);
+}
+
 TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
   for (const char* flyby : {basegen::kFlybyFrench, basegen::kFlybyEnglish}) {
     const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
@@ -172,6 +250,24 @@ TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
     framework::CVect3 up;
     frame->GetAxes(&direction, &up, framework::kWorldFrame);
     EXPECT_GT(direction.z, 0.9f) << "it looks up the course, at the start line";
+    // It loops along a path of five keys, 6 s apart.
+    auto* animation = static_cast<CBhvAnimation*>(object->FindBehaviour(CBhvAnimation::ClassRecord()->classId));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->IsLoop());
+    CRepere* pathFrame = Child(*top, "Trajet flyby");
+    ASSERT_NE(pathFrame, nullptr);
+    CObjQRN* path = pathFrame->GetAttachedObject();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetClassId(), CQRNPath::ClassRecord()->classId);
+    EXPECT_EQ(animation->GetTrackId(), path->GetId());
+    std::vector<std::uint32_t> times;
+    for (CRepere* key = pathFrame->GetFirstChildFrame(); key != nullptr; key = pathFrame->GetNextChildFrame()) {
+      CObjQRN* attached = key->GetAttachedObject();
+      ASSERT_NE(attached, nullptr);
+      ASSERT_EQ(attached->GetClassId(), CQRNKey::ClassRecord()->classId);
+      times.push_back(static_cast<CQRNKey*>(attached)->GetTime());
+    }
+    EXPECT_EQ(times, (std::vector<std::uint32_t>{0, 6000, 12000, 18000, 24000}));
   }
 }
 

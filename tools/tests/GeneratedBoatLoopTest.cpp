@@ -1,22 +1,30 @@
 // The generated boat sails: the "acup" boat of the Expert base, loaded from its object file (the
 // composite that will place it with its sails and crew needs the scene and graphics classes), on a
-// frame, driven by its ship movement at 50 frames a second for 60 simulated seconds in a steady
-// 12-kn wind, with helm changes and a tack: every value stays finite and the speed follows the
-// polar.
+// frame, driven by its ship movement at 50 frames a second for 60 simulated seconds in the
+// generated race site's weather (its wind view with noise, oscillation, shifts and a drifting
+// gust, stepped by its own behaviour), with helm changes and a tack: every value stays finite and
+// the speed follows the polar. Two boats in line with the wind: the one downwind gets less.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/CQRNArchiveMgr.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
 #include "framework/services/ApplicationLinks.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/collision/CCollisionDataCache.h"
+#include "simulation/collision/CCollisionManager.h"
+#include "simulation/weather/CMeteoView.h"
+#include "simulation/weather/WeatherMath.h"
 #include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/WeatherContent.h"
 #include "tools/tests/ClassRecordFactory.h"
 #include "tools/tests/GeneratedBoats.h"
 
@@ -25,18 +33,9 @@ namespace {
 namespace stdfs = std::filesystem;
 using framework::CVect3;
 
-// The weather view of the test: one wind everywhere.
-class SteadyWind : public simulation::WindViewLink {
- public:
-  bool GetWindAt(float, float, float* direction, float* speed) override {
-    *direction = kDirection;
-    *speed = kSpeed;
-    return true;
-  }
-  // Blowing from the north-east, at 12 kn.
-  static constexpr float kDirection = 0.8f;
-  static constexpr float kSpeed = 12.0f;
-};
+// The id the test gives the site's drift box.
+constexpr std::int32_t kDriftBoxId = 900000;
+constexpr int kFrameMs = 20;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -52,8 +51,15 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     m_archive->AddRef();
     m_archive->OpenDefaultBase();
     ASSERT_EQ(m_archive->OpenBaseFolder("Expert", false), 0u);
+    framework::GameClock& clock = framework::TheGameClock();
+    clock.FrameTime = kFrameMs;
+    clock.RaceStartTime = clock.GameTime = 0;
+    wind = basegen::AddSiteWeather(*world, kDriftBoxId);
+    simulation::SetDriftSeed(1);
   }
   void TearDown() override {
+    world->RemoveAllChildFrames();
+    m_hulls.clear();
     m_archive->Release();
     framework::InstallObjectFactory(nullptr);
     ClearMessageGroups();
@@ -61,6 +67,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     CObjQRN::ClearRegistry();
     CObjGDB::ClearRegistry();
     framework::TheGameClock().FrameTime = 0;
+    framework::TheGameClock().GameTime = 0;
     stdfs::current_path(m_start);
   }
   // Loads the boat object named `name` of the open base.
@@ -72,39 +79,82 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     }
     return 1;
   }
+  // The generated "acup" boat on a frame of the world at that heading and place, its ship
+  // movement active; the frame holds it.
+  CBateau* Launch(float heading, const CVect3& at) {
+    auto* boat = new CBateau();
+    boat->AddRef();
+    EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
+    // The boat keeps its hull graphic's creation reference for the 3-D engine: released after it.
+    m_hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
+    EXPECT_TRUE(m_hulls.back());
+    auto* frame = new CGMRepere();
+    frame->AddRef();
+    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
+    frame->SetAttachedObject(boat);
+    world->AddChildFrame(frame);
+    frame->Release();
+    frame->SetPosition(at, framework::kWorldFrame, false);
+    // Ship movement first, then the floating, wake, collision and rules-feed behaviours this test
+    // leaves off.
+    EXPECT_EQ(boat->GetBehaviourCount(), 5);
+    boat->ActivateBehaviour(boat->GetFirstBehaviour());
+    return boat;
+  }
+  // One frame: the weather's behaviours, then each boat's.
+  void Frame(const std::vector<CBateau*>& boats) {
+    framework::TheGameClock().GameTime += kFrameMs;
+    wind->ProcessBehaviours();
+    for (CBateau* boat : boats) boat->ProcessBehaviours();
+  }
+  static CVect3 Position(CBateau* boat) {
+    CVect3 p;
+    boat->GetFrame()->GetPosition(&p, framework::kWorldFrame);
+    return p;
+  }
+
+  // A loaded "acup" on a frame below world at position, heading so, with a hull box, every
+  // behaviour active. The boat keeps its hull graphic's creation reference: released after it.
+  CBateau* PlaceBoat(const CVect3& position, float heading) {
+    auto* boat = new CBateau();
+    boat->AddRef();
+    EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
+    m_hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
+    auto* frame = new CGMRepere();
+    frame->AddRef();
+    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
+    frame->SetPosition(position, framework::kWorldFrame, false);
+    frame->SetAttachedObject(boat);
+    auto* hullFrame = new CGMRepere();
+    frame->AddChildFrame(hullFrame);
+    auto* box = new CPrimitiveBox();
+    box->AddRef();
+    hullFrame->SetAttachedObject(box);
+    box->SetBox(CVect3(1.5f, 1.0f, 5.0f), CVect3(-1.5f, -1.0f, -5.0f));
+    world->AddChildFrame(frame);
+    frame->Release();
+    boat->ActivateAllBehaviours();
+    boat->SetSpeed(5.0f);
+    return boat;
+  }
 
   ClassRecordFactory m_factory;
   CQRNArchiveMgr* m_archive = nullptr;
+  NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
+  CMeteoView* wind = nullptr;
 
  private:
+  std::vector<NodRef<CNod>> m_hulls;
   stdfs::path m_start;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {
-  // The boat's frame takes over the reference made here.
-  auto* boat = new CBateau();
-  boat->AddRef();
-  ASSERT_EQ(LoadBoat(*boat, "acup"), 0u);
-  // The boat keeps its hull graphic's creation reference for the 3-D engine: released after it.
-  NodRef<CNod> hull = NodRef<CNod>::TakeOver(boat->GetGraphic(0));
-  ASSERT_TRUE(hull);
-  NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
-  auto* frame = new CGMRepere();
-  frame->AddRef();
+  ASSERT_EQ(CMeteoView::GetWindView(), wind);
   // Close-hauled on one tack: the step takes the wind direction as 2pi - d, so this heading puts
-  // the true wind 0.75 rad off the bow.
-  frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - SteadyWind::kDirection), 0.0f, -1, false);
-  frame->SetAttachedObject(boat);
-  world->AddChildFrame(frame);
-  frame->Release();
+  // the site's base wind 0.75 rad off the bow.
+  CBateau* boat = Launch(0.75f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection), CVect3());
   ASSERT_EQ(CBateau::GetBoatCount(), 1);
-  // The ship movement, then the floating and the wake, which wait for a sea.
-  ASSERT_EQ(boat->GetBehaviourCount(), 3);
-  CBhv* movement = boat->GetFirstBehaviour();
-  boat->ActivateBehaviour(movement);
-  SteadyWind wind;
-  simulation::Install<simulation::WindViewLink>(&wind);
-  framework::TheGameClock().FrameTime = 20;
+  CRepere* frame = CRepere::FromLink(boat->GetFrame());
   boat->SetSpeed(5.0f);
 
   const CVect3 start = [&] {
@@ -128,7 +178,7 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
     if (step == 1700) boat->SetRudder(0, false);
     if (step == 1900) boat->SetRudder(6, false);
     if (step == 2100) boat->SetRudder(0, false);
-    boat->ProcessBehaviours();
+    Frame({boat});
     ASSERT_TRUE(std::isfinite(boat->GetSpeed())) << step;
     ASSERT_TRUE(std::isfinite(boat->GetHeading())) << step;
     ASSERT_TRUE(std::isfinite(boat->GetHeel())) << step;
@@ -152,8 +202,63 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   CVect3 end;
   frame->GetPosition(&end, framework::kWorldFrame);
   EXPECT_GT(std::sqrt((end - start).LengthSquared()), 60.0f * 0.5f * 2.0f) << "it made way";
-  simulation::Install<simulation::WindViewLink>(nullptr);
-  world->RemoveAllChildFrames();
+}
+
+TEST_F(GeneratedBoatLoopTest, OfTwoBoatsInLineWithTheWindTheOneDownwindGetsLess) {
+  // Far beyond the gust's box, where only the view's own wind blows; both boats lie still.
+  CBateau* upwind = Launch(0.0f, CVect3(3000.0f, 0.0f, 0.0f));
+  upwind->SetFixedSpeed(true);
+  Frame({upwind});
+  const CVect3 blown = upwind->GetWindVector();
+  const float length = std::sqrt(blown.LengthSquared());
+  ASSERT_GT(length, 0.0f);
+  CBateau* downwind = Launch(0.0f, Position(upwind) + CVect3(blown.x, 0.0f, blown.z) * (30.0f / length));
+  downwind->SetFixedSpeed(true);
+  for (int i = 0; i < 50; ++i) Frame({upwind, downwind});
+  EXPECT_LT(downwind->GetWindSpeedIn(), upwind->GetWindSpeedIn() * 0.95f);
+  EXPECT_GT(downwind->GetWindSpeedIn(), 0.0f);
+  // The current view answers its own speed, shadows or not.
+  float direction = 0.0f;
+  float speed = 0.0f;
+  const CVect3 behind = Position(downwind);
+  ASSERT_NE(CMeteoView::GetCurrentView(), nullptr);
+  CMeteoView::GetCurrentView()->GetWindAt(behind.x, behind.z, &direction, &speed);
+  EXPECT_FLOAT_EQ(speed, 0.5f);
+}
+
+TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePushedApart) {
+  NodRef<CCollisionManager> collisions = NodRef<CCollisionManager>::Adopt(new CCollisionManager());
+  collisions->SetStarted(true);
+  // Both on a beam reach, bow to bow along one line, 120 m apart, beyond the gust's box.
+  const float heading = 1.5707963f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection);
+  const CVect3 forward(std::sin(heading), 0.0f, std::cos(heading));
+  const CVect3 middle(3000.0f, 0.0f, 0.0f);
+  CBateau* a = PlaceBoat(middle + forward * -60.0f, heading);
+  CBateau* b = PlaceBoat(middle + forward * 60.0f, heading + 3.1415927f);
+  ASSERT_EQ(collisions->GetRegisteredCount(), 2);
+  int contactFrames = 0;
+  int overlapFrames = 0;
+  // 60 s at 50 frames a second: the behaviour pass, then the collision pass, as the engine runs.
+  for (int step = 0; step < 3000; ++step) {
+    Frame({a, b});
+    ASSERT_TRUE(collisions->Update());
+    contactFrames += collisions->FindDataCache(a)->GetContacts().GetCount();
+    CVect3 pa;
+    CVect3 pb;
+    a->GetFrame()->GetPosition(&pa, framework::kWorldFrame);
+    b->GetFrame()->GetPosition(&pb, framework::kWorldFrame);
+    ASSERT_TRUE(Finite(pa) && Finite(pb)) << step;
+    ASSERT_TRUE(std::isfinite(a->GetSpeed()) && std::isfinite(b->GetSpeed())) << step;
+    // Hulls 10 m long and 3 m wide: well inside both at once is one hull through the other (they
+    // may slide past side by side once pushed apart).
+    const float along = std::fabs(framework::DotProduct(pb - pa, forward));
+    const float across = std::fabs(framework::CrossProduct(pb - pa, forward).y);
+    if (along < 9.0f && across < 2.5f) ++overlapFrames;
+  }
+  EXPECT_GT(contactFrames, 0) << "they touched";
+  EXPECT_EQ(overlapFrames, 0) << "pushed apart every time, never through each other";
+  EXPECT_FALSE(a->IsCapsized());
+  EXPECT_FALSE(b->IsCapsized());
 }
 
 }  // namespace
