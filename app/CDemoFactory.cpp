@@ -92,8 +92,9 @@ int CDemoFactory::PlaybackStep() {
   if (boat == nullptr) return 0;
   while (framework::ElapsedMs(m_clock.GameTime, m_clockBase) >= framework::ElapsedMs(m_nextTime, m_currentTime)) {
     // Modulo 2^32, as the clock's own values.
-    m_clockBase = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_clockBase) +
-                                            static_cast<std::uint32_t>(framework::ElapsedMs(m_nextTime, m_currentTime)));
+    m_clockBase =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_clockBase) +
+                                  static_cast<std::uint32_t>(framework::ElapsedMs(m_nextTime, m_currentTime)));
     m_currentTime = m_nextTime;
     if (ReadSample() == 0) {
       // The replay runs to the end: the boat takes the last sample.

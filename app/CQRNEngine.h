@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/CCdAudio.h"
-#include "app/CDemoFactory.h"
 #include "app/CCommandManager.h"
+#include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
@@ -358,6 +358,8 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::R
   void AddRaceBoats(CPartie& session);
   void SetUpTimeTrial(CPartie& session);
   void AttachListener();
+  // The session's best-run file: "<flags><site>Record.RCD" in the recording folder.
+  std::filesystem::path GetBestRunFile(const CPartie& session) const;
   // The session when it runs a time trial with a ghost boat, else null.
   CPartie* GetTimeTrialSession() const;
   // UpdateGhost's step once the run is complete: the best time kept or beaten, said once.

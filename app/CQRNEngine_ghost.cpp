@@ -55,6 +55,11 @@ CPartie* CQRNEngine::GetTimeTrialSession() const {
                                                                                                        : nullptr;
 }
 
+std::filesystem::path CQRNEngine::GetBestRunFile(const CPartie& session) const {
+  return GetRecordingFolder() /
+         (app::detail::BestTimeKey(session.GetRaceFlags(), session.GetCompositePath()) + kBestRunSuffix);
+}
+
 void CQRNEngine::UpdateGhost() {
   CPartie* session = GetTimeTrialSession();
   race::RacePlayLink* play = race::GetPlayLink();
@@ -67,17 +72,13 @@ void CQRNEngine::UpdateGhost() {
     if (CRepere* frame = m_ghostBoat->GetBoatFrame()) frame->SetPosition(kGhostParking, framework::kParentFrame, true);
     return;
   }
-  const std::filesystem::path folder = GetRecordingFolder();
   if (m_demo.IsRecording()) {
     m_demo.RecordSample();
   } else {
-    m_demo.StartRecording(folder / kCurrentRecording, session->GetPlayerBoat(), session->GetSiteName());
+    m_demo.StartRecording(GetRecordingFolder() / kCurrentRecording, session->GetPlayerBoat(), session->GetSiteName());
   }
   if (m_demo.IsPlaying()) m_demo.PlaybackStep();
-  if (!m_demo.IsPlaying()) {
-    const std::string key = app::detail::BestTimeKey(session->GetRaceFlags(), session->GetCompositePath());
-    m_demo.StartPlayback(folder / (key + kBestRunSuffix), m_ghostBoat);
-  }
+  if (!m_demo.IsPlaying()) m_demo.StartPlayback(GetBestRunFile(*session), m_ghostBoat);
   if (run->finished) {
     JudgeCompletedRun(*session);
   } else {
@@ -94,16 +95,15 @@ void CQRNEngine::JudgeCompletedRun(CPartie& session) {
 }
 
 bool CQRNEngine::SaveBestRun(CPartie& session) {
-  const std::string key = app::detail::BestTimeKey(session.GetRaceFlags(), session.GetCompositePath());
-  const std::filesystem::path folder = GetRecordingFolder();
   std::error_code error;
   // Renamed over the old best run in one step: either ghost survives a failure whole.
-  std::filesystem::rename(folder / kCurrentRecording, folder / (key + kBestRunSuffix), error);
+  std::filesystem::rename(GetRecordingFolder() / kCurrentRecording, GetBestRunFile(session), error);
   if (error) {
     platform::Log("ghost", "the run cannot become the best run: %s", error.message().c_str());
     return false;
   }
   m_bestTime = m_currentTime;
+  const std::string key = app::detail::BestTimeKey(session.GetRaceFlags(), session.GetCompositePath());
   const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
   if (!platform::ini::WriteProfileString(file, kBestTimeSection, key,
                                          std::to_string(static_cast<std::int32_t>(m_bestTime)))) {

@@ -81,7 +81,9 @@ TEST_F(DemoFactoryTest, OneScriptedSecondGivesTheHeaderTheSailsAndSamplesAtLeast
   demo.StopRecording();
 
   const std::vector<std::uint8_t> bytes = ReadAll(folder / "Current.RCD");
-  const std::string header = "\x0a" "AUCKLAND2\n";
+  const std::string header =
+      "\x0a"
+      "AUCKLAND2\n";
   ASSERT_GT(bytes.size(), header.size() + 4);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 11), header);
   platform::ByteReader in(bytes);

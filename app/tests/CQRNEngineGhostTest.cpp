@@ -135,7 +135,9 @@ TEST_F(GhostTest, A65432MsRunIsAnnouncedStoredAndKeptAsTheGhostWhilePausedFrames
   EXPECT_EQ(ReadText(start / "QRNBestTime.RCD"), "[BestTime]\r\n19Auckland2=65432\r\n");
   EXPECT_FALSE(stdfs::exists(base / "Current.RCD")) << "renamed, not copied";
   const std::string ghostRun = ReadText(base / "19Auckland2Record.RCD");
-  const std::string header = "\x0a" "AUCKLAND2\n";
+  const std::string header =
+      "\x0a"
+      "AUCKLAND2\n";
   ASSERT_GE(ghostRun.size(), header.size() + 4);
   EXPECT_EQ(ghostRun.substr(0, header.size()), header);
   // One sample in each started, unpaused frame: 5, then 4 + 2 of CompleteRun.
