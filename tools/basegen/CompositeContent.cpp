@@ -28,9 +28,11 @@
 #include "simulation/sea/CDecors.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/AttachObject.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/basegen/WeatherContent.h"
 
 namespace basegen {
 namespace {
@@ -99,14 +101,6 @@ CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
   return frame;
 }
 
-// Attaches a new object (count 0) under name to the frame, which takes the reference; the object.
-template <class Object>
-Object* Attach(Object* object, const char* name, CRepere* frame) {
-  object->AddRef();
-  object->Init(name, frame);
-  return object;
-}
-
 // Every part of the scenery's graphics gets the texture of that name, loaded into the global
 // texture list (which holds it, and which the scene lists).
 void Texture(CDecors& decor, const char* name) {
@@ -173,6 +167,7 @@ bool FillSite(CRepere& root) {
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
       ->SetColour(kAmbientColour[0], kAmbientColour[1], kAmbientColour[2], kAmbientColour[3]);
+  AddSiteWeather(root, CObjGDB::NewId());
   return true;
 }
 
