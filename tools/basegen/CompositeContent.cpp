@@ -151,11 +151,23 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
   return zone->AddBehaviour(trigger.Get());
 }
 
+// The sun's sheet is seen from its front only, the side its local y axis points to: turned so
+// that this axis points from the sun to the origin, the sheet faces the course and the cameras
+// over it.
+void FaceTheCourse(CRepere& sun, const CVect3& position) {
+  CVect3 towards = CVect3() - position;
+  towards.Normalize(1.0f);
+  CVect3 across = CrossProduct(CVect3(1.0f, 0.0f, 0.0f), towards);
+  across.Normalize(1.0f);
+  sun.SetAxes(across, towards, framework::kWorldFrame, true);
+}
+
 bool FillSite(CRepere& root) {
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;
     Texture(*Attach(new CDecors(), kScenery[i].model, frame), kScenery[i].model);
+    if (i == kSun) FaceTheCourse(*frame, kScenery[i].position);
     if (i == kRock && !AddRockTrigger(*frame, kScenery[i].position)) return false;
   }
   CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
