@@ -7,14 +7,18 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/graphics/CCorvaneGFX.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "tools/basegen/ArchiveSession.h"
@@ -39,6 +43,8 @@ constexpr int kLiveryHeight = 64;
 constexpr int kLiveries = 10;
 constexpr int kClothSide = 128;
 constexpr int kCrewSide = 64;
+// A boat touched harder than this (m/s) by a boat is wrecked.
+constexpr float kBoatWreckSpeed = 10.0f;
 
 // Crew posture models: a colour per posture and its size.
 struct PostureModel {
@@ -195,10 +201,14 @@ bool AddModelGraphic(CObjQRN& object, const std::string& model, std::vector<NodR
 bool SaveBoat(const BoatClass& c, std::string* error) {
   std::vector<NodRef<CCorvaneGFX>> graphics;
   NodRef<CBateau> boat = MakeBoat(c);
-  auto* movement = new CBhvShipMovement();
-  movement->AddRef();
-  if (!boat->AddBehaviour(movement)) {
-    movement->Release();
+  // In this order: the ship movement runs first; the boat collides as a boat; the racing rules
+  // follow it.
+  auto* collision = new CBhvCollision();
+  collision->SetKind(CBhvCollision::kBoat);
+  collision->SetWreckSpeed(kBoatWreckSpeed);
+  for (CBhv* behaviour : std::initializer_list<CBhv*>{new CBhvShipMovement(), collision, new CBhvISAFRule()}) {
+    behaviour->AddRef();
+    if (!boat->AddBehaviour(behaviour)) behaviour->Release();
   }
   return AddModelGraphic(*boat, std::string(c.name) + "_coque", graphics, error) &&
          SaveNamed(*boat, std::string(c.name), error);
@@ -212,6 +222,9 @@ bool SaveSails(const BoatClass& c, std::string* error) {
     std::vector<NodRef<CCorvaneGFX>> graphics;
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     sail->SetType(type);
+    auto* animation = new CBhvVoile();
+    animation->AddRef();
+    if (!sail->AddBehaviour(animation)) animation->Release();
     if (!AddModelGraphic(*sail, prefix + suffix, graphics, error) || !SaveNamed(*sail, prefix + suffix, error)) {
       return false;
     }
