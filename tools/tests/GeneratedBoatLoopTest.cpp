@@ -1,23 +1,22 @@
-// The generated boat sails: the "acup" boat of the Expert base, loaded from its object file (the
-// composite that will place it with its sails and crew needs the scene and graphics classes), on a
-// frame, driven by its ship movement at 50 frames a second for 60 simulated seconds in a steady
-// 12-kn wind, with helm changes and a tack: every value stays finite and the speed follows the
-// polar.
+// The generated boat sails: the "acupPlayer" composite of the Expert base, read by the game's
+// scene reader, its boat's ship movement activated and run at 50 frames a second for 60
+// simulated seconds in a steady 12-kn wind, with helm changes and a tack: every value stays finite
+// and the speed follows the polar.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
 
 #include "app/CQRNArchiveMgr.h"
-#include "engine3d/scene/CGMRepere.h"
+#include "app/CQRNEngine.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
-#include "framework/services/ApplicationLinks.h"
 #include "framework/time/GameClock.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "tools/basegen/BoatClasses.h"
-#include "tools/tests/ClassRecordFactory.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -45,60 +44,58 @@ class GeneratedBoatLoopTest : public ::testing::Test {
   void SetUp() override {
     m_start = stdfs::current_path();
     const stdfs::path& game = generated_boats::Game(0);
-    framework::InstallObjectFactory(&m_factory);
     CreateMessageGroups();
     stdfs::current_path(game);
-    m_archive = new CQRNArchiveMgr();
-    m_archive->AddRef();
+    m_engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    m_archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
     m_archive->OpenDefaultBase();
     ASSERT_EQ(m_archive->OpenBaseFolder("Expert", false), 0u);
   }
   void TearDown() override {
-    m_archive->Release();
-    framework::InstallObjectFactory(nullptr);
+    simulation::Install<simulation::WindViewLink>(nullptr);
+    if (m_scene) m_scene->Clear();
+    m_scene.Reset();
+    m_graphics.clear();
+    m_archive.Reset();
+    m_engine.Reset();
     ClearMessageGroups();
     CBateau::ClearBoats();
-    CObjQRN::ClearRegistry();
-    CObjGDB::ClearRegistry();
     framework::TheGameClock().FrameTime = 0;
     stdfs::current_path(m_start);
   }
-  // Loads the boat object named `name` of the open base.
-  static std::uint32_t LoadBoat(CBateau& boat, const std::string& name) {
-    for (const auto& entry : stdfs::directory_iterator("atom/ship")) {
-      std::string bare = entry.path().stem().string();
-      CObjGDB::CutIdSuffix(bare);
-      if (bare == name) return boat.Load(entry.path().stem().string());
+  // The frame of the boat "acup" of the player composite, read into a new scene; null on failure.
+  CRepere* LoadPlayerComposite() {
+    m_scene = NodRef<CScene>::Adopt(new CScene());
+    m_scene->CreateFromName("Scene");
+    if (m_scene->Load("acupPlayer") != 0 || m_scene->GetContainer() == nullptr) return nullptr;
+    CRepere* top = m_scene->GetContainer();
+    generated_boats::TakeOverGraphics(*top, m_graphics);
+    for (CRepere* child = top->GetFirstChildFrame(); child != nullptr; child = top->GetNextChildFrame()) {
+      if (child->GetName() == "acup") return child;
     }
-    return 1;
+    return nullptr;
   }
-
-  ClassRecordFactory m_factory;
-  CQRNArchiveMgr* m_archive = nullptr;
 
  private:
   stdfs::path m_start;
+  NodRef<CQRNEngine> m_engine;
+  NodRef<CQRNArchiveMgr> m_archive;
+  NodRef<CScene> m_scene;
+  std::vector<NodRef<CNod>> m_graphics;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {
-  // The boat's frame takes over the reference made here.
-  auto* boat = new CBateau();
-  boat->AddRef();
-  ASSERT_EQ(LoadBoat(*boat, "acup"), 0u);
-  // The boat keeps its hull graphic's creation reference for the 3-D engine: released after it.
-  NodRef<CNod> hull = NodRef<CNod>::TakeOver(boat->GetGraphic(0));
-  ASSERT_TRUE(hull);
-  NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
-  auto* frame = new CGMRepere();
-  frame->AddRef();
+  CRepere* frame = LoadPlayerComposite();
+  ASSERT_NE(frame, nullptr);
+  CObjQRN* attached = frame->GetAttachedObject();
+  ASSERT_NE(attached, nullptr);
+  ASSERT_NE(attached->IsKindOf(CBateau::ClassRecord()->classId), 0);
+  auto* boat = static_cast<CBateau*>(attached);
+  ASSERT_EQ(CBateau::GetBoatCount(), 1) << "the read attached the boat";
+  ASSERT_EQ(boat->GetBehaviourCount(), 1);
   // Close-hauled on one tack: the step takes the wind direction as 2pi - d, so this heading puts
   // the true wind 0.75 rad off the bow.
-  frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - SteadyWind::kDirection), 0.0f, -1, false);
-  frame->SetAttachedObject(boat);
-  world->AddChildFrame(frame);
-  frame->Release();
-  ASSERT_EQ(CBateau::GetBoatCount(), 1);
-  ASSERT_EQ(boat->GetBehaviourCount(), 1);
+  frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - SteadyWind::kDirection), 0.0f, -1, true);
   CBhv* movement = boat->GetFirstBehaviour();
   boat->ActivateBehaviour(movement);
   SteadyWind wind;
@@ -141,6 +138,8 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
       ++samples;
     }
   }
+  EXPECT_NE(boat->GetCrew(), nullptr) << "the boat took the crew of its child frame";
+  EXPECT_EQ(boat->GetSailCount(), 3) << "the boat collected the sails of its child frames";
   EXPECT_TRUE(tacked) << "the tack ended by itself";
   EXPECT_GT(boat->GetTrueWindAngle(), 3.1415927f) << "on the other tack";
   const basegen::BoatClass& acup = *basegen::FindBoatClass("acup");
@@ -151,8 +150,6 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   CVect3 end;
   frame->GetPosition(&end, framework::kWorldFrame);
   EXPECT_GT(std::sqrt((end - start).LengthSquared()), 60.0f * 0.5f * 2.0f) << "it made way";
-  simulation::Install<simulation::WindViewLink>(nullptr);
-  world->RemoveAllChildFrames();
 }
 
 }  // namespace

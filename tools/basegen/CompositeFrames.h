@@ -1,0 +1,40 @@
+// CompositeFrames: the generator's building blocks for composite scenes: frames of the factory's
+// making, objects hung on them, textures given to their graphics, and the scene saved and cleared.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/math/CVect3.h"
+
+class CObjQRN;
+class CRepere;
+
+namespace basegen {
+
+// A new frame of the factory's making, named, under parent and at the world position; the parent
+// holds it. Null when the factory makes none.
+CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& position);
+
+// Attaches a new object (count 0) under name to the frame through the object's Init, which
+// takes the reference; the object.
+template <class Object>
+Object* Attach(Object* object, const char* name, CRepere* frame) {
+  object->AddRef();
+  object->Init(name, frame);
+  return object;
+}
+
+// Every part of the object's graphics gets the texture of that name, loaded into the global
+// texture list (which holds it, and which the scene lists).
+void Texture(CObjQRN& object, const char* name);
+
+// Frames and objects for one composite; false when a frame could not be made.
+using Filler = std::function<bool(CRepere& root)>;
+
+// A scene named after the composite, filled, saved into the open base's composite/ folder and
+// cleared (its frames and objects go, the textures only they held too). The object factory must
+// be installed. False with the reason in error (what fill put there, when anything).
+bool SaveComposite(const char* name, const Filler& fill, std::string* error);
+
+}  // namespace basegen
