@@ -4,6 +4,7 @@
 
 #include <array>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kCorvaneModelKind = 2;
 
 // The four composites of a class: the suffix of their names and whether they carry the cameras.
+// SEAM(simulation): CBhvAssiette, CBhvCollision, CBhvISAFRule, CBhvTraine, CBhvVoile, CBhvIA,
+// CBhvCameraLinked, CDecors "ecume" with CBhvEcume: the boats carry them once their classes exist.
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;

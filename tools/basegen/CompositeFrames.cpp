@@ -9,6 +9,7 @@
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
 #include "framework/services/ApplicationLinks.h"
 
 namespace basegen {
