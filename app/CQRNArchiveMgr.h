@@ -106,8 +106,8 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
   // texture it creates (a texture found in the list comes without one).
   CNod* LoadTexture(std::string_view name, bool searchLoaded);
   CNod* AcquireTexture(std::string_view name, bool searchLoaded);
-  // The texture of the object id's title in the name index (cut at "_0x"), searched in the list
-  // first; null for 0 or an id not in the index.
+  // The texture of the object id's entry in the name index (cut at "_0x", without folder and
+  // extension), searched in the list first; null for 0 or an id not in the index.
   CNod* LoadTextureById(std::int32_t id) override;
 
   // Makes another folder the base; see CQRNArchiveMgr_composite.cpp. 0 or kErrChunkRead (0x10010012).

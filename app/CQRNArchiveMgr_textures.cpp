@@ -71,5 +71,8 @@ CNod* CQRNArchiveMgr::LoadTextureById(std::int32_t id) {
     return nullptr;
   }
   CutIdSuffix(title);
-  return LoadTexture(title, true);
+  // A texture indexes its data path ("data/texture/sky.bmp"), while loaded textures are searched
+  // by title: the bare title finds the one already loaded instead of loading a second copy, which
+  // the texture registry would refuse under the same id.
+  return LoadTexture(LoadedTextureName(title), true);
 }

@@ -40,6 +40,10 @@
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/weather/CBhvMeteo.h"
+#include "simulation/weather/CMeteoElt.h"
+#include "simulation/weather/CMeteoPoint.h"
+#include "simulation/weather/CMeteoView.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
@@ -70,7 +74,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvVoile", nullptr),
     Row("CBhvCameraLinked", nullptr),
     Row("CBhvAssiette", nullptr),
-    Row("CBhvMeteo", nullptr),
+    Row("CBhvMeteo", &CreateClassInstance<CBhvMeteo>),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
     Row("CBhvTimer", nullptr),
     Row("CBhvStartSound", nullptr),
@@ -91,9 +95,9 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CMerTraine", nullptr),
     Row("CEquipe", &CreateClassInstance<CEquipe>),
     Row("CEquipier", &CreateClassInstance<CEquipier>),
-    Row("CMeteoElt", nullptr),
-    Row("CMeteoPoint", nullptr),
-    Row("CMeteoView", nullptr),
+    Row("CMeteoElt", &CreateClassInstance<CMeteoElt>),
+    Row("CMeteoPoint", &CreateClassInstance<CMeteoPoint>),
+    Row("CMeteoView", &CreateClassInstance<CMeteoView>),
     Row("CPartie", &CreateClassInstance<CPartie>),
     EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
     EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),

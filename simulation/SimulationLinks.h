@@ -1,8 +1,8 @@
 // SimulationLinks: the services the boat, its sails and its crew call that other pieces build:
-// the weather view, the sea and its floating behaviour, the current course, the collision and
-// sail-animation behaviours, the race session and the race-message overlay. Each is an interface its owner implements
-// and installs; while none is installed the call is skipped as described. Global state: one installed pointer per
-// interface (never owned here).
+// the sea and its floating behaviour, the current course, the collision and sail-animation
+// behaviours, the race session and the race-message overlay. Each is an interface its owner
+// implements and installs; while none is installed the call is skipped as described. Global
+// state: one installed pointer per interface (never owned here).
 #pragma once
 
 #include <cstdint>
@@ -27,15 +27,6 @@ template <class Link>
 Link* Find() {
   return Installed<Link>::link;
 }
-
-// The active weather view (CMeteoView). Absent: no boat moves by its ship movement.
-class WindViewLink {
- public:
-  virtual ~WindViewLink() = default;
-  // The wind at world (x, z): direction in [0, 2pi) and speed in knots; false when the view
-  // cannot answer.
-  virtual bool GetWindAt(float x, float z, float* direction, float* speed) = 0;
-};
 
 // The sea (CMer) and its floating behaviour (CBhvAssiette). Absent: no wake is removed and the
 // floating behaviours keep their defaults.

@@ -110,6 +110,19 @@ TEST_F(CQRNArchiveMgrTexturesTest, TextureByObjectId) {
   EXPECT_EQ(manager->LoadTextureById(0x99), nullptr);
 }
 
+// A saved texture indexes its data path, not an object name: loading it by id again, as every
+// part of a composite that uses it does, must find the copy the composite's list loaded.
+TEST_F(CQRNArchiveMgrTexturesTest, TextureByIdOfItsIndexedDataPathIsLoadedOnce) {
+  Data("data/texture/sky.bmp");
+  Open();
+  framework::SetMainCatalogName(0x2b, "data/texture/sky.bmp");
+  CNod* texture = manager->LoadTextureById(0x2b);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(PathOf(texture), "data/texture/sky.bmp");
+  EXPECT_EQ(manager->LoadTextureById(0x2b), texture);
+  EXPECT_EQ(ListedTextures(), 1);
+}
+
 TEST_F(CQRNArchiveMgrTexturesTest, GraphicObjectClassFollowsTheExtension) {
   Data("data/corvane/hull.mdx");
   Data("data/3ds/rock.3ds");

@@ -101,7 +101,8 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
                                 "CObjBounds",      "CBoneGFX",        "CCorvaneGFX",
                                 "C3DSObjGFX",      "CDPlayQRNEngine", "CScene",
                                 "CDecors",         "CPartie",         "CPrimitiveBox",
-                                "CPrimitivePoint", "CBhvBoundingBox"}) {
+                                "CPrimitivePoint", "CBhvBoundingBox", "CBhvMeteo",
+                                "CMeteoElt",       "CMeteoPoint",     "CMeteoView"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

@@ -101,16 +101,18 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // The frame's own angles; with local 0 the ancestors' own angles added.
   void GetAngles(framework::CVect3* out, int local) override;
   // Local angles (local != 0) or world angles (0). Unchanged local angles change nothing; else
-  // EMSG_ROTATION_SET (&local, &world) to the attached object when notify is set, then the axes
-  // become R_Y(y)·R_X(x)·R_Z(z) applied to +Z and +Y in the parent's coordinates.
+  // EMSG_ROTATION_SET (&local, &world) to the attached object when notify is set (the object may
+  // change the local angles it is given, which are then stored), then the axes become
+  // R_Y(y)·R_X(x)·R_Z(z) applied to +Z and +Y in the parent's coordinates.
   virtual void SetAngles(float x, float y, float z, int local, bool notify);
   // Turns the current axes (parent's coordinates) by the differences to the stored angles: z
   // about the direction, y about the turned up, x about the twice-turned side (direction x up);
   // stores the angles. The frame argument and notify are not used; no message.
   void SetAnglesVec(const framework::CVect3* angles, int frame, bool notify) override;
 
-  // With an attached object and toObject: EMSG_SCALE_SET to it, then its SetScale. Otherwise each
-  // graphic gets EMSG_SCALE_SET, then SetScale. The bounding-box graphic is scaled too.
+  // With an attached object and toObject: EMSG_SCALE_SET to it with a copy of the scale, which the
+  // object may change, then its SetScale with that copy. Otherwise each graphic gets
+  // EMSG_SCALE_SET, then SetScale. The bounding-box graphic is scaled too.
   virtual void SetScale(const framework::CVect3* scale, bool toObject);
   // The attached object's scale, else the per-axis largest scale of the graphics from (0, 0, 0).
   virtual void GetScale(framework::CVect3* out);

@@ -83,7 +83,8 @@ void CRepere::SetAngles(float x, float y, float z, int local, bool notify) {
     m_parent->GetAngles(&above, 0);
   }
   const CVect3 given(x, y, z);
-  // Not const: the attached object may change the angles in place (a point primitive never turns).
+  // Not const: the attached object may change the angles in place (a point primitive or a weather
+  // object never turns).
   CVect3 own = local != 0 ? given : given - above;
   const CVect3 world = local != 0 ? given + above : given;
   if (SameAngles(own, m_angles)) {
@@ -115,8 +116,10 @@ void CRepere::SetAnglesVec(const CVect3* angles, int, bool) {
 
 void CRepere::SetScale(const CVect3* scale, bool toObject) {
   if (m_attached && toObject) {
-    SendMsg(m_attached.Get(), EMSG_SCALE_SET, AsArgument(scale), 0);
-    m_attached->SetScale(*scale);
+    // The object may change the requested scale (weather zones keep x and z equal).
+    CVect3 requested = *scale;
+    SendMsg(m_attached.Get(), EMSG_SCALE_SET, AsArgument(&requested), 0);
+    m_attached->SetScale(requested);
   } else {
     ForEachGraphic([scale](CNod* node, framework::GraphicLink* graphic) {
       if (node->IsKindOf(CMsg::ClassRecord()->classId) != 0) {

@@ -48,6 +48,18 @@ void GlCalls::ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum
   glReadPixels(x, y, width, height, format, type, pixels);
 }
 
+void GlCalls::DisableClientState(GLenum array) { glDisableClientState(array); }
+void GlCalls::VertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+  glVertexPointer(size, type, stride, pointer);
+}
+void GlCalls::ColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+  glColorPointer(size, type, stride, pointer);
+}
+void GlCalls::TexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+  glTexCoordPointer(size, type, stride, pointer);
+}
+void GlCalls::DrawArrays(GLenum mode, GLint first, GLsizei count) { glDrawArrays(mode, first, count); }
+
 GlCalls& DefaultGl() {
   static GlCalls* const calls = new GlCalls();
   return *calls;

@@ -51,6 +51,13 @@ class GlCalls {
   virtual void Vertex2f(GLfloat x, GLfloat y);
   virtual void Vertex3f(GLfloat x, GLfloat y, GLfloat z);
 
+  // Vertex arrays: pointers into the caller's memory, read during DrawArrays only.
+  virtual void DisableClientState(GLenum array);
+  virtual void VertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+  virtual void ColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+  virtual void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+  virtual void DrawArrays(GLenum mode, GLint first, GLsizei count);
+
   virtual void GetIntegerv(GLenum name, GLint* values);
   virtual const GLubyte* GetString(GLenum name);
   virtual void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);

@@ -4,9 +4,9 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/detail/BoatConstants.h"
+#include "simulation/weather/CMeteoView.h"
 
 DEFINE_CLASS_RECORD(CBhvShipMovement, CBhv)
 
@@ -39,8 +39,7 @@ CBhvShipMovement::CBhvShipMovement() {
 int CBhvShipMovement::Process() {
   CBateau* boat = AsBoat(GetHost());
   framework::FrameLink* frame = boat != nullptr ? boat->GetFrame() : nullptr;
-  // SEAM(weather): CMeteoView::GetWindAt — the active weather view.
-  simulation::WindViewLink* weather = simulation::Find<simulation::WindViewLink>();
+  CMeteoView* weather = CMeteoView::GetWindView();
   if (frame == nullptr || weather == nullptr) {
     return false;
   }
@@ -48,9 +47,7 @@ int CBhvShipMovement::Process() {
   frame->GetPosition(&position, framework::kParentFrame);
   float direction = 0.0f;
   float speed = 0.0f;
-  if (!weather->GetWindAt(position.x, position.z, &direction, &speed)) {
-    return false;
-  }
+  weather->GetWindAt(position.x, position.z, &direction, &speed);
   boat->StepPhysics(static_cast<float>(simulation::detail::kTwoPi - direction), speed);
   return true;
 }

@@ -37,10 +37,8 @@ TEST_F(ShipMovementTest, TheWindDirectionIsTurnedBeforeTheStep) {
   CBateau* boat = BoatOnFrame(1.0f);
   CBhvShipMovement* movement = Movement(boat);
   ConstantWind wind(0.0f, 12.0f);
-  ScopedLink<simulation::WindViewLink> view(&wind);
   FrameTime(20);
   EXPECT_TRUE(movement->Process());
-  EXPECT_EQ(wind.queries, 1);
   EXPECT_FLOAT_EQ(boat->GetWindDirectionIn(), 6.2831855f);
   EXPECT_FLOAT_EQ(boat->GetWindSpeedIn(), 12.0f);
   const float expected = static_cast<float>(3.141592654 - (6.2831855f - 1.0f)) + 6.2831855f;
@@ -59,7 +57,6 @@ TEST_F(ShipMovementTest, RestoringTheSnapshotReturnsTheBoatExactly) {
   boat->AddPolar(MakePolar(1, {12.0f}, {0.0f, 6.3f}, [](float, float) { return 8.0f; }).Get());
   CBhvShipMovement* movement = Movement(boat);
   ConstantWind wind(2.0f, 12.0f);
-  ScopedLink<simulation::WindViewLink> view(&wind);
   FrameTime(20);
   boat->SetRudder(15, false);
   for (int i = 0; i < 100; ++i) movement->Process();

@@ -1,8 +1,8 @@
 // Test support of the boat, sail and crew tests: the scene fixture with the factory rows of the
 // simulation's classes and of a stand-in graphics class, a model lookup that finds every name
-// the test lists, doubles of the links (weather view, race session, overlay, network, graphics,
-// sail animation), a boat that notes its events, a hosted network session, a boat on a frame, and a
-// scripted game clock step.
+// the test lists, a constant wind view, doubles of the links (race session, overlay, network,
+// graphics, sail animation), a boat that notes its events, a hosted network session, a boat on a
+// frame, and a scripted game clock step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/polars/CVPP.h"
+#include "simulation/weather/CMeteoView.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
@@ -132,19 +133,19 @@ class BoatSounds {
   std::vector<NodRef<CGenericSound>> m_sounds;
 };
 
-// A weather view with one wind everywhere; queried points are counted.
-class ConstantWind : public simulation::WindViewLink {
+// The wind view of one wind everywhere: a weather view of kind 0 without zones that is never
+// stepped, so it answers its base wind (less the boats' shadows). It leaves the wind view's slot
+// when it goes.
+class ConstantWind {
  public:
-  ConstantWind(float directionIn, float speedIn) : direction(directionIn), speed(speedIn) {}
-  bool GetWindAt(float, float, float* d, float* s) override {
-    ++queries;
-    *d = direction;
-    *s = speed;
-    return true;
+  ConstantWind(float direction, float speed) {
+    view->SetKind(CMeteoView::kKindWind);
+    view->SetBaseDirection(direction);
+    view->SetBaseSpeed(speed);
   }
-  float direction;
-  float speed;
-  int queries = 0;
+
+ private:
+  NodRef<CMeteoView> view = NodRef<CMeteoView>::Adopt(new CMeteoView());
 };
 
 // A race session holding one player boat.

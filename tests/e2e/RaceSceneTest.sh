@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end race scene: the built game, off-screen in a folder written by the generator, loads the
 # default race site once after its start, draws its frames and saves its own screenshot, which
-# must be a 24-bit TGA of the frame holding more than one colour.
+# must be a 24-bit TGA of the frame holding more than one colour, whose top band (the fly-by camera
+# sees only sky there) shows the sky's blue texture: drawn without it, the white sky mesh lit by
+# the sun comes out near white. The sun, too, must show as a few near-white pixels.
 # Usage: RaceSceneTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -36,4 +38,18 @@ shot=$(find "$game/Photos" -name "ScreenShot*.TGA" -print -quit)
 [ "$(od -An -tu1 -j16 -N1 "$shot" | tr -d ' ')" = 24 ] || fail "$shot is not 24 bits per pixel"
 colours=$(tail -c +19 "$shot" | od -An -v -tx1 -w3 | sort -u | wc -l)
 [ "$colours" -gt 1 ] || fail "the screenshot is one colour: nothing was drawn"
-echo "race scene drawn: $shot"
+
+# Mean blue, green and red of the top eighth of the image; descriptor bit 5 set: rows top first.
+width=$(od -An -tu2 -j12 -N2 "$shot" | tr -d ' ')
+height=$(od -An -tu2 -j14 -N2 "$shot" | tr -d ' ')
+descriptor=$(od -An -tu1 -j17 -N1 "$shot" | tr -d ' ')
+rows=$((height / 8))
+skip=$(((descriptor & 32) != 0 ? 0 : (height - rows) * width * 3))
+read -r blue green red < <(tail -c +$((19 + skip)) "$shot" | head -c $((rows * width * 3)) |
+  od -An -v -tu1 -w3 | awk '{ b += $1; g += $2; r += $3; n++ } END { printf "%d %d %d\n", b / n, g / n, r / n }')
+[ $(((blue + green + red) / 3)) -lt 200 ] && [ $((blue - red)) -ge 60 ] ||
+  fail "the sky is not textured: its mean colour is red $red, green $green, blue $blue"
+# The sun, in the fly-by camera's view up and to the side, is the only near-white thing drawn.
+sunlit=$(tail -c +19 "$shot" | od -An -v -tu1 -w3 | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }')
+[ "$sunlit" -ge 4 ] || fail "the sun does not show: $sunlit near-white pixels"
+echo "race scene drawn: $shot (sky red $red, green $green, blue $blue)"

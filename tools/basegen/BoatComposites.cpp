@@ -18,6 +18,7 @@
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
+#include "tools/basegen/AttachObject.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/CompositeFrames.h"

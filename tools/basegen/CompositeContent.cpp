@@ -20,11 +20,13 @@
 #include "simulation/sea/CDecors.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/AttachObject.h"
 #include "tools/basegen/CompositeFrames.h"
 #include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/basegen/WeatherContent.h"
 
 namespace basegen {
 namespace {
@@ -81,11 +83,23 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
   return zone->AddBehaviour(trigger.Get());
 }
 
+// The sun's sheet is seen from its front only, the side its local y axis points to: turned so
+// that this axis points from the sun to the origin, the sheet faces the course and the cameras
+// over it.
+void FaceTheCourse(CRepere& sun, const CVect3& position) {
+  CVect3 towards = CVect3() - position;
+  towards.Normalize(1.0f);
+  CVect3 across = CrossProduct(CVect3(1.0f, 0.0f, 0.0f), towards);
+  across.Normalize(1.0f);
+  sun.SetAxes(across, towards, framework::kWorldFrame, true);
+}
+
 bool FillSite(CRepere& root) {
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;
     Texture(*Attach(new CDecors(), kScenery[i].model, frame), kScenery[i].model);
+    if (i == kSun) FaceTheCourse(*frame, kScenery[i].position);
     if (i == kRock && !AddRockTrigger(*frame, kScenery[i].position)) return false;
   }
   CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
@@ -97,6 +111,7 @@ bool FillSite(CRepere& root) {
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
       ->SetColour(kAmbientColour[0], kAmbientColour[1], kAmbientColour[2], kAmbientColour[3]);
+  AddSiteWeather(root, CObjGDB::NewId());
   return true;
 }
 

@@ -18,10 +18,12 @@ inline constexpr int kBoatCategory = 3;
 
 // Writes, each through the game's own scene writer with the base that loads it open (objects in
 // that base's folders, ids in its main.cat):
-// - kSiteBase/composite/Auckland2.qrn: the scenery "soleil", "Ciel", "Ile" and "Rocher" on the
-//   site's models, the lights "Lumiere soleil" (directional) and "Lumiere ambiante" (ambient),
-//   and under "Rocher" a box "Zone rocher" whose bounding-box behaviour sends EMSG_SOUND_EVENT to
-//   the sound "Alerte" beside it when a boat enters;
+// - kSiteBase/composite/Auckland2.qrn: the scenery "soleil" (its sheet facing the origin),
+//   "Ciel", "Ile" and "Rocher" on the site's models, the lights "Lumiere soleil" (directional) and
+//   "Lumiere ambiante" (ambient), and under "Rocher" a box "Zone rocher" whose bounding-box
+//   behaviour sends EMSG_SOUND_EVENT to the sound "Alerte" beside it when a boat enters; then the
+//   site's weather (AddSiteWeather of WeatherContent.h: "Meteo" with its gust "Risee", the box
+//   "Zone derive", "Courant");
 // - kSiteBase/composite/Flyby_fr.qrn and Flyby_uk.qrn: the camera "flyby" (fov 0.9) looking at the
 //   start area;
 // - base/composite/camera.qrn: the menu camera and lights; base/composite/Sound.qrn: a frame

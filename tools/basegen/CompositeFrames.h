@@ -1,5 +1,5 @@
 // CompositeFrames: the generator's building blocks for composite scenes: frames of the factory's
-// making, objects hung on them, textures given to their graphics, and the scene saved and cleared.
+// making, textures given to their objects' graphics, and the scene saved and cleared.
 #pragma once
 
 #include <functional>
@@ -15,15 +15,6 @@ namespace basegen {
 // A new frame of the factory's making, named, under parent and at the world position; the parent
 // holds it. Null when the factory makes none.
 CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& position);
-
-// Attaches a new object (count 0) under name to the frame through the object's Init, which
-// takes the reference; the object.
-template <class Object>
-Object* Attach(Object* object, const char* name, CRepere* frame) {
-  object->AddRef();
-  object->Init(name, frame);
-  return object;
-}
 
 // Every part of the object's graphics gets the texture of that name, loaded into the global
 // texture list (which holds it, and which the scene lists).

@@ -23,6 +23,9 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
+#include "simulation/weather/CBhvMeteo.h"
+#include "simulation/weather/CMeteoElt.h"
+#include "simulation/weather/CMeteoView.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/GameFolder.h"
@@ -110,8 +113,8 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(ChildNames(*top),
-            (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil", "Lumiere ambiante"}));
+  EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
+                                                        "Lumiere ambiante", "Meteo", "Zone derive", "Courant"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;
@@ -134,6 +137,45 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_EQ(trigger->GetMessageId(), EMSG_SOUND_EVENT);
   EXPECT_EQ(trigger->GetWatchCategory(), basegen::kBoatCategory);
   EXPECT_EQ(trigger->GetReceiverIds().size(), 1u);
+}
+
+TEST_F(CompositeContentTest, TheSiteBlowsTwelveKnotsFromTheNorthWithADriftingGustAndAWeakCurrent) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  auto* wind = static_cast<CMeteoView*>(Child(*top, "Meteo")->GetAttachedObject());
+  ASSERT_NE(wind, nullptr);
+  ASSERT_EQ(wind->GetClassId(), CMeteoView::ClassRecord()->classId);
+  EXPECT_EQ(wind->GetKind(), CMeteoView::kKindWind);
+  EXPECT_EQ(CMeteoView::GetWindView(), wind);
+  EXPECT_EQ(wind->GetBaseSpeed(), 12.0f);
+  EXPECT_FLOAT_EQ(wind->GetBaseDirection(), 3.1415927f);
+  EXPECT_EQ(wind->GetExtentX(), 4000.0f);
+  EXPECT_TRUE(wind->GetOscillation().on);
+  EXPECT_EQ(wind->GetOscillation().frequency, 0.02f);
+  EXPECT_TRUE(wind->GetShiftSettings().on);
+  EXPECT_NE(wind->FindBehaviour(CBhvMeteo::ClassRecord()->classId), nullptr);
+
+  CRepere* gustFrame = Child(*Child(*top, "Meteo"), "Risee");
+  ASSERT_NE(gustFrame, nullptr);
+  auto* gust = static_cast<CMeteoElt*>(gustFrame->GetAttachedObject());
+  ASSERT_NE(gust, nullptr);
+  EXPECT_EQ(gust->GetMode(), CMeteoElt::kModeAdding);
+  EXPECT_EQ(gust->GetExtentX(), 400.0f);
+  EXPECT_EQ(gust->GetBaseSpeed(), 4.0f);
+  EXPECT_TRUE(gust->IsDrifting());
+  EXPECT_EQ(gust->GetPeriod(), 120.0f);
+  EXPECT_EQ(gustFrame->GetChildFrameCount(), 2);
+  CObjQRN* box = CObjQRN::FindById(static_cast<std::int32_t>(gust->GetBoxId()));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetName(), "Zone derive");
+  EXPECT_EQ(box->GetClassId(), CPrimitiveBox::ClassRecord()->classId);
+
+  auto* current = static_cast<CMeteoView*>(Child(*top, "Courant")->GetAttachedObject());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->GetKind(), CMeteoView::kKindCurrent);
+  EXPECT_EQ(CMeteoView::GetCurrentView(), current);
+  EXPECT_EQ(current->GetSpeed(), 0.5f);
 }
 
 TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {

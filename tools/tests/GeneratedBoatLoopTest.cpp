@@ -1,22 +1,27 @@
 // The generated boat sails: the "acupPlayer" composite of the Expert base, read by the game's
-// scene reader, its boat's ship movement activated and run at 50 frames a second for 60
-// simulated seconds in a steady 12-kn wind, with helm changes and a tack: every value stays finite
-// and the speed follows the polar.
+// scene reader, its boat driven by its ship movement at 50 frames a second for 60 simulated
+// seconds in the generated race site's weather (its wind view with noise, oscillation, shifts and
+// a drifting gust, stepped by its own behaviour), with helm changes and a tack: every value stays
+// finite and the speed follows the polar. Two "acup" boats loaded from their object file, in line
+// with the wind: the one downwind gets less.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
-#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/weather/CMeteoView.h"
+#include "simulation/weather/WeatherMath.h"
 #include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/WeatherContent.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -24,18 +29,9 @@ namespace {
 namespace stdfs = std::filesystem;
 using framework::CVect3;
 
-// The weather view of the test: one wind everywhere.
-class SteadyWind : public simulation::WindViewLink {
- public:
-  bool GetWindAt(float, float, float* direction, float* speed) override {
-    *direction = kDirection;
-    *speed = kSpeed;
-    return true;
-  }
-  // Blowing from the north-east, at 12 kn.
-  static constexpr float kDirection = 0.8f;
-  static constexpr float kSpeed = 12.0f;
-};
+// The id the test gives the site's drift box.
+constexpr std::int32_t kDriftBoxId = 900000;
+constexpr int kFrameMs = 20;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -46,61 +42,116 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     const stdfs::path& game = generated_boats::Game(0);
     CreateMessageGroups();
     stdfs::current_path(game);
+    // The game's factory: frames are the engine-side ones, which move.
     m_engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
-    m_archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
+    m_archive = new CQRNArchiveMgr();
+    m_archive->AddRef();
     m_archive->OpenDefaultBase();
     ASSERT_EQ(m_archive->OpenBaseFolder("Expert", false), 0u);
+    framework::GameClock& clock = framework::TheGameClock();
+    clock.FrameTime = kFrameMs;
+    clock.RaceStartTime = clock.GameTime = 0;
+    wind = basegen::AddSiteWeather(*world, kDriftBoxId);
+    simulation::SetDriftSeed(1);
   }
   void TearDown() override {
-    simulation::Install<simulation::WindViewLink>(nullptr);
     if (m_scene) m_scene->Clear();
     m_scene.Reset();
     m_graphics.clear();
-    m_archive.Reset();
+    world->RemoveAllChildFrames();
+    m_hulls.clear();
+    m_archive->Release();
     m_engine.Reset();
     ClearMessageGroups();
     CBateau::ClearBoats();
+    CObjQRN::ClearRegistry();
+    CObjGDB::ClearRegistry();
     framework::TheGameClock().FrameTime = 0;
+    framework::TheGameClock().GameTime = 0;
     stdfs::current_path(m_start);
   }
-  // The frame of the boat "acup" of the player composite, read into a new scene; null on failure.
-  CRepere* LoadPlayerComposite() {
+  // Loads the boat object named `name` of the open base.
+  static std::uint32_t LoadBoat(CBateau& boat, const std::string& name) {
+    for (const auto& entry : stdfs::directory_iterator("atom/ship")) {
+      std::string bare = entry.path().stem().string();
+      CObjGDB::CutIdSuffix(bare);
+      if (bare == name) return boat.Load(entry.path().stem().string());
+    }
+    return 1;
+  }
+  // The generated "acup" boat on a frame of the world at that heading and place, its ship
+  // movement active; the frame holds it.
+  CBateau* Launch(float heading, const CVect3& at) {
+    auto* boat = new CBateau();
+    boat->AddRef();
+    EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
+    // The boat keeps its hull graphic's creation reference for the 3-D engine: released after it.
+    m_hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
+    EXPECT_TRUE(m_hulls.back());
+    auto* frame = new CGMRepere();
+    frame->AddRef();
+    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
+    frame->SetAttachedObject(boat);
+    world->AddChildFrame(frame);
+    frame->Release();
+    frame->SetPosition(at, framework::kWorldFrame, false);
+    EXPECT_EQ(boat->GetBehaviourCount(), 1);
+    boat->ActivateBehaviour(boat->GetFirstBehaviour());
+    return boat;
+  }
+  // The boat of the player composite "acupPlayer", read into a new scene, its ship movement
+  // active; null on failure.
+  CBateau* LoadPlayerComposite() {
     m_scene = NodRef<CScene>::Adopt(new CScene());
     m_scene->CreateFromName("Scene");
     if (m_scene->Load("acupPlayer") != 0 || m_scene->GetContainer() == nullptr) return nullptr;
     CRepere* top = m_scene->GetContainer();
     generated_boats::TakeOverGraphics(*top, m_graphics);
     for (CRepere* child = top->GetFirstChildFrame(); child != nullptr; child = top->GetNextChildFrame()) {
-      if (child->GetName() == "acup") return child;
+      CObjQRN* object = child->GetAttachedObject();
+      if (child->GetName() != "acup" || object == nullptr || object->IsKindOf(CBateau::ClassRecord()->classId) == 0) {
+        continue;
+      }
+      auto* boat = static_cast<CBateau*>(object);
+      EXPECT_EQ(boat->GetBehaviourCount(), 1);
+      boat->ActivateBehaviour(boat->GetFirstBehaviour());
+      return boat;
     }
     return nullptr;
   }
+  // One frame: the weather's behaviours, then each boat's.
+  void Frame(const std::vector<CBateau*>& boats) {
+    framework::TheGameClock().GameTime += kFrameMs;
+    wind->ProcessBehaviours();
+    for (CBateau* boat : boats) boat->ProcessBehaviours();
+  }
+  static CVect3 Position(CBateau* boat) {
+    CVect3 p;
+    boat->GetFrame()->GetPosition(&p, framework::kWorldFrame);
+    return p;
+  }
+
+  NodRef<CQRNEngine> m_engine;
+  CQRNArchiveMgr* m_archive = nullptr;
+  NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
+  CMeteoView* wind = nullptr;
 
  private:
+  std::vector<NodRef<CNod>> m_hulls;
   stdfs::path m_start;
-  NodRef<CQRNEngine> m_engine;
-  NodRef<CQRNArchiveMgr> m_archive;
   NodRef<CScene> m_scene;
   std::vector<NodRef<CNod>> m_graphics;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {
-  CRepere* frame = LoadPlayerComposite();
-  ASSERT_NE(frame, nullptr);
-  CObjQRN* attached = frame->GetAttachedObject();
-  ASSERT_NE(attached, nullptr);
-  ASSERT_NE(attached->IsKindOf(CBateau::ClassRecord()->classId), 0);
-  auto* boat = static_cast<CBateau*>(attached);
-  ASSERT_EQ(CBateau::GetBoatCount(), 1) << "the read attached the boat";
-  ASSERT_EQ(boat->GetBehaviourCount(), 1);
+  ASSERT_EQ(CMeteoView::GetWindView(), wind);
   // Close-hauled on one tack: the step takes the wind direction as 2pi - d, so this heading puts
-  // the true wind 0.75 rad off the bow.
-  frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - SteadyWind::kDirection), 0.0f, -1, true);
-  CBhv* movement = boat->GetFirstBehaviour();
-  boat->ActivateBehaviour(movement);
-  SteadyWind wind;
-  simulation::Install<simulation::WindViewLink>(&wind);
-  framework::TheGameClock().FrameTime = 20;
+  // the site's base wind 0.75 rad off the bow.
+  CBateau* boat = LoadPlayerComposite();
+  ASSERT_NE(boat, nullptr);
+  ASSERT_EQ(CBateau::GetBoatCount(), 1) << "the read attached the boat";
+  CRepere* frame = CRepere::FromLink(boat->GetFrame());
+  frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection), 0.0f, -1, true);
   boat->SetSpeed(5.0f);
 
   const CVect3 start = [&] {
@@ -124,7 +175,7 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
     if (step == 1700) boat->SetRudder(0, false);
     if (step == 1900) boat->SetRudder(6, false);
     if (step == 2100) boat->SetRudder(0, false);
-    boat->ProcessBehaviours();
+    Frame({boat});
     ASSERT_TRUE(std::isfinite(boat->GetSpeed())) << step;
     ASSERT_TRUE(std::isfinite(boat->GetHeading())) << step;
     ASSERT_TRUE(std::isfinite(boat->GetHeel())) << step;
@@ -150,6 +201,28 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
   CVect3 end;
   frame->GetPosition(&end, framework::kWorldFrame);
   EXPECT_GT(std::sqrt((end - start).LengthSquared()), 60.0f * 0.5f * 2.0f) << "it made way";
+}
+
+TEST_F(GeneratedBoatLoopTest, OfTwoBoatsInLineWithTheWindTheOneDownwindGetsLess) {
+  // Far beyond the gust's box, where only the view's own wind blows; both boats lie still.
+  CBateau* upwind = Launch(0.0f, CVect3(3000.0f, 0.0f, 0.0f));
+  upwind->SetFixedSpeed(true);
+  Frame({upwind});
+  const CVect3 blown = upwind->GetWindVector();
+  const float length = std::sqrt(blown.LengthSquared());
+  ASSERT_GT(length, 0.0f);
+  CBateau* downwind = Launch(0.0f, Position(upwind) + CVect3(blown.x, 0.0f, blown.z) * (30.0f / length));
+  downwind->SetFixedSpeed(true);
+  for (int i = 0; i < 50; ++i) Frame({upwind, downwind});
+  EXPECT_LT(downwind->GetWindSpeedIn(), upwind->GetWindSpeedIn() * 0.95f);
+  EXPECT_GT(downwind->GetWindSpeedIn(), 0.0f);
+  // The current view answers its own speed, shadows or not.
+  float direction = 0.0f;
+  float speed = 0.0f;
+  const CVect3 behind = Position(downwind);
+  ASSERT_NE(CMeteoView::GetCurrentView(), nullptr);
+  CMeteoView::GetCurrentView()->GetWindAt(behind.x, behind.z, &direction, &speed);
+  EXPECT_FLOAT_EQ(speed, 0.5f);
 }
 
 }  // namespace
