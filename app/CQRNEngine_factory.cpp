@@ -34,9 +34,15 @@
 #include "motion/CQRNTrack.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvStartSound.h"
+#include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CDecors.h"
@@ -71,16 +77,16 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
     Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
     Row("CBhvMer", nullptr),
-    Row("CBhvVoile", nullptr),
+    Row("CBhvVoile", &CreateClassInstance<CBhvVoile>),
     Row("CBhvCameraLinked", nullptr),
     Row("CBhvAssiette", nullptr),
     Row("CBhvMeteo", &CreateClassInstance<CBhvMeteo>),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
-    Row("CBhvTimer", nullptr),
-    Row("CBhvStartSound", nullptr),
-    Row("CBhvAnimation", nullptr),
-    Row("CBhvISAFRule", nullptr),
-    Row("CBhvCollision", nullptr),
+    Row("CBhvTimer", &CreateClassInstance<CBhvTimer>),
+    Row("CBhvStartSound", &CreateClassInstance<CBhvStartSound>),
+    Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
+    Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
+    Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
     Row("CBhvIA", nullptr),
     Row("CBhvEcume", nullptr),
     Row("CBhvTraine", nullptr),

@@ -1,9 +1,11 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
 
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/collision/CCollisionDataCache.h"
 
 namespace {
 
@@ -69,14 +71,16 @@ void CQRNEngine::UpdateOverlays() {
 }
 
 void CQRNEngine::PlayCollisionSounds() {
-  // SEAM(simulation): IsEnabled, GetContactRecords
-  CollisionManagerLink* collisions = GetCollisionManager();
-  if (collisions == nullptr || !collisions->IsEnabled()) return;
-  for (const CollisionManagerLink::ContactRecord& record : collisions->GetContactRecords()) {
-    if (record.object == nullptr || record.object->GetClassId() != framework::ClassIdOf("CBateau")) continue;
-    auto* boat = static_cast<CBateau*>(record.object);
-    if (boat->IsCapsized()) continue;
-    for (int contact = 0; contact < record.contactCount; ++contact) {
+  CCollisionManager* collisions = GetCollisionManager();
+  if (collisions == nullptr || !collisions->IsStarted()) return;
+  // One sound per current contact of every boat that is not capsized.
+  const CNodList& caches = collisions->GetCaches();
+  for (NodPosition pos = caches.GetHeadPosition(); pos != kNoPosition;) {
+    const auto* cache = static_cast<const CCollisionDataCache*>(caches.GetNext(pos));
+    CObjQRN* object = cache->GetObject();
+    if (object == nullptr || object->IsKindOf(CBateau::ClassRecord()->classId) == 0) continue;
+    if (static_cast<CBateau*>(object)->IsCapsized()) continue;
+    for (int contact = 0; contact < cache->GetContacts().GetCount(); ++contact) {
       PlaySoundByName("Collision", false, true);
     }
   }

@@ -37,7 +37,7 @@ CQRNMainEngine::~CQRNMainEngine() {
 }
 
 RulesManagerLink* CQRNMainEngine::MakeRulesManager() { return nullptr; }
-CollisionManagerLink* CQRNMainEngine::MakeCollisionManager() { return nullptr; }
+CCollisionManager* CQRNMainEngine::MakeCollisionManager() { return new CCollisionManager(); }
 
 int CQRNMainEngine::Init() {
   CEngineMain::Init();
@@ -59,8 +59,7 @@ int CQRNMainEngine::Init() {
   m_rules = NodRef<RulesManagerLink>::Adopt(MakeRulesManager());
   // SEAM(race): CreateRules
   if (m_rules && !m_rules->CreateRules()) return kFailed;
-  m_collision = NodRef<CollisionManagerLink>::Adopt(MakeCollisionManager());
-  // SEAM(simulation): Clear
+  m_collision = NodRef<CCollisionManager>::Adopt(MakeCollisionManager());
   if (m_collision && !m_collision->Clear()) return kFailed;
   return 0;
 }
@@ -71,14 +70,12 @@ int CQRNMainEngine::Start() {
   if (result != 0) return result;
   if (m_network) m_network->Start();
   if (m_keyFramer) m_keyFramer->Start();
-  // SEAM(simulation): SetEnabled
-  if (m_collision) m_collision->SetEnabled(true);
+  if (m_collision) m_collision->SetStarted(true);
   return 0;
 }
 
 int CQRNMainEngine::Stop() {
-  // SEAM(simulation): SetEnabled
-  if (m_collision) m_collision->SetEnabled(false);
+  if (m_collision) m_collision->SetStarted(false);
   if (m_keyFramer) m_keyFramer->Stop();
   CEngineMain::Stop();
   if (m_network) m_network->Stop();
@@ -95,8 +92,7 @@ int CQRNMainEngine::Run() {
     // SEAM(race): RecordRace
     if (m_championship && session->IsResultReady()) m_championship->RecordRace(session);
     if (m_keyFramer) m_keyFramer->Tick();
-    // SEAM(simulation): UpdateCollisions
-    if (m_collision) m_collision->UpdateCollisions();
+    if (m_collision) m_collision->Update();
     // SEAM(race): UpdateRules
     if (m_rules) m_rules->UpdateRules();
   }

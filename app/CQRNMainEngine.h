@@ -21,6 +21,7 @@
 #include "race/CPartie.h"
 #include "race/RacePublic.h"
 #include "simulation/SimulationPublic.h"
+#include "simulation/collision/CCollisionManager.h"
 #include "sound/CSoundEngine.h"
 
 class CObjQRN;
@@ -29,10 +30,11 @@ class CRepere;
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
 // sub-engines come from the object factory (the game engine's CreateObject): the network engine,
 // made when its factory row makes a CDPlayQRNEngine, and the sound engine; the key-framer is
-// constructed directly; the rules manager and the collision manager come from their makers, which
-// give null while those subsystems are absent, and every call to an absent one is skipped. The
-// virtual race hooks have trivial bodies here; the game engine overrides them. It keeps the
-// loading progress of a race load (the scene reader advances it) and the menu's sky frames.
+// constructed directly; the rules manager and the collision manager come from their makers (the
+// rules manager's gives null while that subsystem is absent, and every call to it is then
+// skipped). The virtual race hooks have trivial bodies here; the game engine overrides them. It
+// keeps the loading progress of a race load (the scene reader advances it) and the menu's sky
+// frames.
 class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink {
  public:
   // Engine key under which the sound engine is the current sub-engine (engine messages of the
@@ -55,12 +57,12 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink 
   // rules and the collision manager. 0, or -1 when the key-framer's Init fails or one of the
   // last two exists but fails.
   int Init() override;
-  // Resets the clock, starts the sub-engines, the network engine and the key-framer, and enables
+  // Resets the clock, starts the sub-engines, the network engine and the key-framer, and starts
   // the collision manager. 0, or the first sub-engine's failure.
   int Start() override;
   // The simulation step of a frame (clock, behaviours, session, referees, engines); 0.
   int Run() override;
-  // Disables collisions, stops the key-framer, the sub-engines and the network engine; 0.
+  // Stops collisions, the key-framer, the sub-engines and the network engine; 0.
   int Stop() override;
 
   // The race hooks; see the game engine for what they do there.
@@ -104,8 +106,8 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink 
   // The game's network engine; null when the factory made none.
   CDPlayQRNEngine* GetNetworkEngine() const { return m_network.Get(); }
   CSoundEngine* GetSoundEngine() const { return m_soundEngine.Get(); }
-  // SEAM(simulation): the collision manager; null while none exists.
-  CollisionManagerLink* GetCollisionManager() const { return m_collision.Get(); }
+  // The collision manager; null before Init.
+  CCollisionManager* GetCollisionManager() const { return m_collision.Get(); }
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
   float GetProgress() const override { return m_progress; }
@@ -123,11 +125,11 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink 
 
  protected:
   // Makers of the managers the engine creates itself: a new node (count 0), or null while that
-  // subsystem is absent (as now).
+  // subsystem is absent (the rules manager, as now).
   // SEAM(race): MakeRulesManager
   virtual RulesManagerLink* MakeRulesManager();
-  // SEAM(simulation): MakeCollisionManager
-  virtual CollisionManagerLink* MakeCollisionManager();
+  // A new collision manager.
+  virtual CCollisionManager* MakeCollisionManager();
 
   framework::GameClock& m_clock;
   std::uint8_t m_showBoatNames = 1;
@@ -155,5 +157,5 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink 
   // From Init to destruction.
   NodRef<CQRNKeyFramer> m_keyFramer;
   NodRef<RulesManagerLink> m_rules;
-  NodRef<CollisionManagerLink> m_collision;
+  NodRef<CCollisionManager> m_collision;
 };

@@ -1,15 +1,18 @@
-// SimulationLinks: the services the boat, its sails and its crew call that other pieces build:
-// the sea and its floating behaviour, the current course, the collision and sail-animation
-// behaviours, the race session and the race-message overlay. Each is an interface its owner
-// implements and installs; while none is installed the call is skipped as described. Global
-// state: one installed pointer per interface (never owned here).
+// SimulationLinks: the services the boat, its sails and crew, and the collision code call that other
+// pieces build: the sea and its floating behaviour, the current course, the race session, the
+// racing rules and the race-message overlay. Each is an interface its owner implements and
+// installs; while none is installed the call is skipped as described. Global state: one installed
+// pointer per interface (never owned here).
 #pragma once
 
 #include <cstdint>
 
+#include "framework/math/CVect3.h"
+
 class CBateau;
 class CBhv;
 class CNod;
+class CObjQRN;
 class CRepere;
 
 namespace simulation {
@@ -49,29 +52,38 @@ class CourseLink {
   virtual bool IsRacing() = 0;
 };
 
-// The collision behaviour (CBhvCollision). Absent: capsizing leaves the behaviour as it is.
-class CollisionLink {
- public:
-  virtual ~CollisionLink() = default;
-  // Kind 0 an obstacle, 1 a boat.
-  virtual void SetCollisionKind(CBhv* collision, int kind) = 0;
-};
-
-// The sail animation behaviour (CBhvVoile). Absent: the behaviour (when the factory makes one)
-// is left without its graphics.
-class SailAnimationLink {
- public:
-  virtual ~SailAnimationLink() = default;
-  // Gives the behaviour the sail's graphics object and its first part with an engine node.
-  virtual void SetSailGraphic(CBhv* animation, CNod* graphic, CNod* part) = 0;
-};
-
 // The race session (CPartie). Absent: no boat is the local player's.
 class RaceLink {
  public:
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
+};
+
+// The racing-rules manager (CISAFRuleManager) and the per-boat rules states (CISAFDataCache), as
+// the collision response and the rules-feed behaviour use them. A state is handed round as the
+// node it is. Absent: the rules-feed behaviour does not start, and a wrecked boat is only capsized
+// (two boats touching hard wreck neither).
+class RulesLink {
+ public:
+  virtual ~RulesLink() = default;
+  // Gives the boat a rules state (nothing when it has one), removes it, or finds it (null when
+  // the boat has none).
+  virtual void AddBoatCache(CObjQRN* boat) = 0;
+  virtual void RemoveBoatCache(CObjQRN* boat) = 0;
+  virtual CNod* FindBoatCache(CObjQRN* boat) = 0;
+  // Starts the state afresh for a (re)started race.
+  virtual void ResetBoatCache(CNod* state) = 0;
+  // The boat's frame this frame: world position, own angles, and forward and up axes in its
+  // parent's coordinates.
+  virtual void SetBoatFrame(CObjQRN* boat, const framework::CVect3& position, const framework::CVect3& angles,
+                            const framework::CVect3& direction, const framework::CVect3& up) = 0;
+  // True when other (a state, or null) is among the boats that must keep clear of state's boat.
+  virtual bool MustKeepClear(CNod* state, CNod* other) = 0;
+  // The reason the boat leaves the race (1: wrecked in a collision), then the boat out of the
+  // race: racing cleared and the exit notice raised the first time, out set.
+  virtual void SetExitReason(CNod* state, int reason) = 0;
+  virtual void SetOutOfRace(CNod* state) = 0;
 };
 
 // The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no

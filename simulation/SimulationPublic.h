@@ -1,30 +1,10 @@
-// SimulationPublic: the collision manager and the linked camera behaviour as app/ reaches them
-// while they are not built yet (app/ holds the boats themselves). These interfaces are temporary:
-// the change that builds them makes app/ hold their own classes and deletes them with their SEAM
-// marks.
+// SimulationPublic: the linked camera behaviour as app/ reaches it while it is not built yet (app/
+// holds the boats and the collision manager themselves). This interface is temporary: the change
+// that builds the behaviour makes app/ hold its own class and deletes it with its SEAM marks.
 #pragma once
-
-#include <vector>
 
 #include "framework/math/CVect3.h"
 #include "framework/nod/CNod.h"
-
-// The collision manager (CCollisionManager).
-class CollisionManagerLink : public CNod {
- public:
-  // One per-object record: the object (borrowed) and the size of its current-contact list.
-  struct ContactRecord {
-    CNod* object = nullptr;
-    int contactCount = 0;
-  };
-
-  virtual bool Clear() = 0;
-  virtual bool IsEnabled() = 0;
-  virtual void SetEnabled(bool enabled) = 0;
-  // The per-frame collision test.
-  virtual void UpdateCollisions() = 0;
-  virtual std::vector<ContactRecord> GetContactRecords() = 0;
-};
 
 // The linked-camera behaviour (CBhvCameraLinked) of the current camera on the player boat's frame,
 // with that camera's placement relative to the boat frame.

@@ -101,7 +101,9 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
                                 "CObjBounds",      "CBoneGFX",        "CCorvaneGFX",
                                 "C3DSObjGFX",      "CDPlayQRNEngine", "CScene",
                                 "CDecors",         "CPartie",         "CPrimitiveBox",
-                                "CPrimitivePoint", "CBhvBoundingBox", "CBhvMeteo",
+                                "CPrimitivePoint", "CBhvBoundingBox", "CBhvTimer",
+                                "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
+                                "CBhvVoile",       "CBhvISAFRule",    "CBhvMeteo",
                                 "CMeteoElt",       "CMeteoPoint",     "CMeteoView"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }

@@ -24,6 +24,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CCollisionDataCache.h"
 #include "sound/CGenericSound.h"
 #include "sound/CSoundObj.h"
 #include "tests/support/ImageFiles.h"
@@ -39,8 +41,11 @@ long CountOf(const Log& log, const std::string& entry) { return std::count(log.b
 
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
-  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "collision.Clear", "archive.OpenDefaultBase",
-                      "network.GetLobbyConnection", "movie"}));
+  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "archive.OpenDefaultBase", "network.GetLobbyConnection",
+                      "movie"}));
+  ASSERT_NE(engine->GetCollisionManager(), nullptr);
+  EXPECT_EQ(CCollisionManager::Instance(), engine->GetCollisionManager());
+  EXPECT_FALSE(engine->GetCollisionManager()->IsStarted());
   EXPECT_EQ(engine->network->GetApplicationGuid().Format(), CQRNEngine::kApplicationGuid);
   ASSERT_NE(engine->GetSoundEngine(), nullptr);
   EXPECT_EQ(engine->GetSoundEngine()->GetOutputMode(), CSoundEngine::kMode3D);
@@ -72,8 +77,9 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   CBoneMesh::SetPipelineStarted(false);
   ASSERT_EQ(engine->Start(), 0);
   EXPECT_TRUE(CBoneMesh::IsPipelineStarted()) << "bone meshes scale and measure from now on";
-  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "collision.Enable", "device.Make", "texture traine.tga",
-                      "texture fnt8.bmp", "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
+  EXPECT_TRUE(engine->GetCollisionManager()->IsStarted());
+  EXPECT_EQ(log, (Log{"sound.Start", "network.Start", "device.Make", "texture traine.tga", "texture fnt8.bmp",
+                      "texture fnt8.bmp", "texture TYPO_QL_Blanc.tga", "texture LensFlare.bmp",
                       "network.SetMaxPlayers 2", "radar.Build", "console.Build", "context.Build", "menu.Build"}));
   // The render manager, made by the factory as the engine-side one, is the current one, with its
   // scene and the scene's root frame.
@@ -116,8 +122,9 @@ TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   log.clear();
   EXPECT_EQ(engine->Stop(), 0);
   EXPECT_EQ(CBateau::GetBoatCount(), 0) << "the boat registry is emptied with the scene's";
-  const Log stopping(log.end() - 3, log.end());
-  EXPECT_EQ(stopping, (Log{"collision.Disable", "sound.Stop", "network.Stop"}));
+  const Log stopping(log.end() - 2, log.end());
+  EXPECT_EQ(stopping, (Log{"sound.Stop", "network.Stop"}));
+  EXPECT_FALSE(engine->GetCollisionManager()->IsStarted());
   EXPECT_EQ(CountOf(log, "hud.deleted"), 5);
   for (const char* step : {"registries.Clear", "device.deleted"}) {
     EXPECT_EQ(CountOf(log, step), 1) << step;
@@ -481,22 +488,33 @@ class FrameFixture : public EngineFixture {
       boat->SetCapsized(capsized, true);
       boats.push_back(boat);
     }
-    other = new FakeNode(log, "other");
+    // Contacts of this frame: 3 for the upright boat, 2 for the capsized one, 4 for scenery; only
+    // the upright boat's sound.
+    other = new CObjQRN();
     other->AddRef();
-    engine->collisions->records = {{boats[0], 3}, {boats[1], 2}, {other, 4}};
+    const std::pair<CObjQRN*, int> contacts[] = {{boats[0], 3}, {boats[1], 2}, {other, 4}};
+    for (const auto& [object, count] : contacts) {
+      engine->collisions->Register(object);
+      for (int i = 0; i < count; ++i) {
+        touched.push_back(NodRef<CBhvCollision>::Adopt(new CBhvCollision()));
+        engine->collisions->FindDataCache(object)->AddContact(touched.back().Get());
+      }
+    }
     log.clear();
   }
   void TearDown() override {
     owner->Clear();
     owner->Release();
+    engine->collisions->Clear();
     for (CNod* boat : boats) boat->Release();
     other->Release();
     EngineFixture::TearDown();
   }
 
   CObjBhv* owner = nullptr;
-  std::vector<CNod*> boats;
-  CNod* other = nullptr;
+  std::vector<CBateau*> boats;
+  CObjQRN* other = nullptr;
+  std::vector<NodRef<CBhvCollision>> touched;
 };
 
 TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {

@@ -116,19 +116,12 @@ class FakeRules : public RulesManagerLink {
   Log& m_log;
 };
 
-class FakeCollisions : public CollisionManagerLink {
+// The collision manager with a pass that only notes itself, so that the contacts a test records
+// stay for the frame's collision sounds.
+class FakeCollisions : public CCollisionManager {
  public:
   explicit FakeCollisions(Log& log) : m_log(log) {}
-  bool Clear() override { return m_log.push_back("collision.Clear"), true; }
-  bool IsEnabled() override { return enabled; }
-  void SetEnabled(bool on) override {
-    enabled = on;
-    m_log.push_back(on ? "collision.Enable" : "collision.Disable");
-  }
-  void UpdateCollisions() override { m_log.push_back("collision.Update"); }
-  std::vector<ContactRecord> GetContactRecords() override { return records; }
-  bool enabled = false;
-  std::vector<ContactRecord> records;
+  bool Update() override { return m_log.push_back("collision.Update"), IsStarted(); }
 
  private:
   Log& m_log;
@@ -374,7 +367,7 @@ class TestEngine : public CQRNEngine {
 
  protected:
   RulesManagerLink* MakeRulesManager() override { return new FakeRules(m_log); }
-  CollisionManagerLink* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
+  CCollisionManager* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
   CPartie* MakeRaceSession() override { return session = makeSession(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override {
     return realArchive ? CQRNEngine::MakeArchiveManager() : new FakeArchive(m_log);

@@ -6,12 +6,6 @@
 
 namespace framework::detail {
 
-namespace {
-
-constexpr std::uint16_t kRootVersion = 1;
-
-}  // namespace
-
 std::uint32_t BeginVersionedChunk(CChunkStream& stream, const char* tag, std::uint16_t version) {
   const std::uint32_t start = stream.GetPosition();
   stream.BeginChunk(tag, 0);
@@ -62,12 +56,12 @@ std::uint32_t ReadSection(CChunkStream& stream, const char* tag,
   return walked && !stream.IsFailed() ? 0 : kErrChunkRead;
 }
 
-std::uint32_t WriteRootChunk(CObjGDB& object, const char* tag) {
+std::uint32_t WriteRootChunk(CObjGDB& object, const char* tag, std::uint16_t version) {
   CChunkStream* stream = object.GetStream();
   if (stream == nullptr) {
     return kErrNoStream;
   }
-  return WriteSection(*stream, tag, kRootVersion, [&object] { return object.WriteChunk() != 0 ? kErrChunkWrite : 0; });
+  return WriteSection(*stream, tag, version, [&object] { return object.WriteChunk() != 0 ? kErrChunkWrite : 0; });
 }
 
 std::uint32_t ReadRootChunk(CObjGDB& object, const char* tag) {

@@ -32,9 +32,10 @@ std::uint32_t WriteSection(CChunkStream& stream, const char* tag, std::uint16_t 
 std::uint32_t ReadSection(CChunkStream& stream, const char* tag,
                           const std::function<std::uint32_t(ChunkHeader&)>& readChild);
 
-// The object file: root chunk tag, version 1, then the object's chunks (WriteChunk). A failing
-// WriteChunk gives kErrChunkWrite (0x10010011) with the root's size unpatched.
-std::uint32_t WriteRootChunk(CObjGDB& object, const char* tag);
+// The object file: root chunk tag, its version (1 unless a class says otherwise), then the object's
+// chunks (WriteChunk). A failing WriteChunk gives kErrChunkWrite (0x10010011) with the root's size
+// unpatched.
+std::uint32_t WriteRootChunk(CObjGDB& object, const char* tag, std::uint16_t version = 1);
 // Reads the root header and version, then the object's chunks (ReadChunk). With a tag, another
 // root tag gives kErrChunkRead (0x10010012); with null any root is taken.
 std::uint32_t ReadRootChunk(CObjGDB& object, const char* tag);

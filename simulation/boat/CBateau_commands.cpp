@@ -9,6 +9,7 @@
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/detail/BoatConstants.h"
+#include "simulation/collision/CBhvCollision.h"
 #include "sound/CSound.h"
 
 namespace sd = simulation::detail;
@@ -26,9 +27,6 @@ constexpr int kGybeRudder = 30;
 constexpr int kRudderEvent = 5;
 constexpr int kSheetsEvent = 8;
 constexpr int kFixedSpeedEvent = 9;
-// Collision behaviour kinds.
-constexpr int kObstacleKind = 0;
-constexpr int kBoatKind = 1;
 
 }  // namespace
 
@@ -88,11 +86,9 @@ void CBateau::SetCapsized(bool capsized, bool force) {
 }
 
 void CBateau::SetCollisionKind() {
-  CBhv* collision = FindBehaviour(framework::ClassIdOf("CBhvCollision"));
-  // SEAM(collision): CBhvCollision kind — the behaviour's kind follows the capsized flag.
-  simulation::CollisionLink* link = simulation::Find<simulation::CollisionLink>();
-  if (collision != nullptr && link != nullptr) {
-    link->SetCollisionKind(collision, m_capsized != 0 ? kObstacleKind : kBoatKind);
+  // A capsized boat is an obstacle to the others until it is righted.
+  if (auto* collision = static_cast<CBhvCollision*>(FindBehaviour(CBhvCollision::ClassRecord()->classId))) {
+    collision->SetKind(m_capsized != 0 ? CBhvCollision::kObstacle : CBhvCollision::kBoat);
   }
 }
 

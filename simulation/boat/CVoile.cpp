@@ -13,7 +13,7 @@
 #include "framework/objects/ChunkSteps.h"
 #include "framework/services/ApplicationLinks.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/detail/BoatConstants.h"
 #include "simulation/detail/GraphicResource.h"
@@ -78,9 +78,8 @@ void CVoile::GiveGraphicTo(CBhv* animation) {
   CNod* graphic = FirstGraphic();
   CObjGFX* graphics = simulation::detail::AsGraphicsObject(graphic);
   CBoneGFX* part = graphics != nullptr ? FirstPartWithNode(*graphics) : nullptr;
-  // SEAM(sail animation): CBhvVoile takes the sail's graphic and part.
-  if (simulation::SailAnimationLink* link = simulation::Find<simulation::SailAnimationLink>()) {
-    link->SetSailGraphic(animation, graphic, part);
+  if (animation != nullptr && animation->IsKindOf(CBhvVoile::ClassRecord()->classId) != 0) {
+    static_cast<CBhvVoile*>(animation)->SetGraphic(graphic, part);
   }
 }
 

@@ -65,6 +65,8 @@ class CVoile : public CObjQRN {
   void SetLuff(float luffIn, float windIn);
   // The luff, but 1 for a spinnaker with no luff unless it is hoisted (state 6).
   float GetLuff() const;
+  // The luff as the trim set it, without the unhoisted spinnaker's 1.
+  float GetOwnLuff() const { return m_luff; }
   float GetWindAmount() const { return m_windAmount; }
   // Nothing when unchanged; else the state and its duration (seconds, -1 none), state changed.
   void SetManoeuvreState(short state, float duration);

@@ -7,28 +7,11 @@
 #include <limits>
 #include <optional>
 
-#include "framework/nod/CNodClassRecord.h"
+#include "simulation/collision/CBhvCollision.h"
 #include "simulation/tests/SimulationTestSupport.h"
 
 namespace simulation_test {
 namespace {
-
-// A behaviour of the collision behaviour's class id.
-class CollisionStandIn : public CBhv {
- public:
-  CollisionStandIn() { SetAnyHost(true); }
-  const CNodClassRecord* GetClassRecord() const override {
-    static CNodClassRecord record{"CBhvCollision", framework::ClassIdOf("CBhvCollision"), nullptr, &CBhv::ClassRecord,
-                                  nullptr};
-    return &record;
-  }
-};
-
-class CollisionDouble : public simulation::CollisionLink {
- public:
-  void SetCollisionKind(CBhv*, int kind) override { kinds.push_back(kind); }
-  std::vector<int> kinds;
-};
 
 using CommandsTest = SimulationFixture;
 
@@ -194,18 +177,18 @@ class CapsizeTest : public SimulationFixture, public ::testing::WithParamInterfa
 TEST_P(CapsizeTest, TheFlagIsTakenByRoleAndTheCollisionKindFollowsIt) {
   const CapsizeCase c = GetParam();
   CBateau* boat = BoatOnFrame();
-  auto* collision = new CollisionStandIn();
+  auto* collision = new CBhvCollision();
   collision->AddRef();
   ASSERT_TRUE(boat->AddBehaviour(collision));
-  CollisionDouble kinds;
-  ScopedLink<simulation::CollisionLink> collisionLink(&kinds);
+  collision->SetKind(CBhvCollision::kMark);
   std::optional<HostedSession> session;
   if (c.role == CBateau::kHostRole) session.emplace();
   boat->SetCapsized(true, c.force);
   EXPECT_EQ(boat->IsCapsized(), c.taken);
-  EXPECT_EQ(kinds.kinds, std::vector<int>{c.taken ? 0 : 1});
+  EXPECT_EQ(collision->GetKind(), c.taken ? CBhvCollision::kObstacle : CBhvCollision::kBoat);
+  collision->SetKind(CBhvCollision::kMark);
   boat->SetCapsized(c.taken, c.force);
-  EXPECT_EQ(kinds.kinds.size(), 1u) << "no change: nothing at all";
+  EXPECT_EQ(collision->GetKind(), CBhvCollision::kMark) << "no change: nothing at all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, CapsizeTest,

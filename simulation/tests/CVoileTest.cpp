@@ -7,6 +7,7 @@
 
 #include "framework/io/StreamResultCodes.h"
 #include "framework/objects/CMemoryException.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/tests/SimulationTestSupport.h"
 #include "tests/support/ChunkBuilder.h"
 
@@ -15,28 +16,6 @@ namespace {
 
 using behaviour_test::ReadChunksInto;
 using behaviour_test::WrittenChunks;
-
-// The sail animation behaviour's class, and what it was given.
-class AnimationStandIn : public CBhv {
- public:
-  AnimationStandIn() { SetAnyHost(true); }
-  const CNodClassRecord* GetClassRecord() const override {
-    static CNodClassRecord record{"CBhvVoile", framework::ClassIdOf("CBhvVoile"), nullptr, &CBhv::ClassRecord, nullptr};
-    return &record;
-  }
-};
-
-class AnimationDouble : public simulation::SailAnimationLink {
- public:
-  void SetSailGraphic(CBhv* animationIn, CNod* graphicIn, CNod* partIn) override {
-    animation = animationIn;
-    graphic = graphicIn;
-    part = partIn;
-  }
-  CBhv* animation = nullptr;
-  CNod* graphic = nullptr;
-  CNod* part = nullptr;
-};
 
 class SailTest : public SimulationFixture {
  protected:
@@ -113,16 +92,15 @@ TEST_F(SailTest, AGenoaFurledAgainstAHoistingSpinnakerEasesTowardsZero) {
 }
 
 TEST_F(SailTest, InitGivesTheAnimationBehaviourTheSailsGraphic) {
-  factory.makers[framework::ClassIdOf("CBhvVoile")] = [] { return new AnimationStandIn(); };
-  AnimationDouble animation;
-  ScopedLink<simulation::SailAnimationLink> a(&animation);
+  factory.makers[framework::ClassIdOf("CBhvVoile")] = [] { return new CBhvVoile(); };
   NodRef<CVoile> sail = NodRef<CVoile>::TakeOver(SailOnFrame("ZIZ_Voile"));
   ASSERT_EQ(sail->GetGraphicCount(), 1);
   EXPECT_EQ(static_cast<CObjGDB*>(sail->GetGraphic(0))->GetName(), "ZIZ_Voile") << "built from its model file";
-  ASSERT_NE(animation.animation, nullptr);
-  EXPECT_EQ(animation.graphic, sail->GetGraphic(0));
-  EXPECT_EQ(animation.part, nullptr) << "no part of the graphic is bound to a mesh";
-  EXPECT_TRUE(animation.animation->IsActive());
+  auto* animation = static_cast<CBhvVoile*>(sail->FindBehaviour(CBhvVoile::ClassRecord()->classId));
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->GetGraphicsObject(), sail->GetGraphic(0));
+  EXPECT_EQ(animation->GetGraphicsPart(), nullptr) << "no part of the graphic is bound to a mesh";
+  EXPECT_TRUE(animation->IsActive());
   EXPECT_EQ(sail->GetType(), CVoile::kNone);
 }
 

@@ -88,22 +88,24 @@ class ModelFiles : public framework::DataFileLink {
   std::set<std::string> sounds;
 };
 
-// The six sounds of the boat's commands, loaded as game sounds on the sound engine (OpenAL Soft's
-// wave backend), each ten seconds long so that one started stays playing until stopped.
+// Game sounds loaded on the sound engine (OpenAL Soft's wave backend), each ten seconds long so
+// that one started stays playing until stopped: by default the six sounds of the boat's commands.
 class BoatSounds {
  public:
   static constexpr std::array<const char*, 6> kNames{"PreparerSpi", "HisserSpi", "AffalerSpi",
                                                      "rangerSpi",   "choquer",   "border"};
 
-  BoatSounds(ModelFiles& files, const std::filesystem::path& base) : m_engine(soundtest::MakeWaveEngine()) {
+  BoatSounds(ModelFiles& files, const std::filesystem::path& base,
+             std::vector<std::string> names = std::vector<std::string>(kNames.begin(), kNames.end()))
+      : m_engine(soundtest::MakeWaveEngine()), m_names(std::move(names)) {
     std::filesystem::create_directories(base / "data" / "sound");
     const auto wave = soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(10000));
-    for (const char* name : kNames) {
-      std::ofstream(base / "data" / "sound" / (std::string(name) + ".wav"), std::ios::binary)
+    for (const std::string& name : m_names) {
+      std::ofstream(base / "data" / "sound" / (name + ".wav"), std::ios::binary)
           .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
       files.sounds.insert(name);
       NodRef<CGenericSound> sound = NodRef<CGenericSound>::Adopt(new CGenericSound());
-      EXPECT_EQ(sound->Init(name, nullptr), 0);
+      EXPECT_EQ(sound->Init(name.c_str(), nullptr), 0);
       EXPECT_EQ(sound->GetSoundObject()->Load(), 0);
       m_sounds.push_back(std::move(sound));
     }
@@ -116,20 +118,27 @@ class BoatSounds {
   BoatSounds(const BoatSounds&) = delete;
   BoatSounds& operator=(const BoatSounds&) = delete;
 
-  // The sounds playing now, in the order of kNames; then every sound is stopped.
+  // The sounds playing now, in the order of the names; then every sound is stopped.
   std::vector<std::string> TakePlaying() {
     std::vector<std::string> playing;
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      if (m_sounds[i]->GetSoundObject()->IsPlaying() != 0) {
-        playing.emplace_back(kNames[i]);
-        StopSoundByName(kNames[i]);
+    for (const std::string& name : m_names) {
+      if (IsPlaying(name)) {
+        playing.push_back(name);
+        StopSoundByName(name.c_str());
       }
     }
     return playing;
   }
+  bool IsPlaying(const std::string& name) const {
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+      if (m_names[i] == name) return m_sounds[i]->GetSoundObject()->IsPlaying() != 0;
+    }
+    return false;
+  }
 
  private:
   CSoundEngine* m_engine;
+  std::vector<std::string> m_names;
   std::vector<NodRef<CGenericSound>> m_sounds;
 };
 

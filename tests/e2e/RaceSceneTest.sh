@@ -3,7 +3,8 @@
 # default race site once after its start, draws its frames and saves its own screenshot, which
 # must be a 24-bit TGA of the frame holding more than one colour, whose top band (the fly-by camera
 # sees only sky there) shows the sky's blue texture: drawn without it, the white sky mesh lit by
-# the sun comes out near white. The sun, too, must show as a few near-white pixels.
+# the sun comes out near white. The sun, too, must show as a few near-white pixels, and its lens
+# flare as pale glows.
 # Usage: RaceSceneTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -52,4 +53,9 @@ read -r blue green red < <(tail -c +$((19 + skip)) "$shot" | head -c $((rows * w
 # The sun, in the fly-by camera's view up and to the side, is the only near-white thing drawn.
 sunlit=$(tail -c +19 "$shot" | od -An -v -tu1 -w3 | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }')
 [ "$sunlit" -ge 4 ] || fail "the sun does not show: $sunlit near-white pixels"
+# The sun on the screen draws the lens flare: pale glows on the blue sky (a few dozen pale pixels
+# without them, several hundred with them).
+pale=$(tail -c +19 "$shot" | od -An -v -tu1 -w3 |
+  awk '$3 > 110 && $1 > 150 && !($1 > 200 && $2 > 200 && $3 > 200) { n++ } END { print n + 0 }')
+[ "$pale" -ge 200 ] || fail "the lens flare does not show: $pale pale pixels"
 echo "race scene drawn: $shot (sky red $red, green $green, blue $blue)"

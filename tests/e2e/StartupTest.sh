@@ -43,9 +43,11 @@ for folder in base/atom/ship base/atom/Animation base/atom/Bouee base/data/xfile
   [ -d "$game/$folder" ] || fail "missing folder $folder"
 done
 [ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
-for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.bmp traine.tga; do
+for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.tga traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
 done
+# A BMP of that name would be read first, and a BMP has no alpha: the flare would not show.
+[ ! -e "$game/base/data/texture/LensFlare.bmp" ] || fail "LensFlare.bmp hides the flare's TGA"
 for media in Music/Track02.ogg Music/Track05.wav Music/Track06.wav Music/Track12.wav Presentation.avi; do
   [ -s "$game/$media" ] || fail "missing $media"
 done

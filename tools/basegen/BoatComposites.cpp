@@ -13,9 +13,12 @@
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/NodRef.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "tools/basegen/AttachObject.h"
@@ -33,8 +36,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kCorvaneModelKind = 2;
 
 // The four composites of a class: the suffix of their names and whether they carry the cameras.
-// SEAM(simulation): CBhvAssiette, CBhvCollision, CBhvISAFRule, CBhvTraine, CBhvVoile, CBhvIA,
-// CBhvCameraLinked, CDecors "ecume" with CBhvEcume: the boats carry them once their classes exist.
+// SEAM(simulation): CBhvAssiette, CBhvTraine, CBhvIA, CBhvCameraLinked, CDecors "ecume" with
+// CBhvEcume: the boats carry them once their classes exist.
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;
@@ -57,6 +60,8 @@ constexpr std::array<BoatCamera, kBoatCameras> kCameras{{
 constexpr float kCameraNear = 0.5f;
 constexpr float kCameraFar = 20000.0f;
 constexpr float kCameraFov = 0.9f;
+// A boat touched harder than this (m/s) by a boat is wrecked.
+constexpr float kBoatWreckSpeed = 10.0f;
 
 // One posture of a member: its place (metres, the boat's axes: +x to one side, +z forward), its
 // facing and the graphics shown.
@@ -161,6 +166,10 @@ bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::strin
     if (frame == nullptr) return false;
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     sail->SetType(s.type);
+    if (Give(*sail, new CBhvVoile()) == nullptr) {
+      *error = "the sail " + prefix + s.suffix + " refused its cloth animation";
+      return false;
+    }
     if (!AddModelGraphic(*sail, prefix + s.suffix, held, error)) return false;
     Texture(*sail, cloth.c_str());
     Hang(*sail, prefix + s.suffix, *frame);
@@ -185,13 +194,16 @@ bool AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* err
   AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
          CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
   NodRef<CBateau> boat = MakeBoat(c);
-  NodRef<CBhvShipMovement> movement = NodRef<CBhvShipMovement>::Adopt(new CBhvShipMovement());
-  if (!boat->AddBehaviour(movement.Get())) {
-    *error = "the boat " + name + " refused its ship movement";
+  // In this order: the ship movement runs first; the boat collides as a boat; the racing rules
+  // follow it.
+  CBhvCollision* collision = nullptr;
+  if (Give(*boat, new CBhvShipMovement()) == nullptr || (collision = Give(*boat, new CBhvCollision())) == nullptr ||
+      Give(*boat, new CBhvISAFRule()) == nullptr) {
+    *error = "the boat " + name + " refused one of its behaviours";
     return false;
   }
-  // The boat took over the reference.
-  static_cast<void>(movement.GiveUp());
+  collision->SetKind(CBhvCollision::kBoat);
+  collision->SetWreckSpeed(kBoatWreckSpeed);
   if (!AddModelGraphic(*boat, name + "_coque", held, error)) return false;
   Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
   Hang(*boat, name, *frame);

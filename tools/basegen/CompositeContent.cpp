@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
@@ -22,6 +23,7 @@
 #include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/AttachObject.h"
 #include "tools/basegen/CompositeFrames.h"
+#include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
@@ -98,9 +100,13 @@ bool FillSite(CRepere& root) {
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;
-    Texture(*Attach(new CDecors(), kScenery[i].model, frame), kScenery[i].model);
+    CDecors* decor = Attach(new CDecors(), kScenery[i].model, frame);
+    Texture(*decor, kScenery[i].model);
     if (i == kSun) FaceTheCourse(*frame, kScenery[i].position);
-    if (i == kRock && !AddRockTrigger(*frame, kScenery[i].position)) return false;
+    if (i == kRock &&
+        (!AddRockCollision(*frame, *decor, kScenery[i].position) || !AddRockTrigger(*frame, kScenery[i].position))) {
+      return false;
+    }
   }
   CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
   CRepere* ambientFrame = AddFrame(root, kAmbientLight, CVect3());
@@ -112,7 +118,7 @@ bool FillSite(CRepere& root) {
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
       ->SetColour(kAmbientColour[0], kAmbientColour[1], kAmbientColour[2], kAmbientColour[3]);
   AddSiteWeather(root, CObjGDB::NewId());
-  return true;
+  return AddStartSounds(root);
 }
 
 bool FillFlyby(CRepere& root) {
@@ -123,7 +129,7 @@ bool FillFlyby(CRepere& root) {
   camera->SetNear(kMenuCameraNear);
   camera->SetFar(kMenuCameraFar);
   camera->SetFov(kFlybyFov);
-  return true;
+  return AddFlybyPath(root, *camera);
 }
 
 bool FillMenu(CRepere& root) {
@@ -152,19 +158,28 @@ bool FillSounds(CRepere& root) {
   return true;
 }
 
-bool CopyWarningSound(const stdfs::path& game, std::string* error) {
-  const stdfs::path from = game / "base" / "data" / "sound" / (std::string(kWarningSource) + ".wav");
-  const stdfs::path to = game / kSiteBase / "data" / "sound" / (std::string(kWarningSound) + ".wav");
-  std::error_code ec;
-  stdfs::copy_file(from, to, stdfs::copy_options::overwrite_existing, ec);
-  if (ec) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
-  return !ec;
+// The site's own sounds, copies of the default base's: (site sound, default base's sound).
+constexpr std::pair<const char*, const char*> kSiteSounds[] = {
+    {kWarningSound, kWarningSource}, {kHornSound, "Victory"}, {kAmbienceSound, "Collision"}};
+
+bool CopySiteSounds(const stdfs::path& game, std::string* error) {
+  for (const auto& [sound, source] : kSiteSounds) {
+    const stdfs::path from = game / "base" / "data" / "sound" / (std::string(source) + ".wav");
+    const stdfs::path to = game / kSiteBase / "data" / "sound" / (std::string(sound) + ".wav");
+    std::error_code ec;
+    stdfs::copy_file(from, to, stdfs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
-  if (!CopyWarningSound(game, error)) return false;
+  if (!CopySiteSounds(game, error)) return false;
   return WithGameArchive(game, error, [error] {
     // The scene, its frames and their objects are made as the game makes them.
     const NodRef<CQRNEngine> engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());

@@ -32,7 +32,7 @@ Bgra GlyphPixels(const GlyphGrid& grid, bool coverageAsAlpha) {
   return pixels;
 }
 
-// One glow per quadrant: a soft disc, a ring, a small bright core and a wide halo, brightness
+// One glow per quadrant: a soft disc, a ring, a small bright core and a wide halo, opacity
 // falling off with the distance d from the quadrant's centre (0 at the centre, 1 at its edge).
 double Glow(int quadrant, double d) {
   switch (quadrant) {
@@ -43,6 +43,8 @@ double Glow(int quadrant, double d) {
   }
 }
 
+// White glows whose alpha carries the falloff: the flare is drawn blended by source alpha, tinted by
+// each quad's colour, so an opaque texture (as a BMP reads) would hide nothing and show nothing.
 Bgra FlarePixels() {
   constexpr int kHalf = kFlareSide / 2;
   Bgra pixels;
@@ -52,8 +54,8 @@ Bgra FlarePixels() {
       const double dx = (x % kHalf + 0.5 - kHalf / 2.0) / (kHalf / 2.0);
       const double dy = (y % kHalf + 0.5 - kHalf / 2.0) / (kHalf / 2.0);
       const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy));
-      const auto level = static_cast<std::uint8_t>(std::lround(255.0 * std::clamp(Glow(quadrant, d), 0.0, 1.0)));
-      pixels.insert(pixels.end(), {level, level, level, 255});
+      const auto alpha = static_cast<std::uint8_t>(std::lround(255.0 * std::clamp(Glow(quadrant, d), 0.0, 1.0)));
+      pixels.insert(pixels.end(), {255, 255, 255, alpha});
     }
   }
   return pixels;
@@ -85,7 +87,7 @@ bool WriteHudTextures(const stdfs::path& base, std::string* error) {
   }
   return WriteImage(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
          WriteImage(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, GlyphPixels(large, true)), error) &&
-         WriteImage(folder / "LensFlare.bmp", Bmp24(kFlareSide, FlarePixels()), error) &&
+         WriteImage(folder / "LensFlare.tga", Tga32(kFlareSide, FlarePixels()), error) &&
          WriteImage(folder / "traine.tga", Tga32(kWakeSide, WakePixels()), error);
 }
 

@@ -15,7 +15,8 @@ inline constexpr char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 //   in DejaVu Sans Mono, white on black;
 // - "TYPO_QL_Blanc.tga": 32-bit TGA, 256 x 256, the same grid of 32-pixel cells in DejaVu Sans
 //   Bold, white with the glyph coverage as alpha;
-// - "LensFlare.bmp": 24-bit BMP, 128 x 128, four glows on black, one per quadrant;
+// - "LensFlare.tga": 32-bit TGA, 128 x 128, four white glows, one per quadrant, their falloff as
+//   alpha (the engine asks for "LensFlare.bmp" and, finding no BMP, reads the TGA of that name);
 // - "traine.tga": 32-bit TGA, 64 x 64, white foam whose alpha fades away from the middle column.
 // The same bytes on every run. False with the reason in `error` at the first failure.
 bool WriteHudTextures(const std::filesystem::path& base, std::string* error);

@@ -28,8 +28,9 @@ namespace stdfs = std::filesystem;
 constexpr std::uint32_t kRate = 22050;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-constexpr std::array<std::string_view, 8> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
-                                                      "AffalerSpi", "rangerSpi", "choquer",     "border"};
+constexpr std::array<std::string_view, 11> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
+                                                       "AffalerSpi", "rangerSpi", "choquer",     "border",
+                                                       "GonfleSpi",  "faseyage",  "faseyageLow"};
 
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
 std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
@@ -121,6 +122,19 @@ std::vector<std::int16_t> RopeRun(double seconds, double pitch, double smoothing
   });
 }
 
+// Sailcloth flogging in the wind, made to loop: low-passed noise beaten `beatsPerSecond` times a
+// second (a whole number of beats in the length, so the loop has no seam).
+std::vector<std::int16_t> Flutter(double seconds, double beatsPerSecond, double smoothing, std::uint32_t seed) {
+  platform::RandomStream random(seed);
+  double low = 0.0;
+  return Render(seconds, [&](double t) {
+    const double noise = random.Next() / double(platform::kRandomMax) * 2.0 - 1.0;
+    low += smoothing * (noise - low);
+    const double beat = 0.5 * (1.0 - std::cos(kTwoPi * beatsPerSecond * t));
+    return 2.5 * low * (0.3 + 0.7 * beat * beat);
+  });
+}
+
 // The synthesis of each sound by name.
 struct Synthesis {
   std::string_view name;
@@ -137,6 +151,9 @@ const std::array<Synthesis, kSoundNames.size()>& Syntheses() {
       {"rangerSpi", [] { return Ratchet(0.5, 7.0, 650.0, 19); }},
       {"choquer", [] { return RopeRun(0.6, 220.0, 0.2, 23); }},
       {"border", [] { return Ratchet(0.7, 14.0, 1050.0, 29); }},
+      {"GonfleSpi", [] { return RopeRun(0.9, 90.0, 0.3, 31); }},
+      {"faseyage", [] { return Flutter(1.0, 9.0, 0.35, 37); }},
+      {"faseyageLow", [] { return Flutter(1.0, 5.0, 0.15, 41); }},
   }};
   return table;
 }

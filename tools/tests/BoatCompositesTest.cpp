@@ -1,7 +1,7 @@
 // The generated boat composites read back by the game's own scene reader with their level base
 // open: every class's player, plain, computer-steered and ghost boat holds the boat with its ship
-// movement, crew, sails and hull box in the order the game walks them, and only the player's
-// carries the cameras.
+// movement, collision and rules feed, crew, animated sails and hull box in the order the game walks
+// them, and only the player's carries the cameras.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,8 +16,8 @@
 #include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
-#include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
@@ -78,8 +78,7 @@ class BoatCompositesTest : public ::testing::Test {
     EXPECT_EQ(boat->GetName(), c.name);
     EXPECT_EQ(boat->GetPolarCount(), 2);
     EXPECT_EQ(boat->GetGraphicCount(), 1) << "its hull";
-    ASSERT_EQ(boat->GetBehaviourCount(), 1);
-    EXPECT_NE(boat->GetFirstBehaviour()->IsKindOf(CBhvShipMovement::ClassRecord()->classId), 0);
+    generated_boats::ExpectBoatBehaviours(*boat);
     EXPECT_EQ(ChildNames(*frame), (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame,
                                                              basegen::kGenoaFrame, basegen::kSpinnakerFrame,
                                                              basegen::kHullBoxFrame}));
@@ -102,6 +101,7 @@ class BoatCompositesTest : public ::testing::Test {
       ASSERT_NE(sail, nullptr) << name;
       EXPECT_EQ(sail->GetType(), type) << name;
       EXPECT_EQ(sail->GetGraphicCount(), 1) << name;
+      EXPECT_NE(sail->FindBehaviour(CBhvVoile::ClassRecord()->classId), nullptr) << name << ": its cloth animation";
     }
     EXPECT_NE(AttachedAs<CPrimitiveBox>(Child(*Child(*frame, basegen::kMainsailFrame), basegen::kMainsailBoxFrame)),
               nullptr)

@@ -17,6 +17,7 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
@@ -162,13 +163,14 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
     ASSERT_EQ(boat->GetGraphicCount(), 1);
     EXPECT_EQ(static_cast<CObjGDB*>(boat->GetGraphic(0))->GetName(), "acup_coque");
     EXPECT_EQ(boat->GetPolarCount(), 2);
-    EXPECT_EQ(boat->GetBehaviourCount(), 1) << "its ship movement";
+    generated_boats::ExpectBoatBehaviours(*boat);
     EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);
     EXPECT_NEAR(boat->GetVmgEntry(12).upwind, 43.0f * kDegree, 3.0f * kDegree);
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     ASSERT_EQ(load(*sail, "acup_spi"), 0u);
     keepGraphics(*sail);
     EXPECT_EQ(sail->GetType(), CVoile::kSpinnaker);
+    EXPECT_NE(sail->FindBehaviour(CBhvVoile::ClassRecord()->classId), nullptr) << "its cloth animation";
     EXPECT_EQ(sail->GetGraphicCount(), 1);
     NodRef<CEquipe> crew = NodRef<CEquipe>::Adopt(new CEquipe());
     ASSERT_EQ(load(*crew, "acup_equipage"), 0u);

@@ -23,6 +23,14 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
+#include "motion/CQRNKey.h"
+#include "motion/CQRNPath.h"
+#include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvStartSound.h"
+#include "simulation/behaviours/CBhvTimer.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "sound/C3DSound.h"
+#include "sound/CGenericSound.h"
 #include "simulation/weather/CBhvMeteo.h"
 #include "simulation/weather/CMeteoElt.h"
 #include "simulation/weather/CMeteoView.h"
@@ -114,7 +122,8 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
-                                                        "Lumiere ambiante", "Meteo", "Zone derive", "Courant"}));
+                                                        "Lumiere ambiante", "Meteo", "Zone derive", "Courant",
+                                                        "Depart", "Ambiance"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;
@@ -125,6 +134,12 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_NE(Child(*top, "Lumiere ambiante")->GetAttachedObject()->IsKindOf(CAmbientLight::ClassRecord()->classId), 0);
 
   CRepere* rock = Child(*top, "Rocher");
+  // A fixed obstacle: its hull box is the rock frame's first child, before the trigger zone's box.
+  EXPECT_EQ(ChildNames(*rock).front(), "Coque rocher");
+  EXPECT_EQ(rock->GetFirstChildFrame()->GetAttachedObject()->GetClassId(), CPrimitiveBox::ClassRecord()->classId);
+  CBhv* collision = rock->GetAttachedObject()->FindBehaviour(CBhvCollision::ClassRecord()->classId);
+  ASSERT_NE(collision, nullptr);
+  EXPECT_EQ(static_cast<CBhvCollision*>(collision)->GetKind(), CBhvCollision::kObstacle);
   CRepere* zoneFrame = Child(*rock, "Zone rocher");
   ASSERT_NE(zoneFrame, nullptr);
   ASSERT_NE(Child(*rock, "Alerte"), nullptr);
@@ -137,6 +152,27 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_EQ(trigger->GetMessageId(), EMSG_SOUND_EVENT);
   EXPECT_EQ(trigger->GetWatchCategory(), basegen::kBoatCategory);
   EXPECT_EQ(trigger->GetReceiverIds().size(), 1u);
+}
+
+TEST_F(CompositeContentTest, TheSiteStartsItsHornAtTheRaceStartAndItsAmbienceLooped) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  CObjQRN* horn = Child(*top, "Depart")->GetAttachedObject();
+  ASSERT_NE(horn, nullptr);
+  EXPECT_EQ(horn->GetClassId(), CGenericSound::ClassRecord()->classId);
+  auto* timer = static_cast<CBhvTimer*>(horn->FindBehaviour(CBhvTimer::ClassRecord()->classId));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->GetMessageId(), EMSG_SOUND_EVENT);
+  EXPECT_EQ(timer->GetTimeBase(), CBhvTimer::kSinceRaceStart);
+  EXPECT_EQ(timer->GetReceiverIds(), std::vector<std::int32_t>{horn->GetId()});
+  CObjQRN* ambience = Child(*top, "Ambiance")->GetAttachedObject();
+  ASSERT_NE(ambience, nullptr);
+  EXPECT_EQ(ambience->GetClassId(), C3DSound::ClassRecord()->classId);
+  EXPECT_NE(ambience->FindBehaviour(CBhvStartSound::ClassRecord()->classId), nullptr);
+  for (const char* sound : {"Depart", "ambiance_mer"}) {
+    EXPECT_TRUE(stdfs::is_regular_file(Game() / basegen::kSiteBase / "data" / "sound" / (std::string(sound) + ".wav")));
+  }
 }
 
 TEST_F(CompositeContentTest, TheSiteBlowsTwelveKnotsFromTheNorthWithADriftingGustAndAWeakCurrent) {
@@ -193,6 +229,24 @@ TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
     framework::CVect3 up;
     frame->GetAxes(&direction, &up, framework::kWorldFrame);
     EXPECT_GT(direction.z, 0.9f) << "it looks up the course, at the start line";
+    // It loops along a path of five keys, 6 s apart.
+    auto* animation = static_cast<CBhvAnimation*>(object->FindBehaviour(CBhvAnimation::ClassRecord()->classId));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->IsLoop());
+    CRepere* pathFrame = Child(*top, "Trajet flyby");
+    ASSERT_NE(pathFrame, nullptr);
+    CObjQRN* path = pathFrame->GetAttachedObject();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetClassId(), CQRNPath::ClassRecord()->classId);
+    EXPECT_EQ(animation->GetTrackId(), path->GetId());
+    std::vector<std::uint32_t> times;
+    for (CRepere* key = pathFrame->GetFirstChildFrame(); key != nullptr; key = pathFrame->GetNextChildFrame()) {
+      CObjQRN* attached = key->GetAttachedObject();
+      ASSERT_NE(attached, nullptr);
+      ASSERT_EQ(attached->GetClassId(), CQRNKey::ClassRecord()->classId);
+      times.push_back(static_cast<CQRNKey*>(attached)->GetTime());
+    }
+    EXPECT_EQ(times, (std::vector<std::uint32_t>{0, 6000, 12000, 18000, 24000}));
   }
 }
 

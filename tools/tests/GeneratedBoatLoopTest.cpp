@@ -3,14 +3,17 @@
 // seconds in the generated race site's weather (its wind view with noise, oscillation, shifts and
 // a drifting gust, stepped by its own behaviour), with helm changes and a tack: every value stays
 // finite and the speed follows the polar. Two "acup" boats loaded from their object file, in line
-// with the wind: the one downwind gets less.
+// with the wind: the one downwind gets less. Two of them on a collision course touch and are
+// pushed apart without one hull passing through the other.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
@@ -18,6 +21,8 @@
 #include "framework/time/GameClock.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/collision/CCollisionDataCache.h"
+#include "simulation/collision/CCollisionManager.h"
 #include "simulation/weather/CMeteoView.h"
 #include "simulation/weather/WeatherMath.h"
 #include "tools/basegen/BoatClasses.h"
@@ -95,12 +100,13 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     world->AddChildFrame(frame);
     frame->Release();
     frame->SetPosition(at, framework::kWorldFrame, false);
-    EXPECT_EQ(boat->GetBehaviourCount(), 1);
+    // Ship movement first, then the collision and rules-feed behaviours this test leaves off.
+    EXPECT_EQ(boat->GetBehaviourCount(), 3);
     boat->ActivateBehaviour(boat->GetFirstBehaviour());
     return boat;
   }
   // The boat of the player composite "acupPlayer", read into a new scene, its ship movement
-  // active; null on failure.
+  // active (the collision and rules-feed behaviours after it left off); null on failure.
   CBateau* LoadPlayerComposite() {
     m_scene = NodRef<CScene>::Adopt(new CScene());
     m_scene->CreateFromName("Scene");
@@ -113,7 +119,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
         continue;
       }
       auto* boat = static_cast<CBateau*>(object);
-      EXPECT_EQ(boat->GetBehaviourCount(), 1);
+      EXPECT_EQ(boat->GetBehaviourCount(), 3);
       boat->ActivateBehaviour(boat->GetFirstBehaviour());
       return boat;
     }
@@ -129,6 +135,31 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     CVect3 p;
     boat->GetFrame()->GetPosition(&p, framework::kWorldFrame);
     return p;
+  }
+
+  // A loaded "acup" on a frame below world at position, heading so, with a hull box, every
+  // behaviour active. The boat keeps its hull graphic's creation reference: released after it.
+  CBateau* PlaceBoat(const CVect3& position, float heading) {
+    auto* boat = new CBateau();
+    boat->AddRef();
+    EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
+    m_hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
+    auto* frame = new CGMRepere();
+    frame->AddRef();
+    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
+    frame->SetPosition(position, framework::kWorldFrame, false);
+    frame->SetAttachedObject(boat);
+    auto* hullFrame = new CGMRepere();
+    frame->AddChildFrame(hullFrame);
+    auto* box = new CPrimitiveBox();
+    box->AddRef();
+    hullFrame->SetAttachedObject(box);
+    box->SetBox(CVect3(1.5f, 1.0f, 5.0f), CVect3(-1.5f, -1.0f, -5.0f));
+    world->AddChildFrame(frame);
+    frame->Release();
+    boat->ActivateAllBehaviours();
+    boat->SetSpeed(5.0f);
+    return boat;
   }
 
   NodRef<CQRNEngine> m_engine;
@@ -223,6 +254,41 @@ TEST_F(GeneratedBoatLoopTest, OfTwoBoatsInLineWithTheWindTheOneDownwindGetsLess)
   ASSERT_NE(CMeteoView::GetCurrentView(), nullptr);
   CMeteoView::GetCurrentView()->GetWindAt(behind.x, behind.z, &direction, &speed);
   EXPECT_FLOAT_EQ(speed, 0.5f);
+}
+
+TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePushedApart) {
+  NodRef<CCollisionManager> collisions = NodRef<CCollisionManager>::Adopt(new CCollisionManager());
+  collisions->SetStarted(true);
+  // Both on a beam reach, bow to bow along one line, 120 m apart, beyond the gust's box.
+  const float heading = 1.5707963f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection);
+  const CVect3 forward(std::sin(heading), 0.0f, std::cos(heading));
+  const CVect3 middle(3000.0f, 0.0f, 0.0f);
+  CBateau* a = PlaceBoat(middle + forward * -60.0f, heading);
+  CBateau* b = PlaceBoat(middle + forward * 60.0f, heading + 3.1415927f);
+  ASSERT_EQ(collisions->GetRegisteredCount(), 2);
+  int contactFrames = 0;
+  int overlapFrames = 0;
+  // 60 s at 50 frames a second: the behaviour pass, then the collision pass, as the engine runs.
+  for (int step = 0; step < 3000; ++step) {
+    Frame({a, b});
+    ASSERT_TRUE(collisions->Update());
+    contactFrames += collisions->FindDataCache(a)->GetContacts().GetCount();
+    CVect3 pa;
+    CVect3 pb;
+    a->GetFrame()->GetPosition(&pa, framework::kWorldFrame);
+    b->GetFrame()->GetPosition(&pb, framework::kWorldFrame);
+    ASSERT_TRUE(Finite(pa) && Finite(pb)) << step;
+    ASSERT_TRUE(std::isfinite(a->GetSpeed()) && std::isfinite(b->GetSpeed())) << step;
+    // Hulls 10 m long and 3 m wide: well inside both at once is one hull through the other (they
+    // may slide past side by side once pushed apart).
+    const float along = std::fabs(framework::DotProduct(pb - pa, forward));
+    const float across = std::fabs(framework::CrossProduct(pb - pa, forward).y);
+    if (along < 9.0f && across < 2.5f) ++overlapFrames;
+  }
+  EXPECT_GT(contactFrames, 0) << "they touched";
+  EXPECT_EQ(overlapFrames, 0) << "pushed apart every time, never through each other";
+  EXPECT_FALSE(a->IsCapsized());
+  EXPECT_FALSE(b->IsCapsized());
 }
 
 }  // namespace

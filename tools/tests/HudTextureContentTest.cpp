@@ -1,8 +1,9 @@
 // The generator's HUD textures: each loads with the game's own readers at its size and format;
 // the glyph grids hold the characters where the fonts look for them; the lens flare has its four
-// glows on black; the files are the same on every run.
+// glows as alpha under the name the engine asks for; the files are the same on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine3d/textures/CTexRAM.h"
@@ -66,23 +67,29 @@ TEST_F(HudTextureContentTest, FontsHoldTheirGlyphsInAnEightByEightGrid) {
   EXPECT_FALSE(CellLit(large, ' ', true));
 }
 
-TEST_F(HudTextureContentTest, LensFlareGlowsInEachQuadrantOnBlack) {
+// The engine asks for "LensFlare.bmp": the BMP reader finds nothing, the TGA of that name follows.
+TEST_F(HudTextureContentTest, LensFlareLoadsByItsBmpNameWithGlowsAsAlphaInEachQuadrant) {
   CTexRAM flare;
-  Load("LensFlare.bmp", flare);
+  flare.SetFilePath((Folder() / "LensFlare.bmp").string());
+  EXPECT_FALSE(flare.LoadBMP()) << "no BMP to shadow the TGA";
+  ASSERT_TRUE(flare.LoadTGA());
   ASSERT_EQ(flare.GetWidth(), 128u);
+  EXPECT_EQ(flare.GetFormat(), 5) << "a 32-bit TGA with alpha";
   std::uint8_t a, r, g, b;
+  flare.GetPixel(32, 32, &a, &r, &g, &b);
+  EXPECT_GT(a, 200) << "the centre of the first glow";
   for (std::uint32_t quadrant = 0; quadrant < 4; ++quadrant) {
     const std::uint32_t x0 = (quadrant % 2) * 64, y0 = (quadrant / 2) * 64;
-    std::uint8_t brightest = 0;
+    std::uint8_t opaquest = 0;
     for (std::uint32_t y = 0; y < 64; ++y) {
       for (std::uint32_t x = 0; x < 64; ++x) {
         flare.GetPixel(x0 + x, y0 + y, &a, &r, &g, &b);
-        brightest = std::max(brightest, r);
+        opaquest = std::max(opaquest, a);
       }
     }
-    EXPECT_GT(brightest, 100) << quadrant;
+    EXPECT_GT(opaquest, 100) << quadrant;
     flare.GetPixel(x0, y0, &a, &r, &g, &b);
-    EXPECT_EQ(r, 0) << "black corner of quadrant " << quadrant;
+    EXPECT_EQ(a, 0) << "clear corner of quadrant " << quadrant;
   }
 }
 

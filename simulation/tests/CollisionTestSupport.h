@@ -1,0 +1,134 @@
+// CollisionTestSupport: test helper: game objects placed on real engine-side frames with their hull
+// boxes and collision behaviours, a collision manager, and a double of the racing rules, for the
+// collision tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/scene/CGMRepere.h"
+#include "framework/nod/NodRef.h"
+#include "framework/objects/CObjQRN.h"
+#include "framework/time/GameClock.h"
+#include "simulation/SimulationLinks.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CCollisionManager.h"
+#include "tests/support/BehaviourFixture.h"
+
+namespace collision_test {
+
+using framework::CVect3;
+
+// The racing rules as the collision code sees them: one state node per boat, the exit reasons
+// and out-of-race calls it received, the keep-clear pairs the test lists, and the frames fed.
+class RulesDouble : public simulation::RulesLink {
+ public:
+  void AddBoatCache(CObjQRN* boat) override {
+    if (states.count(boat) == 0) states[boat] = NodRef<CNod>::Adopt(new CNod());
+  }
+  void RemoveBoatCache(CObjQRN* boat) override { states.erase(boat); }
+  CNod* FindBoatCache(CObjQRN* boat) override {
+    const auto it = states.find(boat);
+    return it == states.end() ? nullptr : it->second.Get();
+  }
+  void ResetBoatCache(CNod* state) override { resets.push_back(state); }
+  void SetBoatFrame(CObjQRN* boat, const CVect3& position, const CVect3&, const CVect3&, const CVect3&) override {
+    framesFed[boat] = position;
+  }
+  bool MustKeepClear(CNod* state, CNod* other) override { return keepClear.count({state, other}) != 0; }
+  void SetExitReason(CNod* state, int reason) override { exitReasons[state] = reason; }
+  void SetOutOfRace(CNod* state) override { out.insert(state); }
+
+  std::map<CObjQRN*, NodRef<CNod>> states;
+  std::vector<CNod*> resets;
+  std::map<CObjQRN*, CVect3> framesFed;
+  std::set<std::pair<CNod*, CNod*>> keepClear;
+  std::map<CNod*, int> exitReasons;
+  std::set<CNod*> out;
+};
+
+// A box primitive on a new child frame of parent, at the offset from it, with corners +-half.
+inline CGMRepere* AddBox(CRepere& parent, const CVect3& offset, const CVect3& half) {
+  auto* frame = new CGMRepere();
+  parent.AddChildFrame(frame);
+  CVect3 at;
+  parent.GetPosition(&at, framework::kWorldFrame);
+  frame->SetPosition(at + offset, framework::kWorldFrame, false);
+  auto* box = new CPrimitiveBox();
+  box->AddRef();
+  frame->SetAttachedObject(box);
+  box->SetBox(half, half * -1.0f);
+  return frame;
+}
+
+// New game objects on new frames at positions of the world, held until the placer goes.
+class Placer {
+ public:
+  template <class T = CObjQRN>
+  T* Place(const CVect3& position) {
+    NodRef<CGMRepere> frame = NodRef<CGMRepere>::Adopt(new CGMRepere());
+    auto* object = new T();
+    object->AddRef();
+    frame->SetAttachedObject(object);
+    frame->SetPosition(position, framework::kWorldFrame, false);
+    frames.push_back(std::move(frame));
+    return object;
+  }
+  std::vector<NodRef<CGMRepere>> frames;
+};
+
+inline CGMRepere* FrameOf(CObjQRN* object) { return static_cast<CGMRepere*>(CRepere::FromLink(object->GetFrame())); }
+
+inline CVect3 PositionOf(CObjQRN* object) {
+  CVect3 p;
+  FrameOf(object)->GetPosition(&p, framework::kWorldFrame);
+  return p;
+}
+
+// A collision behaviour of that kind attached to the object and activated (which starts it).
+inline CBhvCollision* Collide(CObjQRN* object, std::int32_t kind) {
+  auto* collision = behaviour_test::MadeWithReference<CBhvCollision>();
+  collision->SetKind(kind);
+  EXPECT_TRUE(object->AddBehaviour(collision));
+  object->ActivateBehaviour(collision);
+  return collision;
+}
+
+// The message groups, a started collision manager, the game clock saved and restored, and the
+// objects the test placed (released before the manager goes).
+class CollisionFixture : public behaviour_test::BehaviourFixture {
+ protected:
+  void SetUp() override {
+    BehaviourFixture::SetUp();
+    m_savedClock = framework::TheGameClock();
+    framework::TheGameClock().GameTime = 1000;
+    framework::TheGameClock().FrameTime = 20;
+    manager = NodRef<CCollisionManager>::Adopt(new CCollisionManager());
+    manager->SetStarted(true);
+  }
+  void TearDown() override {
+    placer.frames.clear();
+    manager.Reset();
+    framework::TheGameClock() = m_savedClock;
+    CObjQRN::ClearRegistry();
+    BehaviourFixture::TearDown();
+  }
+
+  template <class T = CObjQRN>
+  T* Place(const CVect3& position) {
+    return placer.Place<T>(position);
+  }
+
+  NodRef<CCollisionManager> manager;
+  Placer placer;
+
+ private:
+  framework::GameClock m_savedClock;
+};
+
+}  // namespace collision_test

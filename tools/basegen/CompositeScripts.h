@@ -1,0 +1,35 @@
+// CompositeScripts: the scripted and colliding content of the race site's composites: the rock as
+// a fixed obstacle, the start horn and the sea's ambience, and the fly-by camera's path.
+#pragma once
+
+#include "framework/math/CVect3.h"
+
+class CObjQRN;
+class CRepere;
+
+namespace basegen {
+
+// The site's sounds made from the default base's ones: the start horn and the looped ambience.
+inline constexpr char kHornSound[] = "Depart";
+inline constexpr char kAmbienceSound[] = "ambiance_mer";
+// The fly-by path and its keys: a loop around the course, every 6 s.
+inline constexpr char kFlybyPath[] = "Trajet flyby";
+inline constexpr int kFlybyKeyCount = 5;
+inline constexpr unsigned kFlybyKeyStepMs = 6000;
+
+// The rock (the object on `rock`, at the world position `at`) as a fixed obstacle: its hull box
+// "Coque rocher" as the frame's first child, and a collision behaviour of kind 0. Call it before
+// any other child is hung. False when a frame cannot be made.
+bool AddRockCollision(CRepere& rock, CObjQRN& rockObject, const framework::CVect3& at);
+
+// Under root: "Depart", a generic sound whose timer sends it the sound event when the race clock
+// starts, and "Ambiance", a 3-D sound its start-sound behaviour starts looped. False when a frame
+// cannot be made.
+bool AddStartSounds(CRepere& root);
+
+// Under root: the path "Trajet flyby" with five keys at 0 to 24 s around the course, 40 to 80 m up,
+// each facing the start line; and on the camera a looping animation behaviour playing it. False
+// when a frame cannot be made.
+bool AddFlybyPath(CRepere& root, CObjQRN& camera);
+
+}  // namespace basegen
