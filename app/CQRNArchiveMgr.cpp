@@ -94,19 +94,20 @@ CNod* CQRNArchiveMgr::CreateById(std::uint32_t classId) {
   return framework::CreateObjectById(classId, &object) == 0 ? object : nullptr;
 }
 
+std::string CQRNArchiveMgr::GetDefaultBaseFolder() const {
+  const stdfs::path start(m_startFolder);
+  const std::optional<stdfs::path> found = platform::fs::ResolveCaseInsensitive(start / "base");
+  return app::detail::NativeFolderText((found ? *found : start / "base").string());
+}
+
 void CQRNArchiveMgr::OpenDefaultBase() {
-  const auto defaultBase = [this] {
-    const stdfs::path start(m_startFolder);
-    const std::optional<stdfs::path> found = platform::fs::ResolveCaseInsensitive(start / "base");
-    return app::detail::NativeFolderText((found ? *found : start / "base").string());
-  };
   if (m_baseFolder.empty()) {
-    m_baseFolder = defaultBase();
+    m_baseFolder = GetDefaultBaseFolder();
   }
   std::error_code ec;
   stdfs::current_path(m_baseFolder, ec);
   if (ec) {
-    m_baseFolder = defaultBase();
+    m_baseFolder = GetDefaultBaseFolder();
     ec.clear();
     stdfs::current_path(m_baseFolder, ec);
     if (ec) {

@@ -79,6 +79,9 @@ class CQRNArchiveMgr : public CObjGDB, public framework::AtomFolderLink, public 
 
   // The base folder, ending with '/' ("" before OpenDefaultBase).
   std::string GetBaseFolder() const override { return m_baseFolder; }
+  // The start folder's "base" (its name matched without case), ending with '/': the base
+  // OpenDefaultBase chooses first, whichever base is open now.
+  std::string GetDefaultBaseFolder() const;
   // The start folder (no '/' at the end): the intro movie, screenshots, saves and best times are
   // placed relative to it.
   const std::string& GetStartFolder() const { return m_startFolder; }

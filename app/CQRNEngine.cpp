@@ -283,6 +283,9 @@ void CQRNEngine::ReleaseHudTextures() {
 }
 
 void CQRNEngine::ReleaseScene() {
+  // The recorded and replayed boats go with the scene.
+  m_demo.Close();
+  m_ghostBoat = nullptr;
   ReleaseHudTextures();
   // The render manager lets its scene go with it.
   m_renderManager.Reset();
@@ -311,6 +314,7 @@ void CQRNEngine::ResetState() {
   m_sunFrame.Reset();
   m_cup.Reset();
   m_lightDirection = kResetLightDirection;
+  m_ghostBoat = nullptr;
   if (m_commandManager != nullptr) m_commandManager->ResetCameraCycling();
 }
 

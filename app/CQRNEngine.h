@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "app/CCdAudio.h"
 #include "app/CCommandManager.h"
+#include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
@@ -30,6 +32,7 @@
 #include "race/RaceArchiveLink.h"
 #include "simulation/SimulationLinks.h"
 
+class CBateau;
 class CGMCamera;
 class CQRNArchiveMgr;
 
@@ -92,6 +95,11 @@ class CQRNEngine : public CQRNMainEngine,
   // The menu scene's composite and its camera.
   static constexpr std::string_view kMenuComposite = "Base\\Composite\\camera.qrn";
   static constexpr std::string_view kMenuCameraName = "CameraMenu";
+  // The best times: the file in the start folder, its section, and the time when none is kept
+  // (ms).
+  static constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
+  static constexpr std::string_view kBestTimeSection = "BestTime";
+  static constexpr std::int32_t kNoBestTime = 900000;
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -191,12 +199,30 @@ class CQRNEngine : public CQRNMainEngine,
   void RenderLoading() override;
   // The 2-D layer of a drawn frame.
   void DrawHud();
+  // The time trial's timers: the run time kept while the player's run is not complete.
+  void DrawRaceTimers();
   void RenderOverlays();
   void DrawLensFlare();
   // The menu cup's animation and glints: nothing while no object "Coupe" is loaded.
   void AnimateCup();
   void DrawCupGlints();
   float GetBestTime() const { return m_bestTime; }
+  // The time trial's run time as the HUD last kept it (ms; -1 before any).
+  float GetCurrentTime() const { return m_currentTime; }
+
+  // The time-trial ghost (CQRNEngine_ghost.cpp), once per rendered frame of a time trial with a
+  // ghost boat: until the player's run starts the ghost is parked out of sight; then the
+  // player's run is recorded into "Current.RCD" and the best run replayed onto the ghost, both in
+  // the default base folder. When the run is complete and faster than the best time, the
+  // recording replaces the best-run file (renamed over it) and only then the best time is stored
+  // in "QRNBestTime.RCD" of the start folder and announced; a run that is not faster (or whose
+  // recording cannot take the best-run file's place) is told once.
+  void UpdateGhost();
+  CDemoFactory& GetDemoFactory() { return m_demo; }
+  // The time trial's ghost, null outside a time trial (the scene holds it).
+  CBateau* GetGhostBoat() const { return m_ghostBoat; }
+  // The folder of the ghost's recordings: the start folder's default base.
+  std::filesystem::path GetRecordingFolder() const;
 
   // The race session's archive services, through the archive manager (none: "", errors).
   std::string GetBaseFolder() const override;
@@ -339,6 +365,17 @@ class CQRNEngine : public CQRNMainEngine,
   void AddRaceBoats(CPartie& session);
   void SetUpTimeTrial(CPartie& session);
   void AttachListener();
+  // The session's best-run file: "<flags><site>Record.RCD" in the recording folder.
+  std::filesystem::path GetBestRunFile(const CPartie& session) const;
+  // The session when it runs a time trial with a ghost boat, else null.
+  CPartie* GetTimeTrialSession() const;
+  // UpdateGhost's step once the run is complete: the best time kept or beaten, said once.
+  void JudgeCompletedRun(CPartie& session);
+  // The best time beaten: the recording becomes the best-run file, then the file and the
+  // player hear of it. False (nothing changed) when the recording cannot be renamed.
+  bool SaveBestRun(CPartie& session);
+  // "BESTTIME | mm:ss:hh" or "NOBESTTIME" as race message id.
+  void PostBestTimeMessage(const char* id, std::string secondText);
   void FinishRaceLoad(CPartie& session);
   // The render passes' steps (CQRNEngine_render.cpp).
   void PrepareMeshPasses();
@@ -402,8 +439,16 @@ class CQRNEngine : public CQRNMainEngine,
   NodRef<CRepere> m_sunFrame;
   NodRef<CObjQRN> m_cup;
   std::array<GlintTimer, 3> m_glints{};
-  // The time trial's best time (ms), read from the best-time file when the race loads.
+  // The time trial's best time (ms), read from the best-time file when the race loads, and the
+  // run's time as the HUD keeps it (ms, -1 before any).
   float m_bestTime = 0.0f;
+  float m_currentTime = -1.0f;
+  // The ghost recorder and the ghost it plays onto (not retained: the scene holds it).
+  CDemoFactory m_demo{m_clock};
+  CBateau* m_ghostBoat = nullptr;
+  // The completed run was judged (a new best or the message that it was not): set once per
+  // completion, cleared while the run is not complete.
+  bool m_runJudged = false;
   std::string m_commandLine;
   // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
   CCdAudio m_cdAudio;

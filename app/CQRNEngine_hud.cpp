@@ -11,6 +11,7 @@
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
+#include "race/RacePublic.h"
 
 namespace {
 
@@ -28,13 +29,25 @@ void CQRNEngine::DrawHud() {
     device.SetBlendMode(kTranslucentTexture);
     // SEAM(simulation): CBateau::GetBoatCount, CBateau::GetBoat (the names and flags over the boats)
   }
-  // SEAM(frontend): CInterface3D::DrawRaceTimers (the time trial's run and best times)
+  DrawRaceTimers();
   // SEAM(frontend): CContextInfo::AddFrameText (the fly-by's site and escape texts, the laps)
   // SEAM(simulation): CParcours (the start countdown and "GO")
   RenderOverlays();
   // SEAM(frontend): CChatInGame (the chat line and its history)
   device.SetBlendMode(0);
   DrawLensFlare();
+}
+
+void CQRNEngine::DrawRaceTimers() {
+  CPartie* session = GetTimeTrialSession();
+  if (session == nullptr) return;
+  m_device->SetBlendMode(kTranslucentTexture);
+  race::RacePlayLink* play = race::GetPlayLink();
+  // SEAM(race): CISAFRuleManager::FindBoatCache (the player's run)
+  const std::optional<race::RunState> run = play != nullptr ? play->GetPlayerRun(*session) : std::nullopt;
+  if (run && !run->finished) m_currentTime = session->GetElapsedRaceTime();
+  // SEAM(frontend): CInterface3D::DrawRaceTimers (the run time, 0 while it is -1, and the best time)
+  m_device->SetBlendMode(0);
 }
 
 void CQRNEngine::RenderOverlays() {

@@ -9,12 +9,14 @@
 #include "engine3d/scene/CBhvListenerCam.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/CGroupMsg.h"
 #include "framework/objects/CObjQRN.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
 #include "race/RacePublic.h"
+#include "simulation/boat/CBateau.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -43,10 +45,6 @@ constexpr std::uint32_t kComputerKind = 6;
 constexpr std::uint32_t kGhostKind = 9;
 // The computer-steered boats share this much of the progress.
 constexpr float kComputerBoatsProgress = 0.14999998f;
-// The best times: file in the start folder, section, and the time when none is kept (ms).
-constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
-constexpr std::string_view kBestTimeSection = "BestTime";
-constexpr std::int32_t kNoBestTime = 900000;
 constexpr std::int16_t kSound3D = 2;
 
 // Takes the object's frame out of the scene, with what hangs below it.
@@ -187,13 +185,16 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
 
 // Step 17: the ghost and the best time of a time trial, and the console shown.
 void CQRNEngine::SetUpTimeTrial(CPartie& session) {
-  // SEAM(app): CDemoFactory::Close (the ghost recorder)
+  m_demo.Close();
   if (race::RacePlayLink* play = race::GetPlayLink()) {
     // SEAM(race): CPartie::AddBoat (the ghost)
-    play->AddBoat(session, session.GetRaceFlags() + kGhostKind, 0);
+    CObjQRN* ghost = play->AddBoat(session, session.GetRaceFlags() + kGhostKind, 0);
+    if (ghost != nullptr && ghost->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
+      m_ghostBoat = static_cast<CBateau*>(ghost);
+      m_ghostBoat->SetGhost(true);
+    }
   }
-  const std::string key =
-      std::to_string(session.GetRaceFlags()) + app::detail::BestTimeSite(session.GetCompositePath());
+  const std::string key = app::detail::BestTimeKey(session.GetRaceFlags(), session.GetCompositePath());
   const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
   m_bestTime = static_cast<float>(platform::ini::ReadProfileInt(file, kBestTimeSection, key, kNoBestTime));
   if (ConsoleLink* console = m_console) console->SetShown(true);
@@ -249,6 +250,9 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
     });
   }
   if (ContextInfoLink* context = m_contextInfo) context->ClearFlags();
+  // The recorded and replayed boats leave with the scene.
+  m_demo.Close();
+  m_ghostBoat = nullptr;
   m_renderManager.Reset();
   m_flybyCamera = nullptr;
   m_menuCamera = nullptr;

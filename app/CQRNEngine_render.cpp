@@ -59,7 +59,7 @@ void CQRNEngine::RegisterPatches() {
 void CQRNEngine::Render() {
   // SEAM(frontend): CInterface3D::Update (the race's 3-D indicators placed and coloured)
   // SEAM(simulation): CMer::UpdateColours (the active sea's vertex colours)
-  // SEAM(app): CQRNEngine::UpdateGhost (the time trial's ghost)
+  if (GetTimeTrialSession() != nullptr) UpdateGhost();
   // SEAM(race): CISAFRuleManager::FindBoatCache, CISAFDataCache relation lists (the boats' rule-situation tint)
   RenderScene();
 }

@@ -3,8 +3,10 @@
 // that builds frontend/ makes app/ hold its own classes and deletes them with their SEAM marks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/nod/CNod.h"
 
@@ -38,9 +40,29 @@ class ConsoleLink : public OverlayLink {
   virtual void SetShown(bool shown) = 0;
 };
 
-// The race-message overlay (CContextInfo): its message-flag value and the boats' country flags.
+// A race message as PostContextMessage queues it: its priority, text ids (resolved through the
+// language table when resolve is set), colour (red, green, blue, alpha 0-255), size (glyph width,
+// height, letter spacing), category mask, duration and fade-out hold (ms), and whether it is
+// dropped while the display setting asks for fewer messages.
+struct ContextMessage {
+  int priority = 0;
+  std::string text;
+  std::string secondText;
+  std::array<float, 4> colour{255.0f, 255.0f, 255.0f, 255.0f};
+  std::array<float, 3> size{25.0f, 40.0f, 0.1f};
+  std::int32_t categoryMask = -1;
+  std::uint32_t duration = 0;
+  std::uint32_t hold = 1000;
+  bool resolve = true;
+  bool optional = false;
+};
+
+// The race-message overlay (CContextInfo): its message-flag value, the boats' country flags and
+// the race messages.
 class ContextInfoLink : public OverlayLink {
  public:
+  // PostContextMessage: queued unless the category mask has no bit of the display mask.
+  virtual void PostMessage(const ContextMessage& message) = 0;
   virtual std::uint32_t GetMessageFlags() = 0;
   virtual void SetMessageFlags(std::uint32_t flags) = 0;
   virtual void ShowFlags() = 0;
@@ -61,6 +83,9 @@ class MenuManagerLink : public OverlayLink {
   // OpenMenu(page "F1Menu", 8, true); closing runs menu command 4 on it.
   virtual void OpenF1Menu() = 0;
   virtual void CloseF1Menu() = 0;
+  // The item of that id and occurrence on the page of that name (FindMenu, FindItem) re-reads its
+  // value from its source and shows it again; nothing when the page or the item is missing.
+  virtual void RefreshItem(std::string_view page, std::string_view item, int occurrence) = 0;
 };
 
 // The in-game chat line the race session owns (CChatInGame). Implementations must not throw.

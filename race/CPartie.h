@@ -110,6 +110,8 @@ class CPartie : public CMsg {
   // The player's boat as the race load added it (borrowed: the boat registry holds it).
   void SetPlayerBoatObject(CObjQRN* boat) { m_playerBoat = boat; }
   CObjQRN* GetPlayerBoatObject() const { return m_playerBoat; }
+  // The race time so far (ms), kept by the play side's per-frame step.
+  void SetElapsedRaceTime(float ms) { m_elapsedRaceTime = ms; }
   float GetElapsedRaceTime() const { return m_elapsedRaceTime; }
 
   // The play side (RacePublic.h); each answers nothing (null, false, 0) while it is absent.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/nod/CNod.h"
@@ -16,6 +17,12 @@ class CPartie;
 class ChatLink;
 
 namespace race {
+
+// A boat's run as its rules cache (CISAFDataCache) records it.
+struct RunState {
+  bool started = false;
+  bool finished = false;
+};
 
 // The race session's play side. Implementations must not throw.
 class RacePlayLink {
@@ -41,6 +48,12 @@ class RacePlayLink {
                                std::uint32_t colour) = 0;
   // Shows or hides the frame of the session's 3-D indicator object.
   virtual void SetIndicatorsVisible(CPartie& session, bool visible) = 0;
+  // The session's 3-D indicators shimmer the ghost boat's colours (CInterface3D::AnimateGhostColours).
+  virtual void AnimateGhostColours(CPartie& session, CBateau& ghost) = 0;
+  // The player boat's run from its rules cache (CISAFRuleManager::FindBoatCache): nullopt without
+  // a cache; else whether the run has started and whether it is complete, each condition stored
+  // in the cache's flag as it is read.
+  virtual std::optional<RunState> GetPlayerRun(CPartie& session) = 0;
   // The player's penalty turn: refused (false) while the rules wait for the course start; else
   // aborts or begins the boat's active penalty, or its first pending one; true even when there is
   // none.

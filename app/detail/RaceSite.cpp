@@ -33,4 +33,8 @@ std::string BestTimeSite(std::string_view path) {
   return std::string(CutBefore(CutBefore(path, '_'), '.'));
 }
 
+std::string BestTimeKey(std::uint32_t flags, std::string_view path) {
+  return std::to_string(flags) + BestTimeSite(path);
+}
+
 }  // namespace app::detail

@@ -2,6 +2,7 @@
 // composites lie in, the site's name for the radar and the site text of the best-time keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ std::string CompositeNameOf(std::string_view path);
 // fewer separators keeps what is left), then cut before the first '_' and before the first '.'
 // ("BaseAuckland2\Composite\Auckland2.qrn" gives "Auckland2").
 std::string BestTimeSite(std::string_view path);
+// The key of a best time and the start of its best-run file's name: the player boat's race flags
+// in decimal, then the site text (flags 19 on the path above give "19Auckland2").
+std::string BestTimeKey(std::uint32_t flags, std::string_view path);
 
 }  // namespace app::detail

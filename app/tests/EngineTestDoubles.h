@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,7 +141,7 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   }
   CObjQRN* AddBoat(CPartie&, std::uint32_t flags, int index) override {
     boats.push_back(std::to_string(flags) + " " + std::to_string(index));
-    return nullptr;
+    return makeBoat ? makeBoat(flags, index) : nullptr;
   }
   CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
   void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
@@ -154,6 +155,8 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     chatLines.push_back(sender + "> " + text);
   }
   void SetIndicatorsVisible(CPartie&, bool visible) override { indicatorsVisible = visible; }
+  void AnimateGhostColours(CPartie&, CBateau&) override { ++ghostColourSteps; }
+  std::optional<race::RunState> GetPlayerRun(CPartie&) override { return run; }
   bool TakePenaltyTurn(CPartie&) override { return false; }
   void StartRules() override { rules.push_back("start"); }
   void StopRules() override { rules.push_back("stop"); }
@@ -161,6 +164,11 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   void SetArcade(bool arcade) override { rules.push_back(arcade ? "arcade" : "not arcade"); }
 
   int flyByEnds = 0;
+  int ghostColourSteps = 0;
+  // The boat AddBoat hands out for (flags, index); none when unset.
+  std::function<CObjQRN*(std::uint32_t, int)> makeBoat;
+  // The player's run as the rules cache reports it (no cache when empty).
+  std::optional<race::RunState> run;
   std::vector<std::string> chatLines;
   CBateau* playerBoat = nullptr;
   ChatLink* chat = nullptr;
@@ -288,7 +296,12 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   void ShowFlags() override { Note("ShowFlags"); }
   void HideFlags() override { Note("HideFlags"); }
   void ClearFlags() override { Note("ClearFlags"); }
+  void PostMessage(const ContextMessage& message) override {
+    Note("Post " + message.text + " | " + message.secondText);
+    messages.push_back(message);
+  }
   std::uint32_t messageFlags = 0x55;
+  std::vector<ContextMessage> messages;
 };
 
 // The menu manager: the F1 page opens and closes as the fields say.
@@ -301,6 +314,9 @@ class FakeMenu : public FakeOverlay<MenuManagerLink> {
   bool IsF1MenuShown() override { return f1Shown; }
   void OpenF1Menu() override { menuOpen = f1Shown = true; }
   void CloseF1Menu() override { menuOpen = f1Shown = false; }
+  void RefreshItem(std::string_view page, std::string_view item, int occurrence) override {
+    Note("Refresh " + std::string(page) + " " + std::string(item) + " " + std::to_string(occurrence));
+  }
   bool menuOpen = false;
   bool f1Shown = false;
 };

@@ -47,6 +47,8 @@ class RecordingPlay : public race::RacePlayLink {
   ChatLink* GetChat(CPartie&) override { return nullptr; }
   void ReceiveChatLine(CPartie&, const std::string&, const std::string&, std::uint32_t) override {}
   void SetIndicatorsVisible(CPartie&, bool) override {}
+  void AnimateGhostColours(CPartie&, CBateau&) override {}
+  std::optional<race::RunState> GetPlayerRun(CPartie&) override { return std::nullopt; }
   bool TakePenaltyTurn(CPartie&) override { return false; }
   void StartRules() override { calls.push_back("start"); }
   void StopRules() override { calls.push_back("stop"); }
