@@ -25,7 +25,6 @@ namespace {
 namespace stdfs = std::filesystem;
 using framework::CVect3;
 
-
 constexpr std::array<std::string_view, 3> kLevelBases{"Expert", "Arcade", "Intermediate"};
 
 // Texture sizes and liveries: ten hull colours per class, one per boat index.
@@ -52,7 +51,7 @@ ModelPart Part(std::string name, int type, int rows, int points, float radius, f
 
 // Mainsail and genoa: 8 rows of 5 points, foot first (row 6 has a point 1); the spinnaker 8 rows of
 // 7 points with a bulging outline (row 4 has a point 5). Sailcloth seen from both sides.
-std::vector<ModelSpec> SailModels(const BoatClass& c, const std::string& main, const std::string& genoa,
+std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, const std::string& genoa,
                                   const std::string& spinnaker) {
   const CVect3 cloth(250.0f, 246.0f, 232.0f);
   const std::string texture = std::string(c.name) + kSailTextureSuffix;
@@ -66,9 +65,9 @@ std::vector<ModelSpec> SailModels(const BoatClass& c, const std::string& main, c
   };
 }
 
-std::vector<ModelSpec> ClassModels(const BoatClass& c) {
+std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   const std::string prefix(c.name);
-  std::vector<ModelSpec> models = SailModels(c, prefix + "_GV", prefix + "_genois", prefix + "_spi");
+  std::vector<ModelPlan> models = SailModels(c, prefix + "_GV", prefix + "_genois", prefix + "_spi");
   models.push_back({prefix + "_coque",
                     {Part(prefix + "_coque", kProfileSheet, 8, 7, 0.3f, c.length, CVect3(245, 245, 240)),
                      Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70)),
@@ -78,12 +77,12 @@ std::vector<ModelSpec> ClassModels(const BoatClass& c) {
   return models;
 }
 
-std::vector<ModelSpec> LevelModels() {
-  std::vector<ModelSpec> models;
+std::vector<ModelPlan> LevelModels() {
+  std::vector<ModelPlan> models;
   for (const BoatClass& c : BoatClasses()) {
-    for (ModelSpec& model : ClassModels(c)) models.push_back(std::move(model));
+    for (ModelPlan& model : ClassModels(c)) models.push_back(std::move(model));
   }
-  for (ModelSpec& model : SailModels(BoatClasses().back(), "ZIZ_Voile", "ZIZ_Genois_M", "ZIZ_Spi_M")) {
+  for (ModelPlan& model : SailModels(BoatClasses().back(), "ZIZ_Voile", "ZIZ_Genois_M", "ZIZ_Spi_M")) {
     models.push_back(std::move(model));
   }
   for (const PostureModel& posture : kPostureModels) {
@@ -148,15 +147,15 @@ bool WriteTextures(const stdfs::path& folder, std::string* error) {
       const std::string title = std::string(c.name) + kHullTextureSuffix + suffix + ".tga";
       if (!WriteImage(folder / title, Tga32(kLiveryWidth, kLiveryHeight, Livery(i)), error)) return false;
     }
-    if (!WriteImage(folder / (std::string(c.name) + kSailTextureSuffix + ".tga"), Tga32(kClothSide, kClothSide, Cloth()),
-                    error)) {
+    if (!WriteImage(folder / (std::string(c.name) + kSailTextureSuffix + ".tga"),
+                    Tga32(kClothSide, kClothSide, Cloth()), error)) {
       return false;
     }
   }
   return WriteImage(folder / (std::string(kCrewTexture) + ".tga"), Tga32(kCrewSide, kCrewSide, Jacket()), error);
 }
 
-bool SaveLevelObjects(std::string_view level, const std::vector<ModelSpec>& models, std::string* error) {
+bool SaveLevelObjects(std::string_view level, const std::vector<ModelPlan>& models, std::string* error) {
   if (TheArchiveMgr()->OpenBaseFolder(level, false) != 0) {
     *error = "cannot open the level base " + std::string(level);
     return false;
@@ -178,7 +177,7 @@ std::span<const std::string_view> CrewModelNames() {
 }
 
 bool WriteBoatContent(const stdfs::path& game, std::string* error) {
-  const std::vector<ModelSpec> models = LevelModels();
+  const std::vector<ModelPlan> models = LevelModels();
   for (const std::string_view level : kLevelBases) {
     const stdfs::path base = game / level;
     if (!MakeBaseFolders(base, error) || !WriteModelFiles(base, models, error) ||

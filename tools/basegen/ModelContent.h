@@ -34,7 +34,7 @@ struct ModelPart {
 // A model: its name (the file title of both files), its objects, the texture (a title in the
 // base's data/texture/, empty for none) every mesh is drawn with, and whether its meshes are
 // seen from both sides.
-struct ModelSpec {
+struct ModelPlan {
   std::string name;
   std::vector<ModelPart> parts;
   std::string texture;
@@ -42,16 +42,16 @@ struct ModelSpec {
 };
 
 // The default base's models "Buoy", "Hull" and "Sail".
-std::span<const ModelSpec> DefaultModels();
+std::span<const ModelPlan> DefaultModels();
 
 // Writes "<name>.MDX" (version 0xFF04) of every model into base/data/corvane/, which must exist.
 // False with the file and the model file's result code in `error` at the first failure.
-bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelSpec> models, std::string* error);
+bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelPlan> models, std::string* error);
 bool WriteModels(const std::filesystem::path& base, std::string* error);
 
 // With the archive manager open on the base holding the model files: each model object loads its
 // ".MDX", takes its texture and sidedness, and saves its ".MDT" beside it (its textures saving
 // their own object files), everything indexed in the base's main.cat. False with the reason.
-bool SaveModelObjects(std::span<const ModelSpec> models, std::string* error);
+bool SaveModelObjects(std::span<const ModelPlan> models, std::string* error);
 
 }  // namespace basegen

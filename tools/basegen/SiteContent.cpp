@@ -26,7 +26,7 @@ constexpr int kNoiseSeed = 7;
 // The sky's radius is size / 2: well inside the camera's far distance of 20000.
 constexpr float kSkySize = 30000.0f;
 
-const ModelSpec kSiteModels[] = {
+const ModelPlan kSiteModels[] = {
     // Three rows of three points at detail (0, 0): tessellated into 2 x 2 vertices.
     {"soleil", {{"soleil", kFlatSheet, 3, 3, 1.0f, 400.0f, 255.0f, 250.0f, 220.0f}}, "soleil", false},
     {"ciel", {{"ciel", kSphere, 12, 0, 1.0f, kSkySize, 255.0f, 255.0f, 255.0f}}, "ciel", true},
