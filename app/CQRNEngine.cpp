@@ -71,6 +71,7 @@ CQRNEngine* TheGameEngine() {
 CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   framework::InstallObjectFactory(&m_loaderFactory);
   race::InstallArchiveLink(this);
+  simulation::Install<simulation::RaceLink>(this);
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
   ResetState();
@@ -87,6 +88,7 @@ CQRNEngine::~CQRNEngine() {
   m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
   if (race::GetArchiveLink() == this) race::InstallArchiveLink(nullptr);
+  if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
   if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
 }
@@ -375,6 +377,11 @@ void CQRNEngine::SetProgress(float value, float limit) {
 bool CQRNEngine::IsRaceStarted() {
   CPartie* session = GetSession();
   return session != nullptr && session->IsRaceStarted();
+}
+
+CBateau* CQRNEngine::GetPlayerBoat() {
+  CPartie* session = GetSession();
+  return session != nullptr ? session->GetPlayerBoat() : nullptr;
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {

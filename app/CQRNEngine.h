@@ -2,7 +2,7 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory.
+// framework's installed object factory and the boats' installed race link.
 #pragma once
 
 #include <array>
@@ -31,6 +31,7 @@
 #include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
 #include "race/RaceArchiveLink.h"
+#include "simulation/SimulationLinks.h"
 
 class CBateau;
 class CGMCamera;
@@ -74,7 +75,10 @@ struct FactoryRow {
 //
 // Global state: the patch registry (PatchRegistry()), the decors whose names hold "___Patch"
 // drawn after the wakes, filled at the end of a race load and emptied with the scene.
-class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::RaceArchiveLink {
+class CQRNEngine : public CQRNMainEngine,
+                   public NetworkGameLink,
+                   public race::RaceArchiveLink,
+                   public simulation::RaceLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -225,6 +229,9 @@ class CQRNEngine : public CQRNMainEngine, public NetworkGameLink, public race::R
   std::string GetBaseFolder() const override;
   std::uint32_t OpenBaseFolder(const std::string& folder) override;
   std::uint32_t LoadComposite(const std::string& path) override;
+
+  // The boats' view of the race: the session's player boat (borrowed), null without a session.
+  CBateau* GetPlayerBoat() override;
 
   // The program's command line: the race composite a race load takes when the session names none.
   void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }

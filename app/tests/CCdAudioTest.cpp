@@ -202,7 +202,7 @@ TEST_F(MediaFixture, MissingMusicFolderChangesNothingElse) {
 
 // A short movie of one colour, as the start folder's intro movie.
 void WriteMovie(const stdfs::path& file, uint8_t red, uint8_t green, uint8_t blue) {
-  const platform::media::MovieSpec spec{64, 48, 25, 5, 22050};
+  const platform::media::MovieFormat format{64, 48, 25, 5, 22050};
   const auto paint = [&](int, std::span<uint8_t> rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
       rgba[i] = red;
@@ -212,7 +212,7 @@ void WriteMovie(const stdfs::path& file, uint8_t red, uint8_t green, uint8_t blu
     }
   };
   std::string error;
-  ASSERT_TRUE(platform::media::WriteMovie(file, spec, paint, {}, &error)) << error;
+  ASSERT_TRUE(platform::media::WriteMovie(file, format, paint, {}, &error)) << error;
 }
 
 TEST_F(MediaFixture, IntroMovieOfTheStartFolderFillsTheMainWindowAndBrokenOnesAreSkipped) {

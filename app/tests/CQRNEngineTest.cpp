@@ -102,6 +102,20 @@ TEST_F(EngineFixture, StartResetsTheClockAndBuildsTheScene) {
   EXPECT_EQ(CountOf(log, "device.Make"), 1) << "a running engine starts once";
 }
 
+TEST_F(EngineFixture, BoatsKnowTheSessionsPlayerBoatWhileTheEngineLives) {
+  MakeEngine(true);
+  ASSERT_NE(engine->session, nullptr);
+  const NodRef<CBateau> player = NodRef<CBateau>::Adopt(new CBateau());
+  const NodRef<CBateau> other = NodRef<CBateau>::Adopt(new CBateau());
+  EXPECT_FALSE(player->IsLocalPlayerBoat()) << "the session has no player boat yet";
+  engine->session->playerBoat = player.Get();
+  EXPECT_TRUE(player->IsLocalPlayerBoat());
+  EXPECT_FALSE(other->IsLocalPlayerBoat());
+  engine->session->playerBoat = nullptr;
+  ReleaseEngine();
+  EXPECT_EQ(simulation::Find<simulation::RaceLink>(), nullptr) << "the link goes with the engine";
+}
+
 TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
   MakeEngine(true);
   engine->clearRegistries = true;

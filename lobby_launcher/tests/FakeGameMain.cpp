@@ -16,13 +16,13 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "network/CNetMsg.h"
 #include "network/LobbyLauncherBlock.h"
 #include "platform/dplay/LobbyClient.h"
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/os/SharedMemory.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -43,12 +43,9 @@ std::map<std::string, std::string> Orders(const std::string& gameInfo) {
 
 // Until the file is there, or its folder is gone (the test has ended).
 void WaitForFile(const std::string& path) {
-  const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  while (!std::filesystem::exists(path) && std::filesystem::exists(folder) &&
-         std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  test_support::WaitUntil([&] { return std::filesystem::exists(path) || !std::filesystem::exists(folder); },
+                          kLongestWait);
 }
 
 void WriteReport(const std::string& path, const platform::os::SharedMemory& mapping, const LobbyLauncherBlock& block,

@@ -72,14 +72,14 @@ bool Encode(Encoders& e, AVCodecContext* context, AVStream* stream, AVFrame* fra
   }
 }
 
-bool OpenFile(Encoders& e, const std::filesystem::path& path, const MovieSpec& spec) {
+bool OpenFile(Encoders& e, const std::filesystem::path& path, const MovieFormat& format) {
   if (avformat_alloc_output_context2(&e.out, nullptr, "avi", path.c_str()) < 0) return false;
   e.video = OpenEncoder(
       e, AV_CODEC_ID_MJPEG,
       [&](AVCodecContext* c) {
-        c->width = spec.width;
-        c->height = spec.height;
-        c->time_base = {1, spec.framesPerSecond};
+        c->width = format.width;
+        c->height = format.height;
+        c->time_base = {1, format.framesPerSecond};
         c->pix_fmt = AV_PIX_FMT_YUVJ420P;
         c->flags |= AV_CODEC_FLAG_QSCALE;
         c->global_quality = FF_QP2LAMBDA * kPictureQuantiser;
@@ -89,27 +89,27 @@ bool OpenFile(Encoders& e, const std::filesystem::path& path, const MovieSpec& s
       e, AV_CODEC_ID_PCM_S16LE,
       [&](AVCodecContext* c) {
         c->sample_fmt = AV_SAMPLE_FMT_S16;
-        c->sample_rate = static_cast<int>(spec.sampleRate);
+        c->sample_rate = static_cast<int>(format.sampleRate);
         av_channel_layout_default(&c->ch_layout, 1);
-        c->time_base = {1, static_cast<int>(spec.sampleRate)};
+        c->time_base = {1, static_cast<int>(format.sampleRate)};
       },
       &e.soundStream);
-  e.converter = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height, AV_PIX_FMT_YUVJ420P,
-                               SWS_BICUBIC, nullptr, nullptr, nullptr);
+  e.converter = sws_getContext(format.width, format.height, AV_PIX_FMT_RGBA, format.width, format.height,
+                               AV_PIX_FMT_YUVJ420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
   return e.video != nullptr && e.sound != nullptr && e.converter != nullptr && e.frame != nullptr &&
          e.packet != nullptr && avio_open(&e.out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
          avformat_write_header(e.out, nullptr) >= 0;
 }
 
-bool WritePicture(Encoders& e, const MovieSpec& spec, int index, std::span<const uint8_t> rgba) {
+bool WritePicture(Encoders& e, const MovieFormat& format, int index, std::span<const uint8_t> rgba) {
   av_frame_unref(e.frame);
   e.frame->format = AV_PIX_FMT_YUVJ420P;
-  e.frame->width = spec.width;
-  e.frame->height = spec.height;
+  e.frame->width = format.width;
+  e.frame->height = format.height;
   if (av_frame_get_buffer(e.frame, 0) < 0) return false;
   const uint8_t* source[1] = {rgba.data()};
-  const int stride[1] = {spec.width * 4};
-  sws_scale(e.converter, source, stride, 0, spec.height, e.frame->data, e.frame->linesize);
+  const int stride[1] = {format.width * 4};
+  sws_scale(e.converter, source, stride, 0, format.height, e.frame->data, e.frame->linesize);
   e.frame->pts = index;
   e.frame->quality = e.video->global_quality;
   return Encode(e, e.video, e.videoStream, e.frame);
@@ -129,15 +129,15 @@ bool WriteSound(Encoders& e, int64_t first, std::span<const int16_t> samples) {
   return Encode(e, e.sound, e.soundStream, e.frame);
 }
 
-bool WriteAll(Encoders& e, const MovieSpec& spec, const PictureMaker& picture, std::span<const int16_t> sound) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height) * 4);
+bool WriteAll(Encoders& e, const MovieFormat& format, const PictureMaker& picture, std::span<const int16_t> sound) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(format.width) * static_cast<size_t>(format.height) * 4);
   std::vector<int16_t> chunk;
-  for (int i = 0; i < spec.frameCount; ++i) {
+  for (int i = 0; i < format.frameCount; ++i) {
     picture(i, rgba);
-    if (!WritePicture(e, spec, i, rgba)) return false;
+    if (!WritePicture(e, format, i, rgba)) return false;
     // The sound of this picture's time span, silence past the end of `sound`.
-    const int64_t first = int64_t{i} * spec.sampleRate / spec.framesPerSecond;
-    const int64_t last = int64_t{i + 1} * spec.sampleRate / spec.framesPerSecond;
+    const int64_t first = int64_t{i} * format.sampleRate / format.framesPerSecond;
+    const int64_t last = int64_t{i + 1} * format.sampleRate / format.framesPerSecond;
     chunk.assign(static_cast<size_t>(last - first), 0);
     for (int64_t s = first; s < last && s < static_cast<int64_t>(sound.size()); ++s) {
       chunk[static_cast<size_t>(s - first)] = sound[static_cast<size_t>(s)];
@@ -150,10 +150,10 @@ bool WriteAll(Encoders& e, const MovieSpec& spec, const PictureMaker& picture, s
 
 }  // namespace
 
-bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, const PictureMaker& picture,
+bool WriteMovie(const std::filesystem::path& path, const MovieFormat& format, const PictureMaker& picture,
                 std::span<const int16_t> sound, std::string* error) {
-  if (spec.width < 2 || spec.height < 2 || spec.width % 2 != 0 || spec.height % 2 != 0 || spec.framesPerSecond < 1 ||
-      spec.frameCount < 1 || spec.sampleRate < 1) {
+  if (format.width < 2 || format.height < 2 || format.width % 2 != 0 || format.height % 2 != 0 ||
+      format.framesPerSecond < 1 || format.frameCount < 1 || format.sampleRate < 1) {
     *error = "unusable movie size, rate or length";
     return false;
   }
@@ -163,7 +163,7 @@ bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, const 
   bool written = false;
   {
     Encoders e;
-    written = OpenFile(e, temporary, spec) && WriteAll(e, spec, picture, sound);
+    written = OpenFile(e, temporary, format) && WriteAll(e, format, picture, sound);
   }
   std::error_code ec;
   if (written) std::filesystem::rename(temporary, path, ec);

@@ -10,7 +10,7 @@
 
 namespace platform::media {
 
-struct MovieSpec {
+struct MovieFormat {
   int width = 0;   // pixels, even
   int height = 0;  // pixels, even
   int framesPerSecond = 25;
@@ -21,11 +21,11 @@ struct MovieSpec {
 // Fills one picture: `rgba` holds width x height RGBA pixels, rows from the top down.
 using PictureMaker = std::function<void(int frame, std::span<uint8_t> rgba)>;
 
-// Writes the movie to `path` (through a temporary file renamed at the end): spec.frameCount
+// Writes the movie to `path` (through a temporary file renamed at the end): format.frameCount
 // pictures from `picture`, and `sound` as its sound track (cut or padded with silence to the
-// movie's length). False with the reason in `error` when the spec is unusable, an encoder is
+// movie's length). False with the reason in `error` when the format is unusable, an encoder is
 // missing or the file cannot be written.
-bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, const PictureMaker& picture,
+bool WriteMovie(const std::filesystem::path& path, const MovieFormat& format, const PictureMaker& picture,
                 std::span<const int16_t> sound, std::string* error);
 
 }  // namespace platform::media

@@ -3,7 +3,6 @@
 #include "tools/basegen/CompositeContent.h"
 
 #include <array>
-#include <functional>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -19,11 +18,6 @@
 #include "engine3d/scene/CGMDirectionalLight.h"
 #include "engine3d/scene/CGMOmniLight.h"
 #include "engine3d/scene/CRepere.h"
-#include "engine3d/scene/CScene.h"
-#include "engine3d/textures/CTexRAM.h"
-#include "engine3d/textures/CTexture.h"
-#include "framework/nod/CNodClassRecord.h"
-#include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/MessageIds.h"
 #include "framework/services/ApplicationLinks.h"
@@ -33,8 +27,10 @@
 #include "simulation/sea/CMer.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
+#include "tools/basegen/AttachObject.h"
 #include "tools/basegen/CompositeFrames.h"
 #include "tools/basegen/CompositeScripts.h"
+#include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
@@ -83,55 +79,6 @@ constexpr char kSeaFrame[] = "Mer";
 constexpr char kSeaModel[] = "mer";
 constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 500.0f, 500.0f};
 constexpr Placed kFloatingBuoy{"Bouee", "bouee_rouge", {40.0f, 0.0f, 120.0f}};
-
-// The game engine's factory, except that textures are the device-less kind: the generator has no
-// render device, and a texture needs only its image, name and id to be saved and named.
-class GeneratorFactory : public framework::ObjectFactoryLink {
- public:
-  explicit GeneratorFactory(CQRNEngine& engine) : m_engine(engine) {}
-  int CreateObject(std::uint32_t classId, CNod** out) override {
-    if (classId != framework::ClassIdOf("CTexture")) return m_engine.CreateObject(classId, out, 1);
-    *out = new CTexture();
-    (*out)->AddRef();
-    return 0;
-  }
-
- private:
-  CQRNEngine& m_engine;
-};
-
-// Every part of the scenery's graphics gets the texture of that name, loaded into the global
-// texture list (which holds it, and which the scene lists).
-void Texture(CDecors& decor, const char* name) {
-  CTexRAM* texture = CTexRAM::FromNode(TheArchiveMgr()->LoadTexture(name, true));
-  for (int g = 0; texture != nullptr && g < decor.GetGraphicCount(); ++g) {
-    CNod* graphic = decor.GetGraphic(g);
-    if (graphic == nullptr || graphic->IsKindOf(CObjGFX::ClassRecord()->classId) == 0) continue;
-    auto& parts = *static_cast<CObjGFX*>(graphic);
-    for (int p = 0; p < parts.GetPartCount(); ++p) {
-      if (CBoneGFX* part = parts.GetPartAt(p)) part->SetTexture(texture);
-    }
-  }
-}
-
-// Frames and objects for one composite; false when a frame could not be made.
-using Filler = std::function<bool(CRepere& root)>;
-
-// A scene named after the composite, filled, saved into the open base's composite/ folder and
-// cleared (its frames and objects go, the textures only they held too).
-bool SaveComposite(const char* name, const Filler& fill, std::string* error) {
-  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
-  scene->CreateFromName(name);
-  bool ok = scene->GetRoot() != nullptr && fill(*scene->GetRoot());
-  const std::uint32_t saved = ok ? scene->Save() : 0;
-  scene->Clear();
-  if (!ok || saved != 0) {
-    *error = std::string("cannot write the composite ") + name +
-             (ok ? " (error " + std::to_string(saved) + ")" : ": a frame could not be made");
-    return false;
-  }
-  return true;
-}
 
 // Under the rock (at its world position): the zone, its corners relative to the rock, and beside
 // it the sound the zone's behaviour plays when a boat enters.

@@ -1,28 +1,31 @@
-// CompositeFrames: the two steps every generated composite is built with: a frame of the factory's
-// making hung below its parent, and an object attached to a frame (AttachObject.h).
+// CompositeFrames: the generator's building blocks for composite scenes: frames of the factory's
+// making, textures given to their objects' graphics, and the scene saved and cleared.
 #pragma once
 
-#include "engine3d/scene/CRepere.h"
+#include <functional>
+#include <string>
+
 #include "framework/math/CVect3.h"
-#include "framework/nod/ClassIds.h"
-#include "framework/nod/NodRef.h"
-#include "framework/services/ApplicationLinks.h"
-#include "tools/basegen/AttachObject.h"
+
+class CObjQRN;
+class CRepere;
 
 namespace basegen {
 
 // A new frame of the factory's making, named, under parent and at the world position; the parent
 // holds it. Null when the factory makes none.
-inline CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& position) {
-  CNod* made = nullptr;
-  if (framework::CreateObjectById(framework::ClassIdOf("CRepere"), &made) != 0) return nullptr;
-  NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
-  CRepere* frame = CRepere::FromNode(made);
-  if (frame == nullptr) return nullptr;
-  frame->Init(name, &parent);
-  frame->SetPosition(position, framework::kWorldFrame, true);
-  return frame;
-}
+CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& position);
 
+// Every part of the object's graphics gets the texture of that name, loaded into the global
+// texture list (which holds it, and which the scene lists).
+void Texture(CObjQRN& object, const char* name);
+
+// Frames and objects for one composite; false when a frame could not be made.
+using Filler = std::function<bool(CRepere& root)>;
+
+// A scene named after the composite, filled, saved into the open base's composite/ folder and
+// cleared (its frames and objects go, the textures only they held too). The object factory must
+// be installed. False with the reason in error (what fill put there, when anything).
+bool SaveComposite(const char* name, const Filler& fill, std::string* error);
 
 }  // namespace basegen

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/scene/CRepere.h"
+#include "framework/nod/ClassIds.h"
+#include "framework/nod/NodRef.h"
 #include "framework/objects/MessageIds.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "simulation/behaviours/CBhvAnimation.h"
@@ -14,6 +18,7 @@
 #include "simulation/collision/CBhvCollision.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
+#include "tools/basegen/AttachObject.h"
 #include "tools/basegen/CompositeFrames.h"
 
 namespace basegen {
@@ -34,17 +39,6 @@ constexpr float kFlybyRadius = 450.0f;
 constexpr float kFlybyLowest = 40.0f;
 constexpr float kFlybyRise = 40.0f;
 constexpr float kTwoPi = 6.2831853f;
-
-// Takes a behaviour made here (count 0) into the object's list; false when it refuses the object.
-template <class Behaviour>
-Behaviour* Give(CObjQRN& object, Behaviour* behaviour) {
-  behaviour->AddRef();
-  if (!object.AddBehaviour(behaviour)) {
-    behaviour->Release();
-    return nullptr;
-  }
-  return behaviour;
-}
 
 // A key at timeMs on a new frame at position facing the start line, hung below the path's frame
 // once the key is on it (which is when the path takes it).

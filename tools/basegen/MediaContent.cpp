@@ -127,8 +127,8 @@ void PaintIntroPicture(int frame, std::span<uint8_t> rgba) {
 }
 
 bool WriteIntroMovie(const stdfs::path& game, std::string* error) {
-  const platform::media::MovieSpec spec{kMovieWidth, kMovieHeight, kMovieFramesPerSecond, kMovieFrames, kRate};
-  return platform::media::WriteMovie(game / "Presentation.avi", spec, PaintIntroPicture, Chord(), error);
+  const platform::media::MovieFormat format{kMovieWidth, kMovieHeight, kMovieFramesPerSecond, kMovieFrames, kRate};
+  return platform::media::WriteMovie(game / "Presentation.avi", format, PaintIntroPicture, Chord(), error);
 }
 
 }  // namespace basegen

@@ -28,7 +28,7 @@ constexpr float kHullProfile[] = {0.95f, 0.85f, 0.6f, 0.3f};
 
 // The buoy is a red ball with a white staff on top; the hull a white profile sheet; the sail a
 // cream flat sheet.
-const ModelSpec kDefaultModels[] = {
+const ModelPlan kDefaultModels[] = {
     {"Buoy",
      {{"Buoy", kSphere, 8, 0, 1.0f, 1.2f, 220.0f, 30.0f, 30.0f},
       {"Staff", kTube, 2, 6, 0.04f, 1.5f, 240.0f, 240.0f, 240.0f}},
@@ -61,7 +61,7 @@ CCorvanePrimitiveDesc Describe(const ModelPart& part) {
 }
 
 // Builds the model's objects into builder.model; 0 or the builder's result code.
-int Build(CCorvaneModelBuilder& builder, const ModelSpec& model) {
+int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
   int id = 0;
   for (const ModelPart& part : model.parts) {
     CCorvanePrimitiveDesc desc = Describe(part);
@@ -83,25 +83,25 @@ int Build(CCorvaneModelBuilder& builder, const ModelSpec& model) {
 }
 
 // The model object of one model file: loaded, given its texture and sidedness, saved.
-bool SaveModelObject(const ModelSpec& spec, std::string* error) {
-  const std::string path = std::string(kModelFolder) + std::string(spec.name) + ".MDX";
+bool SaveModelObject(const ModelPlan& plan, std::string* error) {
+  const std::string path = std::string(kModelFolder) + std::string(plan.name) + ".MDX";
   const NodRef<CMdt> model = NodRef<CMdt>::Adopt(new CMdt());
   if (!model->LoadMeshFile(path.c_str()) || !model->Build()) {
     *error = "cannot load " + path;
     return false;
   }
   NodRef<CTexture> texture;
-  if (!spec.texture.empty()) {
+  if (!plan.texture.empty()) {
     texture = NodRef<CTexture>::Adopt(new CTexture());
-    if (texture->CreateFromName(std::string(spec.texture).c_str()) != 0) {
-      *error = "cannot load the texture " + std::string(spec.texture);
+    if (texture->CreateFromName(std::string(plan.texture).c_str()) != 0) {
+      *error = "cannot load the texture " + std::string(plan.texture);
       return false;
     }
   }
   CTreeMesh& tree = *model->GetTree(0);
   for (std::uint32_t i = 0; i < tree.GetMeshCount(); ++i) {
     if (texture) tree.GetMesh(i)->SetTexture(texture.Get());
-    tree.GetMesh(i)->SetGeometryFlag(spec.twoSided);
+    tree.GetMesh(i)->SetGeometryFlag(plan.twoSided);
   }
   const std::uint32_t saved = model->Save();
   if (saved != 0) {
@@ -113,12 +113,12 @@ bool SaveModelObject(const ModelSpec& spec, std::string* error) {
 
 }  // namespace
 
-std::span<const ModelSpec> DefaultModels() { return kDefaultModels; }
+std::span<const ModelPlan> DefaultModels() { return kDefaultModels; }
 
-bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelSpec> models, std::string* error) {
+bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelPlan> models, std::string* error) {
   CCorvaneCore core;
   const std::filesystem::path folder = base / kModelFolder;
-  for (const ModelSpec& model : models) {
+  for (const ModelPlan& model : models) {
     CCorvaneModelBuilder builder(&core, 1);
     const std::unique_ptr<CCorvaneModel> owned(builder.model);
     const std::string path = (folder / (std::string(model.name) + ".MDX")).string();
@@ -138,8 +138,8 @@ bool WriteModels(const std::filesystem::path& base, std::string* error) {
   return WriteModelFiles(base, kDefaultModels, error);
 }
 
-bool SaveModelObjects(std::span<const ModelSpec> models, std::string* error) {
-  for (const ModelSpec& model : models) {
+bool SaveModelObjects(std::span<const ModelPlan> models, std::string* error) {
+  for (const ModelPlan& model : models) {
     if (!SaveModelObject(model, error)) return false;
   }
   return true;

@@ -38,7 +38,7 @@ inline constexpr float kBuilderDetail = -1.0f;
 // base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
 // from both sides, the detail (u, v) its objects are tessellated at when not the builder's, and
 // whether its root stands turned a quarter turn about x, so that its rows lie flat (a ring grid).
-struct ModelSpec {
+struct ModelPlan {
   std::string name;
   std::vector<ModelPart> parts;
   std::string texture;
@@ -50,16 +50,16 @@ struct ModelSpec {
 
 // The default base's models "Buoy", "Hull", "Sail" and the wake's "traine" (a strip of rows of
 // three vertices: left edge, centre, right edge).
-std::span<const ModelSpec> DefaultModels();
+std::span<const ModelPlan> DefaultModels();
 
 // Writes "<name>.MDX" (version 0xFF04) of every model into base/data/corvane/, which must exist.
 // False with the file and the model file's result code in `error` at the first failure.
-bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelSpec> models, std::string* error);
+bool WriteModelFiles(const std::filesystem::path& base, std::span<const ModelPlan> models, std::string* error);
 bool WriteModels(const std::filesystem::path& base, std::string* error);
 
 // With the archive manager open on the base holding the model files: each model object loads its
 // ".MDX", takes its texture and sidedness, and saves its ".MDT" beside it (its textures saving
 // their own object files), everything indexed in the base's main.cat. False with the reason.
-bool SaveModelObjects(std::span<const ModelSpec> models, std::string* error);
+bool SaveModelObjects(std::span<const ModelPlan> models, std::string* error);
 
 }  // namespace basegen

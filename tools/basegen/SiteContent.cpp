@@ -31,7 +31,7 @@ constexpr int kSeaRingPoints = 64;
 constexpr int kWaterSide = 256;
 constexpr double kTwoPi = 6.283185307179586;
 
-const ModelSpec kSiteModels[] = {
+const ModelPlan kSiteModels[] = {
     // Three rows of three points at detail (0, 0): tessellated into 2 x 2 vertices.
     {"soleil", {{"soleil", kFlatSheet, 3, 3, 1.0f, 400.0f, 255.0f, 250.0f, 220.0f}}, "soleil", false},
     {"ciel", {{"ciel", kSphere, 12, 0, 1.0f, kSkySize, 255.0f, 255.0f, 255.0f}}, "ciel", true},

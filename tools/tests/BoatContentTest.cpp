@@ -19,14 +19,9 @@
 #include "platform/fs/Fs.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
-#include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
-#include "simulation/collision/CBhvCollision.h"
-#include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
-#include "simulation/sea/CBhvAssiette.h"
-#include "simulation/sea/CBhvTraine.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/tests/ClassRecordFactory.h"
@@ -168,18 +163,7 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
     ASSERT_EQ(boat->GetGraphicCount(), 1);
     EXPECT_EQ(static_cast<CObjGDB*>(boat->GetGraphic(0))->GetName(), "acup_coque");
     EXPECT_EQ(boat->GetPolarCount(), 2);
-    ASSERT_EQ(boat->GetBehaviourCount(), 5) << "its ship movement, floating, wake, collision and rules feed";
-    EXPECT_NE(dynamic_cast<CBhvShipMovement*>(boat->GetFirstBehaviour()), nullptr) << "the movement first";
-    auto* floating = dynamic_cast<CBhvAssiette*>(boat->GetNextBehaviour());
-    ASSERT_NE(floating, nullptr);
-    EXPECT_EQ(floating->always, 1);
-    EXPECT_FLOAT_EQ(floating->GetLength(), basegen::FindBoatClass("acup")->length);
-    EXPECT_NE(dynamic_cast<CBhvTraine*>(boat->GetNextBehaviour()), nullptr);
-    auto* collision = static_cast<CBhvCollision*>(boat->GetNextBehaviour());
-    ASSERT_EQ(collision->GetClassId(), CBhvCollision::ClassRecord()->classId);
-    EXPECT_EQ(collision->GetKind(), CBhvCollision::kBoat);
-    EXPECT_EQ(collision->GetWreckSpeed(), 10.0f);
-    EXPECT_EQ(boat->GetNextBehaviour()->GetClassId(), CBhvISAFRule::ClassRecord()->classId);
+    generated_boats::ExpectBoatBehaviours(*boat);
     EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);
     EXPECT_NEAR(boat->GetVmgEntry(12).upwind, 43.0f * kDegree, 3.0f * kDegree);
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());

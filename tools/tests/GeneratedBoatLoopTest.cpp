@@ -1,9 +1,10 @@
-// The generated boat sails: the "acup" boat of the Expert base, loaded from its object file (the
-// composite that will place it with its sails and crew needs the scene and graphics classes), on a
-// frame, driven by its ship movement at 50 frames a second for 60 simulated seconds in the
-// generated race site's weather (its wind view with noise, oscillation, shifts and a drifting
-// gust, stepped by its own behaviour), with helm changes and a tack: every value stays finite and
-// the speed follows the polar. Two boats in line with the wind: the one downwind gets less.
+// The generated boat sails: the "acupPlayer" composite of the Expert base, read by the game's
+// scene reader, its boat driven by its ship movement at 50 frames a second for 60 simulated
+// seconds in the generated race site's weather (its wind view with noise, oscillation, shifts and
+// a drifting gust, stepped by its own behaviour), with helm changes and a tack: every value stays
+// finite and the speed follows the polar. Two "acup" boats loaded from their object file, in line
+// with the wind: the one downwind gets less. Two of them on a collision course touch and are
+// pushed apart without one hull passing through the other.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,12 @@
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
+#include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
-#include "framework/services/ApplicationLinks.h"
 #include "framework/time/GameClock.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -25,7 +27,6 @@
 #include "simulation/weather/WeatherMath.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/WeatherContent.h"
-#include "tools/tests/ClassRecordFactory.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -44,9 +45,10 @@ class GeneratedBoatLoopTest : public ::testing::Test {
   void SetUp() override {
     m_start = stdfs::current_path();
     const stdfs::path& game = generated_boats::Game(0);
-    framework::InstallObjectFactory(&m_factory);
     CreateMessageGroups();
     stdfs::current_path(game);
+    // The game's factory: frames are the engine-side ones, which move.
+    m_engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
     m_archive = new CQRNArchiveMgr();
     m_archive->AddRef();
     m_archive->OpenDefaultBase();
@@ -58,10 +60,13 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     simulation::SetDriftSeed(1);
   }
   void TearDown() override {
+    if (m_scene) m_scene->Clear();
+    m_scene.Reset();
+    m_graphics.clear();
     world->RemoveAllChildFrames();
     m_hulls.clear();
     m_archive->Release();
-    framework::InstallObjectFactory(nullptr);
+    m_engine.Reset();
     ClearMessageGroups();
     CBateau::ClearBoats();
     CObjQRN::ClearRegistry();
@@ -95,11 +100,32 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     world->AddChildFrame(frame);
     frame->Release();
     frame->SetPosition(at, framework::kWorldFrame, false);
-    // Ship movement first, then the floating, wake, collision and rules-feed behaviours this test
+    // Ship movement first, then the floating, collision, rules-feed and wake behaviours this test
     // leaves off.
     EXPECT_EQ(boat->GetBehaviourCount(), 5);
     boat->ActivateBehaviour(boat->GetFirstBehaviour());
     return boat;
+  }
+  // The boat of the player composite "acupPlayer", read into a new scene, its ship movement
+  // active (the floating, collision, rules-feed and wake behaviours after it left off); null on
+  // failure.
+  CBateau* LoadPlayerComposite() {
+    m_scene = NodRef<CScene>::Adopt(new CScene());
+    m_scene->CreateFromName("Scene");
+    if (m_scene->Load("acupPlayer") != 0 || m_scene->GetContainer() == nullptr) return nullptr;
+    CRepere* top = m_scene->GetContainer();
+    generated_boats::TakeOverGraphics(*top, m_graphics);
+    for (CRepere* child = top->GetFirstChildFrame(); child != nullptr; child = top->GetNextChildFrame()) {
+      CObjQRN* object = child->GetAttachedObject();
+      if (child->GetName() != "acup" || object == nullptr || object->IsKindOf(CBateau::ClassRecord()->classId) == 0) {
+        continue;
+      }
+      auto* boat = static_cast<CBateau*>(object);
+      EXPECT_EQ(boat->GetBehaviourCount(), 5);
+      boat->ActivateBehaviour(boat->GetFirstBehaviour());
+      return boat;
+    }
+    return nullptr;
   }
   // One frame: the weather's behaviours, then each boat's.
   void Frame(const std::vector<CBateau*>& boats) {
@@ -138,7 +164,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     return boat;
   }
 
-  ClassRecordFactory m_factory;
+  NodRef<CQRNEngine> m_engine;
   CQRNArchiveMgr* m_archive = nullptr;
   NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
   CMeteoView* wind = nullptr;
@@ -146,15 +172,19 @@ class GeneratedBoatLoopTest : public ::testing::Test {
  private:
   std::vector<NodRef<CNod>> m_hulls;
   stdfs::path m_start;
+  NodRef<CScene> m_scene;
+  std::vector<NodRef<CNod>> m_graphics;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {
   ASSERT_EQ(CMeteoView::GetWindView(), wind);
   // Close-hauled on one tack: the step takes the wind direction as 2pi - d, so this heading puts
   // the site's base wind 0.75 rad off the bow.
-  CBateau* boat = Launch(0.75f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection), CVect3());
-  ASSERT_EQ(CBateau::GetBoatCount(), 1);
+  CBateau* boat = LoadPlayerComposite();
+  ASSERT_NE(boat, nullptr);
+  ASSERT_EQ(CBateau::GetBoatCount(), 1) << "the read attached the boat";
   CRepere* frame = CRepere::FromLink(boat->GetFrame());
+  frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection), 0.0f, -1, true);
   boat->SetSpeed(5.0f);
 
   const CVect3 start = [&] {
@@ -192,6 +222,8 @@ TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATac
       ++samples;
     }
   }
+  EXPECT_NE(boat->GetCrew(), nullptr) << "the boat took the crew of its child frame";
+  EXPECT_EQ(boat->GetSailCount(), 3) << "the boat collected the sails of its child frames";
   EXPECT_TRUE(tacked) << "the tack ended by itself";
   EXPECT_GT(boat->GetTrueWindAngle(), 3.1415927f) << "on the other tack";
   const basegen::BoatClass& acup = *basegen::FindBoatClass("acup");

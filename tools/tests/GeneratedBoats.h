@@ -1,5 +1,7 @@
 // GeneratedBoats: game folders holding the generator's boat content (a default base, then the level
-// bases with the boats), written once per test program and shared by the tests that read them.
+// bases with the boats), written once per test program and shared by the tests that read them,
+// the check of the behaviours every generated boat carries, and the release of what their
+// composites' objects keep for the 3-D engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +10,20 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine3d/scene/CRepere.h"
 #include "framework/io/CMainCatalog.h"
+#include "framework/nod/NodRef.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvTraine.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/GameFolder.h"
 
@@ -31,6 +43,40 @@ inline const std::filesystem::path& Game(std::size_t run) {
     games[run] = game;
   }
   return *games[run];
+}
+
+// The generated boat's behaviours, in their order: its ship movement, its floating (always, over
+// the hull's length), its collision as a boat (wrecked above 10 m/s), its rules feed and its wake.
+inline void ExpectBoatBehaviours(CBateau& boat) {
+  ASSERT_EQ(boat.GetBehaviourCount(), 5) << "its ship movement, floating, collision, rules feed and wake";
+  EXPECT_EQ(boat.GetFirstBehaviour()->GetClassId(), CBhvShipMovement::ClassRecord()->classId);
+  auto* floating = static_cast<CBhvAssiette*>(boat.GetNextBehaviour());
+  ASSERT_EQ(floating->GetClassId(), CBhvAssiette::ClassRecord()->classId);
+  EXPECT_EQ(floating->always, 1);
+  const basegen::BoatClass* c = basegen::FindBoatClass(boat.GetName());
+  ASSERT_NE(c, nullptr) << boat.GetName();
+  EXPECT_FLOAT_EQ(floating->GetLength(), c->length);
+  auto* collision = static_cast<CBhvCollision*>(boat.GetNextBehaviour());
+  ASSERT_EQ(collision->GetClassId(), CBhvCollision::ClassRecord()->classId);
+  EXPECT_EQ(collision->GetKind(), CBhvCollision::kBoat);
+  EXPECT_EQ(collision->GetWreckSpeed(), 10.0f);
+  EXPECT_EQ(boat.GetNextBehaviour()->GetClassId(), CBhvISAFRule::ClassRecord()->classId);
+  EXPECT_EQ(boat.GetNextBehaviour()->GetClassId(), CBhvTraine::ClassRecord()->classId);
+}
+
+// Takes over into held the creation reference of every graphics object of the objects attached in
+// the frame's tree (a game object keeps it for the 3-D engine), so that the test releases them
+// after the objects are gone.
+inline void TakeOverGraphics(CRepere& frame, std::vector<NodRef<CNod>>& held) {
+  if (CObjQRN* object = frame.GetAttachedObject()) {
+    for (int i = 0; i < object->GetGraphicCount(); ++i) held.push_back(NodRef<CNod>::TakeOver(object->GetGraphic(i)));
+  }
+  // The frame walks its children with one cursor: listed first, then visited.
+  std::vector<CRepere*> children;
+  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
+    children.push_back(child);
+  }
+  for (CRepere* child : children) TakeOverGraphics(*child, held);
 }
 
 }  // namespace generated_boats

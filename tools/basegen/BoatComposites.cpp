@@ -1,0 +1,256 @@
+// BoatComposites: the boat classes' composites, built from the game's own boat, sail, crew,
+// primitive and camera objects and saved by the scene writer.
+#include "tools/basegen/BoatComposites.h"
+
+#include <array>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine3d/graphics/CCorvaneGFX.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CRepere.h"
+#include "framework/nod/NodRef.h"
+#include "simulation/behaviours/CBhvVoile.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CBhvShipMovement.h"
+#include "simulation/boat/CVoile.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CBhvISAFRule.h"
+#include "simulation/crew/CEquipe.h"
+#include "simulation/crew/CEquipier.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvTraine.h"
+#include "tools/basegen/AttachObject.h"
+#include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/BoatContent.h"
+#include "tools/basegen/CompositeFrames.h"
+
+namespace basegen {
+namespace {
+
+using framework::CVect3;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// The data-file kind of a Corvane model.
+constexpr int kCorvaneModelKind = 2;
+
+// The four composites of a class: the suffix of their names and whether they carry the cameras.
+// SEAM(simulation): CBhvIA, CBhvCameraLinked, CDecors "ecume" with CBhvEcume: the boats carry
+// them once their classes exist.
+struct BoatComposite {
+  std::string_view suffix;
+  bool cameras;
+};
+constexpr std::array<BoatComposite, 4> kComposites{{{"Player", true}, {"", false}, {"IA", false}, {"Ghost", false}}};
+
+// The player's cameras, in the boat's axes (metres; +z forward, +y up): where each sits and the
+// point it looks at.
+struct BoatCamera {
+  CVect3 position;
+  CVect3 target;
+};
+constexpr std::array<BoatCamera, kBoatCameras> kCameras{{
+    {{0.0f, 6.0f, -25.0f}, {0.0f, 3.0f, 10.0f}},   // chase
+    {{0.0f, 40.0f, -60.0f}, {0.0f, 0.0f, 0.0f}},   // high
+    {{20.0f, 4.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},     // side
+    {{0.0f, 3.0f, 12.0f}, {0.0f, 3.0f, 40.0f}},    // bow, looking ahead
+    {{0.0f, 20.0f, -2.0f}, {0.0f, 0.0f, 10.0f}},   // masthead
+}};
+constexpr float kCameraNear = 0.5f;
+constexpr float kCameraFar = 20000.0f;
+constexpr float kCameraFov = 0.9f;
+// A boat touched harder than this (m/s) by a boat is wrecked.
+constexpr float kBoatWreckSpeed = 10.0f;
+// The stern point of a wake lies this much further aft than its offset says (metres).
+constexpr float kSternPointAft = 2.0f;
+
+// One posture of a member: its place (metres, the boat's axes: +x to one side, +z forward), its
+// facing and the graphics shown.
+struct Posture {
+  float side;    // fraction of the half beam, + on the far side
+  float height;  // metres above the deck
+  float yaw;
+  std::string_view model;
+};
+
+// Postures 0-9 as the boat asks for them (slot 10 unused): before the start, racing upwind and
+// downwind, and handling the spinnaker, each far and near.
+constexpr std::array<Posture, 10> kPostures{{
+    {0.8f, 0.3f, kPi / 2, "equipier_assis"},
+    {-0.8f, 0.3f, -kPi / 2, "equipier_assis"},
+    {1.05f, 0.4f, kPi / 2, "equipier_rappel"},
+    {-1.05f, 0.4f, -kPi / 2, "equipier_rappel"},
+    {0.5f, 0.3f, kPi / 2, "equipier_assis"},
+    {-0.5f, 0.3f, -kPi / 2, "equipier_assis"},
+    {0.3f, 0.9f, 0.0f, "equipier_debout"},
+    {-0.3f, 0.9f, 0.0f, "equipier_debout"},
+    {0.3f, 0.9f, kPi, "equipier_debout"},
+    {-0.3f, 0.9f, kPi, "equipier_debout"},
+}};
+
+// The graphics objects of one composite: a game object does not hold its graphics (the 3-D
+// engine does), so they are kept until the composite's objects are gone.
+using Graphics = std::vector<NodRef<CCorvaneGFX>>;
+
+// Adds the graphics object of a model of the open base to the object, built from the model's
+// files. False with the reason.
+bool AddModelGraphic(CObjQRN& object, const std::string& model, Graphics& held, std::string* error) {
+  std::string path;
+  NodRef<CCorvaneGFX> graphic = NodRef<CCorvaneGFX>::Adopt(new CCorvaneGFX());
+  if (!CObjGFX::FindDataFilePath(model, kCorvaneModelKind, path) || graphic->CreateFromName(path.c_str()) != 0) {
+    *error = "cannot build the graphics of the model " + model;
+    return false;
+  }
+  object.AddGraphic(graphic.Get());
+  held.push_back(std::move(graphic));
+  return true;
+}
+
+// Names the object and makes it the frame's attached object, which takes a reference of its own.
+// Unlike Init this keeps the object as built (a boat's Init would make new sails and polars).
+void Hang(CObjQRN& object, const std::string& name, CRepere& frame) {
+  object.SetName(name);
+  object.AddRef();
+  object.AttachToFrame(&frame);
+}
+
+// The frame's box in its own axes.
+void AddBox(CRepere& frame, const char* name, const CVect3& max, const CVect3& min) {
+  Attach(new CPrimitiveBox(), name, &frame)->SetBox(max, min);
+}
+
+// The crew frame with one child frame per member. The members are placed before the crew, so
+// they keep no copies of its graphics in their files (they copy them when a scene is read).
+bool AddCrew(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::string* error) {
+  CRepere* crewFrame = AddFrame(boatFrame, kCrewFrame, CVect3());
+  if (crewFrame == nullptr) return false;
+  const std::string prefix(c.name);
+  const float halfBeam = 0.15f * c.length;
+  for (int i = 0; i < c.crewCount; ++i) {
+    const std::string number = std::to_string(i + 1);
+    CRepere* memberFrame = AddFrame(*crewFrame, (kMemberFramePrefix + number).c_str(), CVect3());
+    if (memberFrame == nullptr) return false;
+    NodRef<CEquipier> member = NodRef<CEquipier>::Adopt(new CEquipier());
+    const float along = -0.1f * c.length - 0.06f * c.length * static_cast<float>(i);
+    for (std::size_t slot = 0; slot < kPostures.size(); ++slot) {
+      const Posture& p = kPostures[slot];
+      const float forward = slot >= 6 ? 0.2f * c.length : along;
+      member->SetSlotPosition(static_cast<int>(slot), CVect3(p.side * halfBeam, p.height, forward));
+      member->SetSlotAngles(static_cast<int>(slot), CVect3(0.0f, p.yaw, 0.0f));
+      member->ShowSlotGraphic(static_cast<int>(slot), std::string(p.model));
+    }
+    Hang(*member, prefix + "_equipier_" + number, *memberFrame);
+  }
+  NodRef<CEquipe> crew = NodRef<CEquipe>::Adopt(new CEquipe());
+  crew->SetModelName(std::string(kWalkingModel));
+  for (const std::string_view model : CrewModelNames()) {
+    if (!AddModelGraphic(*crew, std::string(model), held, error)) return false;
+  }
+  Texture(*crew, kCrewTexture);
+  Hang(*crew, prefix + "_equipage", *crewFrame);
+  return true;
+}
+
+// The three sails on their frames at the mast; the mainsail's box on a frame below its own.
+bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::string* error) {
+  struct Sail {
+    const char* frame;
+    const char* suffix;
+    int type;
+  };
+  const std::string prefix(c.name);
+  const std::string cloth = prefix + kSailTextureSuffix;
+  const CVect3 mast(0.0f, 0.0f, 0.1f * c.length);
+  for (const Sail& s : {Sail{kMainsailFrame, "_GV", CVoile::kMainsail}, Sail{kGenoaFrame, "_genois", CVoile::kGenoa},
+                        Sail{kSpinnakerFrame, "_spi", CVoile::kSpinnaker}}) {
+    CRepere* frame = AddFrame(boatFrame, s.frame, mast);
+    if (frame == nullptr) return false;
+    NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
+    sail->SetType(s.type);
+    if (Give(*sail, new CBhvVoile()) == nullptr) {
+      *error = "the sail " + prefix + s.suffix + " refused its cloth animation";
+      return false;
+    }
+    if (!AddModelGraphic(*sail, prefix + s.suffix, held, error)) return false;
+    Texture(*sail, cloth.c_str());
+    Hang(*sail, prefix + s.suffix, *frame);
+    if (s.type != CVoile::kMainsail) continue;
+    CRepere* boxFrame = AddFrame(*frame, kMainsailBoxFrame, mast);
+    if (boxFrame == nullptr) return false;
+    AddBox(*boxFrame, kMainsailBoxFrame, CVect3(0.05f, 1.3f * c.length, 0.05f),
+           CVect3(-0.05f, 0.1f * c.length, -0.35f * c.length));
+  }
+  return true;
+}
+
+// The boat's frame "<c>" at the origin with its children, the boat hung last so that it takes
+// the crew of its child frame.
+bool AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* error) {
+  const std::string name(c.name);
+  CRepere* frame = AddFrame(root, name.c_str(), CVect3());
+  if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return false;
+  CRepere* hullFrame = AddFrame(*frame, kHullBoxFrame, CVect3());
+  if (hullFrame == nullptr) return false;
+  const float halfBeam = 0.15f * c.length;
+  AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
+         CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
+  NodRef<CBateau> boat = MakeBoat(c);
+  // In this order: the ship movement runs first; the boat floats where it moved to (always, over
+  // the hull's length); it collides as a boat; the racing rules follow it; its wake starts at the
+  // transom (the stern point lies kSternPointAft behind the offset, forward is +z).
+  CBhvAssiette* floating = nullptr;
+  CBhvCollision* collision = nullptr;
+  CBhvTraine* wake = nullptr;
+  if (Give(*boat, new CBhvShipMovement()) == nullptr || (floating = Give(*boat, new CBhvAssiette())) == nullptr ||
+      (collision = Give(*boat, new CBhvCollision())) == nullptr || Give(*boat, new CBhvISAFRule()) == nullptr ||
+      (wake = Give(*boat, new CBhvTraine())) == nullptr) {
+    *error = "the boat " + name + " refused one of its behaviours";
+    return false;
+  }
+  floating->always = 1;
+  floating->SetLength(c.length);
+  collision->SetKind(CBhvCollision::kBoat);
+  collision->SetWreckSpeed(kBoatWreckSpeed);
+  wake->sternOffset = -0.5f * c.length - kSternPointAft;
+  if (!AddModelGraphic(*boat, name + "_coque", held, error)) return false;
+  Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
+  Hang(*boat, name, *frame);
+  return true;
+}
+
+bool AddCameras(CRepere& root) {
+  for (int i = 0; i < kBoatCameras; ++i) {
+    const BoatCamera& placed = kCameras[static_cast<std::size_t>(i)];
+    const std::string name = kCameraFramePrefix + std::to_string(i + 1);
+    CRepere* frame = AddFrame(root, name.c_str(), placed.position);
+    if (frame == nullptr) return false;
+    frame->SetAxes(placed.target - placed.position, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+    auto* camera = Attach(new CGMCamera(), name.c_str(), frame);
+    camera->SetNear(kCameraNear);
+    camera->SetFar(kCameraFar);
+    camera->SetFov(kCameraFov);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteBoatComposites(std::string* error) {
+  for (const BoatClass& c : BoatClasses()) {
+    for (const BoatComposite& composite : kComposites) {
+      Graphics held;
+      const std::string name = std::string(c.name) + std::string(composite.suffix);
+      const bool saved = SaveComposite(
+          name.c_str(),
+          [&](CRepere& root) { return AddBoat(root, c, held, error) && (!composite.cameras || AddCameras(root)); },
+          error);
+      if (!saved) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace basegen
