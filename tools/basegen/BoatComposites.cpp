@@ -21,8 +21,11 @@
 #include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvEcume.h"
 #include "simulation/sea/CBhvTraine.h"
+#include "simulation/sea/CDecors.h"
 #include "tools/basegen/AttachObject.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
@@ -38,8 +41,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kCorvaneModelKind = 2;
 
 // The four composites of a class: the suffix of their names and whether they carry the cameras.
-// SEAM(simulation): CBhvIA, CBhvCameraLinked, CDecors "ecume" with CBhvEcume: the boats carry
-// them once their classes exist.
+// SEAM(race): CBhvIA: the computer-steered boats carry it once its class exists.
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;
@@ -186,28 +188,18 @@ bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::strin
   return true;
 }
 
-// The boat's frame "<c>" at the origin with its children, the boat hung last so that it takes
-// the crew of its child frame.
-bool AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* error) {
-  const std::string name(c.name);
-  CRepere* frame = AddFrame(root, name.c_str(), CVect3());
-  if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return false;
-  CRepere* hullFrame = AddFrame(*frame, kHullBoxFrame, CVect3());
-  if (hullFrame == nullptr) return false;
-  const float halfBeam = 0.15f * c.length;
-  AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
-         CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
-  NodRef<CBateau> boat = MakeBoat(c);
-  // In this order: the ship movement runs first; the boat floats where it moved to (always, over
-  // the hull's length); it collides as a boat; the racing rules follow it; its wake starts at the
-  // transom (the stern point lies kSternPointAft behind the offset, forward is +z).
+// The boat's behaviours, in this order: the ship movement runs first; the boat floats where it
+// moved to (always, over the hull's length); it collides as a boat; the racing rules follow it;
+// its wake starts at the transom (the stern point lies kSternPointAft behind the offset, forward
+// is +z). False with the reason.
+bool GiveBoatBehaviours(CBateau& boat, const BoatClass& c, std::string* error) {
   CBhvAssiette* floating = nullptr;
   CBhvCollision* collision = nullptr;
   CBhvTraine* wake = nullptr;
-  if (Give(*boat, new CBhvShipMovement()) == nullptr || (floating = Give(*boat, new CBhvAssiette())) == nullptr ||
-      (collision = Give(*boat, new CBhvCollision())) == nullptr || Give(*boat, new CBhvISAFRule()) == nullptr ||
-      (wake = Give(*boat, new CBhvTraine())) == nullptr) {
-    *error = "the boat " + name + " refused one of its behaviours";
+  if (Give(boat, new CBhvShipMovement()) == nullptr || (floating = Give(boat, new CBhvAssiette())) == nullptr ||
+      (collision = Give(boat, new CBhvCollision())) == nullptr || Give(boat, new CBhvISAFRule()) == nullptr ||
+      (wake = Give(boat, new CBhvTraine())) == nullptr) {
+    *error = "the boat " + std::string(c.name) + " refused one of its behaviours";
     return false;
   }
   floating->always = 1;
@@ -215,25 +207,89 @@ bool AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* err
   collision->SetKind(CBhvCollision::kBoat);
   collision->SetWreckSpeed(kBoatWreckSpeed);
   wake->sternOffset = -0.5f * c.length - kSternPointAft;
-  if (!AddModelGraphic(*boat, name + "_coque", held, error)) return false;
-  Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
-  Hang(*boat, name, *frame);
   return true;
 }
 
-bool AddCameras(CRepere& root) {
-  for (int i = 0; i < kBoatCameras; ++i) {
-    const BoatCamera& placed = kCameras[static_cast<std::size_t>(i)];
+// The bow foam on its frame at the stem, drawn by its model and grown by passing crests.
+bool AddFoam(CRepere& boatFrame, const BoatClass& c, std::string* error) {
+  CRepere* frame = AddFrame(boatFrame, kFoamFrame, CVect3(0.0f, 0.0f, 0.5f * c.length));
+  if (frame == nullptr) return false;
+  auto* foam = Attach(new CDecors(), kFoamModel, frame);
+  if (foam->GetGraphicCount() == 0 || Give(*foam, new CBhvEcume()) == nullptr) {
+    *error = "the foam of " + std::string(c.name) + " has no model or refused its behaviour";
+    return false;
+  }
+  Texture(*foam, kFoamModel);
+  return true;
+}
+
+// The boat's frame "<c>" at the origin with its children, the boat hung after them so that it
+// takes the crew of its child frame; the frame, or null.
+CRepere* AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* error) {
+  const std::string name(c.name);
+  CRepere* frame = AddFrame(root, name.c_str(), CVect3());
+  if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return nullptr;
+  CRepere* hullFrame = AddFrame(*frame, kHullBoxFrame, CVect3());
+  if (hullFrame == nullptr) return nullptr;
+  const float halfBeam = 0.15f * c.length;
+  AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
+         CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
+  if (!AddFoam(*frame, c, error)) return nullptr;
+  NodRef<CBateau> boat = MakeBoat(c);
+  if (!GiveBoatBehaviours(*boat, c, error) || !AddModelGraphic(*boat, name + "_coque", held, error)) return nullptr;
+  Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
+  Hang(*boat, name, *frame);
+  return frame;
+}
+
+using Cameras = std::array<NodRef<CGMCamera>, kBoatCameras>;
+
+// The player's cameras, made before any other object of the composite and numbered at once, so
+// that theirs are the lowest ids of the tree, "Camera 1" first: the race starts on the camera of
+// the lowest id.
+Cameras MakeCameras() {
+  Cameras cameras;
+  for (NodRef<CGMCamera>& camera : cameras) {
+    camera = NodRef<CGMCamera>::Adopt(new CGMCamera());
+    camera->SetId(CObjGDB::NewId());
+  }
+  return cameras;
+}
+
+// Each camera on its top-level frame, placed and aimed as its link on the boat's frame places
+// and aims it when the boat is at the origin. False with the reason.
+bool AddCameras(CRepere& root, CRepere& boatFrame, const Cameras& cameras, std::string* error) {
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const BoatCamera& placed = kCameras[i];
     const std::string name = kCameraFramePrefix + std::to_string(i + 1);
     CRepere* frame = AddFrame(root, name.c_str(), placed.position);
     if (frame == nullptr) return false;
-    frame->SetAxes(placed.target - placed.position, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
-    auto* camera = Attach(new CGMCamera(), name.c_str(), frame);
+    Aim(*frame, placed.target - placed.position);
+    CGMCamera* camera = Attach(cameras[i].Get(), name.c_str(), frame);
     camera->SetNear(kCameraNear);
     camera->SetFar(kCameraFar);
     camera->SetFov(kCameraFov);
+    CBhvCameraLinked* link = Give(boatFrame, new CBhvCameraLinked());
+    if (link == nullptr) {
+      *error = "the frame of " + boatFrame.GetName() + " refused the link of " + name;
+      return false;
+    }
+    link->SetLinkedObject(camera);
+    link->cameraOffset = placed.position;
+    link->targetOffset = placed.target;
+    link->SaveCameraOffset();
+    link->SaveTargetOffset();
   }
   return true;
+}
+
+// The composite's frames and objects; false with the reason.
+bool FillBoatComposite(CRepere& root, const BoatClass& c, const BoatComposite& composite, Graphics& held,
+                       std::string* error) {
+  if (!composite.cameras) return AddBoat(root, c, held, error) != nullptr;
+  const Cameras cameras = MakeCameras();
+  CRepere* boatFrame = AddBoat(root, c, held, error);
+  return boatFrame != nullptr && AddCameras(root, *boatFrame, cameras, error);
 }
 
 }  // namespace
@@ -244,9 +300,7 @@ bool WriteBoatComposites(std::string* error) {
       Graphics held;
       const std::string name = std::string(c.name) + std::string(composite.suffix);
       const bool saved = SaveComposite(
-          name.c_str(),
-          [&](CRepere& root) { return AddBoat(root, c, held, error) && (!composite.cameras || AddCameras(root)); },
-          error);
+          name.c_str(), [&](CRepere& root) { return FillBoatComposite(root, c, composite, held, error); }, error);
       if (!saved) return false;
     }
   }

@@ -97,7 +97,8 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
   return zone->AddBehaviour(trigger.Get());
 }
 
-// The sea: its model's graphic and its surface behaviour with the default waves and colours.
+// The sea: its model's graphic, textured, and its surface behaviour with the default waves and
+// colours.
 bool AddSea(CRepere& root) {
   CRepere* frame = AddFrame(root, kSeaFrame, CVect3());
   if (frame == nullptr) return false;
@@ -105,6 +106,7 @@ bool AddSea(CRepere& root) {
   auto* graphic = dynamic_cast<CObjGFX*>(sea->GetGraphic(0));
   CBoneGFX* part = graphic != nullptr ? graphic->GetFirstPart() : nullptr;
   if (sea->GetBehaviour() == nullptr || part == nullptr) return false;
+  Texture(*sea, kSeaModel);
   part->SetMeshPlacement(kSeaTexturePlacement);
   CRepere* buoy = AddFrame(root, kFloatingBuoy.frame, kFloatingBuoy.position);
   if (buoy == nullptr) return false;
@@ -140,7 +142,7 @@ bool FillSite(CRepere& root) {
   CRepere* ambientFrame = AddFrame(root, kAmbientLight, CVect3());
   if (sunFrame == nullptr || ambientFrame == nullptr) return false;
   // The sun's light points from the sun towards the origin.
-  sunFrame->SetAxes(CVect3() - kScenery[kSun].position, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+  Aim(*sunFrame, CVect3() - kScenery[kSun].position);
   Attach(new CGMDirectionalLight(), kSunLight, sunFrame)
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
@@ -152,7 +154,7 @@ bool FillSite(CRepere& root) {
 bool FillFlyby(CRepere& root) {
   CRepere* frame = AddFrame(root, kFlybyCamera, kFlybyPosition);
   if (frame == nullptr) return false;
-  frame->SetAxes(kFlybyDirection, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+  Aim(*frame, kFlybyDirection);
   auto* camera = Attach(new CGMCamera(), kFlybyCamera, frame);
   camera->SetNear(kMenuCameraNear);
   camera->SetFar(kMenuCameraFar);

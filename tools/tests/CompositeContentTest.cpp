@@ -7,11 +7,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/primitives/CBhvBoundingBox.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CAmbientLight.h"
@@ -19,8 +23,10 @@
 #include "engine3d/scene/CDirectionalLight.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
+#include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "framework/services/ApplicationLinks.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
 #include "motion/CQRNKey.h"
@@ -41,6 +47,7 @@
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/GameFolder.h"
+#include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -95,11 +102,16 @@ class CompositeContentTest : public ::testing::Test {
     ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
     stdfs::current_path(Game());
     engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    // The game's factory, with textures that load without a render device.
+    m_factory.emplace(*engine);
+    framework::InstallObjectFactory(&*m_factory);
     archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
     archive->OpenDefaultBase();
   }
   void TearDown() override {
     archive.Reset();
+    framework::InstallObjectFactory(nullptr);
+    m_factory.reset();
     engine.Reset();
     stdfs::current_path(m_start);
   }
@@ -115,6 +127,7 @@ class CompositeContentTest : public ::testing::Test {
 
   test_support::TempFolder m_root;
   NodRef<CQRNEngine> engine;
+  std::optional<basegen::GeneratorFactory> m_factory;
   NodRef<CQRNArchiveMgr> archive;
 
  private:
@@ -169,6 +182,13 @@ TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBu
   EXPECT_FLOAT_EQ(sea->GetBehaviour()->GetAmplitude(), 1.0f);
   EXPECT_EQ(sea->GetBehaviour()->crestColour, (CBhvMer::Colour{192, 192, 255}));
   ASSERT_EQ(sea->GetGraphicCount(), 1);
+  auto* graphic = dynamic_cast<CObjGFX*>(sea->GetGraphic(0));
+  ASSERT_NE(graphic, nullptr);
+  ASSERT_NE(graphic->GetFirstPart(), nullptr);
+  ASSERT_NE(graphic->GetFirstPart()->GetMesh(), nullptr);
+  const CTexRAM* water = graphic->GetFirstPart()->GetMesh()->GetTexture();
+  ASSERT_NE(water, nullptr) << "the grid is drawn with the water texture";
+  EXPECT_EQ(water->GetName(), "mer");
   auto* buoy = Child(*top, "Bouee")->GetAttachedObject();
   ASSERT_NE(dynamic_cast<CBouee*>(buoy), nullptr);
   EXPECT_NE(buoy->FindBehaviour(CBhvAssiette::ClassRecord()->classId), nullptr);
@@ -250,6 +270,9 @@ TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
     framework::CVect3 up;
     frame->GetAxes(&direction, &up, framework::kWorldFrame);
     EXPECT_GT(direction.z, 0.9f) << "it looks up the course, at the start line";
+    // A frame keeps the axes it is given: an up leaning on the direction shears the picture.
+    EXPECT_NEAR(framework::DotProduct(direction, up), 0.0f, 1e-5f) << "its up is square to its direction";
+    EXPECT_GT(up.y, 0.9f);
     // It loops along a path of five keys, 6 s apart.
     auto* animation = static_cast<CBhvAnimation*>(object->FindBehaviour(CBhvAnimation::ClassRecord()->classId));
     ASSERT_NE(animation, nullptr);

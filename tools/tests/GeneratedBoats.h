@@ -21,6 +21,7 @@
 #include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvTraine.h"
+#include "simulation/sea/CDecors.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/BoatClasses.h"
@@ -66,9 +67,9 @@ inline void ExpectBoatBehaviours(CBateau& boat) {
 
 // Takes over into held the creation reference of every graphics object of the objects attached in
 // the frame's tree (a game object keeps it for the 3-D engine), so that the test releases them
-// after the objects are gone.
+// after the objects are gone. Scenery (the bow foam) releases its own.
 inline void TakeOverGraphics(CRepere& frame, std::vector<NodRef<CNod>>& held) {
-  if (CObjQRN* object = frame.GetAttachedObject()) {
+  if (CObjQRN* object = frame.GetAttachedObject(); object != nullptr && dynamic_cast<CDecors*>(object) == nullptr) {
     for (int i = 0; i < object->GetGraphicCount(); ++i) held.push_back(NodRef<CNod>::TakeOver(object->GetGraphic(i)));
   }
   // The frame walks its children with one cursor: listed first, then visited.
