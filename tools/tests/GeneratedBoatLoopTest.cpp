@@ -15,7 +15,6 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
 #include "framework/time/GameClock.h"
@@ -60,9 +59,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     simulation::SetDriftSeed(1);
   }
   void TearDown() override {
-    if (m_scene) m_scene->Clear();
-    m_scene.Reset();
-    m_graphics.clear();
+    m_composite.Release();
     world->RemoveAllChildFrames();
     m_hulls.clear();
     m_archive->Release();
@@ -106,26 +103,14 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     boat->ActivateBehaviour(boat->GetFirstBehaviour());
     return boat;
   }
-  // The boat of the player composite "acupPlayer", read into a new scene, its ship movement
-  // active (the floating, collision, rules-feed and wake behaviours after it left off); null on
-  // failure.
+  // The boat of the player composite "acupPlayer", its ship movement active (the floating,
+  // collision, rules-feed and wake behaviours after it left off); null on failure.
   CBateau* LoadPlayerComposite() {
-    m_scene = NodRef<CScene>::Adopt(new CScene());
-    m_scene->CreateFromName("Scene");
-    if (m_scene->Load("acupPlayer") != 0 || m_scene->GetContainer() == nullptr) return nullptr;
-    CRepere* top = m_scene->GetContainer();
-    generated_boats::TakeOverGraphics(*top, m_graphics);
-    for (CRepere* child = top->GetFirstChildFrame(); child != nullptr; child = top->GetNextChildFrame()) {
-      CObjQRN* object = child->GetAttachedObject();
-      if (child->GetName() != "acup" || object == nullptr || object->IsKindOf(CBateau::ClassRecord()->classId) == 0) {
-        continue;
-      }
-      auto* boat = static_cast<CBateau*>(object);
-      EXPECT_EQ(boat->GetBehaviourCount(), 5);
-      boat->ActivateBehaviour(boat->GetFirstBehaviour());
-      return boat;
-    }
-    return nullptr;
+    CBateau* boat = m_composite.Load("acup");
+    if (boat == nullptr) return nullptr;
+    EXPECT_EQ(boat->GetBehaviourCount(), 5);
+    boat->ActivateBehaviour(boat->GetFirstBehaviour());
+    return boat;
   }
   // One frame: the weather's behaviours, then each boat's.
   void Frame(const std::vector<CBateau*>& boats) {
@@ -172,8 +157,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
  private:
   std::vector<NodRef<CNod>> m_hulls;
   stdfs::path m_start;
-  NodRef<CScene> m_scene;
-  std::vector<NodRef<CNod>> m_graphics;
+  generated_boats::PlayerComposite m_composite;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {

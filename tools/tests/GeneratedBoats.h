@@ -1,19 +1,22 @@
 // GeneratedBoats: game folders holding the generator's boat content (a default base, then the level
 // bases with the boats), written once per test program and shared by the tests that read them,
-// the check of the behaviours every generated boat carries, and the release of what their
-// composites' objects keep for the 3-D engine.
+// the check of the behaviours every generated boat carries, the player composite read into a
+// scene, and the release of what their composites' objects keep for the 3-D engine.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
 #include "framework/io/CMainCatalog.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -79,5 +82,57 @@ inline void TakeOverGraphics(CRepere& frame, std::vector<NodRef<CNod>>& held) {
   }
   for (CRepere* child : children) TakeOverGraphics(*child, held);
 }
+
+// Every behaviour owner's behaviours start but the boat's, of which only those of the listed
+// classes start (a boat's collision and rules feed need a race).
+inline void StartBehavioursAround(CBateau& boat, std::initializer_list<const CNodClassRecord*> boatBehaviours) {
+  for (int i = 0; i < CObjBhv::BehaviourOwners().GetCount(); ++i) {
+    auto* owner = static_cast<CObjBhv*>(CObjBhv::BehaviourOwners().GetAtIndex(i));
+    if (owner != &boat) owner->ActivateAllBehaviours();
+  }
+  for (const CNodClassRecord* kind : boatBehaviours) {
+    CBhv* behaviour = boat.FindBehaviour(kind->classId);
+    ASSERT_NE(behaviour, nullptr) << kind->name;
+    boat.ActivateBehaviour(behaviour);
+  }
+}
+
+// The player composite "<c>Player" of the open level base, read by the game's scene reader into
+// a scene of its own; its boat is the object of the top frame "<c>". What its objects keep for
+// the 3-D engine is released after them, by Release or at the end.
+class PlayerComposite {
+ public:
+  PlayerComposite() = default;
+  PlayerComposite(const PlayerComposite&) = delete;
+  PlayerComposite& operator=(const PlayerComposite&) = delete;
+  ~PlayerComposite() { Release(); }
+
+  // The boat, or null when the composite cannot be read or holds none.
+  CBateau* Load(const std::string& boatClass) {
+    m_scene = NodRef<CScene>::Adopt(new CScene());
+    m_scene->CreateFromName("Scene");
+    if (m_scene->Load(boatClass + "Player") != 0 || m_scene->GetContainer() == nullptr) return nullptr;
+    CRepere* top = m_scene->GetContainer();
+    TakeOverGraphics(*top, m_graphics);
+    for (CRepere* child = top->GetFirstChildFrame(); child != nullptr; child = top->GetNextChildFrame()) {
+      CObjQRN* object = child->GetAttachedObject();
+      if (child->GetName() == boatClass && object != nullptr &&
+          object->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
+        return static_cast<CBateau*>(object);
+      }
+    }
+    return nullptr;
+  }
+  // The scene's frames and objects go, then the graphics they kept.
+  void Release() {
+    if (m_scene) m_scene->Clear();
+    m_scene.Reset();
+    m_graphics.clear();
+  }
+
+ private:
+  NodRef<CScene> m_scene;
+  std::vector<NodRef<CNod>> m_graphics;
+};
 
 }  // namespace generated_boats

@@ -1,10 +1,12 @@
-// The generated site's sea at work: the race site read by the game's scene reader, with a boat
-// sailing across it (its floating behaviour always on, its wake asked for) and the site's
-// floating buoy, run through the behaviour pass at 50 frames a second for 60 simulated seconds:
-// heave, pitch and the wake's vertices stay finite, the boat rides within the waves and the wake
-// spreads behind it.
+// The generated site's sea at work: the race site read by the game's scene reader, with the
+// generated player boat ("acupPlayer" of the Expert base) sailing across it in the site's wind
+// (its ship movement, floating, wake and bow foam at work) and the site's floating buoy, run
+// through the behaviour pass at 50 frames a second for 60 simulated seconds: heave, pitch, the
+// foam and the wake's vertices stay finite, the boat rides within the waves, the sea follows it
+// and the wake spreads behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -15,18 +17,24 @@
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexRAM.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
 #include "framework/services/ApplicationLinks.h"
 #include "framework/time/GameClock.h"
 #include "simulation/SimulationLinks.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvEcume.h"
 #include "simulation/sea/CBhvMer.h"
 #include "simulation/sea/CBhvTraine.h"
-#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CMer.h"
 #include "simulation/sea/CMerTraine.h"
+#include "tools/basegen/BoatComposites.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/SiteContent.h"
+#include "tools/basegen/WeatherContent.h"
+#include "tools/tests/GeneratedBoats.h"
 #include "tools/tests/GeneratedGameFolder.h"
 
 namespace {
@@ -36,9 +44,8 @@ using framework::CVect3;
 
 constexpr int kFrameMs = 20;
 constexpr int kFrames = 3000;
-// The boat's course: along +z at 4 m/s from near the start line.
-constexpr float kBoatSpeed = 4.0f;
-constexpr float kHullLength = 24.0f;
+// The boat's speed when it starts, metres per second.
+constexpr float kBoatSpeed = 5.0f;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -64,6 +71,8 @@ class GeneratedSeaLoopTest : public GeneratedGameFolder {
   }
   void TearDown() override {
     simulation::Install<simulation::MainEngineLink>(nullptr);
+    player.Release();
+    CBateau::ClearBoats();
     render.Reset();
     archive.Reset();
     engine.Reset();
@@ -75,6 +84,7 @@ class GeneratedSeaLoopTest : public GeneratedGameFolder {
   NodRef<CQRNEngine> engine;
   NodRef<CQRNArchiveMgr> archive;
   NodRef<CGMRender> render;
+  generated_boats::PlayerComposite player;
 
  private:
   class WakeTexture : public simulation::MainEngineLink {
@@ -86,7 +96,7 @@ class GeneratedSeaLoopTest : public GeneratedGameFolder {
   WakeTexture m_wakeTexture;
 };
 
-TEST_F(GeneratedSeaLoopTest, ABoatAndABuoyRideTheGeneratedSeaForAMinute) {
+TEST_F(GeneratedSeaLoopTest, ThePlayerBoatAndABuoyRideTheGeneratedSeaForAMinute) {
   CScene& scene = *render->GetScene();
   ASSERT_EQ(archive->OpenBaseFolder(basegen::kSiteBase, false), 0u);
   ASSERT_EQ(scene.Load(basegen::kSiteComposite), 0u);
@@ -96,58 +106,59 @@ TEST_F(GeneratedSeaLoopTest, ABoatAndABuoyRideTheGeneratedSeaForAMinute) {
   ASSERT_NE(sea, nullptr);
   CRepere* buoyFrame = Child(*top, "Bouee");
   ASSERT_NE(buoyFrame, nullptr);
+  ASSERT_EQ(archive->OpenBaseFolder("Expert", false), 0u);
+  CBateau* boat = player.Load("acup");
+  ASSERT_NE(boat, nullptr);
+  CRepere* boatFrame = CRepere::FromLink(boat->GetFrame());
+  CRepere* foamFrame = Child(*boatFrame, basegen::kFoamFrame);
+  ASSERT_NE(foamFrame, nullptr);
+  ASSERT_NE(foamFrame->GetAttachedObject(), nullptr);
+  auto* foamer = static_cast<CBhvEcume*>(foamFrame->GetAttachedObject()->FindBehaviour(CBhvEcume::ClassRecord()->classId));
+  ASSERT_NE(foamer, nullptr);
   // A race load ends on the default base's sounds: the wake's model is found there.
   ASSERT_EQ(archive->OpenBaseFolder("base", false), 0u);
-
-  // The boat: a game object on a frame of the scene, floating (always) and leaving a wake.
-  CNod* made = nullptr;
-  ASSERT_EQ(framework::CreateObjectById(framework::ClassIdOf("CRepere"), &made), 0);
-  CRepere* boatFrame = CRepere::FromNode(made);
-  boatFrame->Init("Bateau", scene.GetRoot());
-  boatFrame->Release();
-  auto* boat = new CObjQRN();
-  boat->AddRef();
-  boat->AttachToFrame(boatFrame);
-  auto* floating = new CBhvAssiette();
-  floating->AddRef();
-  floating->always = 1;
-  floating->SetLength(kHullLength);
-  ASSERT_TRUE(boat->AddBehaviour(floating));
-  auto* wakeAsker = new CBhvTraine();
-  wakeAsker->AddRef();
-  wakeAsker->sternOffset = -kHullLength / 2.0f;
-  ASSERT_TRUE(boat->AddBehaviour(wakeAsker));
-  for (int i = 0; i < CObjBhv::BehaviourOwners().GetCount(); ++i) {
-    static_cast<CObjBhv*>(CObjBhv::BehaviourOwners().GetAtIndex(i))->ActivateAllBehaviours();
-  }
+  // Close-hauled in the site's wind (the step takes the wind direction as 2pi - d).
+  const float heading = 0.75f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection);
+  boatFrame->SetAngles(0.0f, heading, 0.0f, -1, true);
+  boat->SetHeading(heading);
+  boat->SetSpeed(kBoatSpeed);
+  // The site's and the composite's behaviours; of the boat's, those a race needs stay off.
+  generated_boats::StartBehavioursAround(
+      *boat, {CBhvShipMovement::ClassRecord(), CBhvAssiette::ClassRecord(), CBhvTraine::ClassRecord()});
+  if (HasFatalFailure()) return;
 
   framework::GameClock& clock = framework::TheGameClock();
   clock.RaceStartTime = 0;
   clock.FrameTime = kFrameMs;
   float lowest = 1e9f;
   float highest = -1e9f;
+  CVect3 start;
+  boatFrame->GetPosition(&start, framework::kWorldFrame);
+  CVect3 place;
   for (int frame = 0; frame < kFrames; ++frame) {
     clock.GameTime = frame * kFrameMs;
-    CVect3 place;
-    boatFrame->GetPosition(&place, framework::kWorldFrame);
-    place.z += kBoatSpeed * kFrameMs * 0.001f;
-    boatFrame->SetPosition(place, framework::kWorldFrame, true);
     CObjBhv::BehaviourOwners().ForEach([](CNod* owner) {
       static_cast<CObjBhv*>(owner)->ProcessBehaviours();
       return 0;
     });
     CVect3 angles;
+    CVect3 foam;
+    CVect3 buoy;
     boatFrame->GetPosition(&place, framework::kWorldFrame);
     boatFrame->GetAngles(&angles, -1);
-    ASSERT_TRUE(Finite(place) && Finite(angles)) << frame;
-    CVect3 buoy;
+    foamFrame->GetScale(&foam);
     buoyFrame->GetPosition(&buoy, framework::kWorldFrame);
+    ASSERT_TRUE(Finite(place) && Finite(angles)) << frame;
     ASSERT_TRUE(Finite(buoy)) << frame;
+    ASSERT_TRUE(Finite(foam) && foam.x <= foamer->maxScale[0] && foam.y <= foamer->maxScale[1] &&
+                foam.z <= foamer->maxScale[2])
+        << frame;
     if (frame > 500) {
       lowest = std::min(lowest, place.y);
       highest = std::max(highest, place.y);
     }
   }
+  EXPECT_GT(std::hypot(place.x - start.x, place.z - start.z), 60.0f) << "the boat sailed";
   // The waves run from 0 to twice the amplitude: the boat heaves within them.
   const float amplitude = sea->GetBehaviour()->GetAmplitude();
   EXPECT_GE(lowest, -0.01f);
@@ -156,7 +167,8 @@ TEST_F(GeneratedSeaLoopTest, ABoatAndABuoyRideTheGeneratedSeaForAMinute) {
   // The sea followed the boat; its wake holds the last 25 points and lies on the water.
   CVect3 centre;
   sea->GetFrame()->GetPosition(&centre, framework::kWorldFrame);
-  EXPECT_NEAR(centre.z, kBoatSpeed * kFrames * kFrameMs * 0.001f, 1.0f);
+  EXPECT_NEAR(centre.x, place.x, 0.01f);
+  EXPECT_NEAR(centre.z, place.z, 0.01f);
   ASSERT_EQ(sea->GetWakeCount(), 1);
   CMerTraine* wake = sea->GetWake(0);
   EXPECT_EQ(wake->GetCount(), CMerTraine::kPointCount);

@@ -1,6 +1,7 @@
 // The generated sea drawn: the game engine started off-screen on the generated folder draws the
-// race site with a boat sailing across the sea, and its own screenshot shows the sea in more than
-// one colour and the wake behind the boat (the same frame drawn without the wake differs there).
+// race site with the generated player boat ("acupPlayer" of the Expert base) moving across the
+// sea, and its own screenshot shows the sea in more than one colour and the wake behind the boat
+// (the same frame drawn without the wake differs there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,13 +19,14 @@
 #include "framework/time/GameClock.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
+#include "simulation/boat/CBateau.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvTraine.h"
-#include "simulation/sea/CDecors.h"
 #include "simulation/sea/CMer.h"
 #include "simulation/sea/CMerTraine.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/SiteContent.h"
+#include "tools/tests/GeneratedBoats.h"
 #include "tools/tests/GeneratedGameFolder.h"
 
 namespace {
@@ -72,6 +74,8 @@ class GeneratedSeaScreenshotTest : public GeneratedGameFolder {
     ASSERT_EQ(engine->Start(), 0);
   }
   void TearDown() override {
+    player.Release();
+    CBateau::ClearBoats();
     if (engine != nullptr) {
       engine->Stop();
       engine->Release();
@@ -83,6 +87,7 @@ class GeneratedSeaScreenshotTest : public GeneratedGameFolder {
 
   std::unique_ptr<platform::Window> window;
   CQRNEngine* engine = nullptr;
+  generated_boats::PlayerComposite player;
 };
 
 TEST_F(GeneratedSeaScreenshotTest, TheSeaShowsMoreThanOneColourAndAWakeBehindTheMovingBoat) {
@@ -93,20 +98,11 @@ TEST_F(GeneratedSeaScreenshotTest, TheSeaShowsMoreThanOneColourAndAWakeBehindThe
   CMer* sea = CMer::GetActiveSea();
   ASSERT_NE(sea, nullptr);
   CRepere& root = *scene.GetRoot();
-  // The boat: the committee boat's model, floating and leaving a wake, heading along +z.
-  CRepere* boatFrame = AddFrame(root, "Bateau", CVect3(0.0f, 0.0f, 0.0f));
-  ASSERT_NE(boatFrame, nullptr);
-  auto* boat = new CDecors();
-  boat->AddRef();
-  boat->Init("comite", boatFrame);
-  auto* floating = new CBhvAssiette();
-  floating->AddRef();
-  floating->always = 1;
-  ASSERT_TRUE(boat->AddBehaviour(floating));
-  auto* wakeAsker = new CBhvTraine();
-  wakeAsker->AddRef();
-  wakeAsker->sternOffset = -8.0f;
-  ASSERT_TRUE(boat->AddBehaviour(wakeAsker));
+  // The boat: the player's, floating and leaving a wake, moved along +z (its heading).
+  ASSERT_EQ(archive.OpenBaseFolder("Expert", false), 0u);
+  CBateau* boat = player.Load("acup");
+  ASSERT_NE(boat, nullptr);
+  CRepere* boatFrame = CRepere::FromLink(boat->GetFrame());
   ASSERT_EQ(archive.OpenBaseFolder("base", false), 0u);
   // The camera: high behind the boat's end point, looking down at the water ahead of it.
   const float end = kBoatSpeed * kFrames * kFrameMs * 0.001f;
@@ -121,9 +117,8 @@ TEST_F(GeneratedSeaScreenshotTest, TheSeaShowsMoreThanOneColourAndAWakeBehindThe
   ASSERT_TRUE(SetCurrentCamera(camera));
   engine->ResetCameraViewports();
   camera->LookAt(0.0f, 0.0f, end - 20.0f, framework::kWorldFrame);
-  for (int i = 0; i < CObjBhv::BehaviourOwners().GetCount(); ++i) {
-    static_cast<CObjBhv*>(CObjBhv::BehaviourOwners().GetAtIndex(i))->ActivateAllBehaviours();
-  }
+  generated_boats::StartBehavioursAround(*boat, {CBhvAssiette::ClassRecord(), CBhvTraine::ClassRecord()});
+  ASSERT_FALSE(HasFatalFailure());
 
   framework::GameClock& clock = framework::TheGameClock();
   clock.RaceStartTime = 0;
