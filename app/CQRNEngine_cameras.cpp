@@ -5,6 +5,7 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ constexpr float kViewportMargin = 0.01f;
 int CQRNEngine::GetCameraCount() const { return ::GetCameraCount(); }
 
 CommandCameraRigLink* CQRNEngine::GetCameraRig() {
-  CPartie* session = GetSession();
-  CObjQRN* boat = session != nullptr ? session->GetPlayerBoatObject() : nullptr;
+  CBateau* boat = GetPlayerBoat();
   CRepere* frame = boat != nullptr ? CRepere::FromLink(boat->GetFrame()) : nullptr;
   CCamera* camera = ::GetCurrentCamera();
   if (frame == nullptr || camera == nullptr) return nullptr;

@@ -684,10 +684,12 @@ TEST_F(EngineFixture, TheCameraRigIsTheLinkOfTheCurrentCameraOnThePlayerBoatsFra
   auto* boatFrame = new CGMRepere();
   boatFrame->AddRef();
   boatFrame->SetPosition(CVect3(100.0f, 0.0f, 0.0f), framework::kWorldFrame, false);
-  auto* boat = new CObjQRN();
+  auto* boat = new CBateau();
   boat->AddRef();
   boat->AttachToFrame(boatFrame);
-  engine->GetSession()->SetPlayerBoatObject(boat);
+  // The player boat comes from the race's play side.
+  ASSERT_NE(engine->session, nullptr);
+  engine->session->playerBoat = boat;
   CGMCamera* chase = nullptr;
   CGMCamera* high = nullptr;
   CGMRepere* chaseFrame = RegisteredCamera("Camera 1", &chase);
@@ -716,7 +718,7 @@ TEST_F(EngineFixture, TheCameraRigIsTheLinkOfTheCurrentCameraOnThePlayerBoatsFra
   EXPECT_NEAR(place.z, -25.0f, 1e-4f);
   rig->RestoreCameraOffset();
   EXPECT_EQ(highLink->pinnedHeight, 0.0f);
-  engine->GetSession()->SetPlayerBoatObject(nullptr);
+  engine->session->playerBoat = nullptr;
   ClearCameraRegistry();
   SetCurrentCameraIndex(0);
   chaseFrame->Release();
