@@ -68,8 +68,12 @@ int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
     if (model.detailU != kBuilderDetail) object->SetLevelOfDetail(model.detailU, model.detailV);
-    // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z).
-    if (model.rowsFlat && id == 0) object->localPose.q = {kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
+    // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z), and the grid's
+    // centre goes to the model's origin (the primitive stands its tube on its middle).
+    if (model.rowsFlat && id == 0) {
+      object->localPose.q = {kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
+      object->localPose.t = {};
+    }
     const std::string name(part.name);
     // The root keeps the primitive's own pose; the others stand on the root's tip.
     const int result =

@@ -37,7 +37,8 @@ inline constexpr float kBuilderDetail = -1.0f;
 // A model: its name (the file title of both files), its objects, the texture (a title in the
 // base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
 // from both sides, the detail (u, v) its objects are tessellated at when not the builder's, and
-// whether its root stands turned a quarter turn about x, so that its rows lie flat (a ring grid).
+// whether its root stands turned a quarter turn about x on the model's origin, so that its rows
+// lie flat around it (a ring grid).
 struct ModelPlan {
   std::string name;
   std::vector<ModelPart> parts;

@@ -3,6 +3,7 @@
 // the sounds; and two runs of the generator write the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -189,6 +190,16 @@ TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBu
   const CTexRAM* water = graphic->GetFirstPart()->GetMesh()->GetTexture();
   ASSERT_NE(water, nullptr) << "the grid is drawn with the water texture";
   EXPECT_EQ(water->GetName(), "mer");
+  // The rings lie flat on the water around the sea's frame.
+  const auto grid = graphic->GetFirstPart()->GetMesh()->GetVertices();
+  ASSERT_FALSE(grid.empty());
+  const auto [left, right] = std::minmax_element(grid.begin(), grid.end(), [](auto& a, auto& b) { return a.x < b.x; });
+  const auto [back, front] = std::minmax_element(grid.begin(), grid.end(), [](auto& a, auto& b) { return a.z < b.z; });
+  const auto [low, high] = std::minmax_element(grid.begin(), grid.end(), [](auto& a, auto& b) { return a.y < b.y; });
+  EXPECT_NEAR(left->x + right->x, 0.0f, 1.0f);
+  EXPECT_NEAR(back->z + front->z, 0.0f, 1.0f);
+  EXPECT_GT(right->x - left->x, 40000.0f) << "out to the horizon ring";
+  EXPECT_LT(high->y - low->y, 5.0f);
   auto* buoy = Child(*top, "Bouee")->GetAttachedObject();
   ASSERT_NE(dynamic_cast<CBouee*>(buoy), nullptr);
   EXPECT_NE(buoy->FindBehaviour(CBhvAssiette::ClassRecord()->classId), nullptr);
