@@ -13,6 +13,7 @@
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/NodRef.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -21,7 +22,6 @@
 #include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
-#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvEcume.h"
 #include "simulation/sea/CBhvTraine.h"
@@ -55,11 +55,11 @@ struct BoatCamera {
   CVect3 target;
 };
 constexpr std::array<BoatCamera, kBoatCameras> kCameras{{
-    {{0.0f, 6.0f, -25.0f}, {0.0f, 3.0f, 10.0f}},   // chase
-    {{0.0f, 40.0f, -60.0f}, {0.0f, 0.0f, 0.0f}},   // high
-    {{20.0f, 4.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},     // side
-    {{0.0f, 3.0f, 12.0f}, {0.0f, 3.0f, 40.0f}},    // bow, looking ahead
-    {{0.0f, 20.0f, -2.0f}, {0.0f, 0.0f, 10.0f}},   // masthead
+    {{0.0f, 6.0f, -25.0f}, {0.0f, 3.0f, 10.0f}},  // chase
+    {{0.0f, 40.0f, -60.0f}, {0.0f, 0.0f, 0.0f}},  // high
+    {{20.0f, 4.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},    // side
+    {{0.0f, 3.0f, 12.0f}, {0.0f, 3.0f, 40.0f}},   // bow, looking ahead
+    {{0.0f, 20.0f, -2.0f}, {0.0f, 0.0f, 10.0f}},  // masthead
 }};
 constexpr float kCameraNear = 0.5f;
 constexpr float kCameraFar = 20000.0f;

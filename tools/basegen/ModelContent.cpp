@@ -37,7 +37,11 @@ const ModelPlan kDefaultModels[] = {
     {"Hull", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f}}, "", false},
     {"Sail", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f}}, "", true},
     // Three points across, 2 columns by 24 rows of cells: 3 x 25 vertices.
-    {"traine", {{"traine", kFlatSheet, 3, 3, 1.0f, 10.0f, 255.0f, 255.0f, 255.0f}}, "", true, 1.0f / 126.0f,
+    {"traine",
+     {{"traine", kFlatSheet, 3, 3, 1.0f, 10.0f, 255.0f, 255.0f, 255.0f}},
+     "",
+     true,
+     1.0f / 126.0f,
      24.0f / 126.0f},
 };
 

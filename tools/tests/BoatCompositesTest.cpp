@@ -63,7 +63,7 @@ template <class Object>
 Object* AttachedAs(CRepere* frame) {
   CObjQRN* object = frame != nullptr ? frame->GetAttachedObject() : nullptr;
   return object != nullptr && object->IsKindOf(Object::ClassRecord()->classId) != 0 ? static_cast<Object*>(object)
-                                                                                     : nullptr;
+                                                                                    : nullptr;
 }
 
 class BoatCompositesTest : public ::testing::Test {
@@ -97,9 +97,9 @@ class BoatCompositesTest : public ::testing::Test {
     EXPECT_EQ(boat->GetPolarCount(), 2);
     EXPECT_EQ(boat->GetGraphicCount(), 1) << "its hull";
     generated_boats::ExpectBoatBehaviours(*boat);
-    EXPECT_EQ(ChildNames(*frame), (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame,
-                                                             basegen::kGenoaFrame, basegen::kSpinnakerFrame,
-                                                             basegen::kHullBoxFrame, basegen::kFoamFrame}));
+    EXPECT_EQ(ChildNames(*frame),
+              (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame, basegen::kGenoaFrame,
+                                        basegen::kSpinnakerFrame, basegen::kHullBoxFrame, basegen::kFoamFrame}));
     CDecors* foam = AttachedAs<CDecors>(Child(*frame, basegen::kFoamFrame));
     ASSERT_NE(foam, nullptr);
     EXPECT_EQ(foam->GetName(), basegen::kFoamModel);
@@ -148,7 +148,8 @@ class BoatCompositesTest : public ::testing::Test {
     std::vector<CBhvCameraLinked*> links;
     CRepere* boatFrame = Child(top, std::string(c.name));
     for (CBhv* b = boatFrame->GetFirstBehaviour(); b != nullptr; b = boatFrame->GetNextBehaviour()) {
-      if (b->GetClassId() == CBhvCameraLinked::ClassRecord()->classId) links.push_back(static_cast<CBhvCameraLinked*>(b));
+      if (b->GetClassId() == CBhvCameraLinked::ClassRecord()->classId)
+        links.push_back(static_cast<CBhvCameraLinked*>(b));
     }
     ASSERT_EQ(links.size(), frames.size() - 1);
     if (links.empty()) return;

@@ -27,9 +27,9 @@
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
-#include "framework/services/ApplicationLinks.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "simulation/behaviours/CBhvAnimation.h"
@@ -139,9 +139,9 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"Mer", "Bouee", "soleil", "Ciel", "Ile", "Rocher",
-                                                        "Lumiere soleil", "Lumiere ambiante", "Meteo", "Zone derive",
-                                                        "Courant", "Depart", "Ambiance"}));
+  EXPECT_EQ(ChildNames(*top),
+            (std::vector<std::string>{"Mer", "Bouee", "soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
+                                      "Lumiere ambiante", "Meteo", "Zone derive", "Courant", "Depart", "Ambiance"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;

@@ -113,7 +113,8 @@ TEST_F(GeneratedSeaLoopTest, ThePlayerBoatAndABuoyRideTheGeneratedSeaForAMinute)
   CRepere* foamFrame = Child(*boatFrame, basegen::kFoamFrame);
   ASSERT_NE(foamFrame, nullptr);
   ASSERT_NE(foamFrame->GetAttachedObject(), nullptr);
-  auto* foamer = static_cast<CBhvEcume*>(foamFrame->GetAttachedObject()->FindBehaviour(CBhvEcume::ClassRecord()->classId));
+  auto* foamer =
+      static_cast<CBhvEcume*>(foamFrame->GetAttachedObject()->FindBehaviour(CBhvEcume::ClassRecord()->classId));
   ASSERT_NE(foamer, nullptr);
   // A race load ends on the default base's sounds: the wake's model is found there.
   ASSERT_EQ(archive->OpenBaseFolder("base", false), 0u);
