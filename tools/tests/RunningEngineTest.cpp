@@ -3,7 +3,7 @@
 // each frame is the engine's own (behaviours, collisions, collision sounds) on a scripted clock of
 // 20 ms frames, with the window inactive so that nothing is drawn. The fly-by camera travels its
 // path through every key; two generated boats on a collision course touch, are pushed apart and
-// play "Collision".
+// play "Collision"; a generated boat hoists and lowers its spinnaker, whose cloth ends at rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "app/CQRNEngine.h"
+#include "engine3d/corvane/CCorvaneObject.h"
+#include "engine3d/corvane/CCorvaneRow.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/CNodClassRecord.h"
@@ -22,7 +26,9 @@
 #include "motion/CQRNPath.h"
 #include "platform/window/Window.h"
 #include "simulation/SimulationLinks.h"
+#include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/boat/CVoile.h"
 #include "simulation/collision/CCollisionDataCache.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "sound/CSound.h"
@@ -153,8 +159,8 @@ TEST_F(RunningEngineTest, TheFlybyCameraTravelsItsPathThroughEveryKey) {
 }
 
 // The generated boat of that composite, placed on the world at that heading and position with
-// every behaviour active and some speed, as the race places its boats. What its objects keep for
-// the 3-D engine goes to `held`.
+// some speed, and every behaviour of its composite active (the boat's, its sails' and its crew's),
+// as the race places its boats. What its objects keep for the 3-D engine goes to `held`.
 CBateau* LaunchBoat(CQRNEngine& engine, const std::string& composite, float heading, const CVect3& at,
                     std::vector<NodRef<CNod>>& held) {
   const int before = CBateau::GetBoatCount();
@@ -165,9 +171,20 @@ CBateau* LaunchBoat(CQRNEngine& engine, const std::string& composite, float head
   generated_boats::TakeOverGraphics(*frame, held);
   frame->SetAngles(0.0f, heading, 0.0f, -1, true);
   frame->SetPosition(at, framework::kWorldFrame, true);
-  boat->ActivateAllBehaviours();
+  frame->GetParentFrame()->ActivateBehavioursRecursive();
   boat->SetSpeed(5.0f);
   return boat;
+}
+
+// The row places of the sail's cloth, foot first.
+std::vector<float> RowPlaces(CVoile& sail) {
+  auto* cloth = static_cast<CBhvVoile*>(sail.FindBehaviour(CBhvVoile::ClassRecord()->classId));
+  std::vector<float> places;
+  if (cloth == nullptr || cloth->GetGraphicsPart() == nullptr || cloth->GetGraphicsPart()->GetMesh() == nullptr) {
+    return places;
+  }
+  for (const CCorvaneRow* row : cloth->GetGraphicsPart()->GetMesh()->GetNode()->rowTable) places.push_back(row->v);
+  return places;
 }
 
 TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApartAndPlayCollision) {
@@ -222,3 +239,28 @@ TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApart
 }
 
 }  // namespace
+
+TEST_F(RunningEngineTest, AGeneratedBoatThatHoistsAndLowersItsSpinnakerEndsWithEveryRowAtRest) {
+  CBateau* boat = LaunchBoat(*engine, "acupPlayer", 0.0f, CVect3(3000.0f, 0.0f, 0.0f), boatGraphics);
+  ASSERT_NE(boat, nullptr);
+  // The boat learns which sail is which as it trims them.
+  Frame();
+  ASSERT_NE(boat->GetSpinnaker(), nullptr);
+  CVoile& spinnaker = *boat->GetSpinnaker();
+  const auto run = [&](int milliseconds) {
+    for (int t = 0; t < milliseconds; t += kFrameMs) Frame();
+  };
+  boat->SetSpinnakerManoeuvre(CBateau::kSpiPrepare);
+  run(10200);
+  ASSERT_EQ(boat->GetSpinnakerState(), CBateau::kSpiHoisted);
+  const std::vector<float> hoisted = RowPlaces(spinnaker);
+  ASSERT_GE(hoisted.size(), 2u);
+  EXPECT_GT(hoisted.back(), hoisted.front()) << "the head above the foot";
+  boat->RequestSpinnakerManoeuvre(CBateau::kSpiLower);
+  run(10200);
+  ASSERT_EQ(boat->GetSpinnakerState(), CBateau::kSpiStowed);
+  const std::vector<float> lowered = RowPlaces(spinnaker);
+  EXPECT_EQ(lowered, std::vector<float>(hoisted.size(), hoisted.front())) << "every row down at the foot";
+  run(1000);
+  EXPECT_EQ(RowPlaces(spinnaker), lowered) << "at rest";
+}
