@@ -22,7 +22,6 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
 #include "framework/time/GameClock.h"
-#include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "platform/window/Window.h"
 #include "simulation/SimulationLinks.h"
