@@ -35,6 +35,7 @@
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvAvoid.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
@@ -98,7 +99,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvIA", nullptr),
     Row("CBhvEcume", &CreateClassInstance<CBhvEcume>),
     Row("CBhvTraine", &CreateClassInstance<CBhvTraine>),
-    Row("CBhvAvoid", nullptr),
+    Row("CBhvAvoid", &CreateClassInstance<CBhvAvoid>),
     Row("CDecors", &CreateClassInstance<CDecors>),
     Row("CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true),
     Row("CBouee", &CreateClassInstance<CBouee>),
