@@ -35,6 +35,7 @@
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
 #include "simulation/behaviours/CBhvVoile.h"
@@ -43,6 +44,8 @@
 #include "simulation/boat/CVoile.h"
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/collision/CBhvISAFRule.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CDecors.h"
@@ -87,7 +90,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
     Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
     Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
-    Row("CBhvIA", nullptr),
+    Row("CBhvIA", &CreateClassInstance<CBhvIA>),
     Row("CBhvEcume", nullptr),
     Row("CBhvTraine", nullptr),
     Row("CBhvAvoid", nullptr),
@@ -96,8 +99,8 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBouee", nullptr),
     Row("CMer", nullptr),
     Row("CVoile", &CreateClassInstance<CVoile>),
-    Row("CParcours", nullptr),
-    Row("CEltParcours", nullptr),
+    Row("CParcours", &CreateClassInstance<CParcours>),
+    Row("CEltParcours", &CreateClassInstance<CEltParcours>),
     Row("CMerTraine", nullptr),
     Row("CEquipe", &CreateClassInstance<CEquipe>),
     Row("CEquipier", &CreateClassInstance<CEquipier>),

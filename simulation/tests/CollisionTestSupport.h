@@ -43,6 +43,7 @@ class RulesDouble : public simulation::RulesLink {
   bool MustKeepClear(CNod* state, CNod* other) override { return keepClear.count({state, other}) != 0; }
   void SetExitReason(CNod* state, int reason) override { exitReasons[state] = reason; }
   void SetOutOfRace(CNod* state) override { out.insert(state); }
+  float GetReferenceBoatLength() override { return boatLength; }
 
   std::map<CObjQRN*, NodRef<CNod>> states;
   std::vector<CNod*> resets;
@@ -50,6 +51,7 @@ class RulesDouble : public simulation::RulesLink {
   std::set<std::pair<CNod*, CNod*>> keepClear;
   std::map<CNod*, int> exitReasons;
   std::set<CNod*> out;
+  float boatLength = 20.0f;
 };
 
 // A box primitive on a new child frame of parent, at the offset from it, with corners +-half.
