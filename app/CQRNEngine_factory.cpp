@@ -35,6 +35,7 @@
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "simulation/behaviours/CBhvAnimation.h"
+#include "simulation/behaviours/CBhvAvoid.h"
 #include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
@@ -93,7 +94,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvIA", &CreateClassInstance<CBhvIA>),
     Row("CBhvEcume", nullptr),
     Row("CBhvTraine", nullptr),
-    Row("CBhvAvoid", nullptr),
+    Row("CBhvAvoid", &CreateClassInstance<CBhvAvoid>),
     Row("CDecors", &CreateClassInstance<CDecors>),
     Row("CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true),
     Row("CBouee", nullptr),

@@ -104,7 +104,9 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
                                 "CPrimitivePoint", "CBhvBoundingBox", "CBhvTimer",
                                 "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
                                 "CBhvVoile",       "CBhvISAFRule",    "CBhvMeteo",
-                                "CMeteoElt",       "CMeteoPoint",     "CMeteoView"}) {
+                                "CMeteoElt",       "CMeteoPoint",     "CMeteoView",
+                                "CBhvAvoid",       "CBhvIA",          "CParcours",
+                                "CEltParcours"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

@@ -4,7 +4,8 @@
 // a drifting gust, stepped by its own behaviour), with helm changes and a tack: every value stays
 // finite and the speed follows the polar. Two "acup" boats loaded from their object file, in line
 // with the wind: the one downwind gets less. Two of them on a collision course touch and are
-// pushed apart without one hull passing through the other.
+// pushed apart without one hull passing through the other. A frame pushed straight through an
+// "acup" passes it farther off when it avoids boats.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "framework/objects/CGroupMsg.h"
 #include "framework/time/GameClock.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/behaviours/CBhvAvoid.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/collision/CCollisionDataCache.h"
 #include "simulation/collision/CCollisionManager.h"
@@ -27,6 +29,8 @@
 #include "simulation/weather/WeatherMath.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/WeatherContent.h"
+#include "tests/support/BehaviourFixture.h"
+#include "tests/support/FramePusher.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -284,6 +288,47 @@ TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePush
   EXPECT_EQ(overlapFrames, 0) << "pushed apart every time, never through each other";
   EXPECT_FALSE(a->IsCapsized());
   EXPECT_FALSE(b->IsCapsized());
+}
+
+// The nearest a frame of the world, pushed 5 m a frame along +x from 200 m before the boat and 1 m
+// to its side, comes to the boat's centre before it is 200 m past; with the avoidance behaviour
+// after the push when avoiding.
+float NearestPass(CBateau* boat, NodRef<CGMRepere>& world, bool avoiding) {
+  const CVect3 centre = [&] {
+    CVect3 p;
+    boat->GetFrame()->GetPosition(&p, framework::kWorldFrame);
+    return p;
+  }();
+  auto* frame = new CGMRepere();
+  world->AddChildFrame(frame);
+  frame->SetPosition(centre + CVect3(-200.0f, 0.0f, 1.0f), framework::kWorldFrame, false);
+  auto* push = behaviour_test::MadeWithReference<behaviour_test::FramePusher>(CVect3(5.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(frame->AddBehaviour(push));
+  if (avoiding) {
+    EXPECT_TRUE(frame->AddBehaviour(behaviour_test::MadeWithReference<CBhvAvoid>()));
+  }
+  frame->ActivateAllBehaviours();
+  float nearest = 1e9f;
+  CVect3 p;
+  for (int step = 0; step < 3000; ++step) {
+    frame->ProcessBehaviours();
+    frame->GetPosition(&p, framework::kWorldFrame);
+    if (!Finite(p)) return -1.0f;
+    const CVect3 gap = p - centre;
+    nearest = std::min(nearest, std::sqrt(gap.x * gap.x + gap.z * gap.z));
+    if (gap.x > 200.0f) break;
+  }
+  EXPECT_GT(p.x - centre.x, 200.0f) << "it got past";
+  world->ReleaseChildFrame(frame);
+  return nearest;
+}
+
+TEST_F(GeneratedBoatLoopTest, AFramePushedStraightThroughABoatPassesItFartherOffWhenItAvoidsBoats) {
+  CBateau* boat = Launch(0.0f, CVect3(3000.0f, 0.0f, 0.0f));
+  const float straight = NearestPass(boat, world, false);
+  const float avoiding = NearestPass(boat, world, true);
+  EXPECT_NEAR(straight, 1.0f, 1e-3f);
+  EXPECT_GT(avoiding, straight + 8.0f) << "bent well clear of the boat";
 }
 
 }  // namespace
