@@ -291,7 +291,12 @@ std::uint32_t CQRNArchiveMgr::OpenBaseFolder(std::string_view folder, bool expor
   if (folder.empty() || folder.size() > kMaxPathLength) {
     return framework::kErrChunkRead;
   }
-  const std::string base = app::detail::NativeFolderText(FromStartFolder(folder));
+  std::string base = app::detail::NativeFolderText(FromStartFolder(folder));
+  // Paths name base folders without regard to case ("Base\Composite\Sound.qrn" for "base/"): the
+  // base is the folder as it is spelt on disk, so its catalogue and files are found.
+  if (const auto found = platform::fs::ResolveCaseInsensitive(stdfs::path(base).parent_path())) {
+    base = app::detail::NativeFolderText(found->string());
+  }
   bool exists = false;
   if (OpenCatalogOf(base, &exists) != 0 && (exists || !LooksLikeBase(base) || framework::SaveMainCatalog() != 0)) {
     ReopenBaseCatalog();

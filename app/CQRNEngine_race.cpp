@@ -159,7 +159,7 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
 }
 
 // The fly-by composite of the session's language; its frames become the fly-by object when it
-// holds the camera "flyby", which then plays.
+// holds the camera "flyby", which then plays: its behaviours are activated.
 void CQRNEngine::LoadFlyby(CPartie& session) {
   const std::string path = app::detail::CompositeFolderOf(session.GetCompositePath()) + std::string(kFlybyComposite) +
                            std::string(session.GetLanguage() == CPartie::kFrench ? kFlybyFrench : kFlybyEnglish);
@@ -174,6 +174,9 @@ void CQRNEngine::LoadFlyby(CPartie& session) {
     return;
   }
   session.SetFlyby(true);
+  // Its behaviours start once the whole composite is read: the camera comes before the path its
+  // animation plays, which the animation finds only when it starts.
+  if (CRepere* flyby = CRepere::FromNode(session.GetFlybyObject())) flyby->ActivateBehavioursRecursive();
   if (ConsoleLink* console = m_console) console->SetShown(false);
 }
 

@@ -280,6 +280,9 @@ TEST_F(CQRNArchiveMgrCompositeTest, OpenBaseFolderCases) {
       {(start / "Fresh").string(), 0, (start / "Fresh").string() + "/"},
       {ready.string() + "\\", 0, ready.string() + "/"},
       {"Fresh", 0, (start / "Fresh").string() + "/"},  // taken from the start folder
+      // Named in another case: the folder as it is spelt on disk, its catalogue read, not a new one.
+      {"READY", 0, ready.string() + "/"},
+      {(start / "fresh").string(), 0, (start / "Fresh").string() + "/"},
       {base.string(), 0, BaseText()},
   };
   for (const auto& c : cases) {
@@ -291,6 +294,7 @@ TEST_F(CQRNArchiveMgrCompositeTest, OpenBaseFolderCases) {
   EXPECT_FALSE(stdfs::exists(start / "Plain/main.cat"));
   EXPECT_EQ(ReadText(start / "Broken/main.cat"), corrupt);
   EXPECT_TRUE(stdfs::is_regular_file(start / "Fresh/main.cat"));
+  EXPECT_FALSE(stdfs::exists(start / "READY")) << "no second base beside the first";
 }
 
 TEST_F(CQRNArchiveMgrCompositeTest, OpenBaseFolderCanTakeTheRaceAlong) {

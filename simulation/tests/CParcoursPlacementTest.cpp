@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "simulation/tests/CollisionTestSupport.h"
 #include "simulation/tests/CourseTestSupport.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/RulesDouble.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST_F(CParcoursPlacementTest, TenBoatsEndAtLeastTwoLengthsApartAndCloseToTheWin
 
 TEST_F(CParcoursPlacementTest, AReferenceLengthThatIsNotPositiveAndFiniteCountsAsTwenty) {
   Line(150.0f);
-  collision_test::RulesDouble rules;
+  test_support::RulesDouble rules;
   ScopedLink<simulation::RulesLink> rulesLink(&rules);
   for (const float length :
        {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e-30f}) {

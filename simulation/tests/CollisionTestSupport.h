@@ -1,12 +1,10 @@
 // CollisionTestSupport: test helper: game objects placed on real engine-side frames with their hull
-// boxes and collision behaviours, a collision manager, and a double of the racing rules, for the
+// boxes and collision behaviours, a collision manager, and the racing rules' double, for the
 // collision tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,40 +17,12 @@
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "tests/support/BehaviourFixture.h"
+#include "tests/support/RulesDouble.h"
 
 namespace collision_test {
 
 using framework::CVect3;
-
-// The racing rules as the collision code sees them: one state node per boat, the exit reasons
-// and out-of-race calls it received, the keep-clear pairs the test lists, and the frames fed.
-class RulesDouble : public simulation::RulesLink {
- public:
-  void AddBoatCache(CObjQRN* boat) override {
-    if (states.count(boat) == 0) states[boat] = NodRef<CNod>::Adopt(new CNod());
-  }
-  void RemoveBoatCache(CObjQRN* boat) override { states.erase(boat); }
-  CNod* FindBoatCache(CObjQRN* boat) override {
-    const auto it = states.find(boat);
-    return it == states.end() ? nullptr : it->second.Get();
-  }
-  void ResetBoatCache(CNod* state) override { resets.push_back(state); }
-  void SetBoatFrame(CObjQRN* boat, const CVect3& position, const CVect3&, const CVect3&, const CVect3&) override {
-    framesFed[boat] = position;
-  }
-  bool MustKeepClear(CNod* state, CNod* other) override { return keepClear.count({state, other}) != 0; }
-  void SetExitReason(CNod* state, int reason) override { exitReasons[state] = reason; }
-  void SetOutOfRace(CNod* state) override { out.insert(state); }
-  float GetReferenceBoatLength() override { return boatLength; }
-
-  std::map<CObjQRN*, NodRef<CNod>> states;
-  std::vector<CNod*> resets;
-  std::map<CObjQRN*, CVect3> framesFed;
-  std::set<std::pair<CNod*, CNod*>> keepClear;
-  std::map<CNod*, int> exitReasons;
-  std::set<CNod*> out;
-  float boatLength = 20.0f;
-};
+using test_support::RulesDouble;
 
 // A box primitive on a new child frame of parent, at the offset from it, with corners +-half.
 inline CGMRepere* AddBox(CRepere& parent, const CVect3& offset, const CVect3& half) {

@@ -19,8 +19,6 @@ bool MakeBaseFolders(const std::filesystem::path& base, std::string* error);
 // Writes the whole tree below `game`; false with the reason in `error` at the first failure.
 bool WriteGameFolder(const std::filesystem::path& game, std::string* error);
 
-// The folders of a base (object-file categories, data by kind, composites) below `base`.
-bool MakeBaseFolders(const std::filesystem::path& base, std::string* error);
 // An empty name index "main.cat" in the game's own format at `base`.
 bool WriteEmptyCatalog(const std::filesystem::path& base, std::string* error);
 
