@@ -36,6 +36,7 @@
 #include "race/CPartie.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvAvoid.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
 #include "simulation/behaviours/CBhvVoile.h"
@@ -44,6 +45,8 @@
 #include "simulation/boat/CVoile.h"
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/collision/CBhvISAFRule.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CDecors.h"
@@ -88,7 +91,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
     Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
     Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
-    Row("CBhvIA", nullptr),
+    Row("CBhvIA", &CreateClassInstance<CBhvIA>),
     Row("CBhvEcume", nullptr),
     Row("CBhvTraine", nullptr),
     Row("CBhvAvoid", &CreateClassInstance<CBhvAvoid>),
@@ -97,8 +100,8 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBouee", nullptr),
     Row("CMer", nullptr),
     Row("CVoile", &CreateClassInstance<CVoile>),
-    Row("CParcours", nullptr),
-    Row("CEltParcours", nullptr),
+    Row("CParcours", &CreateClassInstance<CParcours>),
+    Row("CEltParcours", &CreateClassInstance<CEltParcours>),
     Row("CMerTraine", nullptr),
     Row("CEquipe", &CreateClassInstance<CEquipe>),
     Row("CEquipier", &CreateClassInstance<CEquipier>),

@@ -1,11 +1,12 @@
-// SimulationLinks: the services the boat, its sails and crew, and the collision code call that other
-// pieces build: the sea and its floating behaviour, the current course, the race session, the
-// racing rules and the race-message overlay. Each is an interface its owner implements and
-// installs; while none is installed the call is skipped as described. Global state: one installed
-// pointer per interface (never owned here).
+// SimulationLinks: the services the boat, its sails and crew, the course, the computer pilots'
+// behaviour and the collision code call that other pieces build: the sea and its floating
+// behaviour, the race session, the racing rules and the race-message overlay. Each is an interface
+// its owner implements and installs; while none is installed the call is skipped as described.
+// Global state: one installed pointer per interface (never owned here).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/math/CVect3.h"
 
@@ -44,26 +45,27 @@ class SeaLink {
   virtual void SetFloatingValues(CBhv* floating, float reserved2, float pitchRate) = 0;
 };
 
-// The current course (CParcours). Absent: there is no current course.
-class CourseLink {
- public:
-  virtual ~CourseLink() = default;
-  // True when there is no current course or when it has started.
-  virtual bool IsRacing() = 0;
-};
-
-// The race session (CPartie). Absent: no boat is the local player's.
+// The race session (CPartie). Absent: no boat is the local player's and there is no session.
 class RaceLink {
  public:
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
+  // What the course and the computer pilots read of the session: its kind (the game type; 3 a
+  // time trial), its race time so far (ms) and whether its opening fly-by is showing.
+  struct SessionState {
+    int kind = 0;
+    float elapsedRaceTime = 0.0f;
+    bool flyby = false;
+  };
+  // The session's state; nullopt when there is no session.
+  virtual std::optional<SessionState> GetSessionState() = 0;
 };
 
 // The racing-rules manager (CISAFRuleManager) and the per-boat rules states (CISAFDataCache), as
 // the collision response and the rules-feed behaviour use them. A state is handed round as the
-// node it is. Absent: the rules-feed behaviour does not start, and a wrecked boat is only capsized
-// (two boats touching hard wreck neither).
+// node it is. Absent: the rules-feed behaviour does not start, a wrecked boat is only capsized
+// (two boats touching hard wreck neither), and the reference boat length is 20.
 class RulesLink {
  public:
   virtual ~RulesLink() = default;
@@ -84,6 +86,9 @@ class RulesLink {
   // race: racing cleared and the exit notice raised the first time, out set.
   virtual void SetExitReason(CNod* state, int reason) = 0;
   virtual void SetOutOfRace(CNod* state) = 0;
+  // The reference boat length in metres (the player's boat's, refreshed every frame; 20 before
+  // the first refresh), by which the course spaces the boats on the start.
+  virtual float GetReferenceBoatLength() = 0;
 };
 
 // The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no

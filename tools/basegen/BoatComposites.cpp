@@ -13,6 +13,7 @@
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/NodRef.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -36,13 +37,15 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kCorvaneModelKind = 2;
 
 // The four composites of a class: the suffix of their names and whether they carry the cameras.
-// SEAM(simulation): CBhvAssiette, CBhvTraine, CBhvIA, CBhvCameraLinked, CDecors "ecume" with
+// SEAM(simulation): CBhvAssiette, CBhvTraine, CBhvCameraLinked, CDecors "ecume" with
 // CBhvEcume: the boats carry them once their classes exist.
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;
+  bool pilot = false;
 };
-constexpr std::array<BoatComposite, 4> kComposites{{{"Player", true}, {"", false}, {"IA", false}, {"Ghost", false}}};
+constexpr std::array<BoatComposite, 4> kComposites{
+    {{"Player", true}, {"", false}, {"IA", false, true}, {"Ghost", false}}};
 
 // The player's cameras, in the boat's axes (metres; +z forward, +y up): where each sits and the
 // point it looks at.
@@ -225,16 +228,46 @@ bool AddCameras(CRepere& root) {
   return true;
 }
 
+// The computer pilot's behaviour on the boat of the frame "<c>", with the level's tuning.
+bool AddPilot(CRepere& root, const BoatClass& c, const PilotTuning& tuning, std::string* error) {
+  CRepere* frame = root.GetFirstChildFrame();
+  CObjQRN* boat = frame != nullptr ? frame->GetAttachedObject() : nullptr;
+  CBhvIA* pilot = boat != nullptr ? Give(*boat, new CBhvIA()) : nullptr;
+  if (pilot == nullptr) {
+    *error = "the boat " + std::string(c.name) + " refused its computer pilot";
+    return false;
+  }
+  pilot->SetParam1(tuning.angleMargin);
+  pilot->SetParam4(tuning.startTiming);
+  pilot->SetParam2(tuning.spinnakerMargin);
+  return true;
+}
+
 }  // namespace
 
-bool WriteBoatComposites(std::string* error) {
+const PilotTuning* FindPilotTuning(std::string_view level) {
+  for (const PilotTuning& tuning : kPilotTunings) {
+    if (tuning.level == level) return &tuning;
+  }
+  return nullptr;
+}
+
+bool WriteBoatComposites(std::string_view level, std::string* error) {
+  const PilotTuning* tuning = FindPilotTuning(level);
+  if (tuning == nullptr) {
+    *error = "no computer pilot tuning for the level " + std::string(level);
+    return false;
+  }
   for (const BoatClass& c : BoatClasses()) {
     for (const BoatComposite& composite : kComposites) {
       Graphics held;
       const std::string name = std::string(c.name) + std::string(composite.suffix);
       const bool saved = SaveComposite(
           name.c_str(),
-          [&](CRepere& root) { return AddBoat(root, c, held, error) && (!composite.cameras || AddCameras(root)); },
+          [&](CRepere& root) {
+            return AddBoat(root, c, held, error) && (!composite.pilot || AddPilot(root, c, *tuning, error)) &&
+                   (!composite.cameras || AddCameras(root));
+          },
           error);
       if (!saved) return false;
     }

@@ -3,9 +3,25 @@
 // rules feed, crew, sails and hull box in the order the game's readers walk them.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace basegen {
+
+// The computer pilots' tuning of a level base, as the "<c>IA" composites' AI behaviour carries it:
+// the angle margin (degrees, param1), the start timing (seconds, param4) and the spinnaker margin
+// (boat lengths, param2); param3 stays 0.
+struct PilotTuning {
+  std::string_view level;
+  int angleMargin;
+  int startTiming;
+  int spinnakerMargin;
+};
+inline constexpr std::array<PilotTuning, 3> kPilotTunings{
+    {{"Expert", 0, 0, 1}, {"Intermediate", 3, 5, 2}, {"Arcade", 8, 10, 3}}};
+// The tuning of that level; null when there is none.
+const PilotTuning* FindPilotTuning(std::string_view level);
 
 // Frame names below the boat's frame, in order.
 inline constexpr char kCrewFrame[] = "Equipage";
@@ -28,8 +44,10 @@ inline constexpr int kBoatCameras = 5;
 // "<c>_equipier_<n>" (posture slots 0-9, no graphics of their own), the sails "<c>_GV" (type 3,
 // with the mainsail box below it), "<c>_genois" (type 1) and "<c>_spi" (type 2), each with its
 // cloth animation, and the hull box. The player composite adds the top-level cameras
-// "Camera 1" to "Camera 5" (near 0.5, far 20000, fov 0.9). The base's models and textures must
-// be written, the object factory installed. False with the reason.
-bool WriteBoatComposites(std::string* error);
+// "Camera 1" to "Camera 5" (near 0.5, far 20000, fov 0.9); the computer-steered one gives its boat
+// an AI behaviour after the others, with the level's pilot tuning. The base's models and textures
+// must be written, the object factory installed. False with the reason (also for a level without
+// a tuning).
+bool WriteBoatComposites(std::string_view level, std::string* error);
 
 }  // namespace basegen

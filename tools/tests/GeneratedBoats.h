@@ -1,7 +1,7 @@
 // GeneratedBoats: game folders holding the generator's boat content (a default base, then the level
 // bases with the boats), written once per test program and shared by the tests that read them,
-// the check of the behaviours every generated boat carries, and the release of what their
-// composites' objects keep for the 3-D engine.
+// the check of the behaviours every generated boat carries, the release of what their
+// composites' objects keep for the 3-D engine, and the shared state cleared after a test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/io/CMainCatalog.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/time/GameClock.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/collision/CBhvCollision.h"
@@ -43,9 +45,10 @@ inline const std::filesystem::path& Game(std::size_t run) {
 }
 
 // The generated boat's behaviours, in their order: its ship movement, its collision as a boat
-// (wrecked above 10 m/s) and its rules feed.
-inline void ExpectBoatBehaviours(CBateau& boat) {
-  ASSERT_EQ(boat.GetBehaviourCount(), 3) << "its ship movement, collision and rules feed";
+// (wrecked above 10 m/s) and its rules feed; a computer-steered boat's AI behaviour comes after
+// them (the caller checks it).
+inline void ExpectBoatBehaviours(CBateau& boat, bool pilot = false) {
+  ASSERT_EQ(boat.GetBehaviourCount(), pilot ? 4 : 3) << "its ship movement, collision and rules feed";
   EXPECT_EQ(boat.GetFirstBehaviour()->GetClassId(), CBhvShipMovement::ClassRecord()->classId);
   auto* collision = static_cast<CBhvCollision*>(boat.GetNextBehaviour());
   ASSERT_EQ(collision->GetClassId(), CBhvCollision::ClassRecord()->classId);
@@ -67,6 +70,17 @@ inline void TakeOverGraphics(CRepere& frame, std::vector<NodRef<CNod>>& held) {
     children.push_back(child);
   }
   for (CRepere* child : children) TakeOverGraphics(*child, held);
+}
+
+// Leaves the game's shared state as the tests found it: no message groups, no boats, game objects
+// or persistent objects registered, and the clock's frame and game time at 0.
+inline void ClearGameState() {
+  ClearMessageGroups();
+  CBateau::ClearBoats();
+  CObjQRN::ClearRegistry();
+  CObjGDB::ClearRegistry();
+  framework::TheGameClock().FrameTime = 0;
+  framework::TheGameClock().GameTime = 0;
 }
 
 }  // namespace generated_boats
