@@ -72,6 +72,8 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   framework::InstallObjectFactory(&m_loaderFactory);
   race::InstallArchiveLink(this);
   simulation::Install<simulation::RaceLink>(this);
+  // SEAM(race): CIAPilot maker — the computer pilots' code installs it (simulation::PilotMakerLink);
+  // until then the computer-steered boats' AI behaviours have no pilot.
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
   ResetState();
@@ -382,6 +384,12 @@ bool CQRNEngine::IsRaceStarted() {
 CBateau* CQRNEngine::GetPlayerBoat() {
   CPartie* session = GetSession();
   return session != nullptr ? session->GetPlayerBoat() : nullptr;
+}
+
+std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
+  const CPartie* session = GetSession();
+  if (session == nullptr) return std::nullopt;
+  return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby()};
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {

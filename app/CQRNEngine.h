@@ -202,6 +202,8 @@ class CQRNEngine : public CQRNMainEngine,
   void DrawHud();
   // The time trial's timers: the run time kept while the player's run is not complete.
   void DrawRaceTimers();
+  // The start countdown of the current course ("TIME|<seconds>") and, once, "GO" when it starts.
+  void DrawCountdown();
   void RenderOverlays();
   void DrawLensFlare();
   // The menu cup's animation and glints: nothing while no object "Coupe" is loaded.
@@ -230,8 +232,10 @@ class CQRNEngine : public CQRNMainEngine,
   std::uint32_t OpenBaseFolder(const std::string& folder) override;
   std::uint32_t LoadComposite(const std::string& path) override;
 
-  // The boats' view of the race: the session's player boat (borrowed), null without a session.
+  // The boats' view of the race: the session's player boat (borrowed), null without a session;
+  // the session's game type, race time and fly-by flag, nullopt without a session.
   CBateau* GetPlayerBoat() override;
+  std::optional<SessionState> GetSessionState() override;
 
   // The program's command line: the race composite a race load takes when the session names none.
   void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }

@@ -37,6 +37,7 @@
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvAvoid.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
 #include "simulation/behaviours/CBhvVoile.h"
@@ -45,6 +46,8 @@
 #include "simulation/boat/CVoile.h"
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/collision/CBhvISAFRule.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
 #include "simulation/sea/CBhvAssiette.h"
@@ -96,7 +99,7 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvAnimation", &CreateClassInstance<CBhvAnimation>),
     Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
     Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
-    Row("CBhvIA", nullptr),
+    Row("CBhvIA", &CreateClassInstance<CBhvIA>),
     Row("CBhvEcume", &CreateClassInstance<CBhvEcume>),
     Row("CBhvTraine", &CreateClassInstance<CBhvTraine>),
     Row("CBhvAvoid", &CreateClassInstance<CBhvAvoid>),
@@ -105,8 +108,8 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBouee", &CreateClassInstance<CBouee>),
     Row("CMer", &CreateClassInstance<CMer>),
     Row("CVoile", &CreateClassInstance<CVoile>),
-    Row("CParcours", nullptr),
-    Row("CEltParcours", nullptr),
+    Row("CParcours", &CreateClassInstance<CParcours>),
+    Row("CEltParcours", &CreateClassInstance<CEltParcours>),
     Row("CMerTraine", &CreateClassInstance<CMerTraine>),
     Row("CEquipe", &CreateClassInstance<CEquipe>),
     Row("CEquipier", &CreateClassInstance<CEquipier>),

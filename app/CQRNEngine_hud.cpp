@@ -1,6 +1,11 @@
-// CQRNEngine: the HUD's 2-D layer of a drawn frame: the overlays and the sun's lens flare; the
-// names over the boats, the race timers, texts, countdown and chat wait for their subsystems.
+// CQRNEngine: the HUD's 2-D layer of a drawn frame: the start countdown, the overlays and the sun's
+// lens flare; the names over the boats, the race timers, texts and chat wait for their subsystems.
 #include "app/CQRNEngine.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "app/detail/LensFlare.h"
 #include "engine3d/graphics/CBoneGFX.h"
@@ -12,12 +17,33 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 #include "race/RacePublic.h"
+#include "simulation/course/CParcours.h"
 
 namespace {
 
 constexpr char kSunName[] = "soleil";
 constexpr std::size_t kLensFlareSlot = 3;
 constexpr std::uint8_t kTranslucentTexture = 3;
+constexpr std::uint8_t kCountdownBlend = 1;
+// The start messages: priority, size, how long they stay (ms), and their colours.
+constexpr int kStartMessagePriority = 112;
+constexpr std::array<float, 3> kStartMessageSize{35.0f, 40.0f, 0.1f};
+constexpr std::uint32_t kStartMessageDuration = 3000;
+constexpr std::array<float, 4> kCountdownColour{255.0f, 255.0f, 255.0f, 255.0f};
+constexpr std::array<float, 4> kGoColour{255.0f, 255.0f, 0.0f, 255.0f};
+constexpr char kCountdownText[] = "COUNTDOWN";
+constexpr char kGoText[] = "GO";
+
+ContextMessage StartMessage(const char* text, std::string secondText, const std::array<float, 4>& colour) {
+  ContextMessage message;
+  message.priority = kStartMessagePriority;
+  message.text = text;
+  message.secondText = std::move(secondText);
+  message.colour = colour;
+  message.size = kStartMessageSize;
+  message.duration = kStartMessageDuration;
+  return message;
+}
 
 }  // namespace
 
@@ -31,7 +57,7 @@ void CQRNEngine::DrawHud() {
   }
   DrawRaceTimers();
   // SEAM(frontend): CContextInfo::AddFrameText (the fly-by's site and escape texts, the laps)
-  // SEAM(simulation): CParcours (the start countdown and "GO")
+  DrawCountdown();
   RenderOverlays();
   // SEAM(frontend): CChatInGame (the chat line and its history)
   device.SetBlendMode(0);
@@ -48,6 +74,29 @@ void CQRNEngine::DrawRaceTimers() {
   if (run && !run->finished) m_currentTime = session->GetElapsedRaceTime();
   // SEAM(frontend): CInterface3D::DrawRaceTimers (the run time, 0 while it is -1, and the best time)
   m_device->SetBlendMode(0);
+}
+
+void CQRNEngine::DrawCountdown() {
+  CPartie* session = GetSession();
+  const CParcours* course = CParcours::GetCurrent();
+  if (session == nullptr || course == nullptr) return;
+  // SEAM(frontend): PostContextMessage
+  ContextInfoLink* context = m_contextInfo;
+  const float x = (session->GetElapsedRaceTime() - static_cast<float>(course->GetStartDelay())) * 0.001f - 0.5f;
+  if (std::trunc(x) < 0.0f && session->IsRaceStarted() && !course->HasNoCountdown()) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof(seconds), "TIME|%-02.0f", static_cast<double>(-x));
+    const std::uint8_t blend = m_device->GetBlendMode();
+    m_device->SetBlendMode(kCountdownBlend);
+    if (context != nullptr && session->GetGameType() != CPartie::kTimeTrial) {
+      context->PostMessage(StartMessage(kCountdownText, seconds, kCountdownColour));
+    }
+    m_device->SetBlendMode(blend);
+  }
+  if (m_goShown == 0 && course->IsStarted()) {
+    if (context != nullptr) context->PostMessage(StartMessage(kGoText, "", kGoColour));
+    m_goShown = 1;
+  }
 }
 
 void CQRNEngine::RenderOverlays() {

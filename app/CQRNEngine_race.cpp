@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "race/RacePublic.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/course/CParcours.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -46,6 +47,32 @@ constexpr std::uint32_t kGhostKind = 9;
 // The computer-steered boats share this much of the progress.
 constexpr float kComputerBoatsProgress = 0.14999998f;
 constexpr std::int16_t kSound3D = 2;
+
+// The start delay of a race without a championship, and the longest delay without a countdown.
+constexpr std::int32_t kDefaultStartDelay = 180000;
+constexpr std::int32_t kLongestDelayWithoutCountdown = 1500;
+
+// The course takes the race's start delay and countdown; the session and the course agree on the
+// laps: a time trial starts at once and sails at least one lap; otherwise the course's own laps
+// win when it has any, else it takes the session's.
+void SetUpCourse(CParcours& course, CPartie& session) {
+  if (session.GetGameType() == CPartie::kTimeTrial) {
+    course.SetStartDelay(0);
+    course.SetNoCountdown(true);
+    if (course.GetLaps() == 0) course.SetLaps(1);
+    session.SetLaps(course.GetLaps());
+    return;
+  }
+  // SEAM(race): CChampionnat start delay
+  const std::int32_t delay = kDefaultStartDelay;
+  course.SetStartDelay(delay);
+  course.SetNoCountdown(delay <= kLongestDelayWithoutCountdown);
+  if (course.GetLaps() != 0) {
+    session.SetLaps(course.GetLaps());
+  } else {
+    course.SetLaps(session.GetLaps());
+  }
+}
 
 // Takes the object's frame out of the scene, with what hangs below it.
 void DropFrameOf(CObjQRN* object) {
@@ -216,7 +243,7 @@ void CQRNEngine::AttachListener() {
 // Steps 20-22: the course, the textures, the boats on the start, the race clock, the radar's
 // course, the patches; the progress left for the loading screen to complete.
 void CQRNEngine::FinishRaceLoad(CPartie& session) {
-  // SEAM(simulation): CParcours start delay, countdown and laps
+  if (CParcours* course = CParcours::GetCurrent()) SetUpCourse(*course, session);
   ReloadTextures();
   SetProgress(0.95f, 0.0f);
   // SEAM(race): PlaceBoatOnStart (every boat of the boat registry)

@@ -1,11 +1,11 @@
-// SimulationLinks: the services the sailing world calls that other pieces build: the current
-// course, the race session, the racing rules, the race-message overlay and the main engine's wake
-// texture. Each is an interface its owner implements and installs; while none is installed the
-// call is skipped as described. Global state: one installed pointer per interface (never owned
-// here).
+// SimulationLinks: the services the sailing world calls that other pieces build: the race session,
+// the racing rules, the race-message overlay and the main engine's wake texture. Each is an
+// interface its owner implements and installs; while none is installed the call is skipped as
+// described. Global state: one installed pointer per interface (never owned here).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/math/CVect3.h"
 
@@ -29,26 +29,27 @@ Link* Find() {
   return Installed<Link>::link;
 }
 
-// The current course (CParcours). Absent: there is no current course.
-class CourseLink {
- public:
-  virtual ~CourseLink() = default;
-  // True when there is no current course or when it has started.
-  virtual bool IsRacing() = 0;
-};
-
-// The race session (CPartie). Absent: no boat is the local player's.
+// The race session (CPartie). Absent: no boat is the local player's and there is no session.
 class RaceLink {
  public:
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
+  // What the course and the computer pilots read of the session: its kind (the game type; 3 a
+  // time trial), its race time so far (ms) and whether its opening fly-by is showing.
+  struct SessionState {
+    int kind = 0;
+    float elapsedRaceTime = 0.0f;
+    bool flyby = false;
+  };
+  // The session's state; nullopt when there is no session.
+  virtual std::optional<SessionState> GetSessionState() = 0;
 };
 
 // The racing-rules manager (CISAFRuleManager) and the per-boat rules states (CISAFDataCache), as
 // the collision response and the rules-feed behaviour use them. A state is handed round as the
-// node it is. Absent: the rules-feed behaviour does not start, and a wrecked boat is only capsized
-// (two boats touching hard wreck neither).
+// node it is. Absent: the rules-feed behaviour does not start, a wrecked boat is only capsized
+// (two boats touching hard wreck neither), and the reference boat length is 20.
 class RulesLink {
  public:
   virtual ~RulesLink() = default;
@@ -69,6 +70,9 @@ class RulesLink {
   // race: racing cleared and the exit notice raised the first time, out set.
   virtual void SetExitReason(CNod* state, int reason) = 0;
   virtual void SetOutOfRace(CNod* state) = 0;
+  // The reference boat length in metres (the player's boat's, refreshed every frame; 20 before
+  // the first refresh), by which the course spaces the boats on the start.
+  virtual float GetReferenceBoatLength() = 0;
 };
 
 // The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no

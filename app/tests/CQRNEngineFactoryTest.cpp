@@ -105,7 +105,8 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
                                 "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
                                 "CBhvVoile",       "CBhvISAFRule",    "CBhvMeteo",
                                 "CMeteoElt",       "CMeteoPoint",     "CMeteoView",
-                                "CBhvAvoid"}) {
+                                "CBhvAvoid",       "CBhvIA",          "CParcours",
+                                "CEltParcours"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

@@ -1,15 +1,19 @@
 // The race hooks: the loading progress of a race load with computer-steered boats, the loading
 // screen that ends two frames after it, an unloadable race composite, and load-unload-restart
-// cycles that leave the registries as they found them.
+// cycles that leave the registries as they found them; the course's start delay, countdown and laps
+// agreed at the load, and "GO" on the HUD once the course starts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/textures/GlobalTextureList.h"
 #include "framework/nod/CNodList.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
+#include "simulation/course/CParcours.h"
 
 namespace engine_test {
 namespace {
@@ -75,5 +79,77 @@ TEST_F(RaceHooksTest, TwentyLoadUnloadRestartCyclesLeaveTheRegistriesAsTheyWere)
   EXPECT_EQ(GlobalTextureList().GetCount(), textures);
 }
 
+// The current course as a race load finds it (none is in this folder's composites).
+class CourseLoadTest : public RaceHooksTest {
+ protected:
+  void SetUp() override {
+    RaceHooksTest::SetUp();
+    course->SetActive(true);
+    // A client keeps the composite it was given: none here, so the load needs no file.
+    engine->network->SetSession(SessionRole::kClient, 2, 2);
+    engine->session->SetCompositePath("");
+    engine->session->SetLaps(3);
+  }
+  NodRef<CParcours> course = NodRef<CParcours>::Adopt(new CParcours());
+};
+
+TEST_F(CourseLoadTest, ARaceGivesTheCourseItsStartDelayAndTheCourseWithoutLapsTakesTheSessions) {
+  ASSERT_EQ(engine->LoadRace(), 0);
+  EXPECT_EQ(course->GetStartDelay(), 180000);
+  EXPECT_FALSE(course->HasNoCountdown());
+  EXPECT_EQ(course->GetLaps(), 3);
+  EXPECT_EQ(engine->session->GetLaps(), 3);
+}
+
+TEST_F(CourseLoadTest, ACourseWithLapsGivesThemToTheSession) {
+  course->SetLaps(5);
+  ASSERT_EQ(engine->LoadRace(), 0);
+  EXPECT_EQ(engine->session->GetLaps(), 5);
+  EXPECT_EQ(course->GetLaps(), 5);
+}
+
+TEST_F(CourseLoadTest, ATimeTrialStartsAtOnceWithoutACountdownAndSailsAtLeastOneLap) {
+  engine->session->SetGameType(CPartie::kTimeTrial);
+  ASSERT_EQ(engine->LoadRace(), 0);
+  EXPECT_EQ(course->GetStartDelay(), 0);
+  EXPECT_TRUE(course->HasNoCountdown());
+  EXPECT_EQ(course->GetLaps(), 1);
+  EXPECT_EQ(engine->session->GetLaps(), 1);
+}
+
 }  // namespace
+
+// The HUD of a drawn race: "GO" once when the current course starts.
+class CourseHudTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    MakeEngine(true, [](TestEngine& e) { e.drawForReal = true; });
+    engine->network->SetSession(SessionRole::kClient, 2, 2);
+    engine->session->SetCompositePath("");
+    ASSERT_EQ(engine->LoadRace(), 0);
+    course->SetActive(true);
+  }
+  std::vector<std::string> Posts() {
+    std::vector<std::string> posts;
+    auto& context = *static_cast<FakeContextInfo*>(engine->GetContextInfo());
+    for (const ContextMessage& m : context.messages) posts.push_back(m.text);
+    return posts;
+  }
+  NodRef<CParcours> course = NodRef<CParcours>::Adopt(new CParcours());
+};
+
+TEST_F(CourseHudTest, GoIsPostedOnceWhenTheCourseStarts) {
+  engine->Run();
+  engine->Run();
+  EXPECT_TRUE(Posts().empty());
+  course->SetStarted(true);
+  engine->Run();
+  engine->Run();
+  ASSERT_EQ(Posts(), std::vector<std::string>{"GO"});
+  const ContextMessage& go = static_cast<FakeContextInfo*>(engine->GetContextInfo())->messages[0];
+  EXPECT_EQ(go.priority, 112);
+  EXPECT_EQ(go.colour, (std::array<float, 4>{255.0f, 255.0f, 0.0f, 255.0f})) << "yellow";
+  EXPECT_EQ(go.duration, 3000u);
+}
+
 }  // namespace engine_test

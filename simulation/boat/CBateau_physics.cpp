@@ -6,10 +6,10 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "framework/time/GameClock.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/boat/detail/BoatConstants.h"
+#include "simulation/course/CParcours.h"
 #include "simulation/crew/CEquipe.h"
 
 using framework::CVect3;
@@ -354,9 +354,9 @@ int CBateau::ChooseCrewPosture(float trueWindAngle) {
     case kSpiLowered: return far ? kSpinnakerDownFar : kSpinnakerDownNear;
     default: break;
   }
-  // SEAM(course): CParcours current course — without one the boats are racing.
-  simulation::CourseLink* course = simulation::Find<simulation::CourseLink>();
-  const bool racing = course == nullptr || course->IsRacing();
+  // Without a current course the boats are racing.
+  const CParcours* course = CParcours::GetCurrent();
+  const bool racing = course == nullptr || course->IsStarted();
   if (!racing) {
     return far ? kPreStartFar : kPreStartNear;
   }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "simulation/course/CParcours.h"
 #include "simulation/tests/SimulationTestSupport.h"
 
 namespace simulation_test {
@@ -306,12 +307,6 @@ TEST(SmoothStepTest, RisesSmoothlyBetweenItsEdges) {
   EXPECT_FLOAT_EQ(CBateau::SmoothStep(1.0f, 2.0f, 1.25f), 0.15625f);
 }
 
-class CourseDouble : public simulation::CourseLink {
- public:
-  bool IsRacing() override { return racing; }
-  bool racing = true;
-};
-
 struct PostureCase {
   const char* name;
   int spinnaker;  // a manoeuvre started first, or -1
@@ -324,9 +319,10 @@ class PostureTest : public CapsizedTest, public ::testing::WithParamInterface<Po
 
 TEST_P(PostureTest, TheCrewTakesThePostureOfTheRaceAndTheSpinnaker) {
   const PostureCase c = GetParam();
-  CourseDouble course;
-  course.racing = c.racing;
-  ScopedLink<simulation::CourseLink> courseLink(&course);
+  // The current course: started while racing, before its start otherwise.
+  const NodRef<CParcours> course = NodRef<CParcours>::Adopt(new CParcours());
+  course->SetActive(true);
+  course->SetStarted(c.racing);
   if (c.spinnaker >= 0) {
     boat->SetSpinnakerManoeuvre(c.spinnaker);
   }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -157,11 +158,13 @@ class ConstantWind {
   NodRef<CMeteoView> view = NodRef<CMeteoView>::Adopt(new CMeteoView());
 };
 
-// A race session holding one player boat.
+// A race session holding one player boat, in the state the test gives it (none: no session).
 class RaceDouble : public simulation::RaceLink {
  public:
   CBateau* GetPlayerBoat() override { return player; }
+  std::optional<SessionState> GetSessionState() override { return session; }
   CBateau* player = nullptr;
+  std::optional<SessionState> session;
 };
 
 // The race-message overlay: the text keys posted and the boats given flags.

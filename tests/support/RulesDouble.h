@@ -1,7 +1,7 @@
-// RulesDouble: test helper: the racing rules as the collision code and the rules feed see them, one
-// state node per boat, recording the exit reasons and out-of-race calls it receives, the
-// keep-clear pairs the test lists and the boat frames fed. Shared by the simulation tests and the
-// generator's running-engine tests.
+// RulesDouble: test helper: the racing rules as the collision code, the rules feed and the course
+// see them, one state node per boat, recording the exit reasons and out-of-race calls it
+// receives, the keep-clear pairs the test lists and the boat frames fed, with the reference boat
+// length the test gives. Shared by the simulation tests and the generator's running-engine tests.
 #pragma once
 
 #include <map>
@@ -34,6 +34,7 @@ class RulesDouble : public simulation::RulesLink {
   bool MustKeepClear(CNod* state, CNod* other) override { return keepClear.count({state, other}) != 0; }
   void SetExitReason(CNod* state, int reason) override { exitReasons[state] = reason; }
   void SetOutOfRace(CNod* state) override { out.insert(state); }
+  float GetReferenceBoatLength() override { return boatLength; }
 
   std::map<CObjQRN*, NodRef<CNod>> states;
   std::vector<CNod*> resets;
@@ -41,6 +42,7 @@ class RulesDouble : public simulation::RulesLink {
   std::set<std::pair<CNod*, CNod*>> keepClear;
   std::map<CNod*, int> exitReasons;
   std::set<CNod*> out;
+  float boatLength = 20.0f;
 };
 
 }  // namespace test_support

@@ -14,6 +14,7 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/NodRef.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
@@ -40,13 +41,15 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The data-file kind of a Corvane model.
 constexpr int kCorvaneModelKind = 2;
 
-// The four composites of a class: the suffix of their names and whether they carry the cameras.
-// SEAM(race): CBhvIA: the computer-steered boats carry it once its class exists.
+// The four composites of a class: the suffix of their names, whether they carry the cameras and
+// whether a computer pilot steers their boat.
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;
+  bool pilot = false;
 };
-constexpr std::array<BoatComposite, 4> kComposites{{{"Player", true}, {"", false}, {"IA", false}, {"Ghost", false}}};
+constexpr std::array<BoatComposite, 4> kComposites{
+    {{"Player", true}, {"", false}, {"IA", false, true}, {"Ghost", false}}};
 
 // The player's cameras, in the boat's axes (metres; +z forward, +y up): where each sits and the
 // point it looks at.
@@ -283,24 +286,53 @@ bool AddCameras(CRepere& root, CRepere& boatFrame, const Cameras& cameras, std::
   return true;
 }
 
+// The computer pilot's behaviour on the boat of the frame "<c>", with the level's tuning.
+bool AddPilot(CRepere& root, const BoatClass& c, const PilotTuning& tuning, std::string* error) {
+  CRepere* frame = root.GetFirstChildFrame();
+  CObjQRN* boat = frame != nullptr ? frame->GetAttachedObject() : nullptr;
+  CBhvIA* pilot = boat != nullptr ? Give(*boat, new CBhvIA()) : nullptr;
+  if (pilot == nullptr) {
+    *error = "the boat " + std::string(c.name) + " refused its computer pilot";
+    return false;
+  }
+  pilot->SetParam1(tuning.angleMargin);
+  pilot->SetParam4(tuning.startTiming);
+  pilot->SetParam2(tuning.spinnakerMargin);
+  return true;
+}
+
 // The composite's frames and objects; false with the reason.
-bool FillBoatComposite(CRepere& root, const BoatClass& c, const BoatComposite& composite, Graphics& held,
-                       std::string* error) {
-  if (!composite.cameras) return AddBoat(root, c, held, error) != nullptr;
-  const Cameras cameras = MakeCameras();
+bool FillBoatComposite(CRepere& root, const BoatClass& c, const BoatComposite& composite, const PilotTuning& tuning,
+                       Graphics& held, std::string* error) {
+  Cameras cameras;
+  if (composite.cameras) cameras = MakeCameras();
   CRepere* boatFrame = AddBoat(root, c, held, error);
-  return boatFrame != nullptr && AddCameras(root, *boatFrame, cameras, error);
+  if (boatFrame == nullptr || (composite.pilot && !AddPilot(root, c, tuning, error))) return false;
+  return !composite.cameras || AddCameras(root, *boatFrame, cameras, error);
 }
 
 }  // namespace
 
-bool WriteBoatComposites(std::string* error) {
+const PilotTuning* FindPilotTuning(std::string_view level) {
+  for (const PilotTuning& tuning : kPilotTunings) {
+    if (tuning.level == level) return &tuning;
+  }
+  return nullptr;
+}
+
+bool WriteBoatComposites(std::string_view level, std::string* error) {
+  const PilotTuning* tuning = FindPilotTuning(level);
+  if (tuning == nullptr) {
+    *error = "no computer pilot tuning for the level " + std::string(level);
+    return false;
+  }
   for (const BoatClass& c : BoatClasses()) {
     for (const BoatComposite& composite : kComposites) {
       Graphics held;
       const std::string name = std::string(c.name) + std::string(composite.suffix);
       const bool saved = SaveComposite(
-          name.c_str(), [&](CRepere& root) { return FillBoatComposite(root, c, composite, held, error); }, error);
+          name.c_str(), [&](CRepere& root) { return FillBoatComposite(root, c, composite, *tuning, held, error); },
+          error);
       if (!saved) return false;
     }
   }

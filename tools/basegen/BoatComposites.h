@@ -4,9 +4,25 @@
 // readers walk them; the player's adds its cameras, linked to the boat's frame.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace basegen {
+
+// The computer pilots' tuning of a level base, as the "<c>IA" composites' AI behaviour carries it:
+// the angle margin (degrees, param1), the start timing (seconds, param4) and the spinnaker margin
+// (boat lengths, param2); param3 stays 0.
+struct PilotTuning {
+  std::string_view level;
+  int angleMargin;
+  int startTiming;
+  int spinnakerMargin;
+};
+inline constexpr std::array<PilotTuning, 3> kPilotTunings{
+    {{"Expert", 0, 0, 1}, {"Intermediate", 3, 5, 2}, {"Arcade", 8, 10, 3}}};
+// The tuning of that level; null when there is none.
+const PilotTuning* FindPilotTuning(std::string_view level);
 
 // Frame names below the boat's frame, in order.
 inline constexpr char kCrewFrame[] = "Equipage";
@@ -33,8 +49,10 @@ inline constexpr int kBoatCameras = 5;
 // (scenery "ecume" textured "ecume", with its foam behaviour). The player composite adds the
 // top-level cameras "Camera 1" to "Camera 5" (near 0.5, far 20000, fov 0.9), whose ids are the
 // lowest of the composite in that order, and on the boat's frame one linked-camera behaviour per
-// camera: chase, high, side, bow and masthead. The base's models and textures must be written,
-// the object factory installed. False with the reason.
-bool WriteBoatComposites(std::string* error);
+// camera: chase, high, side, bow and masthead; the computer-steered one gives its boat an AI
+// behaviour after the others, with the level's pilot tuning. The base's models and textures must
+// be written, the object factory installed. False with the reason (also for a level without a
+// tuning).
+bool WriteBoatComposites(std::string_view level, std::string* error);
 
 }  // namespace basegen

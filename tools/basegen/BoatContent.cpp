@@ -174,7 +174,7 @@ bool SaveLevelObjects(std::string_view level, const std::vector<ModelPlan>& mode
     *error = "cannot open the level base " + std::string(level);
     return false;
   }
-  return SaveModelObjects(models, error) && WriteBoatComposites(error);
+  return SaveModelObjects(models, error) && WriteBoatComposites(level, error);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "tools/basegen/AttachObject.h"
 #include "tools/basegen/CompositeFrames.h"
 #include "tools/basegen/CompositeScripts.h"
+#include "tools/basegen/CourseContent.h"
 #include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
@@ -221,7 +222,9 @@ bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
       ok = false;
     }
     ok = ok && SaveComposite(kSiteComposite, FillSite, error) && SaveComposite(kFlybyFrench, FillFlyby, error) &&
-         SaveComposite(kFlybyEnglish, FillFlyby, error);
+         SaveComposite(kFlybyEnglish, FillFlyby, error) &&
+         SaveComposite(kFleetComposite, [](CRepere& root) { return FillCourse(root, kFleetCourse); }, error) &&
+         SaveComposite(kMatchRaceComposite, [](CRepere& root) { return FillCourse(root, kMatchRaceCourse); }, error);
     framework::InstallObjectFactory(nullptr);
     return ok;
   });

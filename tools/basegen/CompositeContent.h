@@ -27,6 +27,8 @@ inline constexpr int kBoatCategory = 3;
 //   with its gust "Risee", the box "Zone derive", "Courant");
 // - kSiteBase/composite/Flyby_fr.qrn and Flyby_uk.qrn: the camera "flyby" (fov 0.9) looking at the
 //   start area;
+// - kSiteBase/composite/fleet.qrn and matchrace.qrn: the rules composites, one course each with its
+//   marks' buoys (FillCourse of CourseContent.h);
 // - base/composite/camera.qrn: the menu camera and lights; base/composite/Sound.qrn: a frame
 //   "Sons" with one child frame per sound.
 // `game` holds the complete default base and the site base with its models. False with the reason

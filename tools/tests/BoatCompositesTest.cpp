@@ -1,11 +1,13 @@
 // The generated boat composites read back by the game's own scene reader with their level base
 // open: every class's player, plain, computer-steered and ghost boat holds the boat with its ship
 // movement, floating, collision, rules feed and wake, crew, animated sails, hull box and bow foam
-// in the order the game walks them, and only the player's carries the cameras, with the lowest
-// ids of the composite and linked to the boat's frame.
+// in the order the game walks them, only the player's carries the cameras, with the lowest ids of
+// the composite and linked to the boat's frame, and the computer-steered one's AI behaviour
+// carries its level's pilot tuning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "framework/nod/NodRef.h"
 #include "framework/services/ApplicationLinks.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
@@ -87,8 +90,9 @@ class BoatCompositesTest : public ::testing::Test {
     stdfs::current_path(m_start);
   }
 
-  // Checks the boat frame "<c>" of a read composite and what hangs below it.
-  static void ExpectBoat(CRepere& top, const basegen::BoatClass& c) {
+  // Checks the boat frame "<c>" of a read composite and what hangs below it; a computer-steered
+  // boat's AI behaviour carries the level's tuning.
+  static void ExpectBoat(CRepere& top, const basegen::BoatClass& c, const basegen::PilotTuning* pilot) {
     CRepere* frame = Child(top, std::string(c.name));
     ASSERT_NE(frame, nullptr);
     CBateau* boat = AttachedAs<CBateau>(frame);
@@ -96,7 +100,15 @@ class BoatCompositesTest : public ::testing::Test {
     EXPECT_EQ(boat->GetName(), c.name);
     EXPECT_EQ(boat->GetPolarCount(), 2);
     EXPECT_EQ(boat->GetGraphicCount(), 1) << "its hull";
-    generated_boats::ExpectBoatBehaviours(*boat);
+    generated_boats::ExpectBoatBehaviours(*boat, pilot != nullptr);
+    if (pilot != nullptr) {
+      auto* ai = static_cast<CBhvIA*>(boat->FindBehaviour(CBhvIA::ClassRecord()->classId));
+      ASSERT_NE(ai, nullptr);
+      EXPECT_EQ(ai->GetParam1(), pilot->angleMargin);
+      EXPECT_EQ(ai->GetParam4(), pilot->startTiming);
+      EXPECT_EQ(ai->GetParam2(), pilot->spinnakerMargin);
+      EXPECT_EQ(ai->GetParam3(), 0);
+    }
     EXPECT_EQ(ChildNames(*frame),
               (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame, basegen::kGenoaFrame,
                                         basegen::kSpinnakerFrame, basegen::kHullBoxFrame, basegen::kFoamFrame}));
@@ -203,7 +215,15 @@ class BoatCompositesTest : public ::testing::Test {
   stdfs::path m_start;
 };
 
-TEST_F(BoatCompositesTest, EveryLevelAndClassHasItsFourBoatsAndOnlyThePlayersCarriesTheCameras) {
+TEST_F(BoatCompositesTest, EveryLevelAndClassHasItsFourBoatsOnlyThePlayersCarriesTheCamerasAndTheComputersAPilot) {
+  const basegen::PilotTuning* expert = basegen::FindPilotTuning("Expert");
+  const basegen::PilotTuning* intermediate = basegen::FindPilotTuning("Intermediate");
+  const basegen::PilotTuning* arcade = basegen::FindPilotTuning("Arcade");
+  ASSERT_TRUE(expert != nullptr && intermediate != nullptr && arcade != nullptr);
+  EXPECT_EQ((std::array{expert->angleMargin, expert->startTiming, expert->spinnakerMargin}), (std::array{0, 0, 1}));
+  EXPECT_EQ((std::array{intermediate->angleMargin, intermediate->startTiming, intermediate->spinnakerMargin}),
+            (std::array{3, 5, 2}));
+  EXPECT_EQ((std::array{arcade->angleMargin, arcade->startTiming, arcade->spinnakerMargin}), (std::array{8, 10, 3}));
   for (const std::string_view level : basegen::LevelBases()) {
     for (const basegen::BoatClass& c : basegen::BoatClasses()) {
       for (const char* suffix : {"Player", "", "IA", "Ghost"}) {
@@ -215,7 +235,7 @@ TEST_F(BoatCompositesTest, EveryLevelAndClassHasItsFourBoatsAndOnlyThePlayersCar
         ASSERT_EQ(scene->Load(name), 0u);
         CRepere* top = scene->GetContainer();
         ASSERT_NE(top, nullptr);
-        ExpectBoat(*top, c);
+        ExpectBoat(*top, c, std::string(suffix) == "IA" ? basegen::FindPilotTuning(level) : nullptr);
         std::vector<std::string> expected{std::string(c.name)};
         if (std::string(suffix) == "Player") {
           for (int i = 1; i <= basegen::kBoatCameras; ++i) {

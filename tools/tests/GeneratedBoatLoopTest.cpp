@@ -68,12 +68,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     m_hulls.clear();
     m_archive->Release();
     m_engine.Reset();
-    ClearMessageGroups();
-    CBateau::ClearBoats();
-    CObjQRN::ClearRegistry();
-    CObjGDB::ClearRegistry();
-    framework::TheGameClock().FrameTime = 0;
-    framework::TheGameClock().GameTime = 0;
+    generated_boats::ClearGameState();
     stdfs::current_path(m_start);
   }
   // Loads the boat object named `name` of the open base.

@@ -1,7 +1,8 @@
 // GeneratedBoats: game folders holding the generator's boat content (a default base, then the level
 // bases with the boats), written once per test program and shared by the tests that read them,
 // the check of the behaviours every generated boat carries, the player composite read into a
-// scene, and the release of what their composites' objects keep for the 3-D engine.
+// scene, the release of what their composites' objects keep for the 3-D engine, and the shared
+// state cleared after a test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "framework/io/CMainCatalog.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/time/GameClock.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/collision/CBhvCollision.h"
@@ -50,9 +53,10 @@ inline const std::filesystem::path& Game(std::size_t run) {
 }
 
 // The generated boat's behaviours, in their order: its ship movement, its floating (always, over
-// the hull's length), its collision as a boat (wrecked above 10 m/s), its rules feed and its wake.
-inline void ExpectBoatBehaviours(CBateau& boat) {
-  ASSERT_EQ(boat.GetBehaviourCount(), 5) << "its ship movement, floating, collision, rules feed and wake";
+// the hull's length), its collision as a boat (wrecked above 10 m/s), its rules feed and its wake;
+// a computer-steered boat's AI behaviour comes after them (the caller checks it).
+inline void ExpectBoatBehaviours(CBateau& boat, bool pilot = false) {
+  ASSERT_EQ(boat.GetBehaviourCount(), pilot ? 6 : 5) << "its ship movement, floating, collision, rules feed and wake";
   EXPECT_EQ(boat.GetFirstBehaviour()->GetClassId(), CBhvShipMovement::ClassRecord()->classId);
   auto* floating = static_cast<CBhvAssiette*>(boat.GetNextBehaviour());
   ASSERT_EQ(floating->GetClassId(), CBhvAssiette::ClassRecord()->classId);
@@ -134,5 +138,16 @@ class PlayerComposite {
   NodRef<CScene> m_scene;
   std::vector<NodRef<CNod>> m_graphics;
 };
+
+// Leaves the game's shared state as the tests found it: no message groups, no boats, game objects
+// or persistent objects registered, and the clock's frame and game time at 0.
+inline void ClearGameState() {
+  ClearMessageGroups();
+  CBateau::ClearBoats();
+  CObjQRN::ClearRegistry();
+  CObjGDB::ClearRegistry();
+  framework::TheGameClock().FrameTime = 0;
+  framework::TheGameClock().GameTime = 0;
+}
 
 }  // namespace generated_boats

@@ -1,0 +1,37 @@
+// CourseContent: the race site's two rules composites, "fleet" and "matchrace": one course each
+// with its start and finish line and two marks, and the marks' buoys beside the course.
+#pragma once
+
+#include "framework/math/CVect3.h"
+
+class CRepere;
+
+namespace basegen {
+
+inline constexpr char kFleetComposite[] = "fleet";
+inline constexpr char kMatchRaceComposite[] = "matchrace";
+inline constexpr char kCourseFrame[] = "Parcours";
+
+// The places of one course (world metres; upwind along +z): the two line ends (index 0 and 1),
+// mark 1 upwind and mark 2 downwind.
+struct CourseLayout {
+  framework::CVect3 end0;
+  framework::CVect3 end1;
+  framework::CVect3 mark1;
+  framework::CVect3 mark2;
+};
+// The fleet line is 300 m long: more than 8 lengths of the largest class, so that eight boats
+// spread along it.
+inline constexpr CourseLayout kFleetCourse{
+    {-150.0f, 0.0f, 0.0f}, {150.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 900.0f}, {0.0f, 0.0f, -200.0f}};
+inline constexpr CourseLayout kMatchRaceCourse{
+    {-75.0f, 0.0f, 0.0f}, {75.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 600.0f}, {0.0f, 0.0f, -150.0f}};
+
+// Under root: the frame "Parcours" with the course, and below it "Depart 0" and "Depart 1" (each an
+// end of both the start and the finish line, index 0 and 1), "Bouee 1" (mark 1, left to side 1,
+// laps 0 so that the session's laps apply) and "Bouee 2" (mark 2, side 1); then the buoys
+// "Pin", "Comite", "Marque 1" and "Marque 2" at the elements' places, each colliding as a mark
+// (kind 2) with a 3 m box on its first child frame. False when a frame cannot be made.
+bool FillCourse(CRepere& root, const CourseLayout& layout);
+
+}  // namespace basegen

@@ -1,0 +1,271 @@
+// The generated courses as the game reads them from the site's base: "fleet" and "matchrace" each
+// hold one valid course with its two lines, marks 1 and 2 (no laps of their own) and the marks'
+// buoys colliding as marks; the fleet line is at least eight lengths of the largest class. Then ten
+// generated "acup" boats (eight computer-steered ones read from "acupIA", two plain ones from
+// "acup") are placed on the fleet course's start and sail a minute in the site's weather, the
+// eight steered by a pilot double towards mark 1 through their AI behaviour: every value stays
+// finite and the steered boats close on the mark.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
+#include "engine3d/primitives/CPrimitiveBox.h"
+#include "engine3d/scene/CGMRepere.h"
+#include "engine3d/scene/CScene.h"
+#include "framework/nod/CNodClassRecord.h"
+#include "framework/objects/CGroupMsg.h"
+#include "framework/time/GameClock.h"
+#include "platform/random/Random.h"
+#include "simulation/SimulationLinks.h"
+#include "simulation/behaviours/CBhvIA.h"
+#include "simulation/behaviours/IAexception.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/collision/CBhvCollision.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
+#include "simulation/weather/CMeteoView.h"
+#include "simulation/weather/WeatherMath.h"
+#include "tests/support/TempFolder.h"
+#include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/CourseContent.h"
+#include "tools/basegen/GameFolder.h"
+#include "tools/basegen/SiteContent.h"
+#include "tools/basegen/WeatherContent.h"
+#include "tools/tests/GeneratedBoats.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using framework::CVect3;
+
+constexpr float kPi = 3.1415927f;
+constexpr int kFrameMs = 20;
+// The id the test gives the site's drift box.
+constexpr std::int32_t kDriftBoxId = 900000;
+
+bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.z) && std::isfinite(v.y); }
+
+float WrapPi(float a) {
+  a = std::fmod(a + kPi, 2.0f * kPi);
+  return (a < 0.0f ? a + 2.0f * kPi : a) - kPi;
+}
+
+CVect3 Position(CObjQRN* object) {
+  CVect3 p;
+  object->GetFrame()->GetPosition(&p, framework::kWorldFrame);
+  return p;
+}
+
+// A pilot that steers its boat towards mark 1 of the current course, no closer to the wind than
+// 45 degrees, through the boat's helm.
+class TowardsMarkOne : public simulation::PilotLink {
+ public:
+  void Attach(CBateau* boat, int, int, int, int) override { m_boat = boat; }
+  int Start() override {
+    if (CParcours::GetCurrent() == nullptr) throw IAnoparcours("Pas de parcours actif");
+    return 0;
+  }
+  int Update() override {
+    CParcours* course = CParcours::GetCurrent();
+    CEltParcours* mark = course != nullptr ? course->GetMark(1) : nullptr;
+    if (mark == nullptr) throw IAbadparcours("Parcours non valide ou inexistant");
+    CVect3 at = Position(m_boat);
+    const CVect3 to = mark->GetPosition() - at;
+    float wanted = std::atan2(to.x, to.z);
+    const float headToWind = course->GetWindHeadingAt(&at);
+    const float offWind = WrapPi(wanted - headToWind);
+    if (std::fabs(offWind) < kPi / 4) wanted = headToWind + (offWind < 0.0f ? -kPi / 4 : kPi / 4);
+    const float error = WrapPi(wanted - m_boat->GetHeading());
+    m_boat->SetRudder(static_cast<int>(std::clamp(error * 60.0f, -30.0f, 30.0f)), false);
+    return ++m_frames;
+  }
+
+ private:
+  CBateau* m_boat = nullptr;
+  int m_frames = 0;
+};
+
+class PilotMaker : public simulation::PilotMakerLink {
+ public:
+  std::unique_ptr<simulation::PilotLink> MakePilot() override { return std::make_unique<TowardsMarkOne>(); }
+};
+
+class GeneratedCourseLoopTest : public ::testing::Test {
+ protected:
+  // The whole generated game folder, written once for the tests of this file.
+  static void SetUpTestSuite() {
+    s_root = new test_support::TempFolder();
+    std::string error;
+    ASSERT_TRUE(basegen::WriteGameFolder(s_root->Path() / "Game", &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete s_root;
+    s_root = nullptr;
+  }
+  void SetUp() override {
+    m_start = stdfs::current_path();
+    stdfs::current_path(s_root->Path() / "Game");
+    CreateMessageGroups();
+    m_engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    m_archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
+    m_archive->OpenDefaultBase();
+    framework::GameClock& clock = framework::TheGameClock();
+    clock.FrameTime = kFrameMs;
+    clock.RaceStartTime = clock.GameTime = 0;
+    simulation::Install<simulation::PilotMakerLink>(&m_maker);
+  }
+  void TearDown() override {
+    simulation::Install<simulation::PilotMakerLink>(nullptr);
+    if (m_scene) m_scene->Clear();
+    m_scene.Reset();
+    m_graphics.clear();
+    m_world->RemoveAllChildFrames();
+    m_archive.Reset();
+    m_engine.Reset();
+    generated_boats::ClearGameState();
+    stdfs::current_path(m_start);
+  }
+
+  // Reads the composite of the base into the test's scene; its top frames.
+  CRepere* Read(const char* base, const std::string& composite) {
+    EXPECT_EQ(m_archive->OpenBaseFolder(base, false), 0u) << base;
+    if (!m_scene) {
+      m_scene = NodRef<CScene>::Adopt(new CScene());
+      m_scene->CreateFromName("Scene");
+    }
+    EXPECT_EQ(m_scene->Load(composite), 0u) << composite;
+    CRepere* top = m_scene->GetContainer();
+    if (top != nullptr) generated_boats::TakeOverGraphics(*top, m_graphics);
+    return top;
+  }
+  // Reads a boat composite of the Expert base; the boat it added to the registry.
+  CBateau* ReadBoat(const std::string& composite) {
+    std::set<CBateau*> before;
+    for (int i = 0; i < CBateau::GetBoatCount(); ++i) before.insert(CBateau::GetBoat(i));
+    Read("Expert", composite);
+    for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+      if (before.count(CBateau::GetBoat(i)) == 0) return CBateau::GetBoat(i);
+    }
+    return nullptr;
+  }
+
+  NodRef<CGMRepere> m_world = NodRef<CGMRepere>::Adopt(new CGMRepere());
+
+ private:
+  static inline test_support::TempFolder* s_root = nullptr;
+  stdfs::path m_start;
+  NodRef<CQRNEngine> m_engine;
+  NodRef<CQRNArchiveMgr> m_archive;
+  NodRef<CScene> m_scene;
+  std::vector<NodRef<CNod>> m_graphics;
+  PilotMaker m_maker;
+};
+
+TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMarksAndTheirBuoys) {
+  for (const auto& [composite, layout] : {std::pair{basegen::kFleetComposite, basegen::kFleetCourse},
+                                          std::pair{basegen::kMatchRaceComposite, basegen::kMatchRaceCourse}}) {
+    SCOPED_TRACE(composite);
+    Read(basegen::kSiteBase, composite);
+    CParcours* course = CParcours::GetCurrent();
+    ASSERT_NE(course, nullptr);
+    EXPECT_TRUE(course->IsValid());
+    EXPECT_EQ(course->GetElementCount(), 4);
+    EXPECT_EQ(course->GetMarkCount(), 2);
+    EXPECT_EQ(course->GetLaps(), 0) << "the session's laps apply";
+    EXPECT_FLOAT_EQ(course->GetStartEnd(0)->GetPosition().x, layout.end0.x);
+    EXPECT_EQ(course->GetFinishEnd(1), course->GetStartEnd(1));
+    EXPECT_FLOAT_EQ(course->GetMark(1)->GetPosition().z, layout.mark1.z);
+    EXPECT_EQ(course->GetNextMark(1), course->GetMark(2));
+    for (const char* buoy : {"Pin", "Comite", "Marque 1", "Marque 2"}) {
+      CObjQRN* object = FindObjectByName(buoy);
+      ASSERT_NE(object, nullptr) << buoy;
+      auto* collision = static_cast<CBhvCollision*>(object->FindBehaviour(CBhvCollision::ClassRecord()->classId));
+      ASSERT_NE(collision, nullptr) << buoy;
+      EXPECT_EQ(collision->GetKind(), CBhvCollision::kMark) << buoy;
+      CRepere* boxFrame = CRepere::FromLink(object->GetFrame())->GetFirstChildFrame();
+      ASSERT_NE(boxFrame, nullptr) << buoy;
+      CObjQRN* box = boxFrame->GetAttachedObject();
+      EXPECT_TRUE(box != nullptr && box->IsKindOf(CPrimitiveBox::ClassRecord()->classId) != 0) << buoy;
+    }
+  }
+  float longest = 0.0f;
+  for (const basegen::BoatClass& c : basegen::BoatClasses()) longest = std::max(longest, c.length);
+  EXPECT_GE(basegen::kFleetCourse.end1.x - basegen::kFleetCourse.end0.x, 8.0f * longest);
+}
+
+TEST_F(GeneratedCourseLoopTest, TenBoatsPlacedOnTheFleetStartSailAMinuteWithEightSteeredTowardsMarkOne) {
+  CMeteoView* wind = basegen::AddSiteWeather(*m_world, kDriftBoxId);
+  simulation::SetDriftSeed(1);
+  // The same placements every run.
+  platform::SeedRandom(1);
+  Read(basegen::kSiteBase, basegen::kFleetComposite);
+  CParcours* course = CParcours::GetCurrent();
+  ASSERT_TRUE(course != nullptr && course->IsValid());
+  std::vector<CBateau*> boats;
+  std::vector<CBhvIA*> pilots;
+  for (int i = 0; i < 10; ++i) {
+    CBateau* boat = ReadBoat(i < 8 ? "acupIA" : "acup");
+    ASSERT_NE(boat, nullptr) << i;
+    boats.push_back(boat);
+    auto* ai = static_cast<CBhvIA*>(boat->FindBehaviour(CBhvIA::ClassRecord()->classId));
+    ASSERT_EQ(ai != nullptr, i < 8) << i;
+    if (ai != nullptr) pilots.push_back(ai);
+  }
+  ASSERT_EQ(CBateau::GetBoatCount(), 10);
+  // The race session's placement: the course's place and heading, the helm centred.
+  for (CBateau* boat : boats) {
+    CVect3 position;
+    CVect3 angles;
+    course->GetStartPlacement(&position, &angles);
+    CRepere* frame = CRepere::FromLink(boat->GetFrame());
+    frame->SetPosition(position, framework::kWorldFrame, true);
+    frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
+    boat->SetRudder(0, false);
+    boat->ActivateBehaviour(boat->GetFirstBehaviour());
+    boat->SetSpeed(3.0f);
+  }
+  for (std::size_t i = 0; i < boats.size(); ++i) {
+    for (std::size_t j = i + 1; j < boats.size(); ++j) {
+      EXPECT_GT((Position(boats[i]) - Position(boats[j])).LengthSquared(), 4.0f * 20.0f * 20.0f) << i << "-" << j;
+    }
+  }
+  std::vector<float> startDistance;
+  for (CBhvIA* ai : pilots) {
+    ai->GetHost()->ActivateBehaviour(ai);
+    ASSERT_TRUE(ai->IsStarted()) << "the pilot started on the valid course";
+    startDistance.push_back(
+        std::sqrt((course->GetMark(1)->GetPosition() - Position(boats[startDistance.size()])).LengthSquared()));
+  }
+
+  constexpr int kSteps = 60 * 1000 / kFrameMs;
+  for (int step = 0; step < kSteps; ++step) {
+    framework::TheGameClock().GameTime += kFrameMs;
+    wind->ProcessBehaviours();
+    for (CBateau* boat : boats) boat->ProcessBehaviours();
+    for (CBateau* boat : boats) {
+      ASSERT_TRUE(std::isfinite(boat->GetSpeed()) && std::isfinite(boat->GetHeading()) &&
+                  std::isfinite(boat->GetHeel()))
+          << step;
+      CVect3 angles;
+      boat->GetFrame()->GetAngles(&angles, -1);
+      ASSERT_TRUE(Finite(Position(boat)) && Finite(angles)) << step;
+    }
+  }
+  float closed = 0.0f;
+  for (std::size_t i = 0; i < pilots.size(); ++i) {
+    const float distance = std::sqrt((course->GetMark(1)->GetPosition() - Position(boats[i])).LengthSquared());
+    EXPECT_LT(distance, startDistance[i]) << "boat " << i << " closed on mark 1";
+    closed += startDistance[i] - distance;
+  }
+  EXPECT_GT(closed / static_cast<float>(pilots.size()), 25.0f) << "on average the steered boats made way to the mark";
+}
+
+}  // namespace
