@@ -71,14 +71,10 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     generated_boats::ClearGameState();
     stdfs::current_path(m_start);
   }
-  // Loads the boat object named `name` of the open base.
+  // Loads the (player's) boat object named `name` of the open base.
   static std::uint32_t LoadBoat(CBateau& boat, const std::string& name) {
-    for (const auto& entry : stdfs::directory_iterator("atom/ship")) {
-      std::string bare = entry.path().stem().string();
-      CObjGDB::CutIdSuffix(bare);
-      if (bare == name) return boat.Load(entry.path().stem().string());
-    }
-    return 1;
+    const std::string title = generated_boats::FirstSavedTitle("atom/ship", name);
+    return title.empty() ? 1u : boat.Load(title);
   }
   // The generated "acup" boat on a frame of the world at that heading and place, its ship
   // movement active; the frame holds it.

@@ -72,6 +72,26 @@ inline void ExpectBoatBehaviours(CBateau& boat, bool pilot = false) {
   EXPECT_EQ(boat.GetNextBehaviour()->GetClassId(), CBhvTraine::ClassRecord()->classId);
 }
 
+// The title of the object file of that name in the folder (object files are "<name>_0x<id>")
+// with the lowest id: each composite of a class saves a boat of the class's name, the player's
+// first. Empty when there is none.
+inline std::string FirstSavedTitle(const std::filesystem::path& folder, const std::string& name) {
+  std::string first;
+  unsigned long firstId = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string title = entry.path().stem().string();
+    std::string bare = title;
+    CObjGDB::CutIdSuffix(bare);
+    if (bare != name || title.size() <= bare.size() + 3) continue;
+    const unsigned long id = std::stoul(title.substr(bare.size() + 3), nullptr, 16);
+    if (first.empty() || id < firstId) {
+      first = title;
+      firstId = id;
+    }
+  }
+  return first;
+}
+
 // Takes over into held the creation reference of every graphics object of the objects attached in
 // the frame's tree (a game object keeps it for the 3-D engine), so that the test releases them
 // after the objects are gone. Scenery (the bow foam) releases its own.
