@@ -10,7 +10,7 @@
 #include "framework/objects/CMsg.h"
 
 class CBateau;
-class CameraRigLink;
+class CommandCameraRigLink;
 class ChatLink;
 class CQRNEngine;
 class CPartie;
@@ -126,7 +126,7 @@ class CCommandManager : public CMsg {
   bool HandleBoatCommand(int id);
   bool HandleSteering(int direction);
   bool HandleCameraCommand(int id);
-  void ApplyCameraMode(int mode, CameraRigLink& rig);
+  void ApplyCameraMode(int mode, CommandCameraRigLink& rig);
   bool HandlePenaltyCommand(int id);
   bool HandleGameCommand(int id);
 

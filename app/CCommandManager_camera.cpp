@@ -60,8 +60,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (id >= kCmdCamera1 && id <= kCmdCamera5) {
     const int key = id - kCmdCamera1 + 1;
     if (m_race->IsFlyby()) HandleGameCommand(kCmdEndFlyBy);
-    // SEAM(simulation): GetCameraRig
-    if (CameraRigLink* rig = m_engine->GetCameraRig()) {
+    if (CommandCameraRigLink* rig = m_engine->GetCameraRig()) {
       rig->RestoreTargetOffset();
       rig->RestoreCameraOffset();
     }
@@ -81,8 +80,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   if (!m_engine->HasCurrentCamera()) return false;
   const int mode = ModeOf(id);
   consumed = consumed || mode != kModeNone;
-  // SEAM(simulation): GetCameraRig
-  CameraRigLink* rig = m_engine->GetCameraRig();
+  CommandCameraRigLink* rig = m_engine->GetCameraRig();
   if (rig == nullptr) return consumed;
   const float frameHeight = FrameHeight(*m_playerBoat);
   if (m_playerBoat->TakeCameraRefresh() || cameraChanged) {
@@ -110,7 +108,7 @@ bool CCommandManager::HandleCameraCommand(int id) {
   return consumed;
 }
 
-void CCommandManager::ApplyCameraMode(int mode, CameraRigLink& rig) {
+void CCommandManager::ApplyCameraMode(int mode, CommandCameraRigLink& rig) {
   const float frameHeight = FrameHeight(*m_playerBoat);
   switch (mode) {
     case kModeSwingBack:

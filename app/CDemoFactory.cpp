@@ -3,6 +3,7 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/sea/CMer.h"
 
 int CDemoFactory::StartRecording(const std::filesystem::path& file, CBateau* boat, std::string_view name) {
   if (boat == nullptr) return 0;
@@ -70,7 +71,8 @@ int CDemoFactory::StartPlayback(const std::filesystem::path& file, CBateau* boat
   if (m_current.spinnaker != boat->GetSpinnakerRequested()) boat->SetSpinnakerManoeuvre(m_current.spinnaker);
   m_currentTime = m_nextTime;
   ReadSample();
-  // SEAM(sea): CMerTraine::Restart (the played boat's wake starts again at its stern)
+  // The played boat's wake starts again at its stern instead of trailing from where it was.
+  if (CMer* sea = CMer::GetActiveSea()) sea->RestartWakes(boat);
   m_clockBase = m_clock.GameTime;
   return 1;
 }

@@ -75,6 +75,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   // SEAM(race): CIAPilot maker — the computer pilots' code installs it (simulation::PilotMakerLink);
   // until then the computer-steered boats' AI behaviours have no pilot.
   engine3d::InstallLoadingProgress(this);
+  simulation::Install<simulation::MainEngineLink>(this);
   ResetState();
 }
 
@@ -91,6 +92,7 @@ CQRNEngine::~CQRNEngine() {
   if (race::GetArchiveLink() == this) race::InstallArchiveLink(nullptr);
   if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
+  if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }

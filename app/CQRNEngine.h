@@ -20,6 +20,7 @@
 #include "app/CCommandManager.h"
 #include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
+#include "app/LinkedCameraRig.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
@@ -66,7 +67,7 @@ struct FactoryRow {
 // CQRNEngine_race.cpp), runs one frame per Run, draws the scene in its passes with the HUD
 // (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
 // and creates every engine object by class id. Subsystems that do not exist yet are reached
-// through their makers and temporary interfaces (race/RacePublic.h, simulation/SimulationPublic.h,
+// through their makers and temporary interfaces (race/RacePublic.h,
 // frontend/FrontendPublic.h), which give nothing while they are absent: those steps are skipped,
 // each at a SEAM mark. It owns the input manager and the command manager, is the engine the
 // commands act through, answers what the network engine asks about the race, and gives the race
@@ -278,9 +279,10 @@ class CQRNEngine : public CQRNMainEngine,
   void SetCurrentCamera(int index);
   bool HasCurrentCamera() const;
   void ToggleCountryFlags() { ShowBoatNames(!GetShowBoatNames()); }
-  // SEAM(simulation): the linked-camera behaviour of the current camera on the player boat's
-  // frame; none while the behaviour is not built (borrowed).
-  virtual CameraRigLink* GetCameraRig() { return nullptr; }
+  // The linked-camera behaviour of the current camera on the race session's player boat's frame,
+  // as the camera keys change it; null without a session, player boat, current camera or such a
+  // behaviour (borrowed: valid until the next call).
+  virtual CommandCameraRigLink* GetCameraRig();
   // The archive manager's start folder ("" without one).
   std::string GetStartFolder() const override;
   // The frame being drawn as a 24-bit TGA file at path (written whole, then renamed); false
@@ -425,6 +427,7 @@ class CQRNEngine : public CQRNMainEngine,
   std::unique_ptr<platform::InputSource> m_inputSource;
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
+  LinkedCameraRig m_cameraRig;
   NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;

@@ -4,6 +4,8 @@
 #include "engine3d/scene/CCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "framework/nod/CNodClassRecord.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
+#include "simulation/boat/CBateau.h"
 
 namespace {
 
@@ -13,6 +15,21 @@ constexpr float kViewportMargin = 0.01f;
 }  // namespace
 
 int CQRNEngine::GetCameraCount() const { return ::GetCameraCount(); }
+
+CommandCameraRigLink* CQRNEngine::GetCameraRig() {
+  CBateau* boat = GetPlayerBoat();
+  CRepere* frame = boat != nullptr ? CRepere::FromLink(boat->GetFrame()) : nullptr;
+  CCamera* camera = ::GetCurrentCamera();
+  if (frame == nullptr || camera == nullptr) return nullptr;
+  for (CBhv* behaviour = frame->GetFirstBehaviour(); behaviour != nullptr; behaviour = frame->GetNextBehaviour()) {
+    auto* link = dynamic_cast<CBhvCameraLinked*>(behaviour);
+    if (link != nullptr && link->GetLinkedCamera() == camera) {
+      m_cameraRig.PointAt(link);
+      return &m_cameraRig;
+    }
+  }
+  return nullptr;
+}
 
 int CQRNEngine::GetCurrentCamera() const { return GetCurrentCameraIndex(); }
 

@@ -36,6 +36,7 @@
 #include "race/CPartie.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvAvoid.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
@@ -49,7 +50,14 @@
 #include "simulation/course/CParcours.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvEcume.h"
+#include "simulation/sea/CBhvMer.h"
+#include "simulation/sea/CBhvTraine.h"
+#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/sea/CMer.h"
+#include "simulation/sea/CMerTraine.h"
 #include "simulation/weather/CBhvMeteo.h"
 #include "simulation/weather/CMeteoElt.h"
 #include "simulation/weather/CMeteoPoint.h"
@@ -80,10 +88,10 @@ consteval FactoryRow EngineSideRow(std::string_view idClass, std::string_view ma
 constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CSoundEngine", &CreateClassInstance<CSoundEngine>, K::kSoundEngine),
     Row("CBhvShipMovement", &CreateClassInstance<CBhvShipMovement>),
-    Row("CBhvMer", nullptr),
+    Row("CBhvMer", &CreateClassInstance<CBhvMer>),
     Row("CBhvVoile", &CreateClassInstance<CBhvVoile>),
-    Row("CBhvCameraLinked", nullptr),
-    Row("CBhvAssiette", nullptr),
+    Row("CBhvCameraLinked", &CreateClassInstance<CBhvCameraLinked>),
+    Row("CBhvAssiette", &CreateClassInstance<CBhvAssiette>),
     Row("CBhvMeteo", &CreateClassInstance<CBhvMeteo>),
     Row("CBhvBoundingBox", &CreateClassInstance<CBhvBoundingBox>),
     Row("CBhvTimer", &CreateClassInstance<CBhvTimer>),
@@ -92,17 +100,17 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CBhvISAFRule", &CreateClassInstance<CBhvISAFRule>),
     Row("CBhvCollision", &CreateClassInstance<CBhvCollision>),
     Row("CBhvIA", &CreateClassInstance<CBhvIA>),
-    Row("CBhvEcume", nullptr),
-    Row("CBhvTraine", nullptr),
+    Row("CBhvEcume", &CreateClassInstance<CBhvEcume>),
+    Row("CBhvTraine", &CreateClassInstance<CBhvTraine>),
     Row("CBhvAvoid", &CreateClassInstance<CBhvAvoid>),
     Row("CDecors", &CreateClassInstance<CDecors>),
     Row("CBateau", &CreateClassInstance<CBateau>, K::kOrdinary, true),
-    Row("CBouee", nullptr),
-    Row("CMer", nullptr),
+    Row("CBouee", &CreateClassInstance<CBouee>),
+    Row("CMer", &CreateClassInstance<CMer>),
     Row("CVoile", &CreateClassInstance<CVoile>),
     Row("CParcours", &CreateClassInstance<CParcours>),
     Row("CEltParcours", &CreateClassInstance<CEltParcours>),
-    Row("CMerTraine", nullptr),
+    Row("CMerTraine", &CreateClassInstance<CMerTraine>),
     Row("CEquipe", &CreateClassInstance<CEquipe>),
     Row("CEquipier", &CreateClassInstance<CEquipier>),
     Row("CMeteoElt", &CreateClassInstance<CMeteoElt>),

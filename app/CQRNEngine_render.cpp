@@ -14,6 +14,8 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
+#include "simulation/sea/CMer.h"
+#include "simulation/sea/CMerTraine.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void CQRNEngine::RegisterPatches() {
 
 void CQRNEngine::Render() {
   // SEAM(frontend): CInterface3D::Update (the race's 3-D indicators placed and coloured)
-  // SEAM(simulation): CMer::UpdateColours (the active sea's vertex colours)
+  if (CMer* sea = CMer::GetActiveSea()) sea->UpdateColours();
   if (GetTimeTrialSession() != nullptr) UpdateGhost();
   // SEAM(race): CISAFRuleManager::FindBoatCache, CISAFDataCache relation lists (the boats' rule-situation tint)
   RenderScene();
@@ -72,12 +74,17 @@ void CQRNEngine::RenderScene() {
   device.SetBlendMode(0);
   PrepareMeshPasses();
   device.SetDepthMode(1, 1);
-  // SEAM(simulation): CMer::GetSeaCount, CMer::GetSea (pass 1: the seas)
+  for (int i = 0; i < CMer::GetSeaCount(); ++i) {
+    if (CMer* sea = CMer::GetSea(i)) DrawObject(*sea, false);
+  }
   device.SetDepthMode(0, 0);
   // SEAM(frontend): CInterface3D indicator object (pass 2: the race's 3-D indicators)
   FlushTranslucent(false, 0);
   device.SetDepthMode(0, 1);
-  // SEAM(simulation): CMer wake lists (pass 3: the wakes of every sea)
+  for (int i = 0; i < CMer::GetSeaCount(); ++i) {
+    const CMer* sea = CMer::GetSea(i);
+    for (int w = 0; sea != nullptr && w < sea->GetWakeCount(); ++w) DrawObject(*sea->GetWake(w), false);
+  }
   FlushTranslucent(true, 1);
   for (int i = 0; i < static_cast<int>(PatchRegistry().GetCount()); ++i) {
     if (CObjQRN* patch = PatchRegistry().GetByIndex(i)) DrawObject(*patch, false);

@@ -20,7 +20,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "race/CPartie.h"
 #include "race/RacePublic.h"
-#include "simulation/SimulationPublic.h"
+#include "simulation/SimulationLinks.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "sound/CSoundEngine.h"
 
@@ -35,7 +35,7 @@ class CRepere;
 // skipped). The virtual race hooks have trivial bodies here; the game engine overrides them. It
 // keeps the loading progress of a race load (the scene reader advances it) and the menu's sky
 // frames.
-class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink {
+class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink, public simulation::MainEngineLink {
  public:
   // Engine key under which the sound engine is the current sub-engine (engine messages of the
   // sound library ids reach it there).
@@ -75,7 +75,7 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink 
   virtual int ResetCameraViewports();
   virtual bool ReloadTextures();
   virtual void SetAspectRatio(int a, int b);
-  virtual CNod* GetWakeTexture();
+  CNod* GetWakeTexture() override;
   virtual void Render();
   virtual void RenderLoading();
   void SetProgress(float value, float limit) override;

@@ -1,8 +1,7 @@
-// SimulationLinks: the services the boat, its sails and crew, the course, the computer pilots'
-// behaviour and the collision code call that other pieces build: the sea and its floating
-// behaviour, the race session, the racing rules and the race-message overlay. Each is an interface
-// its owner implements and installs; while none is installed the call is skipped as described.
-// Global state: one installed pointer per interface (never owned here).
+// SimulationLinks: the services the sailing world calls that other pieces build: the race session,
+// the racing rules, the race-message overlay and the main engine's wake texture. Each is an
+// interface its owner implements and installs; while none is installed the call is skipped as
+// described. Global state: one installed pointer per interface (never owned here).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,8 @@
 #include "framework/math/CVect3.h"
 
 class CBateau;
-class CBhv;
 class CNod;
 class CObjQRN;
-class CRepere;
 
 namespace simulation {
 
@@ -31,19 +28,6 @@ template <class Link>
 Link* Find() {
   return Installed<Link>::link;
 }
-
-// The sea (CMer) and its floating behaviour (CBhvAssiette). Absent: no wake is removed and the
-// floating behaviours keep their defaults.
-class SeaLink {
- public:
-  virtual ~SeaLink() = default;
-  // Removes, from the wake list of every sea, the wakes whose host frame is this boat frame.
-  virtual void RemoveWakesOf(CRepere* boatFrame) = 0;
-  // Sets the floating behaviour's always flag (it floats at any distance and recentres the sea).
-  virtual void SetFloatingAlways(CBhv* floating) = 0;
-  // The two floating values of an old boat file: reserved2 and the pitch rate.
-  virtual void SetFloatingValues(CBhv* floating, float reserved2, float pitchRate) = 0;
-};
 
 // The race session (CPartie). Absent: no boat is the local player's and there is no session.
 class RaceLink {
@@ -103,6 +87,14 @@ class FrontEndLink {
   // Gives the boat one of the overlay's flag pictures for its country (a flag slot of -1 takes
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
+};
+
+// The main engine (CQRNMainEngine). Absent: there is no wake texture, so no wake is built.
+class MainEngineLink {
+ public:
+  virtual ~MainEngineLink() = default;
+  // The texture the wakes are drawn with (loaded at start; the engine keeps it); null when none.
+  virtual CNod* GetWakeTexture() = 0;
 };
 
 }  // namespace simulation

@@ -94,7 +94,7 @@ class NetworkDouble : public CDPlayQRNEngine {
   std::vector<std::string> sent;
 };
 
-class CameraRigDouble : public CameraRigLink {
+class CameraRigDouble : public CommandCameraRigLink {
  public:
   framework::CVect3 GetTargetOffset() override { return target; }
   void SetTargetOffset(const framework::CVect3& offset) override {
@@ -148,7 +148,7 @@ class CommandEngine : public CQRNEngine {
   }
 
   void JoinNetwork(NetworkDouble& network) { m_network = NodRef<CDPlayQRNEngine>::Retain(&network); }
-  CameraRigLink* GetCameraRig() override { return rig; }
+  CommandCameraRigLink* GetCameraRig() override { return rig; }
   std::string GetStartFolder() const override { return startFolder; }
   bool SaveScreenshot(const std::string& path) override {
     std::ofstream(path) << "TGA";

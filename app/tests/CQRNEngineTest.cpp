@@ -15,6 +15,7 @@
 #include "app/tests/EngineTestDoubles.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMRepere.h"
 #include "engine3d/scene/COmniLight.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/GlobalTextureList.h"
@@ -23,6 +24,7 @@
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/collision/CCollisionDataCache.h"
@@ -661,6 +663,67 @@ TEST_F(FrameFixture, CollisionPlaysTheGameSoundThroughTheSoundEngine) {
 
   sound->Release();
   stdfs::current_path(previous);
+}
+
+// A camera on its own frame, registered; the frame holds it and the caller holds the frame.
+CGMRepere* RegisteredCamera(const char* name, CGMCamera** camera) {
+  auto* frame = new CGMRepere();
+  frame->AddRef();
+  *camera = new CGMCamera();
+  (*camera)->AddRef();
+  (*camera)->SetName(name);
+  (*camera)->AttachToFrame(frame);
+  RegisterCamera(*camera);
+  return frame;
+}
+
+TEST_F(EngineFixture, TheCameraRigIsTheLinkOfTheCurrentCameraOnThePlayerBoatsFrame) {
+  using framework::CVect3;
+  MakeEngine(true);
+  EXPECT_EQ(engine->GetCameraRig(), nullptr) << "no player boat";
+  auto* boatFrame = new CGMRepere();
+  boatFrame->AddRef();
+  boatFrame->SetPosition(CVect3(100.0f, 0.0f, 0.0f), framework::kWorldFrame, false);
+  auto* boat = new CBateau();
+  boat->AddRef();
+  boat->AttachToFrame(boatFrame);
+  // The player boat comes from the race's play side.
+  ASSERT_NE(engine->session, nullptr);
+  engine->session->playerBoat = boat;
+  CGMCamera* chase = nullptr;
+  CGMCamera* high = nullptr;
+  CGMRepere* chaseFrame = RegisteredCamera("Camera 1", &chase);
+  CGMRepere* highFrame = RegisteredCamera("Camera 2", &high);
+  CBhvCameraLinked* highLink = nullptr;
+  for (CGMCamera* camera : {chase, high}) {
+    auto* link = new CBhvCameraLinked();
+    highLink = link;
+    link->AddRef();
+    ASSERT_TRUE(boatFrame->AddBehaviour(link));
+    link->SetLinkedObject(camera);
+    link->cameraOffset = CVect3(0.0f, camera == high ? 40.0f : 6.0f, -25.0f);
+    link->SaveCameraOffset();
+  }
+  ASSERT_TRUE(SetCurrentCamera(high));
+  CommandCameraRigLink* rig = engine->GetCameraRig();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_FLOAT_EQ(rig->GetCameraOffset().y, 40.0f);
+  rig->SetCameraHeight(12.0f);
+  rig->SetCameraSmoothing(1, 0.5f);
+  EXPECT_EQ(highLink->pinnedHeight, 12.0f);
+  EXPECT_EQ(highLink->cameraSmoothY, 0.5f);
+  highFrame->SetPosition(CVect3(100.0f, 40.0f, -25.0f), framework::kWorldFrame, false);
+  const CVect3 place = rig->GetCameraPosition();
+  EXPECT_NEAR(place.y, 40.0f, 1e-4f);
+  EXPECT_NEAR(place.z, -25.0f, 1e-4f);
+  rig->RestoreCameraOffset();
+  EXPECT_EQ(highLink->pinnedHeight, 0.0f);
+  engine->session->playerBoat = nullptr;
+  ClearCameraRegistry();
+  SetCurrentCameraIndex(0);
+  chaseFrame->Release();
+  highFrame->Release();
+  boatFrame->Release();
 }
 
 }  // namespace

@@ -173,6 +173,9 @@ class CBoneMesh : public CObjBhv {
   std::uint32_t GetNewClipVertexCount() const { return m_newClipVertices; }
   bool IsAnyVisible() const { return m_anyVisible; }
   std::span<const Vertex> GetVertices() const { return {m_vertices.data(), m_vertexCount}; }
+  // The vertices for the objects that move them themselves between rebuilds (the sea's heights, a
+  // wake's strip); a rebuild from the node overwrites them.
+  std::span<Vertex> Vertices() { return {m_vertices.data(), m_vertexCount}; }
   std::span<const Face> GetFaces() const { return {m_faces.data(), m_faceCount}; }
   std::span<const framework::CVect4> GetFacePlanes() const { return {m_planes.data(), m_faceCount}; }
   std::span<const std::uint16_t> GetFaceFlags() const { return {m_faceFlags.data(), m_faceCount}; }

@@ -118,19 +118,33 @@ void SeedNoise(int seed) {
 
 const std::array<float, kNoiseTableSize>& NoiseTable() { return g_values; }
 
+namespace {
+
+// The y interpolation of the four x-interpolated rows of the plane whose z permutation is `pz`.
+float InterpolatePlane(int pz, const AxisCell& cx, const AxisCell& cy) {
+  std::array<float, 4> rows{};
+  for (int j = 0; j < 4; ++j) rows[j] = InterpolateRow(Permute(pz + cy.base + j - 1), cx);
+  return Interpolate(rows, cy.fraction);
+}
+
+}  // namespace
+
 float Noise3D(float x, float y, float z) {
   AxisCell cx;
   AxisCell cy;
   AxisCell cz;
   if (!SplitAxis(x, cx) || !SplitAxis(y, cy) || !SplitAxis(z, cz)) return 0.0f;
   std::array<float, 4> planes{};
-  for (int k = 0; k < 4; ++k) {
-    const int pz = Permute(cz.base + k - 1);
-    std::array<float, 4> rows{};
-    for (int j = 0; j < 4; ++j) rows[j] = InterpolateRow(Permute(pz + cy.base + j - 1), cx);
-    planes[k] = Interpolate(rows, cy.fraction);
-  }
+  for (int k = 0; k < 4; ++k) planes[k] = InterpolatePlane(Permute(cz.base + k - 1), cx, cy);
   return Interpolate(planes, cz.fraction);
+}
+
+float NoiseOnZeroPlane(float x, float y) {
+  AxisCell cx;
+  AxisCell cy;
+  if (!SplitAxis(x, cx) || !SplitAxis(y, cy)) return 0.0f;
+  // At z = 0 the z cubic sits on its second point, the (already clamped) plane of lattice z 0.
+  return InterpolatePlane(Permute(0), cx, cy);
 }
 
 }  // namespace framework

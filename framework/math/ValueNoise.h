@@ -25,5 +25,7 @@ const std::array<float, kNoiseTableSize>& NoiseTable();
 // At a lattice point it is that point's value; the field repeats every 256 units on each axis.
 // A coordinate that is not finite gives 0.
 float Noise3D(float x, float y, float z);
+// Noise3D(x, y, 0), exactly, for a quarter of the work (the sea's height field).
+float NoiseOnZeroPlane(float x, float y);
 
 }  // namespace framework

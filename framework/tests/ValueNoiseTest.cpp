@@ -12,6 +12,7 @@ namespace {
 
 using framework::kNoisePermutation;
 using framework::Noise3D;
+using framework::NoiseOnZeroPlane;
 using framework::NoiseTable;
 using framework::SeedNoise;
 
@@ -95,6 +96,16 @@ TEST(ValueNoiseTest, HundredThousandPointsStayWithinMinusOneAndOne) {
   }
   EXPECT_LT(low, -0.5f);
   EXPECT_GT(high, 0.5f);
+}
+
+TEST(ValueNoiseTest, TheZeroPlaneIsTheFieldAtZExactlyZero) {
+  SeedNoise(50);
+  for (float x = -37.3f; x < 40.0f; x += 1.7f) {
+    for (float y = -12.6f; y < 30.0f; y += 0.9f) {
+      ASSERT_EQ(NoiseOnZeroPlane(x, y), Noise3D(x, y, 0.0f)) << x << " " << y;
+    }
+  }
+  EXPECT_EQ(NoiseOnZeroPlane(NAN, 1.0f), 0.0f);
 }
 
 TEST(ValueNoiseTest, CoordinatesThatAreNotFiniteGiveZero) {

@@ -10,6 +10,7 @@
 #include "simulation/boat/CVoile.h"
 #include "simulation/boat/detail/BoatConstants.h"
 #include "simulation/crew/CEquipe.h"
+#include "simulation/sea/CMer.h"
 
 DEFINE_CLASS_RECORD(CBateau, CObjQRN)
 
@@ -142,9 +143,9 @@ int CBateau::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2)
   } else if (id == EMSG_ATTACH) {
     RegisterBoat();
   } else if (id == EMSG_DETACH) {
-    // SEAM(sea): CMer wake lists — the wakes of this boat's frame leave every sea.
-    if (simulation::SeaLink* sea = simulation::Find<simulation::SeaLink>()) {
-      sea->RemoveWakesOf(GetBoatFrame());
+    // The wakes of this boat's frame leave every sea.
+    for (int i = 0; i < CMer::GetSeaCount(); ++i) {
+      CMer::GetSea(i)->RemoveWakesOf(GetBoatFrame());
     }
   }
   return CObjQRN::HandleMessage(id, a1, a2);

@@ -14,6 +14,7 @@
 #include "simulation/crew/CEquipe.h"
 #include "simulation/detail/ChildObjects.h"
 #include "simulation/detail/GraphicResource.h"
+#include "simulation/sea/CBhvAssiette.h"
 
 using framework::CVect3;
 
@@ -76,12 +77,13 @@ void CBateau::AddMovementBehaviours() {
 
 void CBateau::AddFloatingBehaviour(const float* values) {
   AddActiveBehaviour(framework::ClassIdOf("CBhvAssiette"), [values](CBhv* floating) {
-    // SEAM(sea): CBhvAssiette settings — the always flag and an old file's floating values.
-    if (simulation::SeaLink* sea = simulation::Find<simulation::SeaLink>()) {
+    // A boat floats at any distance and keeps the sea centred on it; an old file carries two of
+    // its values.
+    if (auto* assiette = dynamic_cast<CBhvAssiette*>(floating)) {
       if (values != nullptr) {
-        sea->SetFloatingValues(floating, values[0], values[1]);
+        assiette->SetOldFileValues(values[0], values[1]);
       }
-      sea->SetFloatingAlways(floating);
+      assiette->always = 1;
     }
   });
 }

@@ -7,7 +7,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/ChunkSteps.h"
-#include "framework/services/ApplicationLinks.h"
+#include "simulation/detail/ModelGraphic.h"
 
 DEFINE_CLASS_RECORD(CDecors, CObjQRN)
 
@@ -26,15 +26,7 @@ CDecors::~CDecors() {
 }
 
 int CDecors::Init(const char* name, framework::FrameLink* frame) {
-  int kind = 0;
-  std::string path;
-  if (CNod* graphic = framework::CreateGraphicObject(name != nullptr ? name : "", &kind, path)) {
-    // Its build result is not looked at: a graphic that failed to build draws nothing.
-    if (graphic->IsKindOf(CObjBhv::ClassRecord()->classId) != 0) {
-      static_cast<CObjBhv*>(graphic)->CreateFromName(path.c_str());
-    }
-    AddGraphic(graphic);
-  }
+  simulation::detail::AddModelGraphic(*this, name);
   return CObjQRN::Init(name, frame);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/io/StreamResultCodes.h"
+#include "simulation/sea/CBhvAssiette.h"
 #include "simulation/tests/SimulationTestSupport.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
@@ -18,20 +19,6 @@ using behaviour_test::ChunkBuilder;
 using behaviour_test::CountingBhv;
 using behaviour_test::ReadChunksInto;
 using behaviour_test::WrittenChunks;
-
-// The floating behaviour's settings as the sea would apply them.
-class SeaDouble : public simulation::SeaLink {
- public:
-  void RemoveWakesOf(CRepere*) override {}
-  void SetFloatingAlways(CBhv*) override { ++always; }
-  void SetFloatingValues(CBhv*, float reserved2In, float pitchRateIn) override {
-    reserved2 = reserved2In;
-    pitchRate = pitchRateIn;
-  }
-  int always = 0;
-  float reserved2 = 0.0f;
-  float pitchRate = 0.0f;
-};
 
 std::vector<float> PolarAngles() {
   std::vector<float> angles;
@@ -149,9 +136,7 @@ class DataVersionTest : public BoatFileTest, public ::testing::WithParamInterfac
 
 TEST_P(DataVersionTest, TheVersionDecidesTheOptionalFields) {
   const DataVersionCase c = GetParam();
-  SeaDouble sea;
-  ScopedLink<simulation::SeaLink> seaLink(&sea);
-  factory.makers[framework::ClassIdOf("CBhvAssiette")] = [] { return new CountingBhv(); };
+  factory.makers[framework::ClassIdOf("CBhvAssiette")] = [] { return new CBhvAssiette(); };
   NodRef<CBateau> read = NodRef<CBateau>::Adopt(new CBateau());
   ASSERT_EQ(ReadChunksInto(*read, Joined(BaseChunks(), Ship(c.version))), 0u);
   EXPECT_FLOAT_EQ(read->GetInertia(), 20.0f);
@@ -161,10 +146,12 @@ TEST_P(DataVersionTest, TheVersionDecidesTheOptionalFields) {
   EXPECT_FLOAT_EQ(read->GetHeelEasing(), 0.75f) << "the easing follows the optional fields";
   EXPECT_EQ(read->GetMoves(), c.moves);
   EXPECT_EQ(read->GetBehaviourCount(), c.floating);
-  EXPECT_EQ(sea.always, c.floating);
   if (c.floating > 0) {
-    EXPECT_FLOAT_EQ(sea.reserved2, 0.7f);
-    EXPECT_FLOAT_EQ(sea.pitchRate, 0.3f);
+    auto* floating = dynamic_cast<CBhvAssiette*>(read->FindBehaviour(framework::ClassIdOf("CBhvAssiette")));
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->always, 1) << "a boat floats at any distance";
+    EXPECT_FLOAT_EQ(floating->GetReserved2(), 0.7f);
+    EXPECT_FLOAT_EQ(floating->pitchRate, 0.3f);
   }
   EXPECT_EQ(read->GetPolarCount(), 0);
 }

@@ -36,6 +36,20 @@ inline float AngleDifference(float a, float b) {
   return d;
 }
 
+// A new frame holding `object` (a fresh object, whose first reference the frame takes), added
+// below `parent` and then placed at world (x, 0, z).
+template <class T>
+T* PlaceOnNewFrame(T* object, CRepere* parent, float x, float z) {
+  auto* frame = new CGMRepere();
+  frame->AddRef();
+  object->AddRef();
+  frame->SetAttachedObject(object);
+  parent->AddChildFrame(frame);
+  frame->Release();
+  frame->SetPosition(CVect3(x, 0.0f, z), framework::kWorldFrame, false);
+  return object;
+}
+
 // The simulation fixture with the weather folder, the factory rows of the weather classes, a root
 // frame at the origin, and the clock's frame time and race start set by hand. The tree goes and
 // the clock is reset afterwards.
@@ -60,18 +74,9 @@ class WeatherFixture : public simulation_test::SimulationFixture {
 
   CGMRepere* Root() { return m_root.Get(); }
 
-  // A new frame holding `object` (a fresh object, whose first reference the frame takes), added
-  // below `parent` and then placed at world (x, 0, z).
   template <class T>
   T* Place(T* object, CRepere* parent, float x, float z) {
-    auto* frame = new CGMRepere();
-    frame->AddRef();
-    object->AddRef();
-    frame->SetAttachedObject(object);
-    parent->AddChildFrame(frame);
-    frame->Release();
-    frame->SetPosition(CVect3(x, 0.0f, z), framework::kWorldFrame, false);
-    return object;
+    return PlaceOnNewFrame(object, parent, x, z);
   }
   // A view of that kind, base wind and size below the root, its corner at (x, z).
   CMeteoView* PlaceView(int kind, float speed, float direction, float size = 4000.0f, float x = -2000.0f,

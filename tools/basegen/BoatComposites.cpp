@@ -13,6 +13,7 @@
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/nod/NodRef.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
@@ -22,6 +23,10 @@
 #include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvEcume.h"
+#include "simulation/sea/CBhvTraine.h"
+#include "simulation/sea/CDecors.h"
 #include "tools/basegen/AttachObject.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
@@ -36,9 +41,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The data-file kind of a Corvane model.
 constexpr int kCorvaneModelKind = 2;
 
-// The four composites of a class: the suffix of their names and whether they carry the cameras.
-// SEAM(simulation): CBhvAssiette, CBhvTraine, CBhvCameraLinked, CDecors "ecume" with
-// CBhvEcume: the boats carry them once their classes exist.
+// The four composites of a class: the suffix of their names, whether they carry the cameras and
+// whether a computer pilot steers their boat.
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;
@@ -54,17 +58,19 @@ struct BoatCamera {
   CVect3 target;
 };
 constexpr std::array<BoatCamera, kBoatCameras> kCameras{{
-    {{0.0f, 6.0f, -25.0f}, {0.0f, 3.0f, 10.0f}},   // chase
-    {{0.0f, 40.0f, -60.0f}, {0.0f, 0.0f, 0.0f}},   // high
-    {{20.0f, 4.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},     // side
-    {{0.0f, 3.0f, 12.0f}, {0.0f, 3.0f, 40.0f}},    // bow, looking ahead
-    {{0.0f, 20.0f, -2.0f}, {0.0f, 0.0f, 10.0f}},   // masthead
+    {{0.0f, 6.0f, -25.0f}, {0.0f, 3.0f, 10.0f}},  // chase
+    {{0.0f, 40.0f, -60.0f}, {0.0f, 0.0f, 0.0f}},  // high
+    {{20.0f, 4.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},    // side
+    {{0.0f, 3.0f, 12.0f}, {0.0f, 3.0f, 40.0f}},   // bow, looking ahead
+    {{0.0f, 20.0f, -2.0f}, {0.0f, 0.0f, 10.0f}},  // masthead
 }};
 constexpr float kCameraNear = 0.5f;
 constexpr float kCameraFar = 20000.0f;
 constexpr float kCameraFov = 0.9f;
 // A boat touched harder than this (m/s) by a boat is wrecked.
 constexpr float kBoatWreckSpeed = 10.0f;
+// The stern point of a wake lies this much further aft than its offset says (metres).
+constexpr float kSternPointAft = 2.0f;
 
 // One posture of a member: its place (metres, the boat's axes: +x to one side, +z forward), its
 // facing and the graphics shown.
@@ -185,45 +191,97 @@ bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::strin
   return true;
 }
 
-// The boat's frame "<c>" at the origin with its children, the boat hung last so that it takes
-// the crew of its child frame.
-bool AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* error) {
-  const std::string name(c.name);
-  CRepere* frame = AddFrame(root, name.c_str(), CVect3());
-  if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return false;
-  CRepere* hullFrame = AddFrame(*frame, kHullBoxFrame, CVect3());
-  if (hullFrame == nullptr) return false;
-  const float halfBeam = 0.15f * c.length;
-  AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
-         CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
-  NodRef<CBateau> boat = MakeBoat(c);
-  // In this order: the ship movement runs first; the boat collides as a boat; the racing rules
-  // follow it.
+// The boat's behaviours, in this order: the ship movement runs first; the boat floats where it
+// moved to (always, over the hull's length); it collides as a boat; the racing rules follow it;
+// its wake starts at the transom (the stern point lies kSternPointAft behind the offset, forward
+// is +z). False with the reason.
+bool GiveBoatBehaviours(CBateau& boat, const BoatClass& c, std::string* error) {
+  CBhvAssiette* floating = nullptr;
   CBhvCollision* collision = nullptr;
-  if (Give(*boat, new CBhvShipMovement()) == nullptr || (collision = Give(*boat, new CBhvCollision())) == nullptr ||
-      Give(*boat, new CBhvISAFRule()) == nullptr) {
-    *error = "the boat " + name + " refused one of its behaviours";
+  CBhvTraine* wake = nullptr;
+  if (Give(boat, new CBhvShipMovement()) == nullptr || (floating = Give(boat, new CBhvAssiette())) == nullptr ||
+      (collision = Give(boat, new CBhvCollision())) == nullptr || Give(boat, new CBhvISAFRule()) == nullptr ||
+      (wake = Give(boat, new CBhvTraine())) == nullptr) {
+    *error = "the boat " + std::string(c.name) + " refused one of its behaviours";
     return false;
   }
+  floating->always = 1;
+  floating->SetLength(c.length);
   collision->SetKind(CBhvCollision::kBoat);
   collision->SetWreckSpeed(kBoatWreckSpeed);
-  if (!AddModelGraphic(*boat, name + "_coque", held, error)) return false;
-  Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
-  Hang(*boat, name, *frame);
+  wake->sternOffset = -0.5f * c.length - kSternPointAft;
   return true;
 }
 
-bool AddCameras(CRepere& root) {
-  for (int i = 0; i < kBoatCameras; ++i) {
-    const BoatCamera& placed = kCameras[static_cast<std::size_t>(i)];
+// The bow foam on its frame at the stem, drawn by its model and grown by passing crests.
+bool AddFoam(CRepere& boatFrame, const BoatClass& c, std::string* error) {
+  CRepere* frame = AddFrame(boatFrame, kFoamFrame, CVect3(0.0f, 0.0f, 0.5f * c.length));
+  if (frame == nullptr) return false;
+  auto* foam = Attach(new CDecors(), kFoamModel, frame);
+  if (foam->GetGraphicCount() == 0 || Give(*foam, new CBhvEcume()) == nullptr) {
+    *error = "the foam of " + std::string(c.name) + " has no model or refused its behaviour";
+    return false;
+  }
+  Texture(*foam, kFoamModel);
+  return true;
+}
+
+// The boat's frame "<c>" at the origin with its children, the boat hung after them so that it
+// takes the crew of its child frame; the frame, or null.
+CRepere* AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* error) {
+  const std::string name(c.name);
+  CRepere* frame = AddFrame(root, name.c_str(), CVect3());
+  if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return nullptr;
+  CRepere* hullFrame = AddFrame(*frame, kHullBoxFrame, CVect3());
+  if (hullFrame == nullptr) return nullptr;
+  const float halfBeam = 0.15f * c.length;
+  AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
+         CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
+  if (!AddFoam(*frame, c, error)) return nullptr;
+  NodRef<CBateau> boat = MakeBoat(c);
+  if (!GiveBoatBehaviours(*boat, c, error) || !AddModelGraphic(*boat, name + "_coque", held, error)) return nullptr;
+  Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
+  Hang(*boat, name, *frame);
+  return frame;
+}
+
+using Cameras = std::array<NodRef<CGMCamera>, kBoatCameras>;
+
+// The player's cameras, made before any other object of the composite and numbered at once, so
+// that theirs are the lowest ids of the tree, "Camera 1" first: the race starts on the camera of
+// the lowest id.
+Cameras MakeCameras() {
+  Cameras cameras;
+  for (NodRef<CGMCamera>& camera : cameras) {
+    camera = NodRef<CGMCamera>::Adopt(new CGMCamera());
+    camera->SetId(CObjGDB::NewId());
+  }
+  return cameras;
+}
+
+// Each camera on its top-level frame, placed and aimed as its link on the boat's frame places
+// and aims it when the boat is at the origin. False with the reason.
+bool AddCameras(CRepere& root, CRepere& boatFrame, const Cameras& cameras, std::string* error) {
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const BoatCamera& placed = kCameras[i];
     const std::string name = kCameraFramePrefix + std::to_string(i + 1);
     CRepere* frame = AddFrame(root, name.c_str(), placed.position);
     if (frame == nullptr) return false;
-    frame->SetAxes(placed.target - placed.position, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
-    auto* camera = Attach(new CGMCamera(), name.c_str(), frame);
+    Aim(*frame, placed.target - placed.position);
+    CGMCamera* camera = Attach(cameras[i].Get(), name.c_str(), frame);
     camera->SetNear(kCameraNear);
     camera->SetFar(kCameraFar);
     camera->SetFov(kCameraFov);
+    CBhvCameraLinked* link = Give(boatFrame, new CBhvCameraLinked());
+    if (link == nullptr) {
+      *error = "the frame of " + boatFrame.GetName() + " refused the link of " + name;
+      return false;
+    }
+    link->SetLinkedObject(camera);
+    link->cameraOffset = placed.position;
+    link->targetOffset = placed.target;
+    link->SaveCameraOffset();
+    link->SaveTargetOffset();
   }
   return true;
 }
@@ -241,6 +299,16 @@ bool AddPilot(CRepere& root, const BoatClass& c, const PilotTuning& tuning, std:
   pilot->SetParam4(tuning.startTiming);
   pilot->SetParam2(tuning.spinnakerMargin);
   return true;
+}
+
+// The composite's frames and objects; false with the reason.
+bool FillBoatComposite(CRepere& root, const BoatClass& c, const BoatComposite& composite, const PilotTuning& tuning,
+                       Graphics& held, std::string* error) {
+  Cameras cameras;
+  if (composite.cameras) cameras = MakeCameras();
+  CRepere* boatFrame = AddBoat(root, c, held, error);
+  if (boatFrame == nullptr || (composite.pilot && !AddPilot(root, c, tuning, error))) return false;
+  return !composite.cameras || AddCameras(root, *boatFrame, cameras, error);
 }
 
 }  // namespace
@@ -263,11 +331,7 @@ bool WriteBoatComposites(std::string_view level, std::string* error) {
       Graphics held;
       const std::string name = std::string(c.name) + std::string(composite.suffix);
       const bool saved = SaveComposite(
-          name.c_str(),
-          [&](CRepere& root) {
-            return AddBoat(root, c, held, error) && (!composite.pilot || AddPilot(root, c, *tuning, error)) &&
-                   (!composite.cameras || AddCameras(root));
-          },
+          name.c_str(), [&](CRepere& root) { return FillBoatComposite(root, c, composite, *tuning, held, error); },
           error);
       if (!saved) return false;
     }

@@ -33,6 +33,9 @@ constexpr int kLiveryHeight = 64;
 constexpr int kLiveries = 10;
 constexpr int kClothSide = 128;
 constexpr int kCrewSide = 64;
+constexpr int kFoamSide = 64;
+// The bow foam's size at full scale (metres); it rests at a tenth of it.
+constexpr float kFoamSize = 3.0f;
 
 // Crew posture models: a colour per posture and its size.
 struct PostureModel {
@@ -89,6 +92,8 @@ std::vector<ModelPlan> LevelModels() {
     const std::string name(posture.name);
     models.push_back({name, {Part(name, kSphere, 6, 0, 1.0f, posture.size, CVect3(200, 40, 40))}, kCrewTexture, false});
   }
+  models.push_back(
+      {kFoamModel, {Part(kFoamModel, kSphere, 6, 0, 1.0f, kFoamSize, CVect3(245, 248, 250))}, kFoamModel, false});
   return models;
 }
 
@@ -139,6 +144,14 @@ Bgra Jacket() {
   });
 }
 
+// Foam: white with pale grey bubbles.
+Bgra Froth() {
+  return Fill(kFoamSide, kFoamSide, [](int x, int y) {
+    const std::uint8_t shade = (x * 7 + y * 13) % 5 == 0 ? 215 : 250;
+    return std::array<std::uint8_t, 3>{shade, shade, 255};
+  });
+}
+
 bool WriteTextures(const stdfs::path& folder, std::string* error) {
   char suffix[8];
   for (const BoatClass& c : BoatClasses()) {
@@ -152,7 +165,8 @@ bool WriteTextures(const stdfs::path& folder, std::string* error) {
       return false;
     }
   }
-  return WriteImage(folder / (std::string(kCrewTexture) + ".tga"), Tga32(kCrewSide, kCrewSide, Jacket()), error);
+  return WriteImage(folder / (std::string(kCrewTexture) + ".tga"), Tga32(kCrewSide, kCrewSide, Jacket()), error) &&
+         WriteImage(folder / (std::string(kFoamModel) + ".tga"), Tga32(kFoamSide, kFoamSide, Froth()), error);
 }
 
 bool SaveLevelObjects(std::string_view level, const std::vector<ModelPlan>& models, std::string* error) {

@@ -15,6 +15,8 @@ namespace basegen {
 inline constexpr char kHullTextureSuffix[] = "_coque_";
 inline constexpr char kSailTextureSuffix[] = "_voile";
 inline constexpr char kCrewTexture[] = "equipier";
+// The bow foam's model and its texture.
+inline constexpr char kFoamModel[] = "ecume";
 // The crew's walking model, one of CrewModelNames.
 inline constexpr char kWalkingModel[] = "equipier_marche";
 
@@ -25,7 +27,7 @@ std::span<const std::string_view> CrewModelNames();
 
 // Writes every level base below `game`: its folders, the models with their model objects (per
 // class "<c>_coque" (hull, keel and mast), "<c>_GV", "<c>_genois", "<c>_spi", the class-3 copies
-// "ZIZ_Voile", "ZIZ_Genois_M", "ZIZ_Spi_M", and the crew models), the textures, and the boat
+// "ZIZ_Voile", "ZIZ_Genois_M", "ZIZ_Spi_M", the crew models and the foam's), the textures, and the boat
 // composites of each class (BoatComposites) with their objects, saved through the archive manager
 // with that base open, so main.cat indexes them. `game` holds the default base. The same bytes
 // on every run. False with the reason.

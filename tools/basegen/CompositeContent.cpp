@@ -2,12 +2,15 @@
 // engine's object factory and saved by the scene's writer.
 #include "tools/basegen/CompositeContent.h"
 
+#include <array>
 #include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
 #include "engine3d/primitives/CBhvBoundingBox.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMAmbientLight.h"
@@ -18,7 +21,10 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/MessageIds.h"
 #include "framework/services/ApplicationLinks.h"
+#include "simulation/sea/CBhvMer.h"
+#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CDecors.h"
+#include "simulation/sea/CMer.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/ArchiveSession.h"
 #include "tools/basegen/AttachObject.h"
@@ -68,6 +74,12 @@ constexpr CVect3 kFlybyPosition{0.0f, 40.0f, -250.0f};
 constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
+// The sea at the origin on the ring-grid model, its texture repeating every 100 m (the placement
+// spans the grid's 50 km), and a floating buoy near the start.
+constexpr char kSeaFrame[] = "Mer";
+constexpr char kSeaModel[] = "mer";
+constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 500.0f, 500.0f};
+constexpr Placed kFloatingBuoy{"Bouee", "bouee_rouge", {40.0f, 0.0f, 120.0f}};
 
 // Under the rock (at its world position): the zone, its corners relative to the rock, and beside
 // it the sound the zone's behaviour plays when a boat enters.
@@ -86,6 +98,23 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
   return zone->AddBehaviour(trigger.Get());
 }
 
+// The sea: its model's graphic, textured, and its surface behaviour with the default waves and
+// colours.
+bool AddSea(CRepere& root) {
+  CRepere* frame = AddFrame(root, kSeaFrame, CVect3());
+  if (frame == nullptr) return false;
+  CMer* sea = Attach(new CMer(), kSeaModel, frame);
+  auto* graphic = dynamic_cast<CObjGFX*>(sea->GetGraphic(0));
+  CBoneGFX* part = graphic != nullptr ? graphic->GetFirstPart() : nullptr;
+  if (sea->GetBehaviour() == nullptr || part == nullptr) return false;
+  Texture(*sea, kSeaModel);
+  part->SetMeshPlacement(kSeaTexturePlacement);
+  CRepere* buoy = AddFrame(root, kFloatingBuoy.frame, kFloatingBuoy.position);
+  if (buoy == nullptr) return false;
+  Attach(new CBouee(), kFloatingBuoy.model, buoy);
+  return true;
+}
+
 // The sun's sheet is seen from its front only, the side its local y axis points to: turned so
 // that this axis points from the sun to the origin, the sheet faces the course and the cameras
 // over it.
@@ -98,6 +127,7 @@ void FaceTheCourse(CRepere& sun, const CVect3& position) {
 }
 
 bool FillSite(CRepere& root) {
+  if (!AddSea(root)) return false;
   for (std::size_t i = 0; i < std::size(kScenery); ++i) {
     CRepere* frame = AddFrame(root, kScenery[i].frame, kScenery[i].position);
     if (frame == nullptr) return false;
@@ -113,7 +143,7 @@ bool FillSite(CRepere& root) {
   CRepere* ambientFrame = AddFrame(root, kAmbientLight, CVect3());
   if (sunFrame == nullptr || ambientFrame == nullptr) return false;
   // The sun's light points from the sun towards the origin.
-  sunFrame->SetAxes(CVect3() - kScenery[kSun].position, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+  Aim(*sunFrame, CVect3() - kScenery[kSun].position);
   Attach(new CGMDirectionalLight(), kSunLight, sunFrame)
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
@@ -125,7 +155,7 @@ bool FillSite(CRepere& root) {
 bool FillFlyby(CRepere& root) {
   CRepere* frame = AddFrame(root, kFlybyCamera, kFlybyPosition);
   if (frame == nullptr) return false;
-  frame->SetAxes(kFlybyDirection, CVect3(0.0f, 1.0f, 0.0f), framework::kWorldFrame, true);
+  Aim(*frame, kFlybyDirection);
   auto* camera = Attach(new CGMCamera(), kFlybyCamera, frame);
   camera->SetNear(kMenuCameraNear);
   camera->SetFar(kMenuCameraFar);

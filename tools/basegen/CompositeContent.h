@@ -18,12 +18,13 @@ inline constexpr int kBoatCategory = 3;
 
 // Writes, each through the game's own scene writer with the base that loads it open (objects in
 // that base's folders, ids in its main.cat):
-// - kSiteBase/composite/Auckland2.qrn: the scenery "soleil" (its sheet facing the origin),
-//   "Ciel", "Ile" and "Rocher" on the site's models, the lights "Lumiere soleil" (directional) and
-//   "Lumiere ambiante" (ambient), and under "Rocher" a box "Zone rocher" whose bounding-box
-//   behaviour sends EMSG_SOUND_EVENT to the sound "Alerte" beside it when a boat enters; then the
-//   site's weather (AddSiteWeather of WeatherContent.h: "Meteo" with its gust "Risee", the box
-//   "Zone derive", "Courant");
+// - kSiteBase/composite/Auckland2.qrn: the sea "Mer" on the model "mer" with its surface behaviour
+//   (amplitude 1, the default colours) and a floating buoy "Bouee", the scenery "soleil" (its
+//   sheet facing the origin), "Ciel", "Ile" and "Rocher" on the site's models, the lights
+//   "Lumiere soleil" (directional) and "Lumiere ambiante" (ambient), and under "Rocher" a box
+//   "Zone rocher" whose bounding-box behaviour sends EMSG_SOUND_EVENT to the sound "Alerte" beside
+//   it when a boat enters; then the site's weather (AddSiteWeather of WeatherContent.h: "Meteo"
+//   with its gust "Risee", the box "Zone derive", "Courant");
 // - kSiteBase/composite/Flyby_fr.qrn and Flyby_uk.qrn: the camera "flyby" (fov 0.9) looking at the
 //   start area;
 // - kSiteBase/composite/fleet.qrn and matchrace.qrn: the rules composites, one course each with its

@@ -25,6 +25,11 @@ CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& po
   return frame;
 }
 
+void Aim(CRepere& frame, const framework::CVect3& direction) {
+  const framework::CVect3 up = framework::CrossProduct(direction, framework::CVect3(direction.z, 0.0f, -direction.x));
+  frame.SetAxes(direction, up, framework::kWorldFrame, true);
+}
+
 void Texture(CObjQRN& object, const char* name) {
   CTexRAM* texture = CTexRAM::FromNode(TheArchiveMgr()->LoadTexture(name, true));
   for (int g = 0; texture != nullptr && g < object.GetGraphicCount(); ++g) {

@@ -16,6 +16,11 @@ namespace basegen {
 // holds it. Null when the factory makes none.
 CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& position);
 
+// Turns the frame to look along the direction (world axes, not vertical), its up perpendicular to
+// it in its vertical plane, as a camera's LookAt does: a frame keeps the axes it is given, and a
+// camera on a frame whose up leans on its direction draws a sheared picture.
+void Aim(CRepere& frame, const framework::CVect3& direction);
+
 // Every part of the object's graphics gets the texture of that name, loaded into the global
 // texture list (which holds it, and which the scene lists).
 void Texture(CObjQRN& object, const char* name);

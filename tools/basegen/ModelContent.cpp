@@ -36,7 +36,16 @@ const ModelPlan kDefaultModels[] = {
      false},
     {"Hull", {{"Hull", kProfileSheet, 8, 7, 0.35f, 10.0f, 245.0f, 245.0f, 240.0f}}, "", false},
     {"Sail", {{"Sail", kFlatSheet, 6, 5, 0.5f, 9.0f, 250.0f, 245.0f, 225.0f}}, "", true},
+    // Three points across, 2 columns by 24 rows of cells: 3 x 25 vertices.
+    {"traine",
+     {{"traine", kFlatSheet, 3, 3, 1.0f, 10.0f, 255.0f, 255.0f, 255.0f}},
+     "",
+     true,
+     1.0f / 126.0f,
+     24.0f / 126.0f},
 };
+
+constexpr float kHalfSquareRootTwo = 0.70710678f;
 
 CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   CCorvanePrimitiveDesc desc;
@@ -62,6 +71,13 @@ int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
     CCorvanePrimitiveDesc desc = Describe(part);
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
+    if (model.detailU != kBuilderDetail) object->SetLevelOfDetail(model.detailU, model.detailV);
+    // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z), and the grid's
+    // centre goes to the model's origin (the primitive stands its tube on its middle).
+    if (model.rowsFlat && id == 0) {
+      object->localPose.q = {kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
+      object->localPose.t = {};
+    }
     const std::string name(part.name);
     // The root keeps the primitive's own pose; the others stand on the root's tip.
     const int result =

@@ -31,17 +31,26 @@ struct ModelPart {
   std::vector<float> profile = {};
 };
 
+// The detail of a model whose objects keep the builder's own.
+inline constexpr float kBuilderDetail = -1.0f;
+
 // A model: its name (the file title of both files), its objects, the texture (a title in the
-// base's data/texture/, empty for none) every mesh is drawn with, and whether its meshes are
-// seen from both sides.
+// base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
+// from both sides, the detail (u, v) its objects are tessellated at when not the builder's, and
+// whether its root stands turned a quarter turn about x on the model's origin, so that its rows
+// lie flat around it (a ring grid).
 struct ModelPlan {
   std::string name;
   std::vector<ModelPart> parts;
   std::string texture;
   bool twoSided;
+  float detailU = kBuilderDetail;
+  float detailV = kBuilderDetail;
+  bool rowsFlat = false;
 };
 
-// The default base's models "Buoy", "Hull" and "Sail".
+// The default base's models "Buoy", "Hull", "Sail" and the wake's "traine" (a strip of rows of
+// three vertices: left edge, centre, right edge).
 std::span<const ModelPlan> DefaultModels();
 
 // Writes "<name>.MDX" (version 0xFF04) of every model into base/data/corvane/, which must exist.

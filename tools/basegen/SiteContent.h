@@ -14,10 +14,12 @@ inline constexpr char kSiteBase[] = "BaseAuckland2";
 // Writes kSiteBase below `game` (whose "base/" must be complete): the base's folders and
 // main.cat; in its data/texture/ "soleil.tga" (64 x 64, a radial glow whose alpha fades out),
 // "ciel.bmp" (128 x 128, a vertical gradient from deep to pale blue), "ile.bmp" and "rocher.bmp"
-// (128 x 128, value noise in greens and greys); in its data/corvane/ the models with their model
-// objects: "soleil" (a flat sheet of 2 x 2 vertices), "ciel" (a two-sided sphere of radius
-// 15000 seen from inside), "ile" (a wide dome) and "rocher" (a small rough tube), each drawn
-// with the texture of its name. False with the reason in `error` at the first failure.
+// (128 x 128, value noise in greens and greys), "mer.bmp" (256 x 256, pale ripples that tile);
+// in its data/corvane/ the models with their model objects: "soleil" (a flat sheet of 2 x 2
+// vertices), "ciel" (a two-sided sphere of radius 15000 seen from inside), "ile" (a wide dome),
+// "rocher" (a small rough tube) and "mer" (the sea's grid of 32 rings of 64 points), each drawn
+// with the texture of its name, and the buoys "bouee_rouge", "bouee_jaune" and the committee boat
+// "comite" in their own colours. False with the reason in `error` at the first failure.
 bool WriteSiteContent(const std::filesystem::path& game, std::string* error);
 
 }  // namespace basegen

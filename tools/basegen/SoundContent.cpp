@@ -28,9 +28,9 @@ namespace stdfs = std::filesystem;
 constexpr std::uint32_t kRate = 22050;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-constexpr std::array<std::string_view, 11> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
+constexpr std::array<std::string_view, 12> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
                                                        "AffalerSpi", "rangerSpi", "choquer",     "border",
-                                                       "GonfleSpi",  "faseyage",  "faseyageLow"};
+                                                       "GonfleSpi",  "faseyage",  "faseyageLow", "clapot"};
 
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
 std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
@@ -154,6 +154,8 @@ const std::array<Synthesis, kSoundNames.size()>& Syntheses() {
       {"GonfleSpi", [] { return RopeRun(0.9, 90.0, 0.3, 31); }},
       {"faseyage", [] { return Flutter(1.0, 9.0, 0.35, 37); }},
       {"faseyageLow", [] { return Flutter(1.0, 5.0, 0.15, 41); }},
+      // A stern dipping into the water: a short swell of rough noise.
+      {"clapot", [] { return RopeRun(0.35, 60.0, 0.45, 43); }},
   }};
   return table;
 }

@@ -1,32 +1,45 @@
 // The generated boat composites read back by the game's own scene reader with their level base
 // open: every class's player, plain, computer-steered and ghost boat holds the boat with its ship
-// movement, collision and rules feed, crew, animated sails and hull box in the order the game walks
-// them, only the player's carries the cameras, and the computer-steered one's AI behaviour carries
-// its level's pilot tuning.
+// movement, floating, collision, rules feed and wake, crew, animated sails, hull box and bow foam
+// in the order the game walks them, only the player's carries the cameras, with the lowest ids of
+// the composite and linked to the boat's frame, and the computer-steered one's AI behaviour
+// carries its level's pilot tuning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
+#include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "framework/services/ApplicationLinks.h"
+#include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
+#include "simulation/sea/CBhvEcume.h"
+#include "simulation/sea/CDecors.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatComposites.h"
 #include "tools/basegen/BoatContent.h"
+#include "tools/basegen/GeneratorFactory.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -53,7 +66,7 @@ template <class Object>
 Object* AttachedAs(CRepere* frame) {
   CObjQRN* object = frame != nullptr ? frame->GetAttachedObject() : nullptr;
   return object != nullptr && object->IsKindOf(Object::ClassRecord()->classId) != 0 ? static_cast<Object*>(object)
-                                                                                     : nullptr;
+                                                                                    : nullptr;
 }
 
 class BoatCompositesTest : public ::testing::Test {
@@ -62,11 +75,16 @@ class BoatCompositesTest : public ::testing::Test {
     m_start = stdfs::current_path();
     stdfs::current_path(generated_boats::Game(0));
     engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    // The game's factory, with textures that load without a render device.
+    m_factory.emplace(*engine);
+    framework::InstallObjectFactory(&*m_factory);
     archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
     archive->OpenDefaultBase();
   }
   void TearDown() override {
     archive.Reset();
+    framework::InstallObjectFactory(nullptr);
+    m_factory.reset();
     engine.Reset();
     CBateau::ClearBoats();
     stdfs::current_path(m_start);
@@ -91,9 +109,24 @@ class BoatCompositesTest : public ::testing::Test {
       EXPECT_EQ(ai->GetParam2(), pilot->spinnakerMargin);
       EXPECT_EQ(ai->GetParam3(), 0);
     }
-    EXPECT_EQ(ChildNames(*frame), (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame,
-                                                             basegen::kGenoaFrame, basegen::kSpinnakerFrame,
-                                                             basegen::kHullBoxFrame}));
+    EXPECT_EQ(ChildNames(*frame),
+              (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame, basegen::kGenoaFrame,
+                                        basegen::kSpinnakerFrame, basegen::kHullBoxFrame, basegen::kFoamFrame}));
+    CDecors* foam = AttachedAs<CDecors>(Child(*frame, basegen::kFoamFrame));
+    ASSERT_NE(foam, nullptr);
+    EXPECT_EQ(foam->GetName(), basegen::kFoamModel);
+    ASSERT_EQ(foam->GetGraphicCount(), 1) << "drawn by its model";
+    auto* foamGraphic = dynamic_cast<CObjGFX*>(foam->GetGraphic(0));
+    ASSERT_NE(foamGraphic, nullptr);
+    ASSERT_NE(foamGraphic->GetFirstPart(), nullptr);
+    const CBoneMesh* foamMesh = foamGraphic->GetFirstPart()->GetMesh();
+    ASSERT_NE(foamMesh, nullptr);
+    ASSERT_NE(foamMesh->GetTexture(), nullptr);
+    EXPECT_EQ(foamMesh->GetTexture()->GetName(), basegen::kFoamModel);
+    EXPECT_NE(foam->FindBehaviour(CBhvEcume::ClassRecord()->classId), nullptr);
+    framework::CVect3 bow;
+    Child(*frame, basegen::kFoamFrame)->GetPosition(&bow, -1);
+    EXPECT_FLOAT_EQ(bow.z, 0.5f * c.length) << "at the stem";
 
     CRepere* crewFrame = Child(*frame, basegen::kCrewFrame);
     CEquipe* crew = AttachedAs<CEquipe>(crewFrame);
@@ -121,7 +154,61 @@ class BoatCompositesTest : public ::testing::Test {
     EXPECT_NE(AttachedAs<CPrimitiveBox>(Child(*frame, basegen::kHullBoxFrame)), nullptr);
   }
 
+  // The player's cameras (the top frames after the boat's): aimed square, numbered below every
+  // other object of the tree in their order, each linked by a behaviour of the boat's frame.
+  static void ExpectCameras(CRepere& top, const basegen::BoatClass& c, const std::vector<std::string>& frames) {
+    std::vector<CBhvCameraLinked*> links;
+    CRepere* boatFrame = Child(top, std::string(c.name));
+    for (CBhv* b = boatFrame->GetFirstBehaviour(); b != nullptr; b = boatFrame->GetNextBehaviour()) {
+      if (b->GetClassId() == CBhvCameraLinked::ClassRecord()->classId)
+        links.push_back(static_cast<CBhvCameraLinked*>(b));
+    }
+    ASSERT_EQ(links.size(), frames.size() - 1);
+    if (links.empty()) return;
+    std::int32_t lastId = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+      CCamera* camera = AttachedAs<CCamera>(Child(top, frames[i]));
+      ASSERT_NE(camera, nullptr) << frames[i];
+      EXPECT_FLOAT_EQ(camera->GetFov(), 0.9f);
+      EXPECT_GT(camera->GetId(), lastId) << frames[i] << " after the camera before it";
+      lastId = camera->GetId();
+      EXPECT_EQ(links[i - 1]->GetLinkedId(), camera->GetId()) << frames[i];
+      framework::CVect3 direction;
+      framework::CVect3 up;
+      Child(top, frames[i])->GetAxes(&direction, &up, framework::kWorldFrame);
+      EXPECT_NEAR(framework::DotProduct(direction, up), 0.0f, 1e-5f) << frames[i] << ": a square picture";
+    }
+    // The chase camera behind and above the boat, looking ahead of it.
+    const framework::CVect3& chase = links[0]->cameraOffset;
+    const framework::CVect3& ahead = links[0]->targetOffset;
+    EXPECT_EQ((std::vector<float>{chase.x, chase.y, chase.z, ahead.x, ahead.y, ahead.z}),
+              (std::vector<float>{0.0f, 6.0f, -25.0f, 0.0f, 3.0f, 10.0f}));
+    EXPECT_LT(lastId, LowestOtherId(top)) << "the cameras hold the lowest ids of the tree";
+  }
+
+  // The lowest id of the objects attached in the frame's tree and of their behaviours and the
+  // frames' own, cameras left out.
+  static std::int32_t LowestOtherId(CRepere& frame) {
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    const auto take = [&lowest](const CObjGDB* object) {
+      if (object != nullptr && object->GetId() != 0) lowest = std::min(lowest, object->GetId());
+    };
+    for (CBhv* b = frame.GetFirstBehaviour(); b != nullptr; b = frame.GetNextBehaviour()) take(b);
+    CObjQRN* object = frame.GetAttachedObject();
+    if (object != nullptr && object->IsKindOf(CCamera::ClassRecord()->classId) == 0) {
+      take(object);
+      for (CBhv* b = object->GetFirstBehaviour(); b != nullptr; b = object->GetNextBehaviour()) take(b);
+    }
+    std::vector<CRepere*> children;
+    for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
+      children.push_back(child);
+    }
+    for (CRepere* child : children) lowest = std::min(lowest, LowestOtherId(*child));
+    return lowest;
+  }
+
   NodRef<CQRNEngine> engine;
+  std::optional<basegen::GeneratorFactory> m_factory;
   NodRef<CQRNArchiveMgr> archive;
 
  private:
@@ -156,11 +243,7 @@ TEST_F(BoatCompositesTest, EveryLevelAndClassHasItsFourBoatsOnlyThePlayersCarrie
           }
         }
         EXPECT_EQ(ChildNames(*top), expected);
-        for (std::size_t i = 1; i < expected.size(); ++i) {
-          CCamera* camera = AttachedAs<CCamera>(Child(*top, expected[i]));
-          ASSERT_NE(camera, nullptr) << expected[i];
-          EXPECT_FLOAT_EQ(camera->GetFov(), 0.9f);
-        }
+        ExpectCameras(*top, c, expected);
         std::vector<NodRef<CNod>> graphics;
         generated_boats::TakeOverGraphics(*top, graphics);
         scene->Clear();

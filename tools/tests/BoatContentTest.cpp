@@ -141,14 +141,10 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
   archive->AddRef();
   archive->OpenDefaultBase();
   ASSERT_EQ(archive->OpenBaseFolder("Expert", false), 0u);
+  // The first saved of the objects of that name: the player composite's.
   const auto load = [](CObjGDB& object, const std::string& name) {
-    for (const auto& entry : stdfs::directory_iterator("atom/ship")) {
-      const std::string title = entry.path().stem().string();
-      std::string bare = title;
-      CObjGDB::CutIdSuffix(bare);
-      if (bare == name) return object.Load(title);
-    }
-    return 1u;
+    const std::string title = generated_boats::FirstSavedTitle("atom/ship", name);
+    return title.empty() ? 1u : object.Load(title);
   };
   // The graphics read with the objects, whose creation references the objects keep for the 3-D
   // engine: released after them.

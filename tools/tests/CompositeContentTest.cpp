@@ -3,15 +3,20 @@
 // the sounds; and two runs of the generator write the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/primitives/CBhvBoundingBox.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CAmbientLight.h"
@@ -19,24 +24,31 @@
 #include "engine3d/scene/CDirectionalLight.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
+#include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
+#include "framework/services/ApplicationLinks.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
 #include "simulation/collision/CBhvCollision.h"
-#include "sound/C3DSound.h"
-#include "sound/CGenericSound.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBhvMer.h"
+#include "simulation/sea/CBouee.h"
+#include "simulation/sea/CMer.h"
 #include "simulation/weather/CBhvMeteo.h"
 #include "simulation/weather/CMeteoElt.h"
 #include "simulation/weather/CMeteoView.h"
+#include "sound/C3DSound.h"
+#include "sound/CGenericSound.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/GameFolder.h"
+#include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
 
@@ -91,11 +103,16 @@ class CompositeContentTest : public ::testing::Test {
     ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
     stdfs::current_path(Game());
     engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
+    // The game's factory, with textures that load without a render device.
+    m_factory.emplace(*engine);
+    framework::InstallObjectFactory(&*m_factory);
     archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
     archive->OpenDefaultBase();
   }
   void TearDown() override {
     archive.Reset();
+    framework::InstallObjectFactory(nullptr);
+    m_factory.reset();
     engine.Reset();
     stdfs::current_path(m_start);
   }
@@ -111,6 +128,7 @@ class CompositeContentTest : public ::testing::Test {
 
   test_support::TempFolder m_root;
   NodRef<CQRNEngine> engine;
+  std::optional<basegen::GeneratorFactory> m_factory;
   NodRef<CQRNArchiveMgr> archive;
 
  private:
@@ -121,9 +139,9 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(ChildNames(*top), (std::vector<std::string>{"soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
-                                                        "Lumiere ambiante", "Meteo", "Zone derive", "Courant",
-                                                        "Depart", "Ambiance"}));
+  EXPECT_EQ(ChildNames(*top),
+            (std::vector<std::string>{"Mer", "Bouee", "soleil", "Ciel", "Ile", "Rocher", "Lumiere soleil",
+                                      "Lumiere ambiante", "Meteo", "Zone derive", "Courant", "Depart", "Ambiance"}));
   for (const char* scenery : {"soleil", "Ciel", "Ile", "Rocher"}) {
     CObjQRN* decor = Child(*top, scenery)->GetAttachedObject();
     ASSERT_NE(decor, nullptr) << scenery;
@@ -152,6 +170,40 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_EQ(trigger->GetMessageId(), EMSG_SOUND_EVENT);
   EXPECT_EQ(trigger->GetWatchCategory(), basegen::kBoatCategory);
   EXPECT_EQ(trigger->GetReceiverIds().size(), 1u);
+}
+
+TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBuoy) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  auto* sea = dynamic_cast<CMer*>(Child(*top, "Mer")->GetAttachedObject());
+  ASSERT_NE(sea, nullptr);
+  EXPECT_EQ(CMer::GetActiveSea(), sea);
+  ASSERT_NE(sea->GetBehaviour(), nullptr);
+  EXPECT_FLOAT_EQ(sea->GetBehaviour()->GetAmplitude(), 1.0f);
+  EXPECT_EQ(sea->GetBehaviour()->crestColour, (CBhvMer::Colour{192, 192, 255}));
+  ASSERT_EQ(sea->GetGraphicCount(), 1);
+  auto* graphic = dynamic_cast<CObjGFX*>(sea->GetGraphic(0));
+  ASSERT_NE(graphic, nullptr);
+  ASSERT_NE(graphic->GetFirstPart(), nullptr);
+  ASSERT_NE(graphic->GetFirstPart()->GetMesh(), nullptr);
+  const CTexRAM* water = graphic->GetFirstPart()->GetMesh()->GetTexture();
+  ASSERT_NE(water, nullptr) << "the grid is drawn with the water texture";
+  EXPECT_EQ(water->GetName(), "mer");
+  // The rings lie flat on the water around the sea's frame.
+  const auto grid = graphic->GetFirstPart()->GetMesh()->GetVertices();
+  ASSERT_FALSE(grid.empty());
+  const auto [left, right] = std::minmax_element(grid.begin(), grid.end(), [](auto& a, auto& b) { return a.x < b.x; });
+  const auto [back, front] = std::minmax_element(grid.begin(), grid.end(), [](auto& a, auto& b) { return a.z < b.z; });
+  const auto [low, high] = std::minmax_element(grid.begin(), grid.end(), [](auto& a, auto& b) { return a.y < b.y; });
+  EXPECT_NEAR(left->x + right->x, 0.0f, 1.0f);
+  EXPECT_NEAR(back->z + front->z, 0.0f, 1.0f);
+  EXPECT_GT(right->x - left->x, 40000.0f) << "out to the horizon ring";
+  EXPECT_LT(high->y - low->y, 5.0f);
+  auto* buoy = Child(*top, "Bouee")->GetAttachedObject();
+  ASSERT_NE(dynamic_cast<CBouee*>(buoy), nullptr);
+  EXPECT_NE(buoy->FindBehaviour(CBhvAssiette::ClassRecord()->classId), nullptr);
+  EXPECT_EQ(buoy->GetGraphicCount(), 1);
 }
 
 TEST_F(CompositeContentTest, TheSiteStartsItsHornAtTheRaceStartAndItsAmbienceLooped) {
@@ -229,6 +281,9 @@ TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
     framework::CVect3 up;
     frame->GetAxes(&direction, &up, framework::kWorldFrame);
     EXPECT_GT(direction.z, 0.9f) << "it looks up the course, at the start line";
+    // A frame keeps the axes it is given: an up leaning on the direction shears the picture.
+    EXPECT_NEAR(framework::DotProduct(direction, up), 0.0f, 1e-5f) << "its up is square to its direction";
+    EXPECT_GT(up.y, 0.9f);
     // It loops along a path of five keys, 6 s apart.
     auto* animation = static_cast<CBhvAnimation*>(object->FindBehaviour(CBhvAnimation::ClassRecord()->classId));
     ASSERT_NE(animation, nullptr);

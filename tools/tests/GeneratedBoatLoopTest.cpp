@@ -16,7 +16,6 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
-#include "engine3d/scene/CScene.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CGroupMsg.h"
 #include "framework/time/GameClock.h"
@@ -64,9 +63,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     simulation::SetDriftSeed(1);
   }
   void TearDown() override {
-    if (m_scene) m_scene->Clear();
-    m_scene.Reset();
-    m_graphics.clear();
+    m_composite.Release();
     world->RemoveAllChildFrames();
     m_hulls.clear();
     m_archive->Release();
@@ -74,14 +71,10 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     generated_boats::ClearGameState();
     stdfs::current_path(m_start);
   }
-  // Loads the boat object named `name` of the open base.
+  // Loads the (player's) boat object named `name` of the open base.
   static std::uint32_t LoadBoat(CBateau& boat, const std::string& name) {
-    for (const auto& entry : stdfs::directory_iterator("atom/ship")) {
-      std::string bare = entry.path().stem().string();
-      CObjGDB::CutIdSuffix(bare);
-      if (bare == name) return boat.Load(entry.path().stem().string());
-    }
-    return 1;
+    const std::string title = generated_boats::FirstSavedTitle("atom/ship", name);
+    return title.empty() ? 1u : boat.Load(title);
   }
   // The generated "acup" boat on a frame of the world at that heading and place, its ship
   // movement active; the frame holds it.
@@ -99,30 +92,20 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     world->AddChildFrame(frame);
     frame->Release();
     frame->SetPosition(at, framework::kWorldFrame, false);
-    // Ship movement first, then the collision and rules-feed behaviours this test leaves off.
-    EXPECT_EQ(boat->GetBehaviourCount(), 3);
+    // Ship movement first, then the floating, collision, rules-feed and wake behaviours this test
+    // leaves off.
+    EXPECT_EQ(boat->GetBehaviourCount(), 5);
     boat->ActivateBehaviour(boat->GetFirstBehaviour());
     return boat;
   }
-  // The boat of the player composite "acupPlayer", read into a new scene, its ship movement
-  // active (the collision and rules-feed behaviours after it left off); null on failure.
+  // The boat of the player composite "acupPlayer", its ship movement active (the floating,
+  // collision, rules-feed and wake behaviours after it left off); null on failure.
   CBateau* LoadPlayerComposite() {
-    m_scene = NodRef<CScene>::Adopt(new CScene());
-    m_scene->CreateFromName("Scene");
-    if (m_scene->Load("acupPlayer") != 0 || m_scene->GetContainer() == nullptr) return nullptr;
-    CRepere* top = m_scene->GetContainer();
-    generated_boats::TakeOverGraphics(*top, m_graphics);
-    for (CRepere* child = top->GetFirstChildFrame(); child != nullptr; child = top->GetNextChildFrame()) {
-      CObjQRN* object = child->GetAttachedObject();
-      if (child->GetName() != "acup" || object == nullptr || object->IsKindOf(CBateau::ClassRecord()->classId) == 0) {
-        continue;
-      }
-      auto* boat = static_cast<CBateau*>(object);
-      EXPECT_EQ(boat->GetBehaviourCount(), 3);
-      boat->ActivateBehaviour(boat->GetFirstBehaviour());
-      return boat;
-    }
-    return nullptr;
+    CBateau* boat = m_composite.Load("acup");
+    if (boat == nullptr) return nullptr;
+    EXPECT_EQ(boat->GetBehaviourCount(), 5);
+    boat->ActivateBehaviour(boat->GetFirstBehaviour());
+    return boat;
   }
   // One frame: the weather's behaviours, then each boat's.
   void Frame(const std::vector<CBateau*>& boats) {
@@ -169,8 +152,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
  private:
   std::vector<NodRef<CNod>> m_hulls;
   stdfs::path m_start;
-  NodRef<CScene> m_scene;
-  std::vector<NodRef<CNod>> m_graphics;
+  generated_boats::PlayerComposite m_composite;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {
