@@ -153,13 +153,12 @@ NodRef<CNod> CQRNEngine::AcquireHudTexture(std::string_view name) {
 
 void CQRNEngine::ClearSceneRegistries() {
   CObjGDB::ClearRegistry();
-  // SEAM(simulation): CBateau::ClearBoats
+  CBateau::ClearBoats();
   CObjQRN::ClearRegistry();
   ClearCameraRegistry();
   CLight::ClearRegistry();
   CTexRAM::ClearRegistry();
   CSound::ClearRegistry();
-  CBateau::ClearBoats();
   PatchRegistry().Clear();
 }
 

@@ -37,6 +37,10 @@ class CBateau;
 class CGMCamera;
 class CQRNArchiveMgr;
 
+namespace app::detail {
+struct ScreenPoint;
+}  // namespace app::detail
+
 namespace platform {
 class InputSource;
 class Window;
@@ -200,6 +204,8 @@ class CQRNEngine : public CQRNMainEngine,
   void RenderLoading() override;
   // The 2-D layer of a drawn frame.
   void DrawHud();
+  void DrawBoatNames();
+  void PlaceBoatFlag(ContextInfoLink& context, const CBateau& boat, const app::detail::ScreenPoint& at);
   // The time trial's timers: the run time kept while the player's run is not complete.
   void DrawRaceTimers();
   // The start countdown of the current course ("TIME|<seconds>") and, once, "GO" when it starts.
@@ -369,6 +375,7 @@ class CQRNEngine : public CQRNMainEngine,
   int LoadRaceComposites(CPartie& session);
   void LoadFlyby(CPartie& session);
   void AddRaceBoats(CPartie& session);
+  void IdentifyPlayerBoat(const CPartie& session, CBateau& boat, SessionRole role);
   void SetUpTimeTrial(CPartie& session);
   void AttachListener();
   // The session's best-run file: "<flags><site>Record.RCD" in the recording folder.

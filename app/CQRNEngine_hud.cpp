@@ -1,12 +1,15 @@
 // CQRNEngine: the HUD's 2-D layer of a drawn frame: the start countdown, the overlays and the sun's
-// lens flare; the names over the boats, the race timers, texts and chat wait for their subsystems.
+// lens flare and the flags over the boats; the names, the race timers, texts and chat wait for the
+// front end.
 #include "app/CQRNEngine.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "app/detail/BoatLabels.h"
 #include "app/detail/LensFlare.h"
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
@@ -17,6 +20,7 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 #include "race/RacePublic.h"
+#include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
 
 namespace {
@@ -50,11 +54,7 @@ ContextMessage StartMessage(const char* text, std::string secondText, const std:
 void CQRNEngine::DrawHud() {
   CRenderVirtual& device = *m_device;
   device.Begin2D();
-  if (GetShowBoatNames()) {
-    if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
-    device.SetBlendMode(kTranslucentTexture);
-    // SEAM(simulation): CBateau::GetBoatCount, CBateau::GetBoat (the names and flags over the boats)
-  }
+  DrawBoatNames();
   DrawRaceTimers();
   // SEAM(frontend): CContextInfo::AddFrameText (the fly-by's site and escape texts, the laps)
   DrawCountdown();
@@ -62,6 +62,38 @@ void CQRNEngine::DrawHud() {
   // SEAM(frontend): CChatInGame (the chat line and its history)
   device.SetBlendMode(0);
   DrawLensFlare();
+}
+
+// The names and country flags over the boats in front of the camera, within its depth range.
+void CQRNEngine::DrawBoatNames() {
+  if (!GetShowBoatNames()) return;
+  ContextInfoLink* context = m_contextInfo;
+  if (context != nullptr) context->HideFlags();
+  m_device->SetBlendMode(kTranslucentTexture);
+  CGMCamera* camera = app::detail::CurrentEngineCamera();
+  if (camera == nullptr) return;
+  camera->BuildViewProjection();
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+    CBateau* boat = CBateau::GetBoat(i);
+    if (boat->GetFrame() == nullptr) continue;
+    framework::CVect3 position;
+    boat->GetFrame()->GetPosition(&position, framework::kWorldFrame);
+    const std::optional<app::detail::ScreenPoint> at = app::detail::ProjectToScreen(*camera, position);
+    if (!at || at->depth <= camera->GetNearDistance() || at->depth >= camera->GetFarDistance()) continue;
+    // SEAM(frontend): DrawGridTextClipped (the upper-case display name with the large font at
+    // (800 / width x + 25, 600 / height y), characters 14 x 10, spacing 1, colour (255, 180, 110, 255))
+    if (context != nullptr) PlaceBoatFlag(*context, *boat, *at);
+  }
+}
+
+// The boat's flag just after its name, shown only when wholly on the screen and the boat upright.
+void CQRNEngine::PlaceBoatFlag(ContextInfoLink& context, const CBateau& boat, const app::detail::ScreenPoint& at) {
+  const std::optional<float> spriteWidth = context.GetBoatFlagWidth(boat);
+  if (!spriteWidth) return;
+  const app::detail::FlagPlace place =
+      app::detail::FlagAfterName(at, boat.GetDisplayName().size(), static_cast<float>(m_device->GetWidth()),
+                                 static_cast<float>(m_device->GetHeight()));
+  if (app::detail::FlagFits(place, *spriteWidth) && !boat.IsCapsized()) context.ShowBoatFlag(boat, place.u, place.v);
 }
 
 void CQRNEngine::DrawRaceTimers() {

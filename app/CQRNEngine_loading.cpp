@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "app/detail/BoatLabels.h"
 #include "engine3d/overlay2d/CVertex2D.h"
-#include "engine3d/scene/CCamera.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/time/GameClock.h"
 #include "platform/random/Random.h"
@@ -97,11 +97,7 @@ void CQRNEngine::AnimateCup() {
 }
 
 void CQRNEngine::DrawCupGlints() {
-  CCamera* current = ::GetCurrentCamera();
-  // Cameras are made as the engine-side kind.
-  auto* camera = current != nullptr && current->IsKindOf(CGMCamera::ClassRecord()->classId) != 0
-                     ? static_cast<CGMCamera*>(current)
-                     : nullptr;
+  CGMCamera* camera = app::detail::CurrentEngineCamera();
   CRepere* frame = m_cup ? CRepere::FromLink(m_cup->GetFrame()) : nullptr;
   if (camera == nullptr || frame == nullptr) return;
   framework::CVect3 cup;
@@ -136,14 +132,10 @@ void CQRNEngine::DrawCupGlints() {
 // A white cross at the point's place on the screen, brightening over the first quarter of the
 // flash and fading over the rest.
 void CQRNEngine::DrawGlint(const CGMCamera& camera, const framework::CVect3& point, float elapsed, float duration) {
-  const framework::CMat4& m = camera.GetViewProjection();
-  const auto plane = [&point](const framework::CVect4& row) {
-    return row.x * point.x + row.y * point.y + row.z * point.z + row.w;
-  };
-  const float w = plane(m[3]);
-  if (w == 0.0f) return;
-  const float x = plane(m[0]) / w * camera.GetViewWidth() + camera.GetViewX();
-  const float y = plane(m[1]) / w * camera.GetViewHeight() + camera.GetViewY();
+  const std::optional<app::detail::ScreenPoint> screen = app::detail::ProjectToScreen(camera, point);
+  if (!screen) return;
+  const float x = screen->x;
+  const float y = screen->y;
   CRenderVirtual& device = *m_device;
   device.SetShadeMode(CRenderVirtual::kShadeTextured);
   device.BindTexture(CTexRAM::FromNode(m_hudTextures[kLensFlareSlot].Get()));

@@ -194,8 +194,10 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
     session.SetPlayerBoatObject(player);
     player->SetQuality(0);
     player->Draw();
-    // SEAM(simulation): CBateau::SetDisplayName, CBateau::SetCountry, the player and lobby ids
     if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
+    if (player->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
+      IdentifyPlayerBoat(session, *static_cast<CBateau*>(player), role);
+    }
     if (role == SessionRole::kHost) network->RegisterNetObject(player, 0, kPlayerNetId);
   }
   SetProgress(0.75f, 0.0f);
@@ -211,6 +213,21 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
       network->RegisterNetObject(boat, 0, kComputerNetIdBase + static_cast<std::uint32_t>(j));
     }
   }
+}
+
+// The player's name on the boat, its country flag in a networked race other than a time trial,
+// and on the network the local player's name, the host's boat also the local player's ids.
+void CQRNEngine::IdentifyPlayerBoat(const CPartie& session, CBateau& boat, SessionRole role) {
+  boat.SetDisplayName(session.GetPlayerName().c_str());
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  if (network == nullptr || role == SessionRole::kNone) return;
+  if (session.GetGameType() != CPartie::kTimeTrial) boat.SetCountry(session.GetFlagId(), session.GetCountry());
+  if (role == SessionRole::kHost) {
+    const std::uint32_t local = network->GetLocalPlayerId();
+    boat.SetNetPlayerId(static_cast<int>(local));
+    boat.SetLobbyPlayerId(network->GetPlayerLobbyId(local));
+  }
+  boat.SetDisplayName(network->GetPlayerName().c_str());
 }
 
 // Step 17: the ghost and the best time of a time trial, and the console shown.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,11 @@ class ContextInfoLink : public OverlayLink {
   virtual void HideFlags() = 0;
   // Drops the boats' country flags.
   virtual void ClearFlags() = 0;
+  // The boat's flag sprite (GetBoatFlag): its width, a fraction of the screen width; nothing when
+  // the boat has none.
+  virtual std::optional<float> GetBoatFlagWidth(const CNod& boat) = 0;
+  // Shows the boat's flag sprite with its top-left corner at (u, v), fractions of the screen.
+  virtual void ShowBoatFlag(const CNod& boat, float u, float v) = 0;
 };
 
 // The menu manager (CMenuManager).

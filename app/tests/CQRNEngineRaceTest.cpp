@@ -1,7 +1,8 @@
 // The race hooks: the loading progress of a race load with computer-steered boats, the loading
 // screen that ends two frames after it, an unloadable race composite, and load-unload-restart
 // cycles that leave the registries as they found them; the course's start delay, countdown and laps
-// agreed at the load, and "GO" on the HUD once the course starts.
+// agreed at the load, the player's boat named from its session, and "GO" on the HUD once the course
+// starts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "framework/nod/CNodList.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
+#include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
 
 namespace engine_test {
@@ -115,6 +117,50 @@ TEST_F(CourseLoadTest, ATimeTrialStartsAtOnceWithoutACountdownAndSailsAtLeastOne
   EXPECT_TRUE(course->HasNoCountdown());
   EXPECT_EQ(course->GetLaps(), 1);
   EXPECT_EQ(engine->session->GetLaps(), 1);
+}
+
+// The player's boat as the load names it: the session's player name alone, or on the network the
+// network's player name, the country flag outside a time trial and, on the host, the local
+// player's ids.
+TEST_F(RaceHooksTest, ThePlayersBoatTakesTheNamesCountryAndIdsOfItsSession) {
+  struct Case {
+    const char* name;
+    SessionRole role;
+    std::int32_t gameType;
+    const char* displayName;
+    int country;
+    int playerId;
+    int lobbyId;
+  };
+  constexpr std::int32_t kFleet = 1;
+  for (const Case& c :
+       {Case{"alone", SessionRole::kNone, kFleet, "Skipper", CBateau::kNoCountry, -1, -1},
+        Case{"client", SessionRole::kClient, kFleet, "Netname", 5, -1, -1},
+        Case{"host", SessionRole::kHost, kFleet, "Netname", 5, 7, 42},
+        Case{"host of a time trial", SessionRole::kHost, CPartie::kTimeTrial, "Netname", CBateau::kNoCountry, 7, 42}}) {
+    SCOPED_TRACE(c.name);
+    NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+    engine->network->SetSession(c.role, 2, 2);
+    engine->network->SetLocalPlayer(7, 42);
+    engine->network->SetDefaultPlayerName("Netname");
+    engine->session->compositesLoad = true;
+    engine->session->SetCompositePath("");
+    engine->session->SetRaceFlags(0x13);
+    engine->session->SetGameType(c.gameType);
+    engine->session->SetPlayerName("Skipper");
+    engine->session->SetCountry(5);
+    engine->session->makeBoat = [&boat](std::uint32_t flags, int index) -> CObjQRN* {
+      return flags == 0x13 && index != 0 ? boat.Get() : nullptr;
+    };
+    ASSERT_EQ(engine->LoadRace(), 0);
+    EXPECT_EQ(engine->session->GetPlayerBoatObject(), boat.Get());
+    EXPECT_EQ(boat->GetDisplayName(), c.displayName);
+    EXPECT_EQ(boat->GetCountry(), c.country);
+    EXPECT_EQ(boat->GetNetPlayerId(), c.playerId);
+    EXPECT_EQ(boat->GetLobbyPlayerId(), c.lobbyId);
+    engine->session->SetPlayerBoatObject(nullptr);
+    EXPECT_EQ(engine->UnloadRace(false), 0);
+  }
 }
 
 }  // namespace

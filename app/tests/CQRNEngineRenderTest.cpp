@@ -1,13 +1,18 @@
 // The drawn frame through a recording device: nothing while the window is inactive; the passes'
 // depth modes, the HUD and the present in their order; the sun's lens flare (six quads when the
-// sun is on the screen, none with a clipped corner or off the screen).
+// sun is on the screen, none with a clipped corner or off the screen); the country flags after the
+// names of the boats in front of the camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "app/detail/BoatLabels.h"
 #include "app/detail/LensFlare.h"
+#include "app/tests/BoatOnFrame.h"
 #include "app/tests/EngineTestDoubles.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CameraRegistry.h"
 
 namespace engine_test {
 namespace {
@@ -49,6 +54,87 @@ TEST_F(RenderPassesTest, AFrameDrawsThePassesThenTheHudThenPresents) {
   const auto begin2d = std::find(draws.begin(), draws.end(), "Begin2D");
   EXPECT_NE(std::find(begin2d, draws.end(), "2DState 0 0"), draws.end());
   EXPECT_GE(std::count(log.begin(), log.end(), "radar.Render"), 1);
+}
+
+// The current camera on its own frame at the origin, the boat names shown, and boats named "Ann"
+// placed along the camera's view axis.
+class BoatFlagsTest : public RenderPassesTest {
+ protected:
+  void SetUp() override {
+    RenderPassesTest::SetUp();
+    eye->AddRef();
+    camera->AddRef();
+    camera->AttachToFrame(eye);
+    ASSERT_TRUE(RegisterCamera(camera));
+    ASSERT_TRUE(SetCurrentCamera(camera));
+    camera->SetFov(1.0f);
+    camera->SetViewport(0.0f, 0.0f, 1024.0f, 768.0f);
+    camera->GetAxes(&ahead, &up, framework::kWorldFrame);
+    engine->ShowBoatNames(true);
+  }
+  void TearDown() override {
+    UnregisterCamera(camera);
+    eye->Release();
+    RenderPassesTest::TearDown();
+  }
+  // A registered boat at that distance along the view axis (negative: behind the camera), with a
+  // flag sprite of that width unless it is negative.
+  CBateau* Boat(BoatOnFrame& holder, float distance, float flagWidth) {
+    holder.frame->SetPosition(ahead * distance, framework::kWorldFrame, false);
+    holder.boat->SetDisplayName("Ann");
+    holder.boat->RegisterBoat();
+    if (flagWidth >= 0.0f) Context().flagWidths[holder.boat] = flagWidth;
+    return holder.boat;
+  }
+  FakeContextInfo& Context() { return *static_cast<FakeContextInfo*>(engine->GetContextInfo()); }
+
+  CGMRepere* eye = new CGMRepere();
+  CGMCamera* camera = new CGMCamera();
+  framework::CVect3 ahead;
+  framework::CVect3 up;
+};
+
+TEST_F(BoatFlagsTest, OnlyAnUprightBoatAheadWithAFlagThatFitsShowsItJustAfterItsName) {
+  BoatOnFrame shown, behind, capsized, noFlag, tooWide, beyondFar;
+  const CBateau* expected = Boat(shown, 50.0f, 0.05f);
+  Boat(behind, -50.0f, 0.05f);
+  Boat(capsized, 50.0f, 0.05f)->SetCapsized(true, true);
+  Boat(noFlag, 50.0f, -1.0f);
+  Boat(tooWide, 50.0f, 0.5f);
+  Boat(beyondFar, CGMCamera::kFarDistance + 100.0f, 0.05f);
+  log.clear();
+  engine->Run();
+  EXPECT_GE(std::count(log.begin(), log.end(), "context.HideFlags"), 1)
+      << "every flag is hidden before the boats show theirs";
+  ASSERT_EQ(Context().shownFlags.size(), 1u);
+  const FakeContextInfo::ShownFlag& flag = Context().shownFlags[0];
+  EXPECT_EQ(flag.boat, expected);
+  // At the screen's centre: three characters and the gap after the middle, a flag's height above it.
+  EXPECT_NEAR(flag.u, 3 * 0.0175f + 0.03125f + 0.5f, 1e-3f);
+  EXPECT_NEAR(flag.v, 0.5f - 0.02666667f, 1e-3f);
+}
+
+TEST_F(BoatFlagsTest, WithTheNamesHiddenNoFlagIsShown) {
+  BoatOnFrame shown;
+  Boat(shown, 50.0f, 0.05f);
+  engine->ShowBoatNames(false);
+  engine->Run();
+  EXPECT_TRUE(Context().shownFlags.empty());
+}
+
+TEST(BoatFlagPlaceTest, AFlagFitsOnlyWhollyOnTheScreen) {
+  struct Case {
+    float u;
+    float v;
+    bool fits;
+  };
+  constexpr float kWidth = 0.25f;
+  for (const Case& c :
+       {Case{0.0f, 0.0f, true}, Case{0.75f, 1.0f - app::detail::kFlagHeight, true}, Case{-0.01f, 0.5f, false},
+        Case{0.76f, 0.5f, false}, Case{0.5f, -0.01f, false}, Case{0.5f, 0.99f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.u << ", " << c.v);
+    EXPECT_EQ(app::detail::FlagFits(app::detail::FlagPlace{c.u, c.v}, kWidth), c.fits);
+  }
 }
 
 // A device that counts quads, at 640 x 480.

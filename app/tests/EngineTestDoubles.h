@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -61,6 +62,13 @@ class FakeNetwork : public CDPlayQRNEngine {
   void SetMaxPlayers(int count) override {
     CDPlayQRNEngine::SetMaxPlayers(count);
     Note("network.SetMaxPlayers " + std::to_string(count));
+  }
+  // The local player: the record of that id (added when missing) with that lobby id.
+  void SetLocalPlayer(std::uint32_t id, std::int32_t lobbyId) {
+    CNodDPPlayer* record = FindPlayer(id);
+    if (record == nullptr) record = AddPlayer(id, "player");
+    record->lobbyId = lobbyId;
+    m_localPlayerId = id;
   }
   // A session of `players` player records with this role and maximum.
   void SetSession(SessionRole role, int players, int maxPlayers) {
@@ -144,6 +152,7 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     return makeBoat ? makeBoat(flags, index) : nullptr;
   }
   CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
+  int LoadComposite(const char* path) override { return compositesLoad ? 1 : CPartie::LoadComposite(path); }
   void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
   int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
@@ -172,6 +181,8 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   std::vector<std::string> chatLines;
   CBateau* playerBoat = nullptr;
   ChatLink* chat = nullptr;
+  // Every composite counts as loaded, none is read.
+  bool compositesLoad = false;
   bool indicatorsVisible = false;
   // The boats asked for: "flags index".
   std::vector<std::string> boats;
@@ -300,8 +311,21 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
     Note("Post " + message.text + " | " + message.secondText);
     messages.push_back(message);
   }
+  std::optional<float> GetBoatFlagWidth(const CNod& boat) override {
+    const auto found = flagWidths.find(&boat);
+    return found != flagWidths.end() ? std::optional<float>(found->second) : std::nullopt;
+  }
+  void ShowBoatFlag(const CNod& boat, float u, float v) override { shownFlags.push_back({&boat, u, v}); }
   std::uint32_t messageFlags = 0x55;
   std::vector<ContextMessage> messages;
+  // The boats with a flag sprite, and its width (a fraction of the screen width).
+  std::map<const CNod*, float> flagWidths;
+  struct ShownFlag {
+    const CNod* boat;
+    float u;
+    float v;
+  };
+  std::vector<ShownFlag> shownFlags;
 };
 
 // The menu manager: the F1 page opens and closes as the fields say.

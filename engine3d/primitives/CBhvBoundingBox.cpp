@@ -47,7 +47,6 @@ bool IsWatchedBoat(CObjQRN* object, std::int32_t category) {
   if (object == nullptr || object->GetCategory() != category || object->IsKindOf(kBoatClassId) == 0) {
     return false;
   }
-  // SEAM(simulation): CBateau::IsExcludedFromBoxWatch (read through engine3d::BoxWatchLink once the boat implements it)
   const auto* watch = dynamic_cast<const engine3d::BoxWatchLink*>(object);
   return watch == nullptr || !watch->IsExcludedFromBoxWatch();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/Engine3dLinks.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CObjQRN.h"
@@ -40,7 +41,7 @@ struct CManoeuvreBateau {
 // messages here; set-up in CBateau_init.cpp, the file in CBateau_chunks.cpp, the step in
 // CBateau_physics.cpp, the wind shadow in CBateau_shadow.cpp, the commands in
 // CBateau_commands.cpp, the spinnaker in CBateau_spinnaker.cpp, the VMG table in CBateau_vmg.cpp.
-class CBateau : public CObjQRN {
+class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
  public:
   // Spinnaker states and manoeuvres (spiCurrent, the manoeuvre table's kinds).
   enum Spinnaker : int {
@@ -318,7 +319,7 @@ class CBateau : public CObjQRN {
   void SetCameraRefresh(bool refresh) { m_cameraRefresh = refresh ? 1 : 0; }
   bool TakeCameraRefresh();
   // Keeps the boat out of bounding-box watch lists.
-  bool IsExcludedFromBoxWatch() const { return m_noBoxWatch != 0; }
+  bool IsExcludedFromBoxWatch() const override { return m_noBoxWatch != 0; }
   void SetExcludedFromBoxWatch(bool excluded) { m_noBoxWatch = excluded ? 1 : 0; }
   // The time-trial ghost.
   bool IsGhost() const { return m_ghost != 0; }

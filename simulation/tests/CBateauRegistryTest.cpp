@@ -1,9 +1,11 @@
 // The boat registry: automatic keys for boats without an id, ids kept once, walks in key order,
-// boats leaving when they go; display and sail model names cut to their buffers.
+// boats leaving when they go; display and sail model names cut to their buffers; box watches leaving
+// out the boats flagged so.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine3d/primitives/CBhvBoundingBox.h"
 #include "simulation/tests/SimulationTestSupport.h"
 
 namespace simulation_test {
@@ -82,6 +84,21 @@ TEST_F(RegistryTest, TheFieldsOtherPiecesKeepOnTheBoat) {
   EXPECT_FALSE(boat->TakeCameraRefresh());
   boat->SetKindFlags(0x13);
   EXPECT_EQ(boat->GetKindFlags(), 0x13u);
+}
+
+TEST_F(RegistryTest, ABoxWatchOfTheBoatsCategoryLeavesOutABoatFlaggedExcluded) {
+  CBateau* kept = BoatOnFrame(0.0f, "kept");
+  CBateau* leftOut = BoatOnFrame(0.0f, "leftOut");
+  leftOut->SetExcludedFromBoxWatch(true);
+  for (CBateau* boat : {kept, leftOut}) CObjQRN::Register(boat);
+  NodRef<CBhvBoundingBox> watch = NodRef<CBhvBoundingBox>::Adopt(new CBhvBoundingBox());
+  watch->SetWatchCategory(kept->GetCategory());
+  ASSERT_TRUE(watch->Start());
+  ASSERT_EQ(watch->GetWatched().GetMemberCount(), 1);
+  EXPECT_EQ(watch->GetWatched().GetMember(0), kept);
+  leftOut->SetExcludedFromBoxWatch(false);
+  ASSERT_TRUE(watch->Reset());
+  EXPECT_EQ(watch->GetWatched().GetMemberCount(), 2) << "the flag is read again when the list is rebuilt";
 }
 
 }  // namespace
