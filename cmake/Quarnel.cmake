@@ -2,18 +2,30 @@
 # executable per folder registered with CTest under the folder's name, and fuzz targets
 # whose seed corpus the tests replay.
 
-# quarnel_tests(<folder> SOURCES ... LIBS ... [WRAPPER <script>]): the folder's single test
-# executable, run through the wrapper script when one is given.
+# quarnel_tests(<folder> SOURCES ... LIBS ... [WRAPPER <script>] [SHARDS <n>]): the folder's single
+# test executable, run through the wrapper script when one is given. With SHARDS the cases are
+# split among n CTest entries <folder>_1 .. <folder>_n (GoogleTest sharding), so a long suite runs
+# on several cores.
 function(quarnel_tests folder)
-  cmake_parse_arguments(ARG "" "WRAPPER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WRAPPER;SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT QUARNEL_TESTS OR NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${folder}_tests ${ARG_SOURCES})
   target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${folder} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
-  set_tests_properties(${folder} PROPERTIES
-    ENVIRONMENT "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(environment "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${folder} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
+    set_tests_properties(${folder} PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    add_test(NAME ${folder}_${number} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
+    set_tests_properties(${folder}_${number} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # quarnel_display_test(<name> FOLDER <folder> FILTER <gtest filter> [ENVIRONMENT ...]): the part

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include "app/CQRNArchiveMgr.h"
 #include "framework/io/CMainCatalog.h"
 #include "platform/fs/Fs.h"
 #include "sound/CGenericSound.h"
 #include "sound/detail/WaveImage.h"
+#include "tests/support/TempFolder.h"
 #include "tools/basegen/SoundContent.h"
 
 namespace {
@@ -21,16 +21,8 @@ namespace stdfs = std::filesystem;
 
 class SoundContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_root = stdfs::temp_directory_path() /
-             ("basegen_sound_content_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    stdfs::remove_all(m_root);
-    m_start = stdfs::current_path();
-  }
-  void TearDown() override {
-    stdfs::current_path(m_start);
-    stdfs::remove_all(m_root);
-  }
+  void SetUp() override { m_start = stdfs::current_path(); }
+  void TearDown() override { stdfs::current_path(m_start); }
   // A game folder with the base folders the sounds need and an empty name index, then the sounds.
   stdfs::path WriteGame(const std::string& name) {
     const stdfs::path game = m_root / name;
@@ -47,7 +39,7 @@ class SoundContentTest : public ::testing::Test {
     return bytes ? *bytes : std::vector<std::uint8_t>{};
   }
 
-  stdfs::path m_root;
+  test_support::TempFolder m_root;
   stdfs::path m_start;
 };
 
@@ -100,7 +92,6 @@ TEST_F(SoundContentTest, SoundObjectsLoadBackByTitleNamingTheirFiles) {
 }
 
 TEST_F(SoundContentTest, UnwritableGameFolderIsReported) {
-  stdfs::create_directories(m_root);
   ASSERT_TRUE(platform::fs::WriteFileAtomic(m_root / "game", std::string_view("not a folder")));
   std::string error;
   EXPECT_FALSE(basegen::WriteSoundContent(m_root / "game", &error));
