@@ -14,6 +14,7 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
+#include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/services/ApplicationLinks.h"
 #include "platform/fs/Fs.h"
@@ -184,6 +185,9 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
   framework::InstallObjectFactory(nullptr);
   CObjGDB::ClearRegistry();
   CObjQRN::ClearRegistry();
+  // The sails' textures stay listed by name otherwise, and a later generation in this process
+  // could not register its own of the same name.
+  CTexRAM::ClearRegistry();
 }
 
 }  // namespace
