@@ -41,15 +41,17 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The data-file kind of a Corvane model.
 constexpr int kCorvaneModelKind = 2;
 
-// The four composites of a class: the suffix of their names, whether they carry the cameras and
-// whether a computer pilot steers their boat.
+// The four composites of a class: the suffix of their names, whether they carry the cameras,
+// whether a computer pilot steers their boat and whether it races (collides and is followed by the
+// racing rules; the ghost is only moved by its replay).
 struct BoatComposite {
   std::string_view suffix;
   bool cameras;
   bool pilot = false;
+  bool races = true;
 };
 constexpr std::array<BoatComposite, 4> kComposites{
-    {{"Player", true}, {"", false}, {"IA", false, true}, {"Ghost", false}}};
+    {{"Player", true}, {"", false}, {"IA", false, true}, {"Ghost", false, false, false}}};
 
 // The player's cameras, in the boat's axes (metres; +z forward, +y up): where each sits and the
 // point it looks at.
@@ -191,24 +193,29 @@ bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::strin
   return true;
 }
 
+// A racing boat collides as a boat and the racing rules follow it. False when it refuses either.
+bool GiveRacingBehaviours(CBateau& boat) {
+  CBhvCollision* collision = Give(boat, new CBhvCollision());
+  if (collision == nullptr || Give(boat, new CBhvISAFRule()) == nullptr) return false;
+  collision->SetKind(CBhvCollision::kBoat);
+  collision->SetWreckSpeed(kBoatWreckSpeed);
+  return true;
+}
+
 // The boat's behaviours, in this order: the ship movement runs first; the boat floats where it
-// moved to (always, over the hull's length); it collides as a boat; the racing rules follow it;
-// its wake starts at the transom (the stern point lies kSternPointAft behind the offset, forward
-// is +z). False with the reason.
-bool GiveBoatBehaviours(CBateau& boat, const BoatClass& c, std::string* error) {
+// moved to (always, over the hull's length); a racing boat's collision and rules feed; its wake
+// starts at the transom (the stern point lies kSternPointAft behind the offset, forward is +z).
+// False with the reason.
+bool GiveBoatBehaviours(CBateau& boat, const BoatClass& c, bool races, std::string* error) {
   CBhvAssiette* floating = nullptr;
-  CBhvCollision* collision = nullptr;
   CBhvTraine* wake = nullptr;
   if (Give(boat, new CBhvShipMovement()) == nullptr || (floating = Give(boat, new CBhvAssiette())) == nullptr ||
-      (collision = Give(boat, new CBhvCollision())) == nullptr || Give(boat, new CBhvISAFRule()) == nullptr ||
-      (wake = Give(boat, new CBhvTraine())) == nullptr) {
+      (races && !GiveRacingBehaviours(boat)) || (wake = Give(boat, new CBhvTraine())) == nullptr) {
     *error = "the boat " + std::string(c.name) + " refused one of its behaviours";
     return false;
   }
   floating->always = 1;
   floating->SetLength(c.length);
-  collision->SetKind(CBhvCollision::kBoat);
-  collision->SetWreckSpeed(kBoatWreckSpeed);
   wake->sternOffset = -0.5f * c.length - kSternPointAft;
   return true;
 }
@@ -228,7 +235,7 @@ bool AddFoam(CRepere& boatFrame, const BoatClass& c, std::string* error) {
 
 // The boat's frame "<c>" at the origin with its children, the boat hung after them so that it
 // takes the crew of its child frame; the frame, or null.
-CRepere* AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string* error) {
+CRepere* AddBoat(CRepere& root, const BoatClass& c, bool races, Graphics& held, std::string* error) {
   const std::string name(c.name);
   CRepere* frame = AddFrame(root, name.c_str(), CVect3());
   if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return nullptr;
@@ -239,7 +246,8 @@ CRepere* AddBoat(CRepere& root, const BoatClass& c, Graphics& held, std::string*
          CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
   if (!AddFoam(*frame, c, error)) return nullptr;
   NodRef<CBateau> boat = MakeBoat(c);
-  if (!GiveBoatBehaviours(*boat, c, error) || !AddModelGraphic(*boat, name + "_coque", held, error)) return nullptr;
+  if (!GiveBoatBehaviours(*boat, c, races, error)) return nullptr;
+  if (!AddModelGraphic(*boat, name + "_coque", held, error)) return nullptr;
   Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
   Hang(*boat, name, *frame);
   return frame;
@@ -306,7 +314,7 @@ bool FillBoatComposite(CRepere& root, const BoatClass& c, const BoatComposite& c
                        Graphics& held, std::string* error) {
   Cameras cameras;
   if (composite.cameras) cameras = MakeCameras();
-  CRepere* boatFrame = AddBoat(root, c, held, error);
+  CRepere* boatFrame = AddBoat(root, c, composite.races, held, error);
   if (boatFrame == nullptr || (composite.pilot && !AddPilot(root, c, tuning, error))) return false;
   return !composite.cameras || AddCameras(root, *boatFrame, cameras, error);
 }

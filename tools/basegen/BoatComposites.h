@@ -1,7 +1,7 @@
 // BoatComposites: the four composites of every boat class in a level base: "<c>Player", "<c>",
 // "<c>IA" and "<c>Ghost", each a scene holding the boat with its ship movement, floating,
-// collision, rules feed and wake, crew, sails, hull box and bow foam in the order the game's
-// readers walk them; the player's adds its cameras, linked to the boat's frame.
+// collision, rules feed (not the ghost's) and wake, crew, sails, hull box and bow foam in the order
+// the game's readers walk them; the player's adds its cameras, linked to the boat's frame.
 #pragma once
 
 #include <array>
@@ -42,7 +42,8 @@ inline constexpr int kBoatCameras = 5;
 // base's composite/ folder and their objects into its category folders (indexed in its
 // main.cat). Each holds a top-level frame "<c>" with the boat "<c>" (drawn with its hull model,
 // textured "<c>_coque_00", with in this order its ship movement, its floating over the hull's
-// length, its collision as a boat, its rules feed and its wake) and, below it in this order, the
+// length, its collision as a boat, its rules feed and its wake; the ghost, moved by its replay,
+// neither collides nor is followed by the rules) and, below it in this order, the
 // crew "<c>_equipage" with its members "<c>_equipier_<n>" (posture slots 0-9, no graphics of
 // their own), the sails "<c>_GV" (type 3, with the mainsail box below it), "<c>_genois" (type 1)
 // and "<c>_spi" (type 2), each with its cloth animation, the hull box and the bow foam

@@ -21,8 +21,8 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/MessageIds.h"
 #include "framework/services/ApplicationLinks.h"
+#include "simulation/collision/CBhvCollision.h"
 #include "simulation/sea/CBhvMer.h"
-#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CDecors.h"
 #include "simulation/sea/CMer.h"
 #include "sound/CGenericSound.h"
@@ -75,11 +75,11 @@ constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
 // The sea at the origin on the ring-grid model, its texture repeating every 100 m (the placement
-// spans the grid's 50 km), and a floating buoy near the start.
+// spans the grid's 50 km), and a floating buoy near the start, an obstacle to the boats.
 constexpr char kSeaFrame[] = "Mer";
 constexpr char kSeaModel[] = "mer";
 constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 500.0f, 500.0f};
-constexpr Placed kFloatingBuoy{"Bouee", "bouee_rouge", {40.0f, 0.0f, 120.0f}};
+constexpr Placed kFloatingBuoy{"Bouee", kMarkModel, {40.0f, 0.0f, 120.0f}};
 
 // Under the rock (at its world position): the zone, its corners relative to the rock, and beside
 // it the sound the zone's behaviour plays when a boat enters.
@@ -99,7 +99,7 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
 }
 
 // The sea: its model's graphic, textured, and its surface behaviour with the default waves and
-// colours.
+// colours; then the buoy floating on it.
 bool AddSea(CRepere& root) {
   CRepere* frame = AddFrame(root, kSeaFrame, CVect3());
   if (frame == nullptr) return false;
@@ -109,10 +109,7 @@ bool AddSea(CRepere& root) {
   if (sea->GetBehaviour() == nullptr || part == nullptr) return false;
   Texture(*sea, kSeaModel);
   part->SetMeshPlacement(kSeaTexturePlacement);
-  CRepere* buoy = AddFrame(root, kFloatingBuoy.frame, kFloatingBuoy.position);
-  if (buoy == nullptr) return false;
-  Attach(new CBouee(), kFloatingBuoy.model, buoy);
-  return true;
+  return AddBuoy(root, kFloatingBuoy.frame, kFloatingBuoy.model, kFloatingBuoy.position, CBhvCollision::kObstacle);
 }
 
 // The sun's sheet is seen from its front only, the side its local y axis points to: turned so

@@ -19,7 +19,8 @@ inline constexpr int kBoatCategory = 3;
 // Writes, each through the game's own scene writer with the base that loads it open (objects in
 // that base's folders, ids in its main.cat):
 // - kSiteBase/composite/Auckland2.qrn: the sea "Mer" on the model "mer" with its surface behaviour
-//   (amplitude 1, the default colours) and a floating buoy "Bouee", the scenery "soleil" (its
+//   (amplitude 1, the default colours) and a floating buoy "Bouee" colliding as an obstacle (kind
+//   0, its box "Bouee boite" on its first child frame), the scenery "soleil" (its
 //   sheet facing the origin), "Ciel", "Ile" and "Rocher" on the site's models, the lights
 //   "Lumiere soleil" (directional) and "Lumiere ambiante" (ambient), and under "Rocher" a box
 //   "Zone rocher" whose bounding-box behaviour sends EMSG_SOUND_EVENT to the sound "Alerte" beside

@@ -16,6 +16,7 @@
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
 #include "simulation/collision/CBhvCollision.h"
+#include "simulation/sea/CBouee.h"
 #include "sound/C3DSound.h"
 #include "sound/CGenericSound.h"
 #include "tools/basegen/AttachObject.h"
@@ -27,10 +28,13 @@ namespace {
 using framework::CVect3;
 
 // The rock model is a tube of about 24 m radius and 30 m height standing on the water.
-constexpr char kRockHull[] = "Coque rocher";
-constexpr CVect3 kRockMax{24.0f, 30.0f, 24.0f};
-constexpr CVect3 kRockMin{-24.0f, -5.0f, -24.0f};
-constexpr float kObstacleWreckSpeed = 10.0f;
+constexpr CollisionBox kRockHull{"Coque rocher", {24.0f, 30.0f, 24.0f}, {-24.0f, -5.0f, -24.0f}};
+// A buoy's box: 3 m on a side, its foot at the water.
+constexpr CVect3 kBuoyMax{1.5f, 3.0f, 1.5f};
+constexpr CVect3 kBuoyMin{-1.5f, 0.0f, -1.5f};
+constexpr char kBuoyBoxSuffix[] = " boite";
+// A boat touching an obstacle harder than this (m/s) is wrecked.
+constexpr float kWreckSpeed = 10.0f;
 constexpr char kHornFrame[] = "Depart";
 constexpr char kAmbienceFrame[] = "Ambiance";
 // The fly-by circles the course's middle at this distance, rising and falling between 40 and 80 m.
@@ -62,15 +66,27 @@ bool AddKey(CRepere& pathFrame, std::uint32_t timeMs, const CVect3& position) {
 
 }  // namespace
 
-bool AddRockCollision(CRepere& rock, CObjQRN& rockObject, const CVect3& at) {
-  CRepere* hullFrame = AddFrame(rock, kRockHull, at);
-  if (hullFrame == nullptr) return false;
-  Attach(new CPrimitiveBox(), kRockHull, hullFrame)->SetBox(kRockMax, kRockMin);
-  CBhvCollision* collision = Give(rockObject, new CBhvCollision());
+bool AddCollision(CRepere& frame, CObjQRN& object, const CVect3& at, const CollisionBox& box, std::int32_t kind) {
+  CRepere* boxFrame = AddFrame(frame, box.name, at);
+  if (boxFrame == nullptr) return false;
+  Attach(new CPrimitiveBox(), box.name, boxFrame)->SetBox(box.max, box.min);
+  CBhvCollision* collision = Give(object, new CBhvCollision());
   if (collision == nullptr) return false;
-  collision->SetKind(CBhvCollision::kObstacle);
-  collision->SetWreckSpeed(kObstacleWreckSpeed);
+  collision->SetKind(kind);
+  collision->SetWreckSpeed(kWreckSpeed);
   return true;
+}
+
+bool AddRockCollision(CRepere& rock, CObjQRN& rockObject, const CVect3& at) {
+  return AddCollision(rock, rockObject, at, kRockHull, CBhvCollision::kObstacle);
+}
+
+bool AddBuoy(CRepere& root, const char* frame, const char* model, const CVect3& at, std::int32_t kind) {
+  CRepere* buoyFrame = AddFrame(root, frame, at);
+  if (buoyFrame == nullptr) return false;
+  auto* buoy = Attach(new CBouee(), model, buoyFrame);
+  const std::string boxName = std::string(frame) + kBuoyBoxSuffix;
+  return AddCollision(*buoyFrame, *buoy, at, CollisionBox{boxName.c_str(), kBuoyMax, kBuoyMin}, kind);
 }
 
 bool AddStartSounds(CRepere& root) {

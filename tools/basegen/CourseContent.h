@@ -11,6 +11,10 @@ namespace basegen {
 inline constexpr char kFleetComposite[] = "fleet";
 inline constexpr char kMatchRaceComposite[] = "matchrace";
 inline constexpr char kCourseFrame[] = "Parcours";
+// The buoys' models: the pin end of the line, the committee boat at its other end, the marks.
+inline constexpr char kPinModel[] = "bouee_jaune";
+inline constexpr char kCommitteeModel[] = "comite";
+inline constexpr char kMarkModel[] = "bouee_rouge";
 
 // The places of one course (world metres; upwind along +z): the two line ends (index 0 and 1),
 // mark 1 upwind and mark 2 downwind.
@@ -29,9 +33,10 @@ inline constexpr CourseLayout kMatchRaceCourse{
 
 // Under root: the frame "Parcours" with the course, and below it "Depart 0" and "Depart 1" (each an
 // end of both the start and the finish line, index 0 and 1), "Bouee 1" (mark 1, left to side 1,
-// laps 0 so that the session's laps apply) and "Bouee 2" (mark 2, side 1); then the buoys
-// "Pin", "Comite", "Marque 1" and "Marque 2" at the elements' places, each colliding as a mark
-// (kind 2) with a 3 m box on its first child frame. False when a frame cannot be made.
+// laps 0 so that the session's laps apply) and "Bouee 2" (mark 2, side 1); then the floating
+// buoys "Pin" (kPinModel), "Comite" (kCommitteeModel), "Marque 1" and "Marque 2" (kMarkModel) at
+// the elements' places, each colliding as a mark (kind 2) with a 3 m box on its first child frame
+// (AddBuoy of CompositeScripts.h). False when a frame cannot be made.
 bool FillCourse(CRepere& root, const CourseLayout& layout);
 
 }  // namespace basegen

@@ -40,6 +40,7 @@
 #include "tools/basegen/BoatComposites.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/GeneratorFactory.h"
+#include "tools/tests/ChildFrame.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -52,13 +53,6 @@ std::vector<std::string> ChildNames(CRepere& frame) {
     names.push_back(child->GetName());
   }
   return names;
-}
-
-CRepere* Child(CRepere& frame, const std::string& name) {
-  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
-    if (child->GetName() == name) return child;
-  }
-  return nullptr;
 }
 
 // The object attached to the frame when it is of the class, else null.
@@ -91,8 +85,8 @@ class BoatCompositesTest : public ::testing::Test {
   }
 
   // Checks the boat frame "<c>" of a read composite and what hangs below it; a computer-steered
-  // boat's AI behaviour carries the level's tuning.
-  static void ExpectBoat(CRepere& top, const basegen::BoatClass& c, const basegen::PilotTuning* pilot) {
+  // boat's AI behaviour carries the level's tuning; the ghost neither collides nor follows the rules.
+  static void ExpectBoat(CRepere& top, const basegen::BoatClass& c, const basegen::PilotTuning* pilot, bool ghost) {
     CRepere* frame = Child(top, std::string(c.name));
     ASSERT_NE(frame, nullptr);
     CBateau* boat = AttachedAs<CBateau>(frame);
@@ -100,7 +94,8 @@ class BoatCompositesTest : public ::testing::Test {
     EXPECT_EQ(boat->GetName(), c.name);
     EXPECT_EQ(boat->GetPolarCount(), 2);
     EXPECT_EQ(boat->GetGraphicCount(), 1) << "its hull";
-    generated_boats::ExpectBoatBehaviours(*boat, pilot != nullptr);
+    generated_boats::ExpectBoatBehaviours(
+        *boat, ghost ? generated_boats::kGhost : generated_boats::Steering{pilot != nullptr});
     if (pilot != nullptr) {
       auto* ai = static_cast<CBhvIA*>(boat->FindBehaviour(CBhvIA::ClassRecord()->classId));
       ASSERT_NE(ai, nullptr);
@@ -235,7 +230,8 @@ TEST_F(BoatCompositesTest, EveryLevelAndClassHasItsFourBoatsOnlyThePlayersCarrie
         ASSERT_EQ(scene->Load(name), 0u);
         CRepere* top = scene->GetContainer();
         ASSERT_NE(top, nullptr);
-        ExpectBoat(*top, c, std::string(suffix) == "IA" ? basegen::FindPilotTuning(level) : nullptr);
+        ExpectBoat(*top, c, std::string(suffix) == "IA" ? basegen::FindPilotTuning(level) : nullptr,
+                   std::string(suffix) == "Ghost");
         std::vector<std::string> expected{std::string(c.name)};
         if (std::string(suffix) == "Player") {
           for (int i = 1; i <= basegen::kBoatCameras; ++i) {

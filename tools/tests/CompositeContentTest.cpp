@@ -51,6 +51,7 @@
 #include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/tests/ChildFrame.h"
 
 namespace {
 
@@ -86,13 +87,6 @@ std::vector<std::string> ChildNames(CRepere& frame) {
     names.push_back(child->GetName());
   }
   return names;
-}
-
-CRepere* Child(CRepere& frame, const std::string& name) {
-  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
-    if (child->GetName() == name) return child;
-  }
-  return nullptr;
 }
 
 class CompositeContentTest : public ::testing::Test {
@@ -172,7 +166,7 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
   EXPECT_EQ(trigger->GetReceiverIds().size(), 1u);
 }
 
-TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBuoy) {
+TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBuoyThatBoatsCollideWith) {
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
@@ -200,10 +194,20 @@ TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBu
   EXPECT_NEAR(back->z + front->z, 0.0f, 1.0f);
   EXPECT_GT(right->x - left->x, 40000.0f) << "out to the horizon ring";
   EXPECT_LT(high->y - low->y, 5.0f);
-  auto* buoy = Child(*top, "Bouee")->GetAttachedObject();
+  CRepere* buoyFrame = Child(*top, "Bouee");
+  auto* buoy = buoyFrame->GetAttachedObject();
   ASSERT_NE(dynamic_cast<CBouee*>(buoy), nullptr);
+  EXPECT_EQ(buoy->GetName(), "bouee_rouge");
   EXPECT_NE(buoy->FindBehaviour(CBhvAssiette::ClassRecord()->classId), nullptr);
   EXPECT_EQ(buoy->GetGraphicCount(), 1);
+  // An obstacle to the boats: its box is its frame's first child.
+  auto* collision = static_cast<CBhvCollision*>(buoy->FindBehaviour(CBhvCollision::ClassRecord()->classId));
+  ASSERT_NE(collision, nullptr);
+  EXPECT_EQ(collision->GetKind(), CBhvCollision::kObstacle);
+  ASSERT_NE(buoyFrame->GetFirstChildFrame(), nullptr);
+  CObjQRN* box = buoyFrame->GetFirstChildFrame()->GetAttachedObject();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetClassId(), CPrimitiveBox::ClassRecord()->classId);
 }
 
 TEST_F(CompositeContentTest, TheSiteStartsItsHornAtTheRaceStartAndItsAmbienceLooped) {

@@ -27,6 +27,7 @@
 #include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvTraine.h"
+#include "simulation/sea/CBouee.h"
 #include "simulation/sea/CDecors.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -52,11 +53,20 @@ inline const std::filesystem::path& Game(std::size_t run) {
   return *games[run];
 }
 
+// What steers a generated boat: whether a computer pilot does, and whether it races (the ghost,
+// moved by its replay, does not).
+struct Steering {
+  bool pilot = false;
+  bool races = true;
+};
+inline constexpr Steering kGhost{false, false};
+
 // The generated boat's behaviours, in their order: its ship movement, its floating (always, over
-// the hull's length), its collision as a boat (wrecked above 10 m/s), its rules feed and its wake;
-// a computer-steered boat's AI behaviour comes after them (the caller checks it).
-inline void ExpectBoatBehaviours(CBateau& boat, bool pilot = false) {
-  ASSERT_EQ(boat.GetBehaviourCount(), pilot ? 6 : 5) << "its ship movement, floating, collision, rules feed and wake";
+// the hull's length), a racing boat's collision as a boat (wrecked above 10 m/s) and rules feed,
+// and its wake; a computer-steered boat's AI behaviour comes after them (the caller checks it).
+inline void ExpectBoatBehaviours(CBateau& boat, Steering steering = {}) {
+  const int count = 3 + (steering.races ? 2 : 0) + (steering.pilot ? 1 : 0);
+  ASSERT_EQ(boat.GetBehaviourCount(), count) << "its ship movement, floating, collision, rules feed and wake";
   EXPECT_EQ(boat.GetFirstBehaviour()->GetClassId(), CBhvShipMovement::ClassRecord()->classId);
   auto* floating = static_cast<CBhvAssiette*>(boat.GetNextBehaviour());
   ASSERT_EQ(floating->GetClassId(), CBhvAssiette::ClassRecord()->classId);
@@ -64,11 +74,13 @@ inline void ExpectBoatBehaviours(CBateau& boat, bool pilot = false) {
   const basegen::BoatClass* c = basegen::FindBoatClass(boat.GetName());
   ASSERT_NE(c, nullptr) << boat.GetName();
   EXPECT_FLOAT_EQ(floating->GetLength(), c->length);
-  auto* collision = static_cast<CBhvCollision*>(boat.GetNextBehaviour());
-  ASSERT_EQ(collision->GetClassId(), CBhvCollision::ClassRecord()->classId);
-  EXPECT_EQ(collision->GetKind(), CBhvCollision::kBoat);
-  EXPECT_EQ(collision->GetWreckSpeed(), 10.0f);
-  EXPECT_EQ(boat.GetNextBehaviour()->GetClassId(), CBhvISAFRule::ClassRecord()->classId);
+  if (steering.races) {
+    auto* collision = static_cast<CBhvCollision*>(boat.GetNextBehaviour());
+    ASSERT_EQ(collision->GetClassId(), CBhvCollision::ClassRecord()->classId);
+    EXPECT_EQ(collision->GetKind(), CBhvCollision::kBoat);
+    EXPECT_EQ(collision->GetWreckSpeed(), 10.0f);
+    EXPECT_EQ(boat.GetNextBehaviour()->GetClassId(), CBhvISAFRule::ClassRecord()->classId);
+  }
   EXPECT_EQ(boat.GetNextBehaviour()->GetClassId(), CBhvTraine::ClassRecord()->classId);
 }
 
@@ -94,9 +106,11 @@ inline std::string FirstSavedTitle(const std::filesystem::path& folder, const st
 
 // Takes over into held the creation reference of every graphics object of the objects attached in
 // the frame's tree (a game object keeps it for the 3-D engine), so that the test releases them
-// after the objects are gone. Scenery (the bow foam) releases its own.
+// after the objects are gone. Scenery (the bow foam) and buoys (the course's marks) release their
+// own.
 inline void TakeOverGraphics(CRepere& frame, std::vector<NodRef<CNod>>& held) {
-  if (CObjQRN* object = frame.GetAttachedObject(); object != nullptr && dynamic_cast<CDecors*>(object) == nullptr) {
+  CObjQRN* object = frame.GetAttachedObject();
+  if (object != nullptr && dynamic_cast<CDecors*>(object) == nullptr && dynamic_cast<CBouee*>(object) == nullptr) {
     for (int i = 0; i < object->GetGraphicCount(); ++i) held.push_back(NodRef<CNod>::TakeOver(object->GetGraphic(i)));
   }
   // The frame walks its children with one cursor: listed first, then visited.

@@ -1,10 +1,10 @@
 // The generated courses as the game reads them from the site's base: "fleet" and "matchrace" each
 // hold one valid course with its two lines, marks 1 and 2 (no laps of their own) and the marks'
-// buoys colliding as marks; the fleet line is at least eight lengths of the largest class. Then ten
-// generated "acup" boats (eight computer-steered ones read from "acupIA", two plain ones from
-// "acup") are placed on the fleet course's start and sail a minute in the site's weather, the
-// eight steered by a pilot double towards mark 1 through their AI behaviour: every value stays
-// finite and the steered boats close on the mark.
+// floating buoys on their models, colliding as marks; the fleet line is at least eight lengths of
+// the largest class. Then ten generated "acup" boats (eight computer-steered ones read from
+// "acupIA", two plain ones from "acup") are placed on the fleet course's start and sail a minute in
+// the site's weather, the eight steered by a pilot double towards mark 1 through their AI
+// behaviour: every value stays finite and the steered boats close on the mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,8 @@
 #include "simulation/collision/CBhvCollision.h"
 #include "simulation/course/CEltParcours.h"
 #include "simulation/course/CParcours.h"
+#include "simulation/sea/CBhvAssiette.h"
+#include "simulation/sea/CBouee.h"
 #include "simulation/weather/CMeteoView.h"
 #include "simulation/weather/WeatherMath.h"
 #include "tests/support/TempFolder.h"
@@ -39,6 +41,7 @@
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/WeatherContent.h"
+#include "tools/tests/ChildFrame.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -173,7 +176,8 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
   for (const auto& [composite, layout] : {std::pair{basegen::kFleetComposite, basegen::kFleetCourse},
                                           std::pair{basegen::kMatchRaceComposite, basegen::kMatchRaceCourse}}) {
     SCOPED_TRACE(composite);
-    Read(basegen::kSiteBase, composite);
+    CRepere* top = Read(basegen::kSiteBase, composite);
+    ASSERT_NE(top, nullptr);
     CParcours* course = CParcours::GetCurrent();
     ASSERT_NE(course, nullptr);
     EXPECT_TRUE(course->IsValid());
@@ -184,16 +188,25 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
     EXPECT_EQ(course->GetFinishEnd(1), course->GetStartEnd(1));
     EXPECT_FLOAT_EQ(course->GetMark(1)->GetPosition().z, layout.mark1.z);
     EXPECT_EQ(course->GetNextMark(1), course->GetMark(2));
-    for (const char* buoy : {"Pin", "Comite", "Marque 1", "Marque 2"}) {
-      CObjQRN* object = FindObjectByName(buoy);
-      ASSERT_NE(object, nullptr) << buoy;
-      auto* collision = static_cast<CBhvCollision*>(object->FindBehaviour(CBhvCollision::ClassRecord()->classId));
-      ASSERT_NE(collision, nullptr) << buoy;
-      EXPECT_EQ(collision->GetKind(), CBhvCollision::kMark) << buoy;
-      CRepere* boxFrame = CRepere::FromLink(object->GetFrame())->GetFirstChildFrame();
-      ASSERT_NE(boxFrame, nullptr) << buoy;
+    const std::pair<const char*, const char*> buoys[] = {{"Pin", basegen::kPinModel},
+                                                         {"Comite", basegen::kCommitteeModel},
+                                                         {"Marque 1", basegen::kMarkModel},
+                                                         {"Marque 2", basegen::kMarkModel}};
+    for (const auto& [name, model] : buoys) {
+      CRepere* frame = Child(*top, name);
+      ASSERT_NE(frame, nullptr) << name;
+      auto* buoy = dynamic_cast<CBouee*>(frame->GetAttachedObject());
+      ASSERT_NE(buoy, nullptr) << name << ": a floating buoy";
+      EXPECT_EQ(buoy->GetName(), model) << name;
+      EXPECT_EQ(buoy->GetGraphicCount(), 1) << name << ": drawn by its model";
+      EXPECT_NE(buoy->FindBehaviour(CBhvAssiette::ClassRecord()->classId), nullptr) << name;
+      auto* collision = static_cast<CBhvCollision*>(buoy->FindBehaviour(CBhvCollision::ClassRecord()->classId));
+      ASSERT_NE(collision, nullptr) << name;
+      EXPECT_EQ(collision->GetKind(), CBhvCollision::kMark) << name;
+      CRepere* boxFrame = frame->GetFirstChildFrame();
+      ASSERT_NE(boxFrame, nullptr) << name;
       CObjQRN* box = boxFrame->GetAttachedObject();
-      EXPECT_TRUE(box != nullptr && box->IsKindOf(CPrimitiveBox::ClassRecord()->classId) != 0) << buoy;
+      EXPECT_TRUE(box != nullptr && box->IsKindOf(CPrimitiveBox::ClassRecord()->classId) != 0) << name;
     }
   }
   float longest = 0.0f;

@@ -34,6 +34,7 @@
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/WeatherContent.h"
+#include "tools/tests/ChildFrame.h"
 #include "tools/tests/GeneratedBoats.h"
 #include "tools/tests/GeneratedGameFolder.h"
 
@@ -48,13 +49,6 @@ constexpr int kFrames = 3000;
 constexpr float kBoatSpeed = 5.0f;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-CRepere* Child(CRepere& frame, const char* name) {
-  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
-    if (child->GetName() == name) return child;
-  }
-  return nullptr;
-}
 
 class GeneratedSeaLoopTest : public GeneratedGameFolder {
  protected:
