@@ -13,9 +13,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
-#include "framework/objects/CGroupMsg.h"
-#include "framework/services/ApplicationLinks.h"
-#include "platform/log/Log.h"
+#include "simulation/fuzz/detail/KindTable.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvEcume.h"
@@ -27,50 +25,17 @@
 
 namespace {
 
-struct Kind {
-  std::uint32_t classId;
-  CObjGDB* (*make)();
-};
-template <class T>
-CObjGDB* MakeOf() {
-  return new T();
-}
 // The classes read by the input's first byte, and made for the ids their files name.
-constexpr Kind kKinds[] = {{framework::ClassIdOf("CMer"), &MakeOf<CMer>},
-                           {framework::ClassIdOf("CBhvMer"), &MakeOf<CBhvMer>},
-                           {framework::ClassIdOf("CMerTraine"), &MakeOf<CMerTraine>},
-                           {framework::ClassIdOf("CBouee"), &MakeOf<CBouee>},
-                           {framework::ClassIdOf("CBhvAssiette"), &MakeOf<CBhvAssiette>},
-                           {framework::ClassIdOf("CBhvEcume"), &MakeOf<CBhvEcume>},
-                           {framework::ClassIdOf("CBhvTraine"), &MakeOf<CBhvTraine>},
-                           {framework::ClassIdOf("CBhvCameraLinked"), &MakeOf<CBhvCameraLinked>},
-                           {framework::ClassIdOf("CRepere"), &MakeOf<CGMRepere>}};
+constexpr FuzzKind kKinds[] = {{framework::ClassIdOf("CMer"), &MakeFuzzKind<CMer>},
+                           {framework::ClassIdOf("CBhvMer"), &MakeFuzzKind<CBhvMer>},
+                           {framework::ClassIdOf("CMerTraine"), &MakeFuzzKind<CMerTraine>},
+                           {framework::ClassIdOf("CBouee"), &MakeFuzzKind<CBouee>},
+                           {framework::ClassIdOf("CBhvAssiette"), &MakeFuzzKind<CBhvAssiette>},
+                           {framework::ClassIdOf("CBhvEcume"), &MakeFuzzKind<CBhvEcume>},
+                           {framework::ClassIdOf("CBhvTraine"), &MakeFuzzKind<CBhvTraine>},
+                           {framework::ClassIdOf("CBhvCameraLinked"), &MakeFuzzKind<CBhvCameraLinked>},
+                           {framework::ClassIdOf("CRepere"), &MakeFuzzKind<CGMRepere>}};
 constexpr std::size_t kReadKinds = 8;
-
-class Factory : public framework::ObjectFactoryLink {
- public:
-  int CreateObject(std::uint32_t classId, CNod** out) override {
-    for (const Kind& kind : kKinds) {
-      if (kind.classId == classId) {
-        *out = kind.make();
-        (*out)->AddRef();
-        return 0;
-      }
-    }
-    return -1;
-  }
-};
-
-void SetUpOnce() {
-  static Factory factory;
-  static const bool ready = [] {
-    framework::InstallObjectFactory(&factory);
-    CreateMessageGroups();
-    platform::SetLogSink([](std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)ready;
-}
 
 }  // namespace
 
@@ -78,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) {
     return 0;
   }
-  SetUpOnce();
+  SetUpKindTableOnce(kKinds);
   framework::CMemChunkStream stream;
   if (stream.OpenRead(std::vector<uint8_t>(data + 1, data + size)) != 0) {
     return 0;

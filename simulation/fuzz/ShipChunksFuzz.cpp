@@ -14,9 +14,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
-#include "framework/objects/CGroupMsg.h"
-#include "framework/services/ApplicationLinks.h"
-#include "platform/log/Log.h"
+#include "simulation/fuzz/detail/KindTable.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/boat/CVoile.h"
@@ -26,49 +24,16 @@
 
 namespace {
 
-struct Kind {
-  std::uint32_t classId;
-  CObjGDB* (*make)();
-};
-template <class T>
-CObjGDB* MakeOf() {
-  return new T();
-}
 // The classes read by the input's first byte (the polar has no id of its own: 0) and made for
 // the ids their files name.
-constexpr Kind kKinds[] = {{framework::ClassIdOf("CBateau"), &MakeOf<CBateau>},
-                           {0, &MakeOf<CVPP>},
-                           {framework::ClassIdOf("CVoile"), &MakeOf<CVoile>},
-                           {framework::ClassIdOf("CEquipe"), &MakeOf<CEquipe>},
-                           {framework::ClassIdOf("CEquipier"), &MakeOf<CEquipier>},
-                           {framework::ClassIdOf("CRepere"), &MakeOf<CGMRepere>},
-                           {framework::ClassIdOf("CBhvShipMovement"), &MakeOf<CBhvShipMovement>}};
+constexpr FuzzKind kKinds[] = {{framework::ClassIdOf("CBateau"), &MakeFuzzKind<CBateau>},
+                           {0, &MakeFuzzKind<CVPP>},
+                           {framework::ClassIdOf("CVoile"), &MakeFuzzKind<CVoile>},
+                           {framework::ClassIdOf("CEquipe"), &MakeFuzzKind<CEquipe>},
+                           {framework::ClassIdOf("CEquipier"), &MakeFuzzKind<CEquipier>},
+                           {framework::ClassIdOf("CRepere"), &MakeFuzzKind<CGMRepere>},
+                           {framework::ClassIdOf("CBhvShipMovement"), &MakeFuzzKind<CBhvShipMovement>}};
 constexpr std::size_t kReadKinds = 5;
-
-class Factory : public framework::ObjectFactoryLink {
- public:
-  int CreateObject(std::uint32_t classId, CNod** out) override {
-    for (const Kind& kind : kKinds) {
-      if (kind.classId == classId && classId != 0) {
-        *out = kind.make();
-        (*out)->AddRef();
-        return 0;
-      }
-    }
-    return -1;
-  }
-};
-
-void SetUpOnce() {
-  static Factory factory;
-  static const bool ready = [] {
-    framework::InstallObjectFactory(&factory);
-    CreateMessageGroups();
-    platform::SetLogSink([](std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)ready;
-}
 
 }  // namespace
 
@@ -76,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) {
     return 0;
   }
-  SetUpOnce();
+  SetUpKindTableOnce(kKinds);
   framework::CMemChunkStream stream;
   if (stream.OpenRead(std::vector<uint8_t>(data + 1, data + size)) != 0) {
     return 0;
