@@ -34,6 +34,7 @@ quarnel_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# QUARNEL_JOBS caps the build and test jobs (several builds sharing one machine).
 quarnel_jobs() {
-  nproc 2>/dev/null || echo 2
+  echo "${QUARNEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
