@@ -64,12 +64,10 @@ class ChatDouble : public ChatLink {
   CInputKeyboard& m_keyboard;
 };
 
-// The race session with its player boat; the penalty turn is always taken and the fly-by ends
-// when asked.
+// The race session with its player boat; the fly-by ends when asked.
 class RaceDouble : public engine_test::FakeSession {
  public:
   explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = player.boat.Get(); }
-  bool TakePenaltyTurn(CPartie&) override { return true; }
   void EndFlyBy(CPartie& session) override {
     session.SetFlyby(false);
     ++flyByEnds;
