@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,47 @@ class RulesFixture : public behaviour_test::BehaviourFixture {
     Place(boat, at, heading);
   }
   CISAFDataCache& Cache(CObjQRN* boat) { return *rules->FindBoatCache(boat); }
+  // The boat leaves the world and goes (its frame and its hull box with it).
+  void DeleteBoat(CBateau* boat) {
+    CRepere* frame = boat->GetBoatFrame();
+    std::erase_if(m_held, [frame](const NodRef<CNod>& held) { return held.Get() == frame; });
+    m_world->ReleaseChildFrame(frame);
+  }
+  static CVect3 PositionOf(CObjQRN* object) {
+    CVect3 at;
+    object->GetFrame()->GetPosition(&at, framework::kWorldFrame);
+    return at;
+  }
+  // Each boat sails its route (world points in order) at its speed (metres per frame), headed
+  // along its leg, one frame per step of all of them, until every route is sailed. Each frame
+  // runs `check` after the rules.
+  struct Route {
+    CBateau* boat;
+    std::vector<CVect3> points;
+    float step;
+    std::size_t next = 0;
+  };
+  void Sail(std::vector<Route> routes, const std::function<void()>& check = {}) {
+    for (bool moving = true; moving;) {
+      moving = false;
+      for (Route& r : routes) {
+        if (r.next >= r.points.size()) continue;
+        moving = true;
+        const CVect3 at = PositionOf(r.boat);
+        CVect3 to = r.points[r.next] - at;
+        to.y = 0.0f;
+        const float left = std::sqrt(to.LengthSquared());
+        const float heading = left > 0.0f ? std::atan2(to.x, to.z) : r.boat->GetHeading();
+        if (left <= r.step) {
+          Place(r.boat, r.points[r.next++], heading);
+        } else {
+          Place(r.boat, at + to * (r.step / left), heading);
+        }
+      }
+      Frame();
+      if (check) check();
+    }
+  }
 
   // One frame as the engine runs it: the clock, every boat's behaviours (the rules feed), the
   // collision manager's frame with the contacts the test gives (pairs of objects touching), then
