@@ -99,6 +99,7 @@ void CIAPilot::SetupCourse() {
   m_state = kWaiting;
   m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = false;
   m_finished = m_startDone = m_finishLeg = false;
+  m_tackingTo = -1;
 }
 
 int CIAPilot::Update() {
@@ -144,6 +145,8 @@ void CIAPilot::UpdateLeg() {
   const int next = m_rulesData->GetNextMarkNumber();
   if (next != m_markNumber) {
     m_markNumber = next;
+    // The referee counted the rounding: the next leg is planned at once.
+    m_rounding = false;
     m_previousPoint = m_lastReached = m_nextPoint;
     CParcours* course = CParcours::GetCurrent();
     if (const CEltParcours* mark = course != nullptr ? course->GetMark(next) : nullptr) {
@@ -214,7 +217,7 @@ void CIAPilot::Think() {
   }
   if (CBateau* contact = FindContactBoat()) AvoidBoat(0.1f, 45.0f, contact);
   if (!m_ferries.empty()) Avoid_ferries();
-  SetHelm(GetRouteOffset());
+  SetHelm(SailableOffset(GetRouteOffset()));
 }
 
 void CIAPilot::PlanRoute() {
@@ -225,7 +228,7 @@ void CIAPilot::PlanRoute() {
     SetTwoLegRoute(Starting_block(1), m_tack);
     return;
   }
-  if (m_escapeManoeuvre || m_penaltyTurn) return;
+  if (m_escapeManoeuvre || m_penaltyTurn || m_rounding) return;
   m_startDone = m_rulesData->IsStartedCorrectly();
   if (!m_startDone && m_state == kUpwind) m_state = kGoing;
   ClearWaypoints();
@@ -324,7 +327,7 @@ bool CIAPilot::IsPlayerBoat(const CBateau* boat) {
 
 void CIAPilot::ClearWaypoints() {
   m_waypoints.clear();
-  m_escapeManoeuvre = m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = false;
+  m_escapeManoeuvre = m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = m_rounding = false;
 }
 
 float CIAPilot::HullDistance(const CVect2& point) {

@@ -95,7 +95,8 @@ class CIAPilot : public simulation::PilotLink {
   static framework::CVect2 GetSternPoint(CBateau* boat);
   static float GetBoatAngle(const CBateau* boat);
   static bool IsPlayerBoat(const CBateau* boat);
-  // Empties the route and ends any escape, penalty turn, start-line penalty and give-way request.
+  // Empties the route and ends any escape, rounding, penalty turn, start-line penalty and give-way
+  // request.
   void ClearWaypoints();
   // Adds a waypoint to the route; the oldest is sailed first.
   void AddWaypoint(const framework::CVect2& point) { m_waypoints.push_front(point); }
@@ -125,6 +126,12 @@ class CIAPilot : public simulation::PilotLink {
   void CheckWaypointReached();
   // The angle in [0, 2pi) from the heading to the wanted heading (+-60 degrees during a turn).
   float GetRouteOffset();
+  // The offset the helm can sail: a wanted heading closer to the wind than close-hauled becomes
+  // close-hauled on its side; a tack (a turn through the wind) is begun only with way on (4
+  // knots), else the boat waits close-hauled on its side; a tack begun is carried through to the
+  // other side while the boat keeps way on (1.5 knots), and a boat stopped head to wind falls off
+  // on its bow's side. A penalty turn keeps its offset.
+  float SailableOffset(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);
   void Set_route_normale();
@@ -190,6 +197,7 @@ class CIAPilot : public simulation::PilotLink {
   bool IsPenaltyTurn() const { return m_penaltyTurn; }
   bool IsStartLinePenalty() const { return m_startLinePenalty; }
   bool IsEscapeManoeuvre() const { return m_escapeManoeuvre; }
+  bool IsRounding() const { return m_rounding; }
   bool IsMarkPassed() const { return m_markPassed; }
   bool HasFinished() const { return m_finished; }
   bool IsStartDone() const { return m_startDone; }
@@ -280,6 +288,10 @@ class CIAPilot : public simulation::PilotLink {
   bool m_finished = false;
   bool m_startDone = false;
   bool m_finishLeg = false;
+  // A mark's rounding route is being sailed through; the route is not re-planned.
+  bool m_rounding = false;
+  // The side a tack under way turns to (-1: none).
+  int m_tackingTo = -1;
   int m_frameCount = 0;
   std::deque<framework::CVect2> m_waypoints;
   int m_legTack = 0;

@@ -1,7 +1,6 @@
 // CIAPilot: the finish leg. Once the referee has the boat finishing, its next mark stays the last
 // one rounded, so the pilot aims at the finish line itself: across it between the ends from the
 // approach side, round the nearer end first when it is on the far side.
-#include <algorithm>
 #include <cmath>
 
 #include "race/ai/CIAPilot.h"
@@ -15,10 +14,9 @@ using namespace race::detail;
 
 namespace {
 
-// The crossing is aimed this many lengths inside the ends, and this far beyond the line; the way
-// in from behind starts this far back; an end is rounded this far outside it and this far behind.
-constexpr float kInside = 3.0f;
-constexpr float kBeyond = 3.0f;
+// The crossing is aimed at the line's middle, this many lengths beyond it; the way in from behind
+// starts this far back; an end is rounded this far outside it and this far behind.
+constexpr float kBeyond = 2.0f;
 constexpr float kBehind = 2.0f;
 constexpr float kOutside = 2.0f;
 constexpr float kRoundBehind = 4.0f;
@@ -42,9 +40,8 @@ CVect2 CIAPilot::FinishTarget() {
   const float across = framework::Dot2D(fromEnd, far);
   const bool between = along > 0.0f && along < length;
   if (across < 0.0f && m_rulesData->GetFinishState() != CISAFDataCache::kPastFinishUnapproached) {
-    const float inside = std::min(kInside * m_length, length / 2.0f);
-    const CVect2 crossing = Along(f0, std::clamp(along, inside, length - inside), u);
-    return between ? Along(crossing, kBeyond * m_length, far) : Along(crossing, -kBehind * m_length, far);
+    const CVect2 middle = Along(f0, length / 2.0f, u);
+    return between ? Along(middle, kBeyond * m_length, far) : Along(middle, -kBehind * m_length, far);
   }
   const bool atEnd1 = Distance2D(m_position, f0) >= Distance2D(m_position, f1);
   const CVect2 outward = atEnd1 ? u : framework::Negate2D(u);

@@ -20,6 +20,10 @@ constexpr float kReachedPassed = 2.0f;
 // The helm turns at most 60 degrees either way; so does a penalty turn's offset.
 constexpr float kHelmLimit = 1.0471976f;
 constexpr double kWholeDegreeSlack = 1e-4;
+// Below this speed (knots) a boat has too little way on to tack: it would stop head to wind.
+constexpr float kTackingSpeed = 4.0f;
+// Under this speed (knots) a boat head to wind has stopped.
+constexpr float kStalledSpeed = 1.5f;
 // The working waypoint lies this many lengths ahead; other boats are looked for this long (s).
 constexpr float kWorkingLengths = 5.0f;
 constexpr float kVmgLookAhead = 8.0f;
@@ -71,7 +75,7 @@ void CIAPilot::CheckWaypointReached() {
   m_lastReached = w;
   m_waypoints.pop_back();
   if (m_waypoints.empty()) {
-    m_escapeManoeuvre = false;
+    m_escapeManoeuvre = m_rounding = false;
     m_avoidedBoat = nullptr;
   }
 }
@@ -86,6 +90,37 @@ float CIAPilot::GetRouteOffset() {
     return Wrapped(bearing - m_heading.Value());
   }
   return Wrapped(m_penaltyTurnSide == 2 ? -kHelmLimit : kHelmLimit);
+}
+
+float CIAPilot::SailableOffset(float offset) {
+  if (m_penaltyTurn && !m_startLinePenalty) return offset;
+  const float bearing = m_windBearing.Value();
+  const float heading = m_heading.Value();
+  const float closeHauled = FoldedToPi(m_boat->GetBestVmgAngle(m_windSpeed, 0, 0)) + (m_angleMargin + 1) * kDegree;
+  const auto closeHauledOn = [&](int side) {
+    return Wrapped(bearing + (side == 1 ? closeHauled : -closeHauled) - heading);
+  };
+  const float wind = Signed(bearing - heading);
+  const int bowSide = wind < 0.0f ? 1 : 0;
+  if (std::fabs(wind) < closeHauled) {
+    // The bow closer to the wind than close-hauled: a tack under way is carried through while the
+    // boat keeps way on; a boat stopped there falls off on its bow's side.
+    if (m_tackingTo < 0 || m_speed < kStalledSpeed) m_tackingTo = bowSide;
+    return closeHauledOn(m_tackingTo);
+  }
+  m_tackingTo = -1;
+  const float turn = Signed(offset);
+  const bool throughTheWind = (wind > 0.0f) == (turn > 0.0f) && std::fabs(wind) < std::fabs(turn);
+  const float wanted = Signed(heading + offset - bearing);
+  const bool intoTheWind = std::fabs(wanted) < closeHauled;
+  if (!throughTheWind && !intoTheWind) return offset;
+  const int side = wanted < 0.0f ? 0 : 1;
+  if (side == bowSide) return closeHauledOn(side);
+  // A tack: begun only with way on, or the boat would stop head to wind, where its rudder no
+  // longer turns it.
+  if (m_speed < kTackingSpeed) return closeHauledOn(bowSide);
+  m_tackingTo = side;
+  return intoTheWind ? closeHauledOn(side) : offset;
 }
 
 void CIAPilot::SetHelm(float offset) {
@@ -136,7 +171,13 @@ void CIAPilot::Set_route_normale() {
   } else {
     AddWaypoint(approach);
   }
-  AddWaypoint(Along(m_nextPoint, h / 2.0f, b));
+  const CVect2 exit = Along(m_nextPoint, h / 2.0f, b);
+  AddWaypoint(exit);
+  // Planned afresh, the approach point would come back each frame once reached and the boat would
+  // circle it: the rounding is sailed through, past the exit to the mark's other side, where the
+  // referee counts it.
+  AddWaypoint(Along(exit, -h, p));
+  m_rounding = true;
   CBateau* blocking = IsRouteBlocked(kRoundingLookAhead, Wrapped(m_heading.Value() + GetRouteOffset()));
   if (blocking != nullptr && !(HasRightOfWayOver(blocking) && IsPlayerBoat(blocking))) {
     AvoidBoat(kRoundingEscape, kRoundingEscapeAngle, blocking);
