@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   static constexpr std::uint32_t kNoNetId = 0xFFFFFF;
   static constexpr std::uint8_t kFlagNotAnnounced = 0x01;
   static constexpr std::uint8_t kFlagTellPlayers = 0x02;
+  // How many objects of the table one player's create messages may have made.
+  static constexpr std::uint32_t kMaxPeerObjects = 64;
   static constexpr int kEventJoined = 0;
   static constexpr int kEventLeft = 2;
   static constexpr int kEventLinkLost = 3;
@@ -211,6 +214,10 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   // next free one; the id used, or kNoNetId when the id is taken by another object, above 1023
   // or none is free (the table unchanged). The object's network word becomes id | flags << 24.
   std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) override;
+  // An object made from `player`'s create message, registered with flags 0 as RegisterNetObject
+  // does; also kNoNetId (and one log line) once kMaxPeerObjects of that player's objects are in
+  // the table. They count until they die or the player leaves.
+  std::uint32_t RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) override;
   // The object under id, or null.
   CNod* GetNetObject(std::uint32_t id) const override;
   // Empties the table: the next automatic id is 0.
@@ -320,6 +327,11 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   void ReadSideChannel();
   // Objects (CDPlayEngine_objects.cpp).
   bool TakeOffFreeList(std::uint32_t id);
+  // The slot emptied and its id the next free one.
+  void FreeNetSlot(std::uint32_t id);
+  std::uint32_t CountPeerObjects(std::uint32_t player) const;
+  // The player's objects no longer count against it (it left).
+  void ReleasePeerObjects(std::uint32_t player);
 
   std::vector<NodRef<CNodDPConnection>> m_connections;
   int m_tcpProviderIndex = -1;
@@ -331,6 +343,10 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   std::array<std::uint32_t, kTableSize> m_netNext{};
   std::uint32_t m_netFreeHead = 0;
   std::uint32_t m_netHighestId = 0;
+  // The player whose create message made the object under each id.
+  std::array<std::optional<std::uint32_t>, kTableSize> m_netMaker{};
+  // Players told once that their creates are refused.
+  std::set<std::uint32_t> m_peerRefusalLogged;
   NodRef<CNodCmdCallEngineRun> m_runCommand;
   platform::Guid m_applicationGuid;
   std::string m_sessionName;
