@@ -41,11 +41,14 @@
 // link and the side channel, dispatches what it trusts, flushes its send queue and keeps the
 // race-server link alive.
 //
-// Trust: a packet read from a socket is taken only from the recorded address of the player its
-// from field names (player info excepted, for a record whose address is still unknown) or from
-// the race server; host hello, other player, join deferred and session full only from the host;
-// player left only from the race-server link. Packets whose size field is below 20 or above the
-// bytes received, too short for their class, or with a name field without its end are dropped.
+// Trust: the sender of a packet from the session's queue is the one the session layer names
+// (never the packet's from field); a packet read from a socket is taken only from the recorded
+// address of the player its from field names (player info excepted, for a record whose address is
+// still unknown) or from the race server. Host hello, other player, join deferred and session
+// full only from the host, and only on a client; player info only about its sender (the race
+// server's road aside); player left only from the race-server link. Packets whose size field is
+// below 20 or above the bytes received, too short for their class, or with a name field without
+// its end are dropped.
 //
 // Objects take part by registering in the table under a network id (0-1023) with flags
 // (kFlagNotAnnounced, kFlagTellPlayers); the engine hands them the object packets addressed to
@@ -309,7 +312,10 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   bool ReadSessionQueue();
   void OnSystemMessage(const platform::dplay::ReceivedMessage& message);
   // Dispatch (CDPlayEngine_dispatch.cpp).
-  bool IsTrusted(const CNetPacket& packet, Route route, const platform::net::Endpoint& source) const;
+  // `from` is the sender as the route vouches for it: the session layer's on the session road,
+  // the packet's own on the others (checked against the recorded address on the side channel).
+  bool IsTrusted(const CNetPacket& packet, std::uint32_t from, Route route,
+                 const platform::net::Endpoint& source) const;
   void OnControlMessage(CNetPacket& packet, std::uint32_t from, Route route);
   void OnJoinRequest(std::uint32_t from);
   void OnHostHello(const CNetPacket& packet);
