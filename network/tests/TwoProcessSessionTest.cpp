@@ -11,6 +11,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "network/tests/NetworkTestSupport.h"
+#include "platform/dplay/Session.h"
 #include "platform/log/Log.h"
 #include "platform/os/Process.h"
 
@@ -280,6 +281,28 @@ TEST_F(TwoProcessSessionTest, AJoinedPlayerCannotSpeakForTheHostOrForOthers) {
     EXPECT_EQ(line.find("deferred the join"), std::string::npos) << line;
     EXPECT_EQ(line.find("session is full"), std::string::npos) << line;
   }
+}
+
+// The host vanishes without a word: its channel times out and the client sees it gone.
+TEST_F(TwoProcessSessionTest, AHostKilledOutrightIsSeenGoneWithinThePeerTimeOut) {
+  auto told = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  auto quiet = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  ASSERT_NE(JoinLoadedRace(*told), 0u);
+  client.RegisterNetObject(quiet.Get(), 0, 1);
+  ASSERT_EQ(client.GetPlayerCount(), 2);
+
+  ASSERT_EQ(::kill(m_host, SIGKILL), 0);
+  EXPECT_EQ(platform::os::WaitForProcess(m_host), 128 + SIGKILL);
+  m_host = -1;
+  const auto deadline =
+      std::chrono::milliseconds(platform::dplay::Session::kPeerTimeoutMaximumMs) + test_support::kGenerousDeadline / 3;
+  ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return !told->events.empty(); }, deadline));
+  EXPECT_EQ(told->events, (std::vector<std::pair<std::uint32_t, int>>{{1, CDPlayEngine::kEventLinkLost}}));
+  EXPECT_TRUE(quiet->events.empty()) << "only objects that asked are told";
+  EXPECT_EQ(client.GetHostPlayer(), nullptr);
+  EXPECT_EQ(client.FindPlayer(1), nullptr);
+  EXPECT_EQ(client.GetPlayerCount(), 1);
+  EXPECT_TRUE(Logged("network: the host left the session"));
 }
 
 }  // namespace
