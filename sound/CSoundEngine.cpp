@@ -115,7 +115,7 @@ int CSoundEngine::OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) {
   return OnNetCreateObject(fromPlayer, packet);
 }
 
-int CSoundEngine::OnNetCreateObject(uint32_t, const CNetPacket* packet) {
+int CSoundEngine::OnNetCreateObject(uint32_t sender, const CNetPacket* packet) {
   framework::NetObjectLink* link = framework::GetNetObjectLink();
   framework::NetEngineMessage message;
   if (link == nullptr || !link->ReadEngineMessage(packet, &message) ||
@@ -125,7 +125,7 @@ int CSoundEngine::OnNetCreateObject(uint32_t, const CNetPacket* packet) {
   CNod* object = nullptr;
   if (CreateObject(message.classId, &object, 1) != 0 || object == nullptr) return 0;
   NodRef<CNod> held = NodRef<CNod>::TakeOver(object);
-  if (link->RegisterNetObject(object, 0, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
+  if (link->RegisterPeerObject(object, sender, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
   return 0;
 }
 
