@@ -175,6 +175,8 @@ int CSoundEngine::CheckSoundObject(CSoundObj* sound) const {
 
 int CSoundEngine::AddSound(CSoundObj* sound) {
   if (const int code = CheckSoundObject(sound); code != 0) return code;
+  // A sound whose load failed stays listed; loading it again must not list it twice.
+  if (m_sounds.Find(sound) != kNoPosition) return 0;
   if (m_sounds.GetCount() >= kMaxSounds) return kListFull;
   m_sounds.AddTail(sound);
   return 0;

@@ -77,6 +77,7 @@ class CSoundEngine : public CNodContainerEngine {
   // Named apart from CNodGroup::ReleaseAll, which releases the engine's own container elements.
   void ReleaseAllSounds();
   int CheckSoundObject(CSoundObj* sound) const;
+  // Lists the sound once: 0 when it is listed already.
   int AddSound(CSoundObj* sound);
   int RemoveSound(CSoundObj* sound);
   void ForgetSound(CSoundObj* sound);

@@ -116,6 +116,8 @@ TEST_F(SoundEngineTest, BadFilesAndMissingOutputsReportTheirCodes) {
   EXPECT_EQ(missing->Load(), 1);
   EXPECT_EQ(missing->Play(false, true), 1);
   EXPECT_EQ(m_engine->GetSoundCount(), 1);  // listed though not loaded
+  EXPECT_EQ(missing->Load(), 1);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1) << "a retry lists it no second time";
   EXPECT_EQ(missing->Unload(), 1);
   EXPECT_EQ(m_engine->GetSoundCount(), 0);
   missing->Release();
