@@ -144,6 +144,7 @@ class CBoneMesh : public CObjBhv {
   // Non-null vertex colours: the front colours hold the mesh's own colours, which the light
   // multiplies.
   void SetVertexColours(bool own) { m_ownVertexColours = own; }
+  bool HasOwnVertexColours() const { return m_ownVertexColours; }
   const std::array<float, 4>& GetPlacement() const { return m_placement; }
   void SetPlacement(const std::array<float, 4>& placement) { m_placement = placement; }
   float GetSilhouette() const { return m_silhouette; }
