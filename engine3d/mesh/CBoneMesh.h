@@ -103,6 +103,9 @@ class CBoneMesh : public CObjBhv {
   // emptied.
   bool UpdateVertices();
   bool UpdateFaces();
+  // The bytes of the arrays UpdateVertices and UpdateFaces make for a node of that many vertices
+  // and faces (with the back colours of a two-sided mesh).
+  static std::uint64_t BufferBytes(std::uint32_t vertices, std::uint32_t faces, bool twoSided);
   // Settings from the node (texture, placement, colour, tessellation, two-sided, silhouette) and
   // to it. Nothing without a node; true.
   bool SyncFromNode();
