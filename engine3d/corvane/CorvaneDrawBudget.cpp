@@ -52,9 +52,10 @@ float FitFirstDraw(CCorvaneModel& model, uint64_t budget, const GridBytes& extra
     ++objects;
   });
   platform::Log("corvane",
-                "a model of %d objects would take %.0f MB at its first draw: drawn at %.1f %% of its detail (%.0f MB)",
-                objects, static_cast<double>(full) / kBytesPerMegabyte, fits * 100.0,
-                static_cast<double>(FirstDrawBytes(model, 1.0f, extra)) / kBytesPerMegabyte);
+                "the first draw of %d objects of a model would take %.0f MB, more than %.0f MB: drawn at %.1f %% of "
+                "their detail (%.0f MB)",
+                objects, static_cast<double>(full) / kBytesPerMegabyte, static_cast<double>(budget) / kBytesPerMegabyte,
+                fits * 100.0, static_cast<double>(FirstDrawBytes(model, 1.0f, extra)) / kBytesPerMegabyte);
   return fits;
 }
 
