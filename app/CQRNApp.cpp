@@ -47,7 +47,7 @@ int FrameCountFromEnvironment(const char* variable) {
   return static_cast<int>(value);
 }
 
-// QUARNEL_LOAD_RACE=1: the race is loaded once after the start.
+// QUARNEL_LOAD_RACE=1: the race is loaded once, after the first frame.
 bool RaceLoadRequested() {
   const char* text = std::getenv("QUARNEL_LOAD_RACE");
   return text != nullptr && std::string_view(text) == "1";
@@ -104,8 +104,9 @@ bool CQRNApp::InitInstance() {
   m_screenshotFrame = FrameCountFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
-  if (started && RaceLoadRequested()) m_engine->LoadRace();
-  RunOneFrame();
+  // The first frame starts the title music, which would replace the music of a race loaded
+  // before it: the requested race loads after that frame.
+  if (RunOneFrame() != 0 && started && RaceLoadRequested()) m_engine->LoadRace();
   return started;
 }
 
