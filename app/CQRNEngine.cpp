@@ -388,7 +388,8 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
-  return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby()};
+  return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
+                      session->IsRaceStarted()};
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
@@ -399,9 +400,20 @@ std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
   return owners;
 }
 
+CISAFDataCache* CQRNEngine::PlayerRulesCache(CPartie& session) const {
+  CISAFRuleManager* rules = GetRulesManager();
+  return rules != nullptr ? rules->FindBoatCache(session.GetPlayerBoat()) : nullptr;
+}
+
 std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
-  // SEAM(race): CClassementSite::FindBoat, CISAFRuleManager::GetBoatAtRank (the player boat's line and rank)
-  return std::nullopt;
+  CBateau* boat = GetPlayerBoat();
+  if (boat == nullptr) return std::nullopt;
+  LobbyRaceResult result;
+  result.lobbyId = boat->GetLobbyPlayerId();
+  // SEAM(race): CClassementSite::FindBoat (the points of the player boat's line; 0 without a line)
+  const CISAFRuleManager* rules = GetRulesManager();
+  result.winner = rules != nullptr && rules->GetBoatAtRank(1) == boat;
+  return result;
 }
 
 int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {

@@ -21,6 +21,7 @@
 #include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
 #include "app/LinkedCameraRig.h"
+#include "app/RuleSituationTint.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
@@ -384,6 +385,9 @@ class CQRNEngine : public CQRNMainEngine,
   std::filesystem::path GetBestRunFile(const CPartie& session) const;
   // The session when it runs a time trial with a ghost boat, else null.
   CPartie* GetTimeTrialSession() const;
+  // The rules cache of the session's player boat (its run: started, complete); null without the
+  // rules, a player boat or its cache.
+  CISAFDataCache* PlayerRulesCache(CPartie& session) const;
   // UpdateGhost's step once the run is complete: the best time kept or beaten, said once.
   void JudgeCompletedRun(CPartie& session);
   // The best time beaten: the recording becomes the best-run file, then the file and the
@@ -437,6 +441,8 @@ class CQRNEngine : public CQRNMainEngine,
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
   LinkedCameraRig m_cameraRig;
+  // The other boats' tint from the racing rules, given by each rendered frame outside a time trial.
+  RuleSituationTint m_ruleTint;
   NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;

@@ -151,9 +151,8 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
     SendMsg(nullptr, EMSG_SEA_SET_VALUE, reinterpret_cast<std::intptr_t>(&waves), 0);
   }
   const std::uint16_t level = session.GetRaceFlags() & CPartie::kLevelMask;
-  if (race::RacePlayLink* play = race::GetPlayLink(); play != nullptr && level != CPartie::kLevelMask) {
-    // SEAM(race): CISAFRuleManager arcade flag
-    play->SetArcade(level == CPartie::kArcade);
+  if (CISAFRuleManager* rules = GetRulesManager(); rules != nullptr && level != CPartie::kLevelMask) {
+    rules->SetRelaxed(level == CPartie::kArcade);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "race/RacePublic.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -53,10 +54,7 @@ void CPartie::SetRaceMode(RaceMode mode) {
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(mode * kPlayersPerMode + kMatchRacePlayers);
   }
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CISAFRuleManager match-race flag
-    play->SetMatchRace(mode == kMatchRace);
-  }
+  if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->SetMatchRace(mode == kMatchRace);
 }
 
 void CPartie::StartClock() {
@@ -69,10 +67,7 @@ void CPartie::StartClock() {
       host->ActivateBehaviour(&behaviour);
     }
   });
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CISAFRuleManager start
-    play->StartRules();
-  }
+  if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->Start();
 }
 
 int CPartie::SetPause(bool paused) {
@@ -84,10 +79,7 @@ int CPartie::SetPause(bool paused) {
 }
 
 int CPartie::ResetRace() {
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CISAFRuleManager stop
-    play->StopRules();
-  }
+  if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->Stop();
   m_paused = false;
   ForEachActiveBehaviour([](CBhv& behaviour) {
     CObjBhv* host = behaviour.GetHost();
@@ -153,7 +145,6 @@ void CPartie::SetIndicatorsVisible(bool visible) {
 }
 
 bool CPartie::TakePenaltyTurn() {
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): the player's penalty turn
-  return play != nullptr && play->TakePenaltyTurn(*this);
+  CISAFRuleManager* rules = CISAFRuleManager::Instance();
+  return rules != nullptr && rules->TakePenaltyTurn(GetPlayerBoat());
 }

@@ -1,7 +1,8 @@
 // CPartie: the race session's set-up and load: which race composite and site, which boats at which
 // level and in which race mode, the loading of composites with their site's base, the race clock,
-// pause and reset, and the flags the frame and the player's commands read. Its boats, the referee,
-// its chat, its network commands and its results are the play side (RacePublic.h).
+// pause and reset, and the flags the frame and the player's commands read. It starts, stops and
+// sets the racing-rules referee (CISAFRuleManager); its boats, its chat, its network commands and
+// its results are the play side (RacePublic.h).
 #pragma once
 
 #include <cstdint>
@@ -125,6 +126,8 @@ class CPartie : public CMsg {
   ChatLink* GetChat();
   void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour);
   void SetIndicatorsVisible(bool visible);
+  // The player's penalty-turn command, taken by the referee (CISAFRuleManager::TakePenaltyTurn) for
+  // the player's boat; false without the referee.
   bool TakePenaltyTurn();
 
   // The player is typing a chat line; the race display flags the commands toggle.

@@ -1,12 +1,10 @@
 // RacePublic: the parts of the race subsystem not built yet, as the race session (CPartie) and
-// app/ reach them: the session's play side (boats, referee, chat, network commands, per-frame
-// step), the championship and the racing-rules manager. These interfaces are temporary: the change
-// that builds them deletes them with their SEAM marks. Global state: the installed play side
-// (never owned here).
+// app/ reach them: the session's play side (boats, chat, network commands, per-frame step) and
+// the championship. These interfaces are temporary: the change that builds them deletes them with
+// their SEAM marks. Global state: the installed play side (never owned here).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "framework/nod/CNod.h"
@@ -17,12 +15,6 @@ class CPartie;
 class ChatLink;
 
 namespace race {
-
-// A boat's run as its rules cache (CISAFDataCache) records it.
-struct RunState {
-  bool started = false;
-  bool finished = false;
-};
 
 // The race session's play side. Implementations must not throw.
 class RacePlayLink {
@@ -50,20 +42,6 @@ class RacePlayLink {
   virtual void SetIndicatorsVisible(CPartie& session, bool visible) = 0;
   // The session's 3-D indicators shimmer the ghost boat's colours (CInterface3D::AnimateGhostColours).
   virtual void AnimateGhostColours(CPartie& session, CBateau& ghost) = 0;
-  // The player boat's run from its rules cache (CISAFRuleManager::FindBoatCache): nullopt without
-  // a cache; else whether the run has started and whether it is complete, each condition stored
-  // in the cache's flag as it is read.
-  virtual std::optional<RunState> GetPlayerRun(CPartie& session) = 0;
-  // The player's penalty turn: refused (false) while the rules wait for the course start; else
-  // aborts or begins the boat's active penalty, or its first pending one; true even when there is
-  // none.
-  virtual bool TakePenaltyTurn(CPartie& session) = 0;
-  // The referee: started with the race clock, stopped with a reset; its match-race flag follows
-  // the race mode and its arcade flag the level.
-  virtual void StartRules() = 0;
-  virtual void StopRules() = 0;
-  virtual void SetMatchRace(bool matchRace) = 0;
-  virtual void SetArcade(bool arcade) = 0;
 };
 
 // Installs (null removes) the play side; the caller keeps it alive while installed.
@@ -80,12 +58,4 @@ class ChampionshipLink : public CNod {
   // The settings' start value and number of laps.
   virtual void SetLaps(std::int32_t start, std::int32_t laps) = 0;
   virtual void SetCountry(std::int32_t flagId, std::int32_t country) = 0;
-};
-
-// The racing-rules manager (CISAFRuleManager).
-class RulesManagerLink : public CNod {
- public:
-  // True when the rules exist.
-  virtual bool CreateRules() = 0;
-  virtual void UpdateRules() = 0;
 };

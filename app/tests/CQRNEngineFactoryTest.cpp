@@ -28,7 +28,7 @@ std::vector<std::uint32_t> IdsOf(const FactoryRow& row) {
 
 TEST(FactoryTableTest, HoldsEveryClassAndAlias) {
   const auto table = CQRNEngine::FactoryTable();
-  EXPECT_EQ(table.size(), 54u);
+  EXPECT_EQ(table.size(), 65u);
   std::set<std::uint32_t> ids;
   int aliases = 0;
   for (const FactoryRow& row : table) {
@@ -93,20 +93,57 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
       }
     }
   }
-  for (std::string_view name : {"CSoundEngine",    "CGenericSound",   "C3DSound",
-                                "CQRNTrack",       "CQRNKey",         "CQRNPath",
-                                "CGMCamera",       "CGMAmbientLight", "CGMDirectionalLight",
-                                "CGMSpotLight",    "CGMOmniLight",    "CGMRender",
-                                "CGMRepere",       "CPick",           "CObjGFX",
-                                "CObjBounds",      "CBoneGFX",        "CCorvaneGFX",
-                                "C3DSObjGFX",      "CDPlayQRNEngine", "CScene",
-                                "CDecors",         "CPartie",         "CPrimitiveBox",
-                                "CPrimitivePoint", "CBhvBoundingBox", "CBhvTimer",
-                                "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
-                                "CBhvVoile",       "CBhvISAFRule",    "CBhvMeteo",
-                                "CMeteoElt",       "CMeteoPoint",     "CMeteoView",
-                                "CBhvAvoid",       "CBhvIA",          "CParcours",
-                                "CEltParcours"}) {
+  for (std::string_view name : {"CSoundEngine",
+                                "CGenericSound",
+                                "C3DSound",
+                                "CQRNTrack",
+                                "CQRNKey",
+                                "CQRNPath",
+                                "CGMCamera",
+                                "CGMAmbientLight",
+                                "CGMDirectionalLight",
+                                "CGMSpotLight",
+                                "CGMOmniLight",
+                                "CGMRender",
+                                "CGMRepere",
+                                "CPick",
+                                "CObjGFX",
+                                "CObjBounds",
+                                "CBoneGFX",
+                                "CCorvaneGFX",
+                                "C3DSObjGFX",
+                                "CDPlayQRNEngine",
+                                "CScene",
+                                "CDecors",
+                                "CPartie",
+                                "CPrimitiveBox",
+                                "CPrimitivePoint",
+                                "CBhvBoundingBox",
+                                "CBhvTimer",
+                                "CBhvStartSound",
+                                "CBhvAnimation",
+                                "CBhvCollision",
+                                "CBhvVoile",
+                                "CBhvISAFRule",
+                                "CBhvMeteo",
+                                "CMeteoElt",
+                                "CMeteoPoint",
+                                "CMeteoView",
+                                "CBhvAvoid",
+                                "CBhvIA",
+                                "CParcours",
+                                "CEltParcours",
+                                "CISAFRuleManager",
+                                "CISAFDataCache",
+                                "CISAFRule",
+                                "CISAFTack",
+                                "CISAFOverlap",
+                                "CISAFRule10",
+                                "CISAFParcours",
+                                "CISAFRuleMark",
+                                "CISAFRule18",
+                                "CISAFPenalties",
+                                "CISAFSpies"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";

@@ -43,8 +43,11 @@ long CountOf(const Log& log, const std::string& entry) { return std::count(log.b
 
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
-  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "archive.OpenDefaultBase", "network.GetLobbyConnection",
-                      "movie"}));
+  EXPECT_EQ(log, (Log{"network.Init", "rules.Make", "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
+  ASSERT_NE(engine->GetRulesManager(), nullptr);
+  EXPECT_EQ(engine->GetRulesManager()->GetRuleCount(), 8) << "the rules made at Init";
+  EXPECT_EQ(CISAFRuleManager::Instance(), engine->GetRulesManager());
+  EXPECT_EQ(simulation::Find<simulation::RulesLink>(), engine->GetRulesManager()) << "the sailing world's rules";
   ASSERT_NE(engine->GetCollisionManager(), nullptr);
   EXPECT_EQ(CCollisionManager::Instance(), engine->GetCollisionManager());
   EXPECT_FALSE(engine->GetCollisionManager()->IsStarted());

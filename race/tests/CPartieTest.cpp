@@ -1,6 +1,6 @@
 // The race session's set-up and load: the site name, the players a race mode allows, composites
 // loaded with their site base open (refused outside the game folder, localised in a time trial),
-// the race clock with the behaviours' snapshots, reset and clear.
+// the race clock with the behaviours' snapshots and the referee, reset and clear.
 #include "race/CPartie.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "race/RaceArchiveLink.h"
 #include "race/RacePublic.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "tests/support/BehaviourFixture.h"
 
 namespace {
@@ -36,8 +37,8 @@ class RecordingArchive : public race::RaceArchiveLink {
   bool compositeFails = false;
 };
 
-// The play side: the referee's calls.
-class RecordingPlay : public race::RacePlayLink {
+// The play side, answering nothing.
+class SilentPlay : public race::RacePlayLink {
  public:
   CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
   CBateau* GetPlayerBoat(CPartie&) override { return nullptr; }
@@ -48,13 +49,6 @@ class RecordingPlay : public race::RacePlayLink {
   void ReceiveChatLine(CPartie&, const std::string&, const std::string&, std::uint32_t) override {}
   void SetIndicatorsVisible(CPartie&, bool) override {}
   void AnimateGhostColours(CPartie&, CBateau&) override {}
-  std::optional<race::RunState> GetPlayerRun(CPartie&) override { return std::nullopt; }
-  bool TakePenaltyTurn(CPartie&) override { return false; }
-  void StartRules() override { calls.push_back("start"); }
-  void StopRules() override { calls.push_back("stop"); }
-  void SetMatchRace(bool matchRace) override { calls.push_back(matchRace ? "match" : "fleet"); }
-  void SetArcade(bool) override {}
-  std::vector<std::string> calls;
 };
 
 class PartieTest : public behaviour_test::BehaviourFixture {
@@ -63,11 +57,13 @@ class PartieTest : public behaviour_test::BehaviourFixture {
     BehaviourFixture::SetUp();
     race::InstallArchiveLink(&archive);
     race::InstallPlayLink(&play);
+    rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
     session = NodRef<CPartie>::Adopt(new CPartie());
     session->SetClock(clock);
   }
   void TearDown() override {
     session.Reset();
+    rules.Reset();
     race::InstallPlayLink(nullptr);
     race::InstallArchiveLink(nullptr);
     BehaviourFixture::TearDown();
@@ -85,7 +81,8 @@ class PartieTest : public behaviour_test::BehaviourFixture {
   std::int64_t now = 5000;
   framework::GameClock clock{[this] { return now; }};
   RecordingArchive archive;
-  RecordingPlay play;
+  SilentPlay play;
+  NodRef<CISAFRuleManager> rules;
   NodRef<CPartie> session;
 
  private:
@@ -112,9 +109,10 @@ TEST_F(PartieTest, AMatchRaceAllowsTwoPlayersAndAFleetRaceEight) {
   fresh->SetRaceMode(kFleetRace);
   EXPECT_EQ(network->GetMaxPlayers(), 8);
   EXPECT_EQ(fresh->GetRaceMode(), kFleetRace);
+  EXPECT_FALSE(rules->IsMatchRace()) << "the referee follows the race mode";
   fresh->SetRaceMode(kMatchRace);
   EXPECT_EQ(network->GetMaxPlayers(), 2);
-  EXPECT_EQ(play.calls, (std::vector<std::string>{"fleet", "match"}));
+  EXPECT_TRUE(rules->IsMatchRace());
 }
 
 TEST_F(PartieTest, ACompositeLoadsWithItsSiteBaseOpenAndThePreviousBaseBackAfterwards) {
@@ -179,7 +177,7 @@ TEST_F(PartieTest, TheRaceClockRestartsNowWithTheBehavioursResetAndTheRefereeSta
   EXPECT_EQ(clock.FrameTime, 0);
   EXPECT_EQ(behaviour->resets, 1);
   EXPECT_TRUE(behaviour->IsActive());
-  EXPECT_EQ(play.calls, std::vector<std::string>{"start"});
+  EXPECT_TRUE(rules->IsStarted());
 }
 
 TEST_F(PartieTest, ResetAndClearDeactivateTheBehavioursAndKeepTheSetUp) {
@@ -195,7 +193,7 @@ TEST_F(PartieTest, ResetAndClearDeactivateTheBehavioursAndKeepTheSetUp) {
   EXPECT_EQ(session->GetCompositePath(), "Base\\Composite\\Port.qrn");
   EXPECT_EQ(session->GetRaceMode(), 1);
   EXPECT_EQ(session->GetComputerBoatCount(), 3);
-  EXPECT_EQ(play.calls.back(), "stop");
+  EXPECT_FALSE(rules->IsStarted()) << "the referee stops with a reset";
 }
 
 }  // namespace

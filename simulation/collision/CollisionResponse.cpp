@@ -71,7 +71,6 @@ void MeasurePositions(Party& a, Party& b) {
 
 // The racing-rules state of a boat; null without the rules or a state.
 CNod* RulesState(CObjQRN* boat) {
-  // SEAM(race): FindBoatCache
   RulesLink* rules = Find<RulesLink>();
   return rules != nullptr && boat != nullptr ? rules->FindBoatCache(boat) : nullptr;
 }
@@ -80,7 +79,6 @@ CNod* RulesState(CObjQRN* boat) {
 void Wreck(CBateau& boat) {
   boat.SetCapsized(true, false);
   if (CNod* state = RulesState(&boat)) {
-    // SEAM(race): SetExitReason, SetOutOfRace
     RulesLink* rules = Find<RulesLink>();
     rules->SetExitReason(state, kWreckedExit);
     rules->SetOutOfRace(state);
@@ -91,7 +89,6 @@ void Wreck(CBateau& boat) {
 // must keep clear of it.
 void WreckUnlessKeptClear(CBateau& boat, CObjQRN* other) {
   CNod* state = RulesState(&boat);
-  // SEAM(race): MustKeepClear
   if (state != nullptr && !Find<RulesLink>()->MustKeepClear(state, RulesState(other))) Wreck(boat);
 }
 
