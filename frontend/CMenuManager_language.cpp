@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "frontend/Cp1252.h"
 #include "frontend/FrontendLinks.h"
-#include "frontend/detail/Cp1252.h"
 #include "input/CInputManager.h"
 #include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
@@ -87,7 +87,7 @@ std::string CMenuManager::ListLanguages() {
     if (!m_languages.empty()) m_languages += '|';
     m_languages += name;
   }
-  m_languages = frontend::detail::UpperCopy(m_languages);
+  m_languages = frontend::UpperCopy(m_languages);
   return std::string(RegistryLanguage());
 }
 

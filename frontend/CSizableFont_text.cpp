@@ -4,8 +4,8 @@
 #include "engine3d/overlay2d/CVertex2D.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "frontend/CGestionVue.h"
+#include "frontend/Cp1252.h"
 #include "frontend/GridText.h"
-#include "frontend/detail/Cp1252.h"
 #include "frontend/detail/VirtualScreen.h"
 
 namespace {
@@ -75,7 +75,7 @@ int CSizableFont::WrapLine(std::string& text, float maxWidth) const {
 
 void CSizableFont::DrawLine(CRenderVirtual& device, float x, float y, std::string_view text, bool upperCase) const {
   if (!m_glyphs) return;
-  const std::string line = upperCase ? frontend::detail::UpperCopy(ToNul(text)) : std::string(ToNul(text));
+  const std::string line = upperCase ? frontend::UpperCopy(ToNul(text)) : std::string(ToNul(text));
   if (!device.SetShadeMode(CRenderVirtual::kShadeTextured) || !device.BindTexture(m_texture.Get())) return;
   const auto screenWidth = static_cast<float>(device.GetWidth());
   const auto screenHeight = static_cast<float>(device.GetHeight());

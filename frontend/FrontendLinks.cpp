@@ -1,7 +1,7 @@
 // FrontendLinks: the installed engine link and its shortcuts.
 #include "frontend/FrontendLinks.h"
 
-#include "frontend/detail/Cp1252.h"
+#include "frontend/Cp1252.h"
 #include "frontend/detail/VirtualScreen.h"
 #include "platform/log/Log.h"
 
@@ -26,8 +26,8 @@ int ScreenWidth() { return g_link != nullptr ? g_link->GetScreenWidth() : kVirtu
 int ScreenHeight() { return g_link != nullptr ? g_link->GetScreenHeight() : kVirtualHeight; }
 
 void ShowMenuMessage(std::string_view caption, std::string_view text) {
-  const std::string utf8Caption = detail::Utf8FromCp1252(caption);
-  const std::string utf8Text = detail::Utf8FromCp1252(text);
+  const std::string utf8Caption = Utf8FromCp1252(caption);
+  const std::string utf8Text = Utf8FromCp1252(text);
   platform::Log("frontend", "%s: %s", utf8Caption.c_str(), utf8Text.c_str());
   if (g_link != nullptr) g_link->ShowMessageBox(utf8Caption, utf8Text);
 }

@@ -9,7 +9,7 @@
 #include "engine3d/overlay2d/ClipQuad2D.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "engine3d/textures/CTexRAM.h"
-#include "frontend/detail/Cp1252.h"
+#include "frontend/Cp1252.h"
 #include "frontend/detail/VirtualScreen.h"
 
 namespace frontend {
@@ -61,7 +61,7 @@ bool CutGlyph(const CRenderVirtual& device, CVertex2D* quad) {
 void DrawScreenText(CRenderVirtual& device, CTexRAM* font, const detail::GridRun& run, std::string_view text, float red,
                     float green, float blue, float alpha, bool upperCase) {
   if (upperCase) {
-    detail::DrawGridRun(device, font, run, detail::UpperCopy(text), red, green, blue, alpha);
+    detail::DrawGridRun(device, font, run, UpperCopy(text), red, green, blue, alpha);
   } else {
     detail::DrawGridRun(device, font, run, text, red, green, blue, alpha);
   }

@@ -1,13 +1,14 @@
 // Windows-1252 text: capitals by the fixed table (accented letters too, whatever the locale), and
 // UTF-8 for boxes and the log.
-#include "frontend/detail/Cp1252.h"
+#include "frontend/Cp1252.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using frontend::detail::UpperCopy;
-using frontend::detail::Utf8FromCp1252;
+using frontend::CodePointOfCp1252;
+using frontend::UpperCopy;
+using frontend::Utf8FromCp1252;
 
 TEST(Cp1252Test, CapitalsComeFromTheFixedTable) {
   struct Case {
@@ -30,6 +31,14 @@ TEST(Cp1252Test, TextLeavesAsUtf8) {
   EXPECT_EQ(Utf8FromCp1252("\x80 \xE9"), "\xE2\x82\xAC \xC3\xA9");
   EXPECT_EQ(Utf8FromCp1252("\x81"), "\xEF\xBF\xBD") << "an unassigned byte";
   EXPECT_EQ(Utf8FromCp1252(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Cp1252Test, EachByteHasItsCharacter) {
+  EXPECT_EQ(CodePointOfCp1252('A'), U'A');
+  EXPECT_EQ(CodePointOfCp1252(0x80), U'\u20AC');
+  EXPECT_EQ(CodePointOfCp1252(0x9C), U'\u0153');
+  EXPECT_EQ(CodePointOfCp1252(0xE9), U'\u00E9');
+  EXPECT_EQ(CodePointOfCp1252(0x8D), 0u) << "unassigned";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Cp1252: the upper-case table and the conversion to UTF-8.
-#include "frontend/detail/Cp1252.h"
+#include "frontend/Cp1252.h"
 
 #include <array>
 
-namespace frontend::detail {
+namespace frontend {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -26,12 +26,6 @@ constexpr unsigned char kCaseDistance = 0x20;
 // The caron and ligature capitals lie this far below their small letters.
 constexpr unsigned char kCaronDistance = 0x10;
 
-char32_t CodePoint(unsigned char c) {
-  if (c < 0x80 || c >= 0xA0) return c;
-  const char32_t point = kHighCodePoints[c - 0x80];
-  return point != 0 ? point : kReplacement;
-}
-
 void AppendUtf8(std::string& out, char32_t point) {
   if (point < 0x80) {
     out += static_cast<char>(point);
@@ -46,6 +40,8 @@ void AppendUtf8(std::string& out, char32_t point) {
 }
 
 }  // namespace
+
+char32_t CodePointOfCp1252(unsigned char c) { return c < 0x80 || c >= 0xA0 ? c : kHighCodePoints[c - 0x80]; }
 
 unsigned char UpperCp1252(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - kCaseDistance);
@@ -66,8 +62,11 @@ std::string UpperCopy(std::string_view text) {
 std::string Utf8FromCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) AppendUtf8(out, CodePoint(static_cast<unsigned char>(c)));
+  for (const char c : text) {
+    const char32_t point = CodePointOfCp1252(static_cast<unsigned char>(c));
+    AppendUtf8(out, point != 0 || c == '\0' ? point : kReplacement);
+  }
   return out;
 }
 
-}  // namespace frontend::detail
+}  // namespace frontend
