@@ -27,12 +27,12 @@ std::string GridFile(std::uint32_t columns, std::uint32_t rows, std::string_view
 }
 
 // A grid-mode font whose glyphs are all kCharWidth wide with no spacing, on a 64 x 64 texture of
-// 4 x 4 cells holding "A", "a", "B", "b" and the space first.
+// 4 x 4 cells holding "A", "a", "B", "b", "C", "c" and the space first.
 class SizableTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     texture = engine.AddTexture("text", 64, 64, [](std::uint32_t, std::uint32_t) { return 255; });
-    engine.WriteSideFile("text", ".ffh", GridFile(4, 4, std::string("AaBb ") + std::string(11, '\0')));
+    engine.WriteSideFile("text", ".ffh", GridFile(4, 4, std::string("AaBbCc ") + std::string(9, '\0')));
     font.InitGrid(texture);
     ASSERT_NE(font.GetGlyphs(), nullptr);
     font.SetMetrics(kCharWidth, kCharHeight, 0.0f);
@@ -73,35 +73,39 @@ TEST_F(SizableTextTest, LinesBreakAtTheLastSpaceThatFits) {
   }
 }
 
+// "aaa bbb ccc" in a box two words wide: "aaa bbb" (with its space) and "ccc".
 TEST_F(SizableTextTest, ABoxInAViewKeepsTheCaseAndStepsLinesByOnePointOne) {
   CGestionVue view;
-  font.AddTextBoxToView(view, 0.1f, 0.2f, 0.035f, 0.5f, "aa bb", CSizableFont::kAlignStart, 0.0f,
+  font.AddTextBoxToView(view, 0.1f, 0.2f, 0.075f, 0.5f, "aaa bbb ccc", CSizableFont::kAlignStart, 0.0f,
                         CSizableFont::kAlignStart, 0.0f);
-  ASSERT_EQ(view.GetQuads().GetCount(), 4u) << "two lines of two glyphs";
+  ASSERT_EQ(view.GetQuads().GetCount(), 10u);
   const auto quads = view.GetQuads().GetQuads();
   EXPECT_FLOAT_EQ(quads[0].corners[0].x, 0.1f);
   EXPECT_FLOAT_EQ(quads[0].corners[0].y, 0.2f);
-  EXPECT_FLOAT_EQ(quads[1].corners[0].x, 0.1f + kCharWidth);
-  EXPECT_FLOAT_EQ(quads[2].corners[0].y, 0.2f + 1.1f * kCharHeight);
+  EXPECT_FLOAT_EQ(quads[6].corners[0].x, 0.1f + 6 * kCharWidth);
+  EXPECT_FLOAT_EQ(quads[6].corners[0].y, 0.2f);
+  EXPECT_FLOAT_EQ(quads[7].corners[0].x, 0.1f);
+  EXPECT_FLOAT_EQ(quads[7].corners[0].y, 0.2f + 1.1f * kCharHeight);
   EXPECT_FLOAT_EQ(quads[0].corners[0].u, 17.0f / 64.0f) << "the small letter's own cell";
   EXPECT_FLOAT_EQ(quads[0].corners[2].u, 17.0f / 64.0f + 14.0f / 64.0f);
   EXPECT_EQ(quads[0].texture, texture);
-  EXPECT_EQ(quads[3].corners[1].alpha, 40.0f);
+  EXPECT_EQ(quads[9].corners[1].alpha, 40.0f);
 }
 
 TEST_F(SizableTextTest, ABoxDrawnAtOnceIsInCapitalsOneHeightALineAndLeavesTheTextAlone) {
   test_support::RecordingRenderDevice device(800, 600);
-  const std::string text = "aa bb";
-  font.DrawTextBox(device, 80.0f, 120.0f, 28.0f, 300.0f, text, CSizableFont::kAlignStart, 0.0f,
+  const std::string text = "aaa bbb ccc";
+  font.DrawTextBox(device, 80.0f, 120.0f, 60.0f, 300.0f, text, CSizableFont::kAlignStart, 0.0f,
                    CSizableFont::kAlignStart, 0.0f);
-  EXPECT_EQ(text, "aa bb");
-  ASSERT_EQ(device.quads.size(), 4u);
+  EXPECT_EQ(text, "aaa bbb ccc");
+  ASSERT_EQ(device.quads.size(), 10u);
   EXPECT_FLOAT_EQ(device.quads[0].topLeft.x, 80.0f);
   EXPECT_FLOAT_EQ(device.quads[0].topLeft.y, 120.0f);
   EXPECT_FLOAT_EQ(device.quads[0].bottomRight.y, 150.0f);
-  EXPECT_FLOAT_EQ(device.quads[2].topLeft.y, 150.0f);
+  EXPECT_FLOAT_EQ(device.quads[7].topLeft.x, 80.0f);
+  EXPECT_FLOAT_EQ(device.quads[7].topLeft.y, 150.0f) << "one glyph height down";
   EXPECT_FLOAT_EQ(device.quads[0].topLeft.u, 1.0f / 64.0f) << "the capital's cell";
-  EXPECT_FLOAT_EQ(device.quads[2].topLeft.u, 33.0f / 64.0f);
+  EXPECT_FLOAT_EQ(device.quads[7].topLeft.v, 17.0f / 64.0f) << "C in the second row of cells";
   EXPECT_EQ(device.quads[0].red, 10);
   EXPECT_EQ(device.quads[0].texture, texture);
 }
