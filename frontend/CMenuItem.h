@@ -101,11 +101,13 @@ class CMenuItem : public CNod {
   void SetEnabled(bool enabled) { m_enabled = enabled; }
   bool IsSaved() const { return m_saved; }
   void SetSaved(bool saved) { m_saved = saved; }
-  CMenuCallback& GetApplyBinder() { return m_applyBinder; }
-  CMenuCallback& GetListBinder() { return m_listBinder; }
 
  protected:
   int m_state = 0;
+  // Called by Commit with the item's value, and by RefreshList for its values or rows; unbound
+  // unless the kind binds them.
+  CMenuCallback m_applyBinder;
+  CMenuCallback m_listBinder;
 
  private:
   CMenuMain* m_page;  // the page that holds the item
@@ -114,6 +116,4 @@ class CMenuItem : public CNod {
   std::array<bool, kPositionCodes> m_visibleAt{true, true, true, true, true, true, true, true};
   bool m_enabled = true;
   bool m_saved = false;
-  CMenuCallback m_applyBinder;
-  CMenuCallback m_listBinder;
 };

@@ -82,8 +82,6 @@ class CMenuMain : public CNod {
   void SetInfoItem(CMenuItem* item) { m_infoItem = item; }
   CGestionVue& GetBackground() { return m_background; }
   const CGestionVue& GetTitleView() const { return m_titleView; }
-  std::size_t GetItemCount() const { return m_items.size(); }
-  CMenuItem* GetItem(std::size_t index) const { return m_items[index].Get(); }
   int GetFocusIndex() const { return m_focus; }
 
  private:

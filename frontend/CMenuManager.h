@@ -92,7 +92,6 @@ class CMenuManager : public CGestionVue {
   // exactly that name, or null.
   void AddMenu(CMenuMain* page);
   CMenuMain* FindMenu(std::string_view name) const;
-  std::size_t GetMenuCount() const { return m_pages.size(); }
   // Items of the array, choice, key and slider kinds join the identifier table under their
   // identifier; the first one keeps it.
   void RegisterItem(CMenuItem* item);
@@ -106,7 +105,6 @@ class CMenuManager : public CGestionVue {
   bool LoadLanguageFile(const std::string& language);
   // The display text of a lookup text "KEY|arg|arg" (see CMenuManager_language.cpp).
   std::string ResolveMenuText(std::string_view text) const;
-  const frontend::TextTable& GetTexts() const { return m_texts; }
   // Text variables by name; nothing in the game registers one.
   frontend::TextVariables& GetVariables() { return m_variables; }
   // Every page's texts laid out again; every page's links resolved.

@@ -32,8 +32,6 @@ class MenuManagerOverlay : public MenuManagerLink {
   // The item re-reads the value it displays.
   void RefreshItem(std::string_view page, std::string_view item, int occurrence) override;
 
-  CMenuManager& GetManager() const { return *m_manager; }
-
  private:
   NodRef<CMenuManager> m_manager;
 };
