@@ -206,6 +206,7 @@ class CQRNEngine : public CQRNMainEngine,
   // The 2-D layer of a drawn frame.
   void DrawHud();
   void DrawBoatNames();
+  void DrawBoatName(const CBateau& boat, const app::detail::ScreenPoint& at);
   void PlaceBoatFlag(ContextInfoLink& context, const CBateau& boat, const app::detail::ScreenPoint& at);
   // The time trial's timers: the run time kept while the player's run is not complete.
   void DrawRaceTimers();
