@@ -179,36 +179,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, NotANumberLeavesEveryTuningValueAsItWas) {
+  struct Tuning {
+    const char* name;
+    void (CBateau::*set)(float);
+    float (CBateau::*get)() const;
+  };
   CBateau* boat = BoatOnFrame();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  boat->SetInertia(nan);
-  boat->SetTurnScale(nan);
-  boat->SetTurnOffset(nan);
-  boat->SetLeewayBase(nan);
-  boat->SetLeewayScale(nan);
-  boat->SetDragCoefficient(nan);
-  boat->SetHeelScale(nan);
-  boat->SetBroachFactor(nan);
-  boat->SetBroachThreshold(nan);
-  boat->SetSurfFactor(nan);
-  boat->SetShadowAngle(nan);
-  boat->SetShadowRange(nan);
+  for (const Tuning& t : {Tuning{"inertia", &CBateau::SetInertia, &CBateau::GetInertia},
+                          Tuning{"turn scale", &CBateau::SetTurnScale, &CBateau::GetTurnScale},
+                          Tuning{"turn offset", &CBateau::SetTurnOffset, &CBateau::GetTurnOffset},
+                          Tuning{"leeway base", &CBateau::SetLeewayBase, &CBateau::GetLeewayBase},
+                          Tuning{"leeway scale", &CBateau::SetLeewayScale, &CBateau::GetLeewayScale},
+                          Tuning{"drag", &CBateau::SetDragCoefficient, &CBateau::GetDragCoefficient},
+                          Tuning{"heel scale", &CBateau::SetHeelScale, &CBateau::GetHeelScale},
+                          Tuning{"broach factor", &CBateau::SetBroachFactor, &CBateau::GetBroachFactor},
+                          Tuning{"broach threshold", &CBateau::SetBroachThreshold, &CBateau::GetBroachThreshold},
+                          Tuning{"surf factor", &CBateau::SetSurfFactor, &CBateau::GetSurfFactor},
+                          Tuning{"shadow angle", &CBateau::SetShadowAngle, &CBateau::GetShadowAngle},
+                          Tuning{"shadow range", &CBateau::SetShadowRange, &CBateau::GetShadowRange}}) {
+    const float before = (boat->*t.get)();
+    (boat->*t.set)(nan);
+    EXPECT_EQ((boat->*t.get)(), before) << t.name;
+  }
+  EXPECT_FLOAT_EQ(boat->GetSpeedResponse(), 0.15223545f) << "the default inertia's";
   boat->SetManoeuvreSpeedFactor(CBateau::kSpiHoist, nan);
   boat->SetManoeuvreDuration(CBateau::kSpiHoist, nan);
-  const NodRef<CBateau> fresh = NodRef<CBateau>::Adopt(new CBateau());
-  EXPECT_EQ(boat->GetInertia(), fresh->GetInertia());
-  EXPECT_EQ(boat->GetSpeedResponse(), fresh->GetSpeedResponse());
-  EXPECT_EQ(boat->GetTurnScale(), fresh->GetTurnScale());
-  EXPECT_EQ(boat->GetTurnOffset(), fresh->GetTurnOffset());
-  EXPECT_EQ(boat->GetLeewayBase(), fresh->GetLeewayBase());
-  EXPECT_EQ(boat->GetLeewayScale(), fresh->GetLeewayScale());
-  EXPECT_EQ(boat->GetDragCoefficient(), fresh->GetDragCoefficient());
-  EXPECT_EQ(boat->GetHeelScale(), fresh->GetHeelScale());
-  EXPECT_EQ(boat->GetBroachFactor(), fresh->GetBroachFactor());
-  EXPECT_EQ(boat->GetBroachThreshold(), fresh->GetBroachThreshold());
-  EXPECT_EQ(boat->GetSurfFactor(), fresh->GetSurfFactor());
-  EXPECT_EQ(boat->GetShadowAngle(), fresh->GetShadowAngle());
-  EXPECT_EQ(boat->GetShadowRange(), fresh->GetShadowRange());
   EXPECT_EQ(boat->GetManoeuvreRecord(CBateau::kSpiHoist)->speedFactor, 0.8f);
   EXPECT_EQ(boat->GetManoeuvreRecord(CBateau::kSpiHoist)->duration, 5.0f);
 }
