@@ -2,7 +2,8 @@
 // that its collision manager runs: "fleet" and "matchrace" each hold one valid course with its two
 // lines, marks 1 and 2 (no laps of their own) and the marks' floating buoys on their models,
 // colliding as marks without wrecking anyone; the fleet line is at least eight lengths of the
-// largest class. Every boat the course places, eight on the fleet course and two on the match-race
+// largest class; the finish is crossed from the last mark's side and both marks are rounded the
+// same way. Every boat the course places, eight on the fleet course and two on the match-race
 // course, starts behind its start line. Then ten generated "acup" boats (eight computer-steered
 // ones read from "acupIA", two plain ones from "acup") are placed on the fleet course's start and
 // sail a minute in the site's weather through the collision pass, the eight steered by a pilot
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -72,13 +74,37 @@ CVect3 Position(CObjQRN* object) {
   return p;
 }
 
-// Whether the point lies behind the course's start line: on the other side of it from mark 1, which
-// is also the side the racing rules take for the pre-start side, ((s1 - s0) x (p - s0)).y < 0.
+// Which side of the line from e0 to e1 the point lies on, as the racing rules tell it: the sign of
+// ((e1 - e0) x (p - e0)).y, negative on the start line's pre-start side and the finish line's
+// approach side.
+float SideOf(const CEltParcours& e0, const CEltParcours& e1, const CVect3& p) {
+  return framework::CrossProduct(e1.GetPosition() - e0.GetPosition(), p - e0.GetPosition()).y;
+}
+
+// Whether the point lies behind the course's start line: on its pre-start side, the other side
+// from mark 1.
 bool BehindTheLine(const CParcours& course, const CVect3& p) {
-  const CVect3 s0 = course.GetStartEnd(0)->GetPosition();
-  const CVect3 line = course.GetStartEnd(1)->GetPosition() - s0;
-  const auto side = [&](const CVect3& q) { return framework::CrossProduct(line, q - s0).y; };
-  return side(p) < 0.0f && side(course.GetMark(1)->GetPosition()) > 0.0f;
+  const CEltParcours& s0 = *course.GetStartEnd(0);
+  const CEltParcours& s1 = *course.GetStartEnd(1);
+  return SideOf(s0, s1, p) < 0.0f && SideOf(s0, s1, course.GetMark(1)->GetPosition()) > 0.0f;
+}
+
+// The rounding count of a boat sailing through the points past the mark, as the racing rules
+// count it: with the mark's rounding side 1, sector 0 after sector 1 counts +1 and 1 after 0
+// counts -1 (the other way round for side 0).
+int RoundingCount(const CParcours& course, int mark, std::initializer_list<CVect3> path) {
+  const int sign = course.GetMark(mark)->GetRoundingSide() == 1 ? 1 : -1;
+  int count = 0;
+  int previous = -1;
+  for (const CVect3& offset : path) {
+    const CVect3 p = course.GetMark(mark)->GetPosition() + offset;
+    int sector = -1;
+    EXPECT_TRUE(course.GetMarkSector(mark, &p, &sector, mark == 1));
+    if (previous == 1 && sector == 0) count += sign;
+    if (previous == 0 && sector == 1) count -= sign;
+    previous = sector;
+  }
+  return count;
 }
 
 // The boat's bow and stern: its position plus and minus half its class's length along its heading.
@@ -228,6 +254,16 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
     EXPECT_EQ(course->GetFinishEnd(1), course->GetStartEnd(1));
     EXPECT_FLOAT_EQ(course->GetMark(1)->GetPosition().z, layout.mark1.z);
     EXPECT_EQ(course->GetNextMark(1), course->GetMark(2));
+    // The finish is crossed upwind from the last mark: mark 2 lies on the approach side, mark 1
+    // beyond the line.
+    const CEltParcours& f0 = *course->GetFinishEnd(0);
+    const CEltParcours& f1 = *course->GetFinishEnd(1);
+    EXPECT_LT(SideOf(f0, f1, course->GetMark(2)->GetPosition()), 0.0f);
+    EXPECT_GT(SideOf(f0, f1, course->GetMark(1)->GetPosition()), 0.0f);
+    // Both marks are rounded the same way: mark 1 up its +x side and over its top, mark 2 down its
+    // -x side and under it, onto the next leg.
+    EXPECT_EQ(RoundingCount(*course, 1, {{30, 0, -100}, {30, 0, 20}, {-30, 0, 20}, {-30, 0, -100}}), 1);
+    EXPECT_EQ(RoundingCount(*course, 2, {{-30, 0, 100}, {-30, 0, -20}, {30, 0, -20}, {30, 0, 100}}), 1);
     const std::pair<const char*, const char*> buoys[] = {{"Pin", basegen::kPinModel},
                                                          {"Comite", basegen::kCommitteeModel},
                                                          {"Marque 1", basegen::kMarkModel},
