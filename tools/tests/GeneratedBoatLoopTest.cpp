@@ -272,7 +272,7 @@ TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePush
   EXPECT_FALSE(b->IsCapsized());
 }
 
-// The nearest a frame of the world, pushed 0.7 m a frame along +x from 200 m before the boat and
+// The nearest a frame of the world, pushed 0.85 m a frame along +x from 200 m before the boat and
 // 20 m to its side, comes to the boat's centre before it is 200 m past; with the avoidance
 // behaviour after the push when avoiding. (No obstacle pushes harder than at its radius, so a
 // frame driven hard enough to get past is bent aside by the boat's push across its path.)
@@ -285,7 +285,7 @@ float NearestPass(CBateau* boat, NodRef<CGMRepere>& world, bool avoiding) {
   auto* frame = new CGMRepere();
   world->AddChildFrame(frame);
   frame->SetPosition(centre + CVect3(-200.0f, 0.0f, 20.0f), framework::kWorldFrame, false);
-  auto* push = behaviour_test::MadeWithReference<behaviour_test::FramePusher>(CVect3(0.7f, 0.0f, 0.0f));
+  auto* push = behaviour_test::MadeWithReference<behaviour_test::FramePusher>(CVect3(0.85f, 0.0f, 0.0f));
   EXPECT_TRUE(frame->AddBehaviour(push));
   if (avoiding) {
     EXPECT_TRUE(frame->AddBehaviour(behaviour_test::MadeWithReference<CBhvAvoid>()));
