@@ -436,9 +436,9 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   CNod* object = nullptr;
   const int result = Create(message->classId, &object, 1, false);
   NodRef<CNod> made = NodRef<CNod>::TakeOver(object);
-  // Registered, the object lives on with the factory's reference; when the id's slot is taken
-  // nothing else holds it, and it goes with `made`.
-  if (made && network->RegisterNetObject(object, 0, message->netId) != CDPlayEngine::kNoNetId) {
+  // Registered, the object lives on with the factory's reference; when the id's slot is taken or
+  // the player has made too many objects, nothing else holds it, and it goes with `made`.
+  if (made && network->RegisterPeerObject(object, fromPlayer, message->netId) != CDPlayEngine::kNoNetId) {
     static_cast<void>(made.GiveUp());
   }
   return result;

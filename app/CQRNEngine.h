@@ -207,6 +207,7 @@ class CQRNEngine : public CQRNMainEngine,
   // The 2-D layer of a drawn frame.
   void DrawHud();
   void DrawBoatNames();
+  void DrawBoatName(const CBateau& boat, const app::detail::ScreenPoint& at);
   void PlaceBoatFlag(ContextInfoLink& context, const CBateau& boat, const app::detail::ScreenPoint& at);
   // The time trial's timers: the run time kept while the player's run is not complete.
   void DrawRaceTimers();
@@ -214,7 +215,9 @@ class CQRNEngine : public CQRNMainEngine,
   void DrawCountdown();
   void RenderOverlays();
   void DrawLensFlare();
-  // The menu cup's animation and glints: nothing while no object "Coupe" is loaded.
+  // The menu cup "Coupe" (looked up once per scene): the texture of its mesh grids shifted round
+  // by the cup's phase, which then advances by 0.1, its colours shimmering, then every world
+  // object drawn as the last model pass draws them. The glints: nothing while no cup is loaded.
   void AnimateCup();
   void DrawCupGlints();
   float GetBestTime() const { return m_bestTime; }
@@ -462,6 +465,8 @@ class CQRNEngine : public CQRNMainEngine,
   NodRef<CRepere> m_sunFrame;
   NodRef<CObjQRN> m_cup;
   std::array<GlintTimer, 3> m_glints{};
+  // The cup's texture phase: 0 at first, 0.1 more after every animation step with a cup.
+  float m_cupPhase = 0.0f;
   // The time trial's best time (ms), read from the best-time file when the race loads, and the
   // run's time as the HUD keeps it (ms, -1 before any).
   float m_bestTime = 0.0f;

@@ -1,5 +1,5 @@
-// CQRNEngine: the HUD's 2-D layer of a drawn frame: the start countdown, the overlays and the sun's
-// lens flare and the flags over the boats; the names, the race timers, texts and chat wait for the
+// CQRNEngine: the HUD's 2-D layer of a drawn frame: the names and flags over the boats, the start
+// countdown, the overlays and the sun's lens flare; the race timers, texts and chat wait for the
 // front end.
 #include "app/CQRNEngine.h"
 
@@ -19,6 +19,7 @@
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
+#include "frontend/GridText.h"
 #include "race/RacePublic.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
@@ -26,7 +27,17 @@
 namespace {
 
 constexpr char kSunName[] = "soleil";
+constexpr std::size_t kLargeFontSlot = 2;
 constexpr std::size_t kLensFlareSlot = 3;
+// A boat's name: to the right of its place by this many virtual pixels, in glyphs of this size
+// (virtual pixels), one glyph apart, in this colour.
+constexpr float kNameShift = 25.0f;
+constexpr float kNameGlyphWidth = 14.0f;
+constexpr float kNameGlyphHeight = 10.0f;
+constexpr float kNameSpacing = 1.0f;
+constexpr std::array<float, 4> kNameColour{255.0f, 180.0f, 110.0f, 255.0f};
+constexpr float kVirtualWidth = 800.0f;
+constexpr float kVirtualHeight = 600.0f;
 constexpr std::uint8_t kTranslucentTexture = 3;
 constexpr std::uint8_t kCountdownBlend = 1;
 // The start messages: priority, size, how long they stay (ms), and their colours.
@@ -80,10 +91,18 @@ void CQRNEngine::DrawBoatNames() {
     boat->GetFrame()->GetPosition(&position, framework::kWorldFrame);
     const std::optional<app::detail::ScreenPoint> at = app::detail::ProjectToScreen(*camera, position);
     if (!at || at->depth <= camera->GetNearDistance() || at->depth >= camera->GetFarDistance()) continue;
-    // SEAM(frontend): DrawGridTextClipped (the upper-case display name with the large font at
-    // (800 / width x + 25, 600 / height y), characters 14 x 10, spacing 1, colour (255, 180, 110, 255))
+    DrawBoatName(*boat, *at);
     if (context != nullptr) PlaceBoatFlag(*context, *boat, *at);
   }
+}
+
+// The boat's display name in capitals with the large font, cut to the screen.
+void CQRNEngine::DrawBoatName(const CBateau& boat, const app::detail::ScreenPoint& at) {
+  const float x = kVirtualWidth / static_cast<float>(m_device->GetWidth()) * at.x + kNameShift;
+  const float y = kVirtualHeight / static_cast<float>(m_device->GetHeight()) * at.y;
+  frontend::DrawGridTextClipped(*m_device, CTexRAM::FromNode(m_hudTextures[kLargeFontSlot].Get()), x, y,
+                                boat.GetDisplayName(), kNameGlyphWidth, kNameGlyphHeight, kNameSpacing, kNameColour[0],
+                                kNameColour[1], kNameColour[2], kNameColour[3], true);
 }
 
 // The boat's flag just after its name, shown only when wholly on the screen and the boat upright.

@@ -46,6 +46,31 @@ CBoneMesh* RuleSituationTint::FindTintedMesh(CBateau& boat) {
   return nullptr;
 }
 
+float RuleSituationTint::Level(const CISAFDataCache& own, const CISAFDataCache* other, std::uint32_t now,
+                               const CVect4& m, float last) {
+  if (other == nullptr || !own.WithinRulesRadius().Contains(const_cast<CISAFDataCache*>(other))) return kFull;
+  if (own.GetActivePenalty() != nullptr) return 0.0f;
+  if (other->GetActivePenalty() != nullptr) return kFull;
+  const std::uint32_t duration =
+      Downwind(own) && Downwind(*other) ? CISAFRuleManager::kDownwindContactGrace : CISAFRuleManager::kContactGrace;
+  std::uint32_t since = 0;
+  if (own.GetRightOfWay(other, nullptr, &since)) {
+    // The other boat must keep clear: red fading to white.
+    const std::uint32_t age = now - since;
+    if (age >= duration) return kFull;
+    const bool white = m.x == kFull && m.y == kFull && m.z == kFull && m.w == 0.0f;
+    return white ? last : Fraction(age, duration);
+  }
+  if (other->GetRightOfWay(&own, nullptr, &since)) {
+    // The player must keep clear: white fading to red.
+    const std::uint32_t age = now - since;
+    if (age >= duration) return 0.0f;
+    const bool red = m.x == kFull && m.y == 0.0f && m.z == 0.0f && m.w == 0.0f;
+    return red ? last : kFull - Fraction(age, duration);
+  }
+  return 0.0f;
+}
+
 void RuleSituationTint::Apply(CISAFRuleManager& rules, CBateau* player, std::uint32_t now) {
   const CISAFDataCache* own = rules.FindBoatCache(player);
   if (own == nullptr) return;
@@ -53,40 +78,8 @@ void RuleSituationTint::Apply(CISAFRuleManager& rules, CBateau* player, std::uin
     CBateau* boat = CBateau::GetBoat(i);
     CBoneMesh* mesh = boat != player ? FindTintedMesh(*boat) : nullptr;
     if (mesh == nullptr) continue;
-    const CISAFDataCache* other = rules.FindBoatCache(boat);
-    float g = m_tint.y;
-    std::uint32_t since = 0;
-    if (other == nullptr || !own->WithinRulesRadius().Contains(const_cast<CISAFDataCache*>(other))) {
-      g = kFull;
-    } else if (own->GetActivePenalty() != nullptr) {
-      g = 0.0f;
-    } else if (other->GetActivePenalty() != nullptr) {
-      g = kFull;
-    } else {
-      mesh->SyncFromNode();
-      const CVect4 m = mesh->GetColour();
-      const std::uint32_t duration = Downwind(*own) && Downwind(*other) ? CISAFRuleManager::kDownwindContactGrace
-                                                                        : CISAFRuleManager::kContactGrace;
-      if (own->GetRightOfWay(other, nullptr, &since)) {
-        // The other boat must keep clear: red fading to white.
-        const std::uint32_t age = now - since;
-        if (age >= duration) {
-          g = kFull;
-        } else if (!(m.x == kFull && m.y == kFull && m.z == kFull && m.w == 0.0f)) {
-          g = Fraction(age, duration);
-        }
-      } else if (other->GetRightOfWay(own, nullptr, &since)) {
-        // The player must keep clear: white fading to red.
-        const std::uint32_t age = now - since;
-        if (age >= duration) {
-          g = 0.0f;
-        } else if (!(m.x == kFull && m.y == 0.0f && m.z == 0.0f && m.w == 0.0f)) {
-          g = kFull - Fraction(age, duration);
-        }
-      } else {
-        g = 0.0f;
-      }
-    }
+    mesh->SyncFromNode();
+    const float g = Level(*own, rules.FindBoatCache(boat), now, mesh->GetColour(), m_tint.y);
     m_tint = CVect4(kFull, g, g, 0.0f);
     mesh->SetColor(m_tint.x, m_tint.y, m_tint.z, m_tint.w);
   }

@@ -1,6 +1,6 @@
 // FrontendPublic: the 2-D overlays (radar, console, race messages, menus) and the in-game chat line
-// as app/ reaches them while frontend/ is not built yet. These interfaces are temporary: the change
-// that builds frontend/ makes app/ hold its own classes and deletes them with their SEAM marks.
+// as app/ reaches them while they are not all built. These interfaces are temporary: the change
+// that builds an overlay makes app/ hold its class and deletes its interface with its SEAM marks.
 #pragma once
 
 #include <array>
@@ -77,7 +77,7 @@ class ContextInfoLink : public OverlayLink {
   virtual void ShowBoatFlag(const CNod& boat, float u, float v) = 0;
 };
 
-// The menu manager (CMenuManager).
+// The menu manager (CMenuManager, reached through MenuManagerOverlay).
 class MenuManagerLink : public OverlayLink {
  public:
   virtual void SetShown(bool shown) = 0;

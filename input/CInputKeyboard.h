@@ -30,6 +30,9 @@ class CInputKeyboard : public CInputDevice {
   // repeat poll; -1 when none. Cached until the next poll.
   int GetFirstWentDown();
   int GetFirstWentUp();
+  // The key the auto-repeat follows while repeating is on: the held key of every poll from its
+  // press on (the menus move a slider with it frame by frame); -1 when none or repeating is off.
+  int GetRepeatKey() const { return m_repeatKey; }
   // The lowest code that really went up between the two snapshots, whatever the auto-repeat
   // reports; -1 when none.
   int GetFirstReleaseEdge() const { return FirstChange(false); }

@@ -126,6 +126,8 @@ class CPartie : public CMsg {
   ChatLink* GetChat();
   void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour);
   void SetIndicatorsVisible(bool visible);
+  // The player's penalty-turn command, taken by the referee (CISAFRuleManager::TakePenaltyTurn) for
+  // the player's boat; false without the referee.
   bool TakePenaltyTurn();
 
   // The player is typing a chat line; the race display flags the commands toggle.

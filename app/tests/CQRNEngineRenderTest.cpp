@@ -1,7 +1,7 @@
 // The drawn frame through a recording device: nothing while the window is inactive; the passes'
 // depth modes, the HUD and the present in their order; the sun's lens flare (six quads when the
-// sun is on the screen, none with a clipped corner or off the screen); the country flags after the
-// names of the boats in front of the camera.
+// sun is on the screen, none with a clipped corner or off the screen); the names of the boats in
+// front of the camera and their country flags after them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +112,19 @@ TEST_F(BoatFlagsTest, OnlyAnUprightBoatAheadWithAFlagThatFitsShowsItJustAfterIts
   // At the screen's centre: three characters and the gap after the middle, a flag's height above it.
   EXPECT_NEAR(flag.u, 3 * 0.0175f + 0.03125f + 0.5f, 1e-3f);
   EXPECT_NEAR(flag.v, 0.5f - 0.02666667f, 1e-3f);
+}
+
+TEST_F(BoatFlagsTest, TheNameOfEachBoatAheadIsDrawnOneGlyphAQuad) {
+  BoatOnFrame ahead, behind;
+  Boat(ahead, 50.0f, -1.0f);
+  Boat(behind, -50.0f, -1.0f)->SetDisplayName("Bob");
+  Device().draws.clear();
+  engine->Run();
+  EXPECT_EQ(std::count(Device().draws.begin(), Device().draws.end(), "Quad"), 3) << "\"ANN\" only";
+  engine->ShowBoatNames(false);
+  Device().draws.clear();
+  engine->Run();
+  EXPECT_EQ(std::count(Device().draws.begin(), Device().draws.end(), "Quad"), 0);
 }
 
 TEST_F(BoatFlagsTest, WithTheNamesHiddenNoFlagIsShown) {

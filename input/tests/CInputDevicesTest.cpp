@@ -73,6 +73,23 @@ TEST(InputKeyboardTest, AutoRepeatReportsTheHeldKeyEveryInterval) {
   }
 }
 
+TEST(InputKeyboardTest, TheRepeatKeyIsTheHeldKeyOfEveryPollWhileRepeatingIsOn) {
+  InputRig rig;
+  CInputKeyboard& keyboard = rig.Keyboard();
+  rig.source.Press(kLeft);
+  rig.Poll();
+  EXPECT_EQ(keyboard.GetRepeatKey(), -1) << "repeating is off";
+  keyboard.SetRepeatInterval(250);
+  for (int ms = 0; ms <= 300; ms += 50) {
+    rig.source.SetTime(ms);
+    rig.Poll();
+    EXPECT_EQ(keyboard.GetRepeatKey(), kLeft) << "between the repeats too, at " << ms;
+  }
+  rig.source.ReleaseAll();
+  rig.Poll();
+  EXPECT_EQ(keyboard.GetRepeatKey(), -1) << "nothing held";
+}
+
 TEST(InputKeyboardTest, SuspendedKeyboardKeepsItsLastSnapshot) {
   InputRig rig;
   rig.source.Press(kA);

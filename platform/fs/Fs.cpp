@@ -141,6 +141,25 @@ std::optional<stdfs::path> ResolveCaseInsensitive(const stdfs::path& path) {
   return resolved;
 }
 
+stdfs::path ResolveExistingPart(const stdfs::path& path) {
+  stdfs::path resolved = path.root_path();
+  bool missing = false;
+  for (const stdfs::path& component : path.relative_path()) {
+    const std::string name = component.string();
+    if (name.empty()) continue;  // the empty last element of a path ending in '/'
+    if (!missing && name != "." && name != ".." && !Exists(resolved / component)) {
+      const std::optional<std::string> match = FindNameNoCase(resolved, name);
+      if (match) {
+        resolved /= *match;
+        continue;
+      }
+      missing = true;
+    }
+    resolved /= component;
+  }
+  return resolved;
+}
+
 std::vector<FolderEntry> ListFolder(const stdfs::path& folder) {
   std::vector<FolderEntry> entries;
   std::error_code ec;

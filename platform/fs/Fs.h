@@ -24,6 +24,10 @@ std::filesystem::path FromGamePath(std::string_view gamePath);
 // sorted order.
 std::optional<std::filesystem::path> ResolveCaseInsensitive(const std::filesystem::path& path);
 
+// `path` for creating what is missing of it: each existing component found as
+// ResolveCaseInsensitive finds it, and the components from the first missing one on as given.
+std::filesystem::path ResolveExistingPart(const std::filesystem::path& path);
+
 struct FolderEntry {
   std::string name;  // file name without folder
   bool isFolder = false;

@@ -11,13 +11,29 @@
 
 namespace {
 
-std::filesystem::path Scratch() {
-  static const std::filesystem::path folder = [] {
+// The process's scratch folder, made at the first input and removed when the process ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-lzfuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    m_path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+const std::filesystem::path& Scratch() {
+  static const ScratchFolder folder;
+  return folder.Path();
 }
 
 bool IsSzdd(const uint8_t* data, size_t size) {

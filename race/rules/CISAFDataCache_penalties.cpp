@@ -87,8 +87,8 @@ void CISAFDataCache::UpdatePenalties() {
     CISAFPenalty* penalty = held.get();
     if (penalty->done) continue;
     if (penalty->TrackTurn() && manager != nullptr) manager->SolvePenalty(this, penalty);
-    // A boat already out stays as it is: its exclusion has been enforced once.
-    if (!penalty->done && !m_out && penalty->HasTimedOut(now)) {
+    // Enforced once: the boat stays out for good after.
+    if (!penalty->done && m_outReason != kPenaltyTimeOut && penalty->HasTimedOut(now)) {
       // Forced, so that a network client's boat capsizes too, as it does for a fourth penalty.
       if (m_boat != nullptr) m_boat->SetCapsized(true, true);
       MarkOut(kPenaltyTimeOut);

@@ -124,9 +124,9 @@ void CISAFParcours::JudgeStart(CISAFDataCache& a, const Line& line, const CParco
 
 void CISAFParcours::JudgeFinish(CISAFDataCache& a, const Line& line) {
   const int state = a.GetFinishState();
-  if (state == CISAFDataCache::kFinished) {
-    const CBateau* boat = a.GetBoat();
-    if (boat != nullptr && !boat->IsCapsized() && a.GetFinishingRank() == 0) a.RecordFinish();
+  const CBateau* boat = a.GetBoat();
+  if (state == CISAFDataCache::kFinished && boat != nullptr && !boat->IsCapsized() && a.GetFinishingRank() == 0) {
+    a.RecordFinish();
     return;
   }
   const CVect3 bow = a.GetBowPoint();

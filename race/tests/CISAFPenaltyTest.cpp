@@ -182,8 +182,11 @@ TEST_F(PenaltyTest, ALimitRunningAcrossTheClocksWrapStillEnds) {
   EXPECT_EQ(Cache(boat).GetOutReason(), CISAFDataCache::kPenaltyTimeOut);
 }
 
-TEST_F(PenaltyTest, AdmissionOfAPenalty) {
-  auto* boat = AddBoat(CVect3(0.0f, 0.0f, -50.0f), 0.3f);
+TEST_F(PenaltyTest, AFourthPenaltyIsRefusedAndCapsizesTheBoatByForceForGood) {
+  // On a client a boat capsizes only by force.
+  SessionRoleEngine network(SessionRole::kClient);
+  auto* boat = AddBoat<NetBoat>(CVect3(0.0f, 0.0f, -50.0f), 0.3f);
+  race.player = boat;
   Run(1100);
   CISAFDataCache& cache = Cache(boat);
   // Three pending, ten seconds apart; a fourth excludes the boat.
@@ -199,9 +202,12 @@ TEST_F(PenaltyTest, AdmissionOfAPenalty) {
   boat->SetCapsized(false, true);
   Run(200);
   EXPECT_TRUE(cache.IsOut()) << "righted, an excluded boat stays out";
+}
 
+TEST_F(PenaltyTest, AdmissionOfAPenalty) {
   // The gap between two penalties.
   auto* other = AddBoat(CVect3(0.0f, 0.0f, -100.0f), 0.3f);
+  Run(1100);
   ASSERT_TRUE(rules->AddPenalty(&Cache(other), CISAFPenalty::kOneTurn, false));
   Run(9000);
   EXPECT_FALSE(rules->AddPenalty(&Cache(other), CISAFPenalty::kOneTurn, false)) << "9 s after the last";

@@ -186,6 +186,7 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   void BuildManoeuvreTable();
   // The first record of that kind; null when the table lacks it.
   const CManoeuvreBateau* GetManoeuvreRecord(int kind) const;
+  // A duration that is not finite is not taken; the speed factor is held in its range.
   void SetManoeuvreDuration(int kind, float seconds);
   void SetManoeuvreSpeedFactor(int kind, float factor);
   bool CanSpinnakerManoeuvre(int manoeuvre) const;
@@ -211,20 +212,42 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   const VmgEntry& GetVmgEntry(int windSpeed) const;
 
   // --- Tuning setters (their clamps) ---
+  // A tuning value is held within its range: wide enough for any plausible yacht, narrow enough
+  // that the step stays finite. A value that is not a number leaves the setting as it is.
+  struct Range {
+    float low;
+    float high;
+    // value held within the range; current for NaN.
+    float Hold(float value, float current) const;
+  };
+  // The defaults are inertia 10, turn scale 10, turn offset 5, leeway base 3 and scale 10, drag
+  // 0.5 (the helm reaches 70: a drag up to 20 keeps the rudder's speed factor above 0), heel scale
+  // 10, broach 0, surf 10, manoeuvre speed factors 1.
+  static constexpr Range kInertiaRange{1.0f, 1000.0f};
+  static constexpr Range kTurnScaleRange{0.0f, 100.0f};
+  static constexpr Range kTurnOffsetRange{-1000.0f, 1000.0f};
+  static constexpr Range kLeewayBaseRange{0.0f, 30.0f};
+  static constexpr Range kLeewayScaleRange{0.0f, 100.0f};
+  static constexpr Range kDragCoefficientRange{0.0f, 20.0f};
+  static constexpr Range kHeelScaleRange{0.0f, 10.0f};
+  static constexpr Range kBroachFactorRange{0.0f, 10.0f};
+  static constexpr Range kSurfFactorRange{0.0f, 100.0f};
+  static constexpr Range kManoeuvreSpeedFactorRange{0.0f, 10.0f};
+
+  // speedResponse follows.
   void SetInertia(float inertia);
-  void SetTurnScale(float scale) { m_turnScale = scale; }
-  void SetTurnOffset(float offset) { m_turnOffset = offset; }
-  void SetLeewayBase(float base) { m_leewayBase = base; }
-  void SetLeewayScale(float scale) { m_leewayScale = scale; }
-  void SetDragCoefficient(float coefficient) { m_dragCoefficient = coefficient; }
-  // At most 10.
+  void SetTurnScale(float scale);
+  void SetTurnOffset(float offset);
+  void SetLeewayBase(float base);
+  void SetLeewayScale(float scale);
+  void SetDragCoefficient(float coefficient);
   void SetHeelScale(float scale);
-  // Negative values give 0.
   void SetBroachFactor(float factor);
+  // Negative values give 0.
   void SetBroachThreshold(float threshold);
   // Only 0..1 is taken.
   void SetHeelEasing(float easing);
-  // Only values >= 0 are taken.
+  // Negative values are not taken.
   void SetSurfFactor(float factor);
   // Clamped to [0, pi/2]; the cone's squared cosine follows.
   void SetShadowAngle(float angle);

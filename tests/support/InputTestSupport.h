@@ -41,6 +41,11 @@ class FakeInputSource : public platform::InputSource {
     m_mouse.dy += dy;
   }
   void SetButton(int button, bool down) { m_mouse.buttons[button] = down ? 0x80 : 0; }
+  // The cursor's place in client pixels, as the next samples report it.
+  void SetCursor(int x, int y) {
+    m_mouse.cursorX = x;
+    m_mouse.cursorY = y;
+  }
   void SetTime(double milliseconds) { m_now = milliseconds; }
 
   // The game window's client area as the source reports it, and the relative pointer's state.

@@ -12,7 +12,10 @@
 #include "tools/basegen/BoatContent.h"
 #include "tools/basegen/CompositeContent.h"
 #include "tools/basegen/HudTextureContent.h"
+#include "tools/basegen/LanguageContent.h"
 #include "tools/basegen/MediaContent.h"
+#include "tools/basegen/MenuAtlasContent.h"
+#include "tools/basegen/MenuFontContent.h"
 #include "tools/basegen/ModelContent.h"
 #include "tools/basegen/ReadMeContent.h"
 #include "tools/basegen/SceneContent.h"
@@ -78,7 +81,10 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
     return false;
   }
   if (!WriteModels(base, error)) return false;
-  if (!WriteHudTextures(base, error)) return false;
+  if (!WriteHudTextures(base, error) || !WriteMenuFonts(base, error) || !WriteMenuAtlas(base, error) ||
+      !WriteLanguageFiles(base, error)) {
+    return false;
+  }
   // Nothing is catalogued yet: the objects saved from here on fill the name index.
   if (!WriteEmptyCatalog(base, error)) return false;
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&

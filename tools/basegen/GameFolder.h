@@ -1,8 +1,8 @@
 // GameFolder: the whole game folder the generator writes: the default base tree ("base/" with its
 // name index "main.cat", the object-file category folders, the data folders by kind, the
-// composite folder, the models, the HUD textures, the sounds, the menu camera and the default
-// lights), the default race site's base, the level bases with the boats of the three classes, the
-// writable folders beside them, the display configuration "OpenCfg.txt" (windowed 800 x 600 x 16),
+// composite folder, the models, the HUD textures, the menus' fonts, atlas and language files, the
+// sounds, the menu camera and the default lights), the default race site's base, the level bases with the boats of the
+// three classes, the writable folders beside them, the display configuration "OpenCfg.txt" (windowed 800 x 600 x 16),
 // the music tracks in "Music/" and the intro movie "Presentation.avi", and the read-me files
 // "README_UK.TXT" and "README_FR.TXT".
 #pragma once

@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/bytes/ByteWriter.h"
+
 namespace basegen {
 namespace {
-
-// Glyphs fill three quarters of the cell height; the baseline sits at four fifths of it.
-constexpr double kGlyphHeight = 0.75;
-constexpr double kBaseline = 0.8;
 
 struct LibraryDeleter {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
@@ -21,17 +19,18 @@ struct FaceDeleter {
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
-// Copies the rendered glyph into the cell at (cellX, cellY), clipped to the cell.
-void Blit(const FT_GlyphSlot glyph, int cellX, int cellY, int cell, GlyphGrid& grid) {
+// Copies the rendered glyph into the cell at (cellX, cellY), clipped to the cell less its outer
+// pixel ring.
+void Blit(const FT_GlyphSlot glyph, int cellX, int cellY, int cell, double baseline, GlyphGrid& grid) {
   const FT_Bitmap& bitmap = glyph->bitmap;
   const int left = cellX + (cell - static_cast<int>(bitmap.width)) / 2;
-  const int top = cellY + static_cast<int>(cell * kBaseline) - glyph->bitmap_top;
+  const int top = cellY + static_cast<int>(cell * baseline) - glyph->bitmap_top;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);
-    if (y < cellY || y >= cellY + cell) continue;
+    if (y <= cellY || y >= cellY + cell - 1) continue;
     for (unsigned column = 0; column < bitmap.width; ++column) {
       const int x = left + static_cast<int>(column);
-      if (x < cellX || x >= cellX + cell) continue;
+      if (x <= cellX || x >= cellX + cell - 1) continue;
       grid.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid.side) + static_cast<std::size_t>(x)] =
           bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
     }
@@ -40,8 +39,14 @@ void Blit(const FT_GlyphSlot glyph, int cellX, int cellY, int cell, GlyphGrid& g
 
 }  // namespace
 
-bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, int first, GlyphGrid& out,
-                     std::string* error) {
+std::vector<char32_t> CharacterRun(char32_t first, int count) {
+  std::vector<char32_t> characters;
+  for (int i = 0; i < count; ++i) characters.push_back(first + static_cast<char32_t>(i));
+  return characters;
+}
+
+bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, std::span<const char32_t> characters,
+                     const GlyphLayout& layout, GlyphGrid& out, std::string* error) {
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) {
     *error = "cannot start FreeType";
@@ -54,14 +59,35 @@ bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, i
     return false;
   }
   const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-  FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(cell * kGlyphHeight));
+  FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(cell * layout.size));
   out.side = columns * cell;
   out.coverage.assign(static_cast<std::size_t>(out.side) * static_cast<std::size_t>(out.side), 0);
-  for (int i = 0; i < columns * columns; ++i) {
-    if (FT_Load_Char(face.get(), static_cast<FT_ULong>(first + i), FT_LOAD_RENDER) != 0) continue;
-    Blit(face->glyph, (i % columns) * cell, (i / columns) * cell, cell, out);
+  const int cells = std::min(columns * columns, static_cast<int>(characters.size()));
+  for (int i = 0; i < cells; ++i) {
+    const char32_t character = characters[static_cast<std::size_t>(i)];
+    if (character == 0 || FT_Load_Char(face.get(), static_cast<FT_ULong>(character), FT_LOAD_RENDER) != 0) continue;
+    Blit(face->glyph, (i % columns) * cell, (i / columns) * cell, cell, layout.baseline, out);
   }
   return true;
+}
+
+std::vector<std::uint8_t> GlyphPixels(const GlyphGrid& grid, bool coverageAsAlpha) {
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(grid.coverage.size() * 4);
+  for (std::uint8_t c : grid.coverage) {
+    const std::uint8_t grey = coverageAsAlpha ? 255 : c;
+    pixels.insert(pixels.end(), {grey, grey, grey, coverageAsAlpha ? c : std::uint8_t{255}});
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> GridSideFile(std::uint32_t columns, std::uint32_t rows, std::span<const std::uint8_t> codes) {
+  std::vector<std::uint8_t> file;
+  platform::ByteWriter writer(file);
+  writer.U32(columns);
+  writer.U32(rows);
+  writer.Bytes(codes);
+  return file;
 }
 
 }  // namespace basegen

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace basegen {
 
 // A square coverage image (0 = empty, 255 = inside a glyph), rows top first, of `columns` x
-// `columns` cells of `cell` pixels. Cell i (left to right, then top to bottom) holds the
-// character code first + i, centred across and standing on a common baseline.
+// `columns` cells of `cell` pixels.
 struct GlyphGrid {
   int side = 0;
   std::vector<std::uint8_t> coverage;
@@ -20,9 +20,32 @@ struct GlyphGrid {
   }
 };
 
-// Renders the codes first .. first + columns² - 1 of the font file. False with the reason in
-// `error` when FreeType or the font cannot be opened.
-bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, int first, GlyphGrid& out,
-                     std::string* error);
+// How glyphs stand in their cells: their pixel size and their baseline, as parts of the cell height.
+struct GlyphLayout {
+  double size;
+  double baseline;
+};
+// Capitals and digits alone.
+inline constexpr GlyphLayout kPlainGlyphs{0.75, 0.8};
+// Room above the capitals for their accents and below the baseline for descenders.
+inline constexpr GlyphLayout kAccentedGlyphs{0.6, 0.74};
+
+// The characters first .. first + count - 1, one a cell.
+std::vector<char32_t> CharacterRun(char32_t first, int count);
+
+// Renders characters[i] (a Unicode character; 0 leaves the cell empty) into cell i, left to right
+// then top to bottom, centred across and standing on the layout's baseline; a glyph never reaches
+// the cell's outer pixel ring, which the game's fonts leave out of a glyph's window. False with the
+// reason in `error` when FreeType or the font cannot be opened.
+bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, std::span<const char32_t> characters,
+                     const GlyphLayout& layout, GlyphGrid& out, std::string* error);
+
+// The grid as pixels (blue, green, red, alpha; rows top first) of white glyphs: the coverage as
+// alpha, or, without coverageAsAlpha, as grey level on opaque black.
+std::vector<std::uint8_t> GlyphPixels(const GlyphGrid& grid, bool coverageAsAlpha);
+
+// The font's side file (extension "ffh"): u32 columns and rows, little-endian, then the character
+// code (Windows-1252 byte) of each cell.
+std::vector<std::uint8_t> GridSideFile(std::uint32_t columns, std::uint32_t rows, std::span<const std::uint8_t> codes);
 
 }  // namespace basegen

@@ -21,17 +21,6 @@ constexpr int kLargeCell = 32;
 constexpr int kFlareSide = 128;
 constexpr int kWakeSide = 64;
 
-// The grid as white glyphs: coverage as alpha, or as grey level when `coverageAsAlpha` is off.
-Bgra GlyphPixels(const GlyphGrid& grid, bool coverageAsAlpha) {
-  Bgra pixels;
-  pixels.reserve(grid.coverage.size() * 4);
-  for (std::uint8_t c : grid.coverage) {
-    const std::uint8_t grey = coverageAsAlpha ? 255 : c;
-    pixels.insert(pixels.end(), {grey, grey, grey, c});
-  }
-  return pixels;
-}
-
 // One glow per quadrant: a soft disc, a ring, a small bright core and a wide halo, opacity
 // falling off with the distance d from the quadrant's centre (0 at the centre, 1 at its edge).
 double Glow(int quadrant, double d) {
@@ -81,12 +70,15 @@ bool WriteHudTextures(const stdfs::path& base, std::string* error) {
   const stdfs::path fonts(kDejaVuFolder);
   GlyphGrid small;
   GlyphGrid large;
-  if (!RenderGlyphGrid(fonts / "DejaVuSansMono.ttf", kGridColumns, kSmallCell, kFirstCode, small, error) ||
-      !RenderGlyphGrid(fonts / "DejaVuSans-Bold.ttf", kGridColumns, kLargeCell, kFirstCode, large, error)) {
+  const std::vector<char32_t> codes = CharacterRun(kFirstCode, kGridColumns * kGridColumns);
+  const std::vector<std::uint8_t> cellCodes(codes.begin(), codes.end());
+  if (!RenderGlyphGrid(fonts / "DejaVuSansMono.ttf", kGridColumns, kSmallCell, codes, kPlainGlyphs, small, error) ||
+      !RenderGlyphGrid(fonts / "DejaVuSans-Bold.ttf", kGridColumns, kLargeCell, codes, kPlainGlyphs, large, error)) {
     return false;
   }
   return WriteImage(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
          WriteImage(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, GlyphPixels(large, true)), error) &&
+         WriteImage(folder / "TYPO_QL_Blanc.ffh", GridSideFile(kGridColumns, kGridColumns, cellCodes), error) &&
          WriteImage(folder / "LensFlare.tga", Tga32(kFlareSide, FlarePixels()), error) &&
          WriteImage(folder / "traine.tga", Tga32(kWakeSide, WakePixels()), error);
 }

@@ -14,7 +14,8 @@ inline constexpr char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 // - "fnt8.bmp": 24-bit BMP, 128 x 128, an 8 x 8 grid of 16-pixel cells holding the codes 32-95
 //   in DejaVu Sans Mono, white on black;
 // - "TYPO_QL_Blanc.tga": 32-bit TGA, 256 x 256, the same grid of 32-pixel cells in DejaVu Sans
-//   Bold, white with the glyph coverage as alpha;
+//   Bold, white with the glyph coverage as alpha, and its side file "TYPO_QL_Blanc.ffh" naming the
+//   grid;
 // - "LensFlare.tga": 32-bit TGA, 128 x 128, four white glows, one per quadrant, their falloff as
 //   alpha (the engine asks for "LensFlare.bmp" and, finding no BMP, reads the TGA of that name);
 // - "traine.tga": 32-bit TGA, 64 x 64, white foam whose alpha fades away from the middle column.

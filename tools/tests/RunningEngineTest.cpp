@@ -48,6 +48,7 @@
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/GeneratedBoats.h"
+#include "tools/tests/StartedEngine.h"
 
 namespace {
 
@@ -55,8 +56,6 @@ namespace stdfs = std::filesystem;
 using framework::CVect3;
 
 constexpr int kFrameMs = 20;
-// The renderer kind of the display configuration that makes the OpenGL device.
-constexpr std::uint8_t kOpenGLConfigKind = 4;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -89,14 +88,8 @@ class RunningEngineTest : public ::testing::Test {
     framework::TheGameClock() = framework::GameClock([this] { return now; });
     m_window = platform::Window::Open("Quarnel", 320, 240);
     ASSERT_NE(m_window, nullptr);
-    engine = new CQRNEngine();
-    engine->AddRef();
-    engine->Init();
-    // Given after Init, which would otherwise play the folder's intro movie to its end.
-    engine->SetMainWindow(m_window.get());
-    ASSERT_TRUE(engine->SetRendererKind(kOpenGLConfigKind));
-    ASSERT_EQ(engine->Start(), 0);
-    engine->PrepareMenu();
+    engine = running_engine::StartEngine(*m_window);
+    ASSERT_NE(engine, nullptr);
     ASSERT_EQ(engine->LoadRace(), 0);
     // A window in the background: the frames run whole but draw nothing.
     engine->SetWindowInactive(true);

@@ -1,0 +1,125 @@
+// CMenuManager: languages: the language files of the "Menu" folder, the choice by the registry
+// value "LANG", loading a file into the text table, and resolving lookup texts.
+#include "frontend/CMenuManager.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "frontend/Cp1252.h"
+#include "frontend/FrontendLinks.h"
+#include "input/CInputManager.h"
+#include "platform/fs/Fs.h"
+#include "platform/log/Log.h"
+#include "platform/registry/RegistryStore.h"
+#include "race/CPartie.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using platform::registry::Root;
+
+constexpr std::string_view kMenuFolder = "Menu";
+constexpr std::string_view kLanguageExtension = ".txt";
+constexpr std::string_view kLanguageValue = "LANG";
+// "LANG" is read into 3 bytes with its terminating zero: "FR" or "EN" fit, anything longer fails.
+constexpr std::size_t kLanguageValueBytes = 3;
+constexpr std::string_view kFrenchValue = "FR";
+constexpr std::string_view kEnglishValue = "EN";
+// "n°" in Windows-1252.
+constexpr std::string_view kLineNumberFormat = "Line n\xB0%d : ";
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The "Menu" folder of the default base, found without regard to case; nullopt when none.
+std::optional<stdfs::path> MenuFolder() {
+  const frontend::EngineLink* link = frontend::GetEngineLink();
+  const std::string base = link != nullptr ? link->GetDefaultBaseFolder() : std::string();
+  return platform::fs::ResolveCaseInsensitive(stdfs::path(base) / kMenuFolder);
+}
+
+// The language files' names without their extension, sorted without regard to case.
+std::vector<std::string> LanguageNames() {
+  std::vector<std::string> names;
+  const std::optional<stdfs::path> folder = MenuFolder();
+  if (!folder) return names;
+  for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(*folder)) {
+    const std::string_view name(entry.name);
+    if (entry.isFolder || name.size() <= kLanguageExtension.size() ||
+        !EqualsIgnoringCase(name.substr(name.size() - kLanguageExtension.size()), kLanguageExtension)) {
+      continue;
+    }
+    names.emplace_back(name.substr(0, name.size() - kLanguageExtension.size()));
+  }
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
+  return names;
+}
+
+// The language "LANG" chooses: only a key that exists is read (never opened for writing), and a
+// value that cannot be read as a text of at most two characters is replaced by "EN". Without the
+// key nothing is written: only setup creates it.
+std::string_view RegistryLanguage() {
+  platform::registry::RegistryStore store;
+  if (store.OpenKey(Root::Machine, CMenuManager::kLanguageKey) != platform::registry::Status::Ok) {
+    return CMenuManager::kEnglish;
+  }
+  const platform::registry::QueryResult read =
+      store.Query(Root::Machine, CMenuManager::kLanguageKey, kLanguageValue, kLanguageValueBytes);
+  if (read.status != platform::registry::Status::Ok || read.value.type != platform::registry::ValueType::String) {
+    const platform::registry::Status written = store.SetValue(Root::Machine, CMenuManager::kLanguageKey, kLanguageValue,
+                                                              platform::registry::Value::String(kEnglishValue));
+    if (written != platform::registry::Status::Ok) platform::Log("frontend", "\"LANG\" cannot be written");
+    return CMenuManager::kEnglish;
+  }
+  return read.value.bytes == kFrenchValue ? CMenuManager::kFrench : CMenuManager::kEnglish;
+}
+
+}  // namespace
+
+std::string CMenuManager::ListLanguages() {
+  m_languages.clear();
+  for (const std::string& name : LanguageNames()) {
+    if (!m_languages.empty()) m_languages += '|';
+    m_languages += name;
+  }
+  m_languages = frontend::UpperCopy(m_languages);
+  return std::string(RegistryLanguage());
+}
+
+bool CMenuManager::LoadLanguageFile(const std::string& language) {
+  const std::optional<stdfs::path> folder = MenuFolder();
+  const stdfs::path wanted = folder.value_or(stdfs::path(kMenuFolder)) / (language + std::string(kLanguageExtension));
+  const std::optional<stdfs::path> found = platform::fs::ResolveCaseInsensitive(wanted);
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      found ? platform::fs::ReadWholeFile(*found) : std::optional<std::vector<std::uint8_t>>();
+  if (!bytes) {
+    frontend::ShowMenuMessage(kCaption, "Fichier \"" + wanted.string() + "\" non trouve");
+    return false;
+  }
+  m_texts.clear();
+  frontend::LanguageFault fault;
+  if (!frontend::ReadLanguageText({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, m_texts, fault)) {
+    char number[64];
+    std::snprintf(number, sizeof(number), std::string(kLineNumberFormat).c_str(), fault.line);
+    frontend::ShowMenuMessage(std::string(kCaption) + " : " + found->string(),
+                              number + ("\n" + fault.text + "\n" + fault.error));
+    return false;
+  }
+  const bool french = EqualsIgnoringCase(language, kFrench);
+  if (CInputManager* input = CInputManager::Instance()) input->SetLanguage(french ? 1 : 0);
+  frontend::EngineLink* link = frontend::GetEngineLink();
+  if (CPartie* session = link != nullptr ? link->GetSession() : nullptr) {
+    session->SetLanguage(french ? CPartie::kFrench : CPartie::kEnglish);
+  }
+  ApplyMenuTexts();
+  return true;
+}
+
+std::string CMenuManager::ResolveMenuText(std::string_view text) const {
+  return frontend::ResolveText(m_texts, m_variables, text);
+}

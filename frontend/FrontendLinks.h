@@ -1,0 +1,66 @@
+// FrontendLinks: what the front end calls on the game engine above it: textures by name, the base
+// folders, message boxes, the screen size, the loading progress and the race session. The engine
+// implements the link and installs it; while none is installed textures give nothing, boxes are
+// only logged, the screen is 800 x 600 and there is neither progress nor race session. Global
+// state: the installed link (never owned here).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CPartie;
+class CTexRAM;
+
+namespace frontend {
+
+// The game engine as the menus and overlays use it. Main thread only; must not throw.
+class EngineLink {
+ public:
+  virtual ~EngineLink() = default;
+
+  // The texture of that name through the archive manager, one already loaded first: null when
+  // none loads. The global texture list holds it; the caller gets no reference and keeps one
+  // (NodRef::Retain) for as long as it uses the texture.
+  virtual CTexRAM* AcquireTexture(std::string_view name) = 0;
+  // The base folder now open, ending with '/' ("" before one is open): data paths such as a
+  // texture's file are relative to it.
+  virtual std::string GetBaseFolder() const = 0;
+  // The start folder's default base ("<start>/base/"), whichever base is open now: the menus'
+  // "Menu/" folder lies in it.
+  virtual std::string GetDefaultBaseFolder() const = 0;
+  // A modal box (caption and text in UTF-8); the engine decides whether it can show one.
+  virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
+
+  // The render target's size in pixels.
+  virtual int GetScreenWidth() const = 0;
+  virtual int GetScreenHeight() const = 0;
+
+  // The loading progress of a race load (0 to 1; exactly 1 once loaded), the engine's SetProgress
+  // (value, limit) and the reset of its progress values to 0.
+  virtual float GetProgress() const = 0;
+  virtual void SetProgress(float value, float limit) = 0;
+  virtual void ResetProgress() = 0;
+
+  // The race session; null while there is none.
+  virtual CPartie* GetSession() = 0;
+  // SEAM(race): CPartie escape-consumed flag. True (and the flag cleared) when a race session
+  // exists and a key command that left a special race view had set it; false otherwise.
+  virtual bool TakeEscapeConsumed() = 0;
+  // SEAM(race): CChampionnat::SetGameType. The championship, when one exists, takes the game
+  // type; nothing otherwise.
+  virtual void SetChampionshipGameType(int type) = 0;
+};
+
+// Installs (null removes) the link; the caller keeps it alive while installed.
+void InstallEngineLink(EngineLink* link);
+// The installed link, or null.
+EngineLink* GetEngineLink();
+
+// Shortcuts through the installed link with its absent answers.
+CTexRAM* AcquireTexture(std::string_view name);
+int ScreenWidth();
+int ScreenHeight();
+// Logs the box and shows it through the link; caption and text in Windows-1252.
+void ShowMenuMessage(std::string_view caption, std::string_view text);
+
+}  // namespace frontend
