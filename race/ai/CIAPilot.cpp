@@ -13,6 +13,7 @@
 #include "race/ai/detail/BoatPlace.h"
 #include "race/ai/detail/PilotGeometry.h"
 #include "race/rules/CISAFDataCache.h"
+#include "race/rules/CISAFPenalty.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/IAexception.h"
@@ -136,7 +137,10 @@ void CIAPilot::Perceive() {
 }
 
 bool CIAPilot::MustReturn() const {
-  return m_rulesData->GetStartState() == CISAFDataCache::kOverStartLine && !m_rulesData->IsStartedCorrectly();
+  // Over the line before the final minute, when the referee gives no penalty: the boat comes back
+  // on its own; with a start-line penalty the penalty's route brings it back.
+  return m_rulesData->GetStartState() == CISAFDataCache::kOverStartLine && !m_rulesData->IsStartedCorrectly() &&
+         m_rulesData->FindPenalty(CISAFPenalty::kStartLine) == nullptr;
 }
 
 bool CIAPilot::IsOnFinishLeg() const { return m_rulesData->IsFinishing() && !m_rulesData->IsFinishComplete(); }
@@ -203,6 +207,9 @@ void CIAPilot::UpdateState() {
 }
 
 void CIAPilot::Think() {
+  // Another pilot's request to give way lasts until the tactics answer it, whatever clears the
+  // route on the way there.
+  const bool request = m_giveWayRequest;
   if (m_waypoints.empty()) ClearWaypoints();
   CheckWaypointReached();
   PlanRoute();
@@ -210,6 +217,7 @@ void CIAPilot::Think() {
   Test_penalties();
   const float desired = Wrapped(m_heading.Value() + GetRouteOffset());
   CheckObstacles(framework::DirectionFromAngle2D(desired), -1.0f);
+  m_giveWayRequest = request;
   if (m_state == kWaiting || m_state == kGoing) {
     AvoidBoatsBeforeStart();
   } else {
@@ -223,9 +231,13 @@ void CIAPilot::Think() {
 void CIAPilot::PlanRoute() {
   if (m_startLinePenalty) {
     m_downwindMode = false;
-    // Sailed afresh every frame: the route from the last frame goes first, so that it cannot grow.
-    m_waypoints.clear();
-    SetTwoLegRoute(Starting_block(1), m_tack);
+    // A fleet race's boat sails its loop round the line's end (Test_penalties). In a match race the
+    // route back to the line is planned afresh every frame: the last frame's goes first, so that
+    // the route cannot grow.
+    if (!m_fleetRace) {
+      m_waypoints.clear();
+      SetTwoLegRoute(Starting_block(1), m_tack);
+    }
     return;
   }
   if (m_escapeManoeuvre || m_penaltyTurn || m_rounding) return;

@@ -40,6 +40,8 @@ constexpr float kPreStartLookAhead = 10.0f;
 constexpr float kPreStartClose = 0.9f;
 constexpr float kPreStartEscape = 0.4f;
 constexpr float kPreStartAngle = 20.0f;
+// Clearances this close (metres) are the same.
+constexpr float kSameRoom = 1e-3f;
 
 // The object's collision behaviour, on the object or on its frame.
 CBhvCollision* CollisionOf(CObjQRN* object, CRepere* frame) {
@@ -180,7 +182,8 @@ float CIAPilot::RoomierHeading(float angle, const CVect2& hullA, const CVect2& h
     HullAhead(heading, &bow, &stern);
     return framework::SegmentDistance2D(stern, bow, hullA, hullB);
   };
-  return room(minus) >= room(plus) ? minus : plus;
+  // Equal room, to within rounding, turns to heading - angle.
+  return room(minus) >= room(plus) - kSameRoom ? minus : plus;
 }
 
 void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat) {

@@ -20,8 +20,6 @@ constexpr float kReachedPassed = 2.0f;
 // The helm turns at most 60 degrees either way; so does a penalty turn's offset.
 constexpr float kHelmLimit = 1.0471976f;
 constexpr double kWholeDegreeSlack = 1e-4;
-// Below this speed (knots) a boat has too little way on to tack: it would stop head to wind.
-constexpr float kTackingSpeed = 4.0f;
 // Under this speed (knots) a boat head to wind has stopped.
 constexpr float kStalledSpeed = 1.5f;
 // The working waypoint lies this many lengths ahead; other boats are looked for this long (s).
@@ -118,7 +116,7 @@ float CIAPilot::SailableOffset(float offset) {
   if (side == bowSide) return closeHauledOn(side);
   // A tack: begun only with way on, or the boat would stop head to wind, where its rudder no
   // longer turns it.
-  if (m_speed < kTackingSpeed) return closeHauledOn(bowSide);
+  if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
   m_tackingTo = side;
   return intoTheWind ? closeHauledOn(side) : offset;
 }

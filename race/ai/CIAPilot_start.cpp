@@ -16,8 +16,6 @@ namespace {
 // How far the rays towards the line reach, and how far inside an end the aim must stay (L).
 constexpr float kLineRay = 10000.0f;
 constexpr float kEndClearance = 2.0f;
-// Under this speed (knots) a waiting boat bears away to gather way first.
-constexpr float kWaitingSpeed = 4.0f;
 constexpr float kGatherWayAngle = 30.0f;
 // Waiting points lie this many lengths plus the pilot's number downwind of an end.
 constexpr int kWaitingLengths = 3;
@@ -57,7 +55,7 @@ CVect2 CIAPilot::Starting_block(int mode) {
 void CIAPilot::Set_pre_depart_waypoints() {
   CVect2 u = framework::DirectionFromAngle2D(m_windBearing.Value());
   if (!u.Normalize(1.0f)) throw IAexception("Cannot normalize parcours in Set_pre_depart_waypoints");
-  if (m_speed < kWaitingSpeed) {
+  if (m_speed < kWayOnSpeed) {
     BearAwayBy(0.5f, kGatherWayAngle, m_boat);
     return;
   }
@@ -104,22 +102,30 @@ void CIAPilot::Test_penalties() {
     return;
   }
   if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
+  // A turn begun without way on stops head to wind, where the rudder no longer turns the boat.
+  if (m_speed < kWayOnSpeed) return;
   const bool touching = FindBoatWithin(kTurnContact) != nullptr;
   const auto blocked = [&](int side) {
     return touching || IsRouteBlocked(kTurnLookAhead, VmgHeading(side)) != nullptr;
   };
+  int side = 1;
   if (FindBoatWithin(kTurnCrowd) != nullptr && blocked(0)) {
     if (blocked(1)) return;
-    if (m_penaltyTurnSide == 0) m_penaltyTurnSide = 2;
-  } else if (m_penaltyTurnSide == 0) {
-    m_penaltyTurnSide = 1;
+    side = 2;
   }
+  // Side 1 bears away first on starboard; on port the turns go the other way, so that every boat
+  // bears away and gathers way before it passes head to wind.
+  if (m_tack == 0) side = 3 - side;
+  if (m_penaltyTurnSide == 0) m_penaltyTurnSide = side;
   m_penaltyTurn = true;
   penalty->BeginTurn();
 }
 
 void CIAPilot::Start_line_penalty(const CVect2& h, const CVect2& e) {
   if (!m_fleetRace) return;
+  // The loop, once laid, is sailed through: laid afresh every frame, the boat would keep aiming at
+  // its first point and never get round the end. It is laid again when sailed or broken off.
+  if (m_startLinePenalty && !m_waypoints.empty()) return;
   ClearWaypoints();
   CVect2 r = framework::Difference2D(m_nextPoint, m_previousPoint);
   if (!r.Normalize(1.0f)) throw IAexception("Cannot normalize diff in Start_line_penalty");

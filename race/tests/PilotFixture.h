@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "framework/math/CVect2.h"
 #include "framework/nod/NodRef.h"
@@ -55,6 +56,7 @@ class PilotFixture : public rules_test::RulesFixture {
     GivePolars(*boat);
     auto* ai = behaviour_test::MadeWithReference<CBhvIA>();
     EXPECT_TRUE(boat->AddBehaviour(ai));
+    boat->DeactivateBehaviour(ai);
     CIAPilot& pilot = PilotOf(boat);
     pilot.Attach(boat, angleMargin, 0, 1, 0);
     if (CParcours::GetCurrent() != nullptr) pilot.Start();
@@ -88,17 +90,28 @@ class PilotFixture : public rules_test::RulesFixture {
     boat->SetSpeed(speed);
   }
 
-  // The course (start line along x with its course side +z, marks 1 at z = 500 and 2 at z = -200),
-  // started, and the boat started correctly across the middle of the line on starboard; the boat
-  // stays just over the line.
-  void StartRace(CBateau* boat, int laps = 2) {
-    MakeCourse(laps, 1000);
+  // The course (start line along x with its course side +z, marks 1 at z = mark1 and 2 at z = -200),
+  // started, and the boats started correctly across the line on starboard, side by side; they stay
+  // just over the line, and each pilot is started on the course.
+  void StartRace(const std::vector<CBateau*>& boats, int laps = 2, float mark1 = 500.0f) {
+    MakeCourse(laps, 1000, mark1);
     Run(1200);
     ASSERT_TRUE(CParcours::GetCurrent()->IsStarted());
-    Sail({{boat, {CVect3(-8.0f, 0.0f, -15.0f), CVect3(8.0f, 0.0f, 15.0f)}, 2.0f}});
-    ASSERT_TRUE(Cache(boat).IsStartedCorrectly());
-    PilotOf(boat).Start();
+    std::vector<Route> routes;
+    for (std::size_t i = 0; i < boats.size(); ++i) {
+      const float x = -60.0f + 30.0f * static_cast<float>(i);
+      const CVect3 from(x, 0.0f, -15.0f);
+      const CVect3 to(x + 16.0f, 0.0f, 15.0f);
+      Place(boats[i], from, std::atan2(to.x - from.x, to.z - from.z));
+      routes.push_back({boats[i], {from, to}, 2.0f});
+    }
+    Sail(routes);
+    for (CBateau* boat : boats) {
+      ASSERT_TRUE(Cache(boat).IsStartedCorrectly());
+      if (CIAPilot* pilot = FindPilot(boat)) pilot->Start();
+    }
   }
+  void StartRace(CBateau* boat, int laps = 2, float mark1 = 500.0f) { StartRace(std::vector{boat}, laps, mark1); }
 
   // The pilot's perception of the boat where it stands, after a frame of the referee.
   CIAPilot& Perceived(CBateau* boat) {

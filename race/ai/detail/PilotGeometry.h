@@ -18,6 +18,9 @@ inline constexpr float kHalfPi = kPi / 2.0f;
 inline constexpr float kKnot = 0.514f;
 inline constexpr float kDegree = 0.017453292522222223f;
 inline constexpr double kDegreesPerRadian = 57.29577950560105;
+// Under this speed (knots) a boat has too little way on to turn through the wind: a waiting boat
+// bears away to gather way, a tack or a penalty turn waits.
+inline constexpr float kWayOnSpeed = 4.0f;
 
 // The angle wrapped into [0, 2pi); a value that is not finite gives 0.
 inline float Wrapped(float angle) { return framework::CAngle::Normalize(angle) ? angle : 0.0f; }
