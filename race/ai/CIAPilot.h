@@ -241,7 +241,12 @@ class CIAPilot : public simulation::PilotLink {
   bool CheckObstacle(CObjQRN& object, CRepere& frame, const framework::CVect2& direction, float x);
   // How far ahead a fixed obstacle of that plane diagonal is looked for, far from the next mark.
   float FixedLookAhead(float diagonal) const;
-  // The avoidance escape heading of +-angle that keeps more room to the boat's hull at hullA-hullB.
+  // The pilot's close-hauled angle off the wind (the best upwind VMG angle, angleMargin + 1
+  // degrees wider), and whether a heading is at least that far off the wind.
+  float CloseHauledAngle() const;
+  bool IsSailable(float heading) const;
+  // The avoidance escape heading of +-angle that keeps more room to the boat's hull at hullA-hullB;
+  // of the two, one that could not be sailed is never taken.
   float RoomierHeading(float angle, const framework::CVect2& hullA, const framework::CVect2& hullB);
   float RaceTime() const;
   CPartie* Session() const;

@@ -182,6 +182,8 @@ float CIAPilot::RoomierHeading(float angle, const CVect2& hullA, const CVect2& h
     HullAhead(heading, &bow, &stern);
     return framework::SegmentDistance2D(stern, bow, hullA, hullB);
   };
+  // A way out closer to the wind than close-hauled cannot be sailed: the other one is taken.
+  if (IsSailable(minus) != IsSailable(plus)) return IsSailable(minus) ? minus : plus;
   // Equal room, to within rounding, turns to heading - angle.
   return room(minus) >= room(plus) - kSameRoom ? minus : plus;
 }

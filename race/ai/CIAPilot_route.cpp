@@ -90,11 +90,19 @@ float CIAPilot::GetRouteOffset() {
   return Wrapped(m_penaltyTurnSide == 2 ? -kHelmLimit : kHelmLimit);
 }
 
+float CIAPilot::CloseHauledAngle() const {
+  return FoldedToPi(m_boat->GetBestVmgAngle(m_windSpeed, 0, 0)) + static_cast<float>(m_angleMargin + 1) * kDegree;
+}
+
+bool CIAPilot::IsSailable(float heading) const {
+  return FoldedToPi(heading - m_windBearing.Value()) >= CloseHauledAngle();
+}
+
 float CIAPilot::SailableOffset(float offset) {
   if (m_penaltyTurn && !m_startLinePenalty) return offset;
   const float bearing = m_windBearing.Value();
   const float heading = m_heading.Value();
-  const float closeHauled = FoldedToPi(m_boat->GetBestVmgAngle(m_windSpeed, 0, 0)) + (m_angleMargin + 1) * kDegree;
+  const float closeHauled = CloseHauledAngle();
   const auto closeHauledOn = [&](int side) {
     return Wrapped(bearing + (side == 1 ? closeHauled : -closeHauled) - heading);
   };

@@ -15,7 +15,8 @@ namespace {
 
 using namespace pilot_test;
 
-constexpr float kHeading = 0.5f;
+// A beam reach on starboard: a turn of 45 degrees either way can be sailed.
+constexpr float kHeading = 1.6f;
 const CVect3 kAt(0.0f, 0.0f, 200.0f);
 
 CVect3 Forward(float heading) { return CVect3(std::sin(heading), 0.0f, std::cos(heading)); }
@@ -74,28 +75,34 @@ class CIAPilotAvoidanceTest : public PilotFixture {
 
 TEST_F(CIAPilotAvoidanceTest, AFerryFarOffIsIgnoredAndOneCloseByTurnsTheBoatThirtyDegrees) {
   struct Case {
+    const char* what;
     float distance;  // metres ahead of the bow
-    bool turns;
+    float heading;
+    float turn;  // degrees of plane angle; 0 none
   };
-  for (const Case& c : {Case{120.0f, false}, Case{25.0f, true}}) {
-    SCOPED_TRACE(c.distance);
+  // Head-on on the boat's line: both turns leave it the same room.
+  const Case cases[] = {{"far off", 120.0f, kHeading, 0.0f},
+                        {"close by on a reach", 25.0f, kHeading, -30.0f},
+                        {"close by close-hauled: never into the wind", 25.0f, 0.5f, 30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CBateau* own = RacingPilot();
-    const CVect3 bow = kAt + Forward(kHeading) * (kLength / 2.0f);
-    // Head-on on the boat's line: both turns leave it the same room.
-    CObjQRN* ferry = AddObject(bow + Forward(kHeading) * c.distance, kHeading + kPi, 10.0f, 40.0f, true);
+    Place(own, kAt, c.heading);
+    const CVect3 bow = kAt + Forward(c.heading) * (kLength / 2.0f);
+    CObjQRN* ferry = AddObject(bow + Forward(c.heading) * c.distance, c.heading + kPi, 10.0f, 40.0f, true);
     CIAPilot& pilot = Perceived(own);
     pilot.Think();
     auto* box = dynamic_cast<CObjBounds*>(CRepere::FromLink(ferry->GetFrame())->GetBoundingBoxGraphic());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetMovingFlag(), 1) << "marked as moving";
-    EXPECT_EQ(pilot.IsEscapeManoeuvre(), c.turns);
-    if (c.turns) {
+    EXPECT_EQ(pilot.IsEscapeManoeuvre(), c.turn != 0.0f);
+    if (c.turn != 0.0f) {
       ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
       const CVect2 at = PlanePoint(kAt);
       const CVect2 w = pilot.GetWaypoints().back();
       EXPECT_NEAR(Distance(w, at), 0.5f * kLength, 1e-3f);
       const float bearing = framework::VectorAngle2D(CVect2(w.x - at.x, w.y - at.y));
-      EXPECT_NEAR(race::detail::Signed(bearing - PlaneAngle(kHeading)), -30.0f * kDegree, 1e-4f);
+      EXPECT_NEAR(race::detail::Signed(bearing - PlaneAngle(c.heading)), c.turn * kDegree, 1e-4f);
     }
     DeleteBoat(own);
     RemoveObjects();
