@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "race/rules/CISAFPenalty.h"
 #include "race/tests/PilotFixture.h"
 #include "simulation/behaviours/IAexception.h"
 
@@ -190,6 +192,109 @@ TEST_F(CIAPilotTest, ThePilotSailsItsAngleMarginAndADegreeWiderThanTheBestVmg) {
     const CVect2 expected = framework::DirectionFromAngle2D(kWindBearing - best - c.wider * kDegree);
     EXPECT_NEAR(vmg.x, expected.x, 1e-5f);
     EXPECT_NEAR(vmg.y, expected.y, 1e-5f);
+    DeleteBoat(boat);
+  }
+}
+
+TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
+  MakeCourse();
+  struct Case {
+    const char* what;
+    float heading;  // the boat's, degrees (starboard positive)
+    float speed;
+    float wanted;  // the heading asked for, degrees
+    float sailed;  // the heading the helm aims at, degrees
+  };
+  // The test boats sail close-hauled 46 degrees off the wind (their best VMG angle and one).
+  const Case cases[] = {
+      {"closer to the wind than close-hauled: close-hauled", 50.0f, 6.0f, 20.0f, 46.0f},
+      {"a tack without way on waits on its tack", 50.0f, 3.0f, -50.0f, 46.0f},
+      {"a tack with way on is begun", 50.0f, 6.0f, -50.0f, -50.0f},
+      {"a tack into the wind's eye ends close-hauled on the other tack", 50.0f, 6.0f, -20.0f, -46.0f},
+      {"stopped head to wind: falls off on its bow's side", 10.0f, 0.5f, -50.0f, 46.0f},
+      {"free: as asked", 50.0f, 3.0f, 120.0f, 120.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -100.0f), c.heading * kDegree, c.speed);
+    CIAPilot& pilot = Perceived(boat);
+    const float offset = race::detail::Wrapped((c.wanted - c.heading) * kDegree);
+    const float sailed = race::detail::Signed(pilot.SailableOffset(offset) + c.heading * kDegree);
+    EXPECT_NEAR(sailed, c.sailed * kDegree, 1e-3f);
+    DeleteBoat(boat);
+  }
+}
+
+TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWind) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat);
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 10.0f * kDegree);
+  Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  CIAPilot& pilot = Perceived(boat);
+  pilot.Think();
+  ASSERT_TRUE(pilot.IsPenaltyTurn());
+  const float offset = pilot.GetRouteOffset();
+  EXPECT_NEAR(race::detail::Signed(offset), 60.0f * kDegree, 1e-4f);
+  EXPECT_EQ(pilot.SailableOffset(offset), offset);
+}
+
+TEST_F(CIAPilotTest, AMarkIsRoundedThroughToItsFarSideWithoutComingBackToTheApproachPoint) {
+  // Mark 1 150 m up: a short leg, rounded at once at half the offset, 11 m for a boat alone.
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat, 2, 150.0f);
+  Place(boat, CVect3(10.0f, 0.0f, 120.0f), 0.5f);
+  CIAPilot& pilot = Perceived(boat);
+  pilot.Think();
+  ASSERT_TRUE(pilot.IsRounding());
+  const float half = (kBeam * 4.0f + 10.0f) / 2.0f;
+  const std::vector<CVect2> rounding{{-2.0f * half, 150.0f + half}, {0.0f, 150.0f + half}, {half, 150.0f}};
+  const auto& route = pilot.GetWaypoints();
+  ASSERT_EQ(route.size(), rounding.size()) << "approach point beside the mark, exit beyond it, the far side";
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    EXPECT_NEAR(route[i].x, rounding[i].x, 1e-3f) << i;
+    EXPECT_NEAR(route[i].y, rounding[i].y, 1e-3f) << i;
+  }
+  // At the approach point: on to the exit, not back.
+  Place(boat, CVect3(half, 0.0f, 149.0f), 0.0f);
+  Perceived(boat);
+  pilot.Think();
+  ASSERT_EQ(route.size(), 2u);
+  EXPECT_NEAR(route.back().y, 150.0f + half, 1e-3f);
+  // Once the referee has it rounded, the next leg is planned.
+  Cache(boat).SetNextMark(2);
+  Perceived(boat);
+  pilot.Think();
+  EXPECT_FALSE(pilot.IsRounding());
+  EXPECT_EQ(pilot.GetNextPoint().y, -200.0f);
+}
+
+TEST_F(CIAPilotTest, OnTheFinishLegThePilotAimsAcrossTheLineFromItsApproachSide) {
+  struct Case {
+    const char* what;
+    CVect3 at;
+    CVect2 target;
+  };
+  // The finish line runs from (100, 0) to (-100, 0); a finishing boat crosses it towards +z.
+  const float l = kLength;
+  const Case cases[] = {
+      {"behind the line, between its ends: across its middle", {20.0f, 0.0f, -30.0f}, {0.0f, 2.0f * l}},
+      {"behind the line, beyond an end: behind its middle first", {150.0f, 0.0f, -30.0f}, {0.0f, -2.0f * l}},
+      {"over the line, between its ends: outside the nearer end", {20.0f, 0.0f, 30.0f}, {100.0f + 2.0f * l, 2.0f * l}},
+      {"over the line, beyond an end: round behind it", {150.0f, 0.0f, 30.0f}, {100.0f + 2.0f * l, -4.0f * l}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+    StartRace(boat, 1);
+    Perceived(boat);
+    Cache(boat).SetFinishing();
+    Place(boat, c.at, 0.5f);
+    // The leg is set before the boat is measured again: the second frame has the new place.
+    Perceived(boat);
+    CIAPilot& pilot = Perceived(boat);
+    EXPECT_EQ(pilot.GetMarkSide(), CIAPilot::kTargetSide);
+    EXPECT_NEAR(pilot.GetNextPoint().x, c.target.x, 1e-3f);
+    EXPECT_NEAR(pilot.GetNextPoint().y, c.target.y, 1e-3f);
     DeleteBoat(boat);
   }
 }
