@@ -127,10 +127,10 @@ class CIAPilot : public simulation::PilotLink {
   // The angle in [0, 2pi) from the heading to the wanted heading (+-60 degrees during a turn).
   float GetRouteOffset();
   // The offset the helm can sail: a wanted heading closer to the wind than close-hauled becomes
-  // close-hauled on its side; a tack (a turn through the wind) is begun only with way on (4
-  // knots), else the boat waits close-hauled on its side; a tack begun is carried through to the
-  // other side while the boat keeps way on (1.5 knots), and a boat stopped head to wind falls off
-  // on its bow's side. A penalty turn keeps its offset.
+  // close-hauled on its side; a turn through the wind (a tack, or a penalty turn coming up to it)
+  // is begun only with way on (4 knots), the boat waiting close-hauled on its side until then; once
+  // begun it is carried through while the boat keeps way on (1.5 knots), and a boat stopped head to
+  // wind falls off on its bow's side. A penalty turn otherwise keeps its offset.
   float SailableOffset(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);

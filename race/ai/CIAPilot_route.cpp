@@ -99,18 +99,19 @@ bool CIAPilot::IsSailable(float heading) const {
 }
 
 float CIAPilot::SailableOffset(float offset) {
-  if (m_penaltyTurn && !m_startLinePenalty) return offset;
   const float bearing = m_windBearing.Value();
   const float heading = m_heading.Value();
   const float closeHauled = CloseHauledAngle();
   const auto closeHauledOn = [&](int side) {
     return Wrapped(bearing + (side == 1 ? closeHauled : -closeHauled) - heading);
   };
+  const bool penaltyTurn = m_penaltyTurn && !m_startLinePenalty;
   const float wind = Signed(bearing - heading);
   const int bowSide = wind < 0.0f ? 1 : 0;
   if (std::fabs(wind) < closeHauled) {
-    // The bow closer to the wind than close-hauled: a tack under way is carried through while the
-    // boat keeps way on; a boat stopped there falls off on its bow's side.
+    // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
+    // while the boat keeps way on; a boat stopped there falls off on its bow's side.
+    if (penaltyTurn) return m_speed >= kStalledSpeed ? offset : closeHauledOn(bowSide);
     if (m_tackingTo < 0 || m_speed < kStalledSpeed) m_tackingTo = bowSide;
     return closeHauledOn(m_tackingTo);
   }
@@ -120,11 +121,12 @@ float CIAPilot::SailableOffset(float offset) {
   const float wanted = Signed(heading + offset - bearing);
   const bool intoTheWind = std::fabs(wanted) < closeHauled;
   if (!throughTheWind && !intoTheWind) return offset;
+  // Through the wind only with way on, or the boat would stop head to wind, where its rudder no
+  // longer turns it: until then it waits close-hauled on its side.
+  if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
+  if (penaltyTurn) return offset;
   const int side = wanted < 0.0f ? 0 : 1;
   if (side == bowSide) return closeHauledOn(side);
-  // A tack: begun only with way on, or the boat would stop head to wind, where its rudder no
-  // longer turns it.
-  if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
   m_tackingTo = side;
   return intoTheWind ? closeHauledOn(side) : offset;
 }

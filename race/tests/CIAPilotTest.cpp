@@ -225,17 +225,39 @@ TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
   }
 }
 
-TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWind) {
-  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
-  StartRace(boat);
-  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 10.0f * kDegree);
-  Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
-  CIAPilot& pilot = Perceived(boat);
-  pilot.Think();
-  ASSERT_TRUE(pilot.IsPenaltyTurn());
-  const float offset = pilot.GetRouteOffset();
-  EXPECT_NEAR(race::detail::Signed(offset), 60.0f * kDegree, 1e-4f);
-  EXPECT_EQ(pilot.SailableOffset(offset), offset);
+TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWindWhileItHasWayOn) {
+  struct Case {
+    const char* what;
+    float heading;  // degrees, starboard positive, somewhere in the turn
+    float speed;
+    float sailed;  // the heading the helm aims at, degrees
+  };
+  const Case cases[] = {
+      {"head to wind with way on: on through it", -10.0f, 6.0f, 50.0f},
+      {"coming up to the wind with way on: on", -80.0f, 6.0f, -20.0f},
+      {"coming up to the wind without way on: close-hauled first", -80.0f, 3.0f, -46.0f},
+      {"stopped head to wind: falls off on its bow's side", -10.0f, 1.0f, -46.0f},
+      {"away from the wind: hard over", 100.0f, 3.0f, 160.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+    StartRace(boat);
+    // Begun on starboard under way: the turn goes away from the wind first, +60 degrees.
+    Place(boat, CVect3(0.0f, 0.0f, 250.0f), 100.0f * kDegree);
+    Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+    CIAPilot& pilot = Perceived(boat);
+    pilot.Think();
+    ASSERT_TRUE(pilot.IsPenaltyTurn());
+    ASSERT_EQ(pilot.GetPenaltyTurnSide(), 1);
+    Place(boat, CVect3(0.0f, 0.0f, 250.0f), c.heading * kDegree);
+    boat->SetSpeed(c.speed);
+    pilot.Perceive();
+    const float offset = pilot.GetRouteOffset();
+    const float sailed = race::detail::Signed(pilot.SailableOffset(offset) + c.heading * kDegree);
+    EXPECT_NEAR(sailed, c.sailed * kDegree, 1e-3f);
+    DeleteBoat(boat);
+  }
 }
 
 TEST_F(CIAPilotTest, AMarkIsRoundedThroughToItsFarSideWithoutComingBackToTheApproachPoint) {
