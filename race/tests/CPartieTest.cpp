@@ -13,6 +13,7 @@
 #include "race/RaceArchiveLink.h"
 #include "race/RacePublic.h"
 #include "tests/support/BehaviourFixture.h"
+#include "tests/support/RacePlayDouble.h"
 
 namespace {
 
@@ -34,27 +35,6 @@ class RecordingArchive : public race::RaceArchiveLink {
   std::vector<std::string> calls;
   std::string failingBase;
   bool compositeFails = false;
-};
-
-// The play side: the referee's calls.
-class RecordingPlay : public race::RacePlayLink {
- public:
-  CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
-  CBateau* GetPlayerBoat(CPartie&) override { return nullptr; }
-  void Tick(CPartie&) override {}
-  int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
-  void EndFlyBy(CPartie&) override {}
-  ChatLink* GetChat(CPartie&) override { return nullptr; }
-  void ReceiveChatLine(CPartie&, const std::string&, const std::string&, std::uint32_t) override {}
-  void SetIndicatorsVisible(CPartie&, bool) override {}
-  void AnimateGhostColours(CPartie&, CBateau&) override {}
-  std::optional<race::RunState> GetPlayerRun(CPartie&) override { return std::nullopt; }
-  bool TakePenaltyTurn(CPartie&) override { return false; }
-  void StartRules() override { calls.push_back("start"); }
-  void StopRules() override { calls.push_back("stop"); }
-  void SetMatchRace(bool matchRace) override { calls.push_back(matchRace ? "match" : "fleet"); }
-  void SetArcade(bool) override {}
-  std::vector<std::string> calls;
 };
 
 class PartieTest : public behaviour_test::BehaviourFixture {
@@ -85,7 +65,7 @@ class PartieTest : public behaviour_test::BehaviourFixture {
   std::int64_t now = 5000;
   framework::GameClock clock{[this] { return now; }};
   RecordingArchive archive;
-  RecordingPlay play;
+  test_support::RecordingRacePlay play;
   NodRef<CPartie> session;
 
  private:
