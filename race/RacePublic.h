@@ -73,13 +73,24 @@ RacePlayLink* GetPlayLink();
 
 }  // namespace race
 
-// The championship (CChampionnat): the races it records and a lobby start's settings.
+// The championship (CChampionnat): the races it records, a lobby start's settings and the
+// settings the menus give every race.
 class ChampionshipLink : public CNod {
  public:
   virtual void RecordRace(CPartie* session) = 0;
   // The settings' start value and number of laps.
   virtual void SetLaps(std::int32_t start, std::int32_t laps) = 0;
   virtual void SetCountry(std::int32_t flagId, std::int32_t country) = 0;
+  // The menus' settings: the game type (the menus' position code), rounds per grand prix, laps,
+  // the start sequence's length (ms), the boat and level flags (boat class in the low 4 bits,
+  // 0x10 expert, 0x20 arcade) and the colour.
+  virtual void SetGameType(std::int32_t type) = 0;
+  virtual void SetRounds(std::int32_t rounds) = 0;
+  virtual void SetLaps(std::int32_t laps) = 0;
+  virtual void SetStartDelay(std::int32_t milliseconds) = 0;
+  virtual std::int32_t GetBoatFlags() const = 0;
+  virtual void SetBoatFlags(std::int32_t flags) = 0;
+  virtual void SetColour(std::int32_t colour) = 0;
 };
 
 // The racing-rules manager (CISAFRuleManager).

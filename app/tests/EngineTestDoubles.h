@@ -198,6 +198,13 @@ class FakeChampionship : public ChampionshipLink {
   void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
   void SetLaps(std::int32_t, std::int32_t) override {}
   void SetCountry(std::int32_t, std::int32_t) override {}
+  void SetGameType(std::int32_t) override {}
+  void SetRounds(std::int32_t) override {}
+  void SetLaps(std::int32_t) override {}
+  void SetStartDelay(std::int32_t) override {}
+  std::int32_t GetBoatFlags() const override { return 0; }
+  void SetBoatFlags(std::int32_t) override {}
+  void SetColour(std::int32_t) override {}
 
  private:
   Log& m_log;
@@ -304,6 +311,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
   std::uint32_t GetMessageFlags() override { return messageFlags; }
   void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
+  void SetMessageSetting(std::uint32_t setting) override { messageSetting = setting; }
   void ShowFlags() override { Note("ShowFlags"); }
   void HideFlags() override { Note("HideFlags"); }
   void ClearFlags() override { Note("ClearFlags"); }
@@ -317,6 +325,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   }
   void ShowBoatFlag(const CNod& boat, float u, float v) override { shownFlags.push_back({&boat, u, v}); }
   std::uint32_t messageFlags = 0x55;
+  std::uint32_t messageSetting = 0;
   std::vector<ContextMessage> messages;
   // The boats with a flag sprite, and its width (a fraction of the screen width).
   std::map<const CNod*, float> flagWidths;
