@@ -1,7 +1,9 @@
 // CBateau: the boat's network messages: its events, penalties and position sent as object
 // messages, those of the other machines checked and applied, and received positions blended in
 // or snapped to.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "engine3d/scene/CRepere.h"
@@ -201,8 +203,9 @@ void CBateau::ApplyPosition(const BoatMessage& message, std::uint32_t stamp) {
   CBateau* target = FindNetBoat(message.player);
   if (target == nullptr || target->GetBoatFrame() == nullptr) return;
   target->ApplyPeerFlags(message.flags, std::nullopt);
-  target->ApplyNetCorrection(message.x, message.z, message.yaw, message.speed, message.rudder, age - SessionLatency(),
-                             false);
+  const auto elapsed = std::clamp<std::int64_t>(std::int64_t{age} - SessionLatency(), INT32_MIN, INT32_MAX);
+  target->ApplyNetCorrection(message.x, message.z, message.yaw, message.speed, message.rudder,
+                             static_cast<int>(elapsed), false);
 }
 
 bool CBateau::ApplyNetState(const NetState& state, int elapsedMs, bool force) {
