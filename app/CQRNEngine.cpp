@@ -388,6 +388,7 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
+  // SEAM(race): CPartie latency — 0 until the session's network commands measure it.
   return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
                       session->IsRaceStarted()};
 }

@@ -36,14 +36,16 @@ class RaceLink {
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
-  // What the course, the racing rules and the computer pilots read of the session: its kind (the
-  // game type; 3 a time trial), its race time so far (ms), whether its opening fly-by is showing
-  // and whether its race has started (the racing rules referee only then).
+  // What the course, the racing rules, the computer pilots and the boats read of the session: its
+  // kind (the game type; 3 a time trial), its race time so far (ms), whether its opening fly-by
+  // is showing, whether its race has started (the racing rules referee only then) and its
+  // measured network latency (ms), by which a received position is taken as younger.
   struct SessionState {
     int kind = 0;
     float elapsedRaceTime = 0.0f;
     bool flyby = false;
     bool raceStarted = false;
+    int latency = 0;
   };
   // The session's state; nullopt when there is no session.
   virtual std::optional<SessionState> GetSessionState() = 0;
