@@ -476,7 +476,6 @@ class FrameFixture : public EngineFixture {
     CPartie& session = *engine->GetSession();
     session.SetRaceMode(kFleetRace);
     session.SetRaceOver(true);
-    session.SetResultsFinal(true);
     FakeNetwork& network = *engine->network;
     network.SetSession(SessionRole::kHost, 2, 2);
     network.lobbied = true;
