@@ -187,7 +187,6 @@ int CQRNApp::StartGame() {
   return result;
 }
 
-// SEAM(race): the session's and the championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
   CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (network == nullptr) return 0;
@@ -229,8 +228,9 @@ int CQRNApp::StartLobbyGame() {
     session->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
     session->SetColour(static_cast<std::uint32_t>(network->GetColour()));
     session->SetCountry(network->GetCountry());
-    if (ChampionshipLink* championship = m_engine->GetChampionship()) {
-      championship->SetLaps(network->GetStartDelay(), network->GetLaps());
+    if (CChampionnat* championship = m_engine->GetChampionship()) {
+      championship->SetStartDelay(network->GetStartDelay());
+      championship->SetLaps(network->GetLaps());
       championship->SetCountry(-1, network->GetCountry());
     }
     if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(kMatchRace);

@@ -106,6 +106,8 @@ class CQRNEngine : public CQRNMainEngine,
   static constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
   static constexpr std::string_view kBestTimeSection = "BestTime";
   static constexpr std::int32_t kNoBestTime = 900000;
+  // The folder of the championship saves and the hall of fame, in the default base.
+  static constexpr std::string_view kSaveFolder = "Save";
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -185,8 +187,12 @@ class CQRNEngine : public CQRNMainEngine,
   void RestartRace(bool deleteSession) override;
   // The session's SetCompositePath; false without a session.
   bool SetComposite(const std::string& path) override;
-  // The championship does not exist yet: -1.
+  // The championship (made on first use) and the session (made when missing): the session set up
+  // for the championship's current round; 0, or -1 when that fails (the championship is over).
   int StartChampionship() override;
+  // The championship, made on first use with its saves in the default base's "Save" folder, by
+  // full path wherever the working folder is.
+  CChampionnat* GetChampionship() override;
   // Loads "Base\Composite\camera.qrn" and holds its "CameraMenu" (the scene holds the camera);
   // what was found, or null.
   CObjQRN* LoadMenuCamera();

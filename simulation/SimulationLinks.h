@@ -118,8 +118,8 @@ struct RaceMessage {
   bool optional = false;
 };
 
-// The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no
-// message is shown and no flag is given.
+// The race-message overlay (CContextInfo), which exists only while a race is shown, and the menus'
+// language table. Absent: no message is shown, no flag is given and language texts are empty.
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
@@ -132,6 +132,9 @@ class FrontEndLink {
   // Gives the boat one of the overlay's flag pictures for its country (a flag slot of -1 takes
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
+  // The text of a key of the language table in the current language ("COULE": the word for a
+  // boat out of the race); empty when the table has no such key.
+  virtual std::string ResolveText(const std::string& key) = 0;
 };
 
 // The main engine (CQRNMainEngine). Absent: there is no wake texture, so no wake is built.
