@@ -5,6 +5,7 @@
 #include "app/CCommandManager.h"
 
 #include "app/CQRNEngine.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
 
 using framework::CVect3;
@@ -45,10 +46,12 @@ float FrameHeight(const CBateau& boat) {
   return position.y;
 }
 
-// The racing rules' side value of the boat (1 puts camera 0 at negative x); -1 without data.
-int RulesSide(const CBateau&) {
-  // SEAM(race): CISAFDataCache side — the racing rules keep the boat's side of the course.
-  return -1;
+// The racing rules' tack side of the boat (1 puts camera 0 at negative x); -1 without the rules or
+// a cache for the boat.
+int RulesSide(CBateau& boat) {
+  CISAFRuleManager* rules = CISAFRuleManager::Instance();
+  const CISAFDataCache* cache = rules != nullptr ? rules->FindBoatCache(&boat) : nullptr;
+  return cache != nullptr ? cache->GetTackSide() : -1;
 }
 
 }  // namespace

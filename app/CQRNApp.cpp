@@ -1,8 +1,9 @@
 // CQRNApp: start-up, configuration check, game start, main loop and shut-down.
 #include "app/CQRNApp.h"
 
+#include <unistd.h>
+
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "framework/io/GameScreenConfig.h"
 #include "framework/time/CProfileCounter.h"
 #include "framework/time/GameClock.h"
+#include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
@@ -47,7 +49,7 @@ int FrameCountFromEnvironment(const char* variable) {
   return static_cast<int>(value);
 }
 
-// QUARNEL_LOAD_RACE=1: the race is loaded once after the start.
+// QUARNEL_LOAD_RACE=1: the race is loaded once, after the first frame.
 bool RaceLoadRequested() {
   const char* text = std::getenv("QUARNEL_LOAD_RACE");
   return text != nullptr && std::string_view(text) == "1";
@@ -106,8 +108,9 @@ bool CQRNApp::InitInstance() {
   m_screenshotFrame = FrameCountFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
-  if (started && RaceLoadRequested()) m_engine->LoadRace();
-  RunOneFrame();
+  // The first frame starts the title music, which would replace the music of a race loaded
+  // before it: the requested race loads after that frame.
+  if (RunOneFrame() != 0 && started && RaceLoadRequested()) m_engine->LoadRace();
   return started;
 }
 
@@ -126,8 +129,9 @@ void CQRNApp::ReadLanguage() {
 std::uint8_t CQRNApp::CheckConfiguration() {
   ReadLanguage();
   m_screenConfig = ScreenConfig{};
-  if (std::FILE* file = std::fopen(std::string(kConfigFile).c_str(), "r")) {
-    std::fclose(file);
+  // A pipe or a device of that name would make a blocking open wait: only a regular file counts.
+  if (const int file = platform::fs::OpenRegularFile(kConfigFile); file >= 0) {
+    ::close(file);
     const framework::GameScreenConfig read = framework::ReadGameScreenConfig(m_startFolder / kConfigFile);
     m_screenConfig.width = read.width;
     m_screenConfig.height = read.height;
@@ -185,7 +189,6 @@ int CQRNApp::StartGame() {
   return result;
 }
 
-// SEAM(race): the session's and the championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
   CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (network == nullptr) return 0;
@@ -227,8 +230,9 @@ int CQRNApp::StartLobbyGame() {
     session->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
     session->SetColour(static_cast<std::uint32_t>(network->GetColour()));
     session->SetCountry(network->GetCountry());
-    if (ChampionshipLink* championship = m_engine->GetChampionship()) {
-      championship->SetLaps(network->GetStartDelay(), network->GetLaps());
+    if (CChampionnat* championship = m_engine->GetChampionship()) {
+      championship->SetStartDelay(network->GetStartDelay());
+      championship->SetLaps(network->GetLaps());
       championship->SetCountry(-1, network->GetCountry());
     }
     if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(kMatchRace);

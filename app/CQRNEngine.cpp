@@ -390,7 +390,9 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
-  return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby()};
+  // SEAM(race): CPartie latency — 0 until the session's network commands measure it.
+  return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
+                      session->IsRaceStarted()};
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
@@ -401,9 +403,20 @@ std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
   return owners;
 }
 
+CISAFDataCache* CQRNEngine::PlayerRulesCache(CPartie& session) const {
+  CISAFRuleManager* rules = GetRulesManager();
+  return rules != nullptr ? rules->FindBoatCache(session.GetPlayerBoat()) : nullptr;
+}
+
 std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
-  // SEAM(race): CClassementSite::FindBoat, CISAFRuleManager::GetBoatAtRank (the player boat's line and rank)
-  return std::nullopt;
+  CBateau* boat = GetPlayerBoat();
+  if (boat == nullptr) return std::nullopt;
+  LobbyRaceResult result;
+  result.lobbyId = boat->GetLobbyPlayerId();
+  // SEAM(race): CClassementSite::FindBoat (the points of the player boat's line; 0 without a line)
+  const CISAFRuleManager* rules = GetRulesManager();
+  result.winner = rules != nullptr && rules->GetBoatAtRank(1) == boat;
+  return result;
 }
 
 int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
@@ -424,9 +437,9 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   CNod* object = nullptr;
   const int result = Create(message->classId, &object, 1, false);
   NodRef<CNod> made = NodRef<CNod>::TakeOver(object);
-  // Registered, the object lives on with the factory's reference; when the id's slot is taken
-  // nothing else holds it, and it goes with `made`.
-  if (made && network->RegisterNetObject(object, 0, message->netId) != CDPlayEngine::kNoNetId) {
+  // Registered, the object lives on with the factory's reference; when the id's slot is taken or
+  // the player has made too many objects, nothing else holds it, and it goes with `made`.
+  if (made && network->RegisterPeerObject(object, fromPlayer, message->netId) != CDPlayEngine::kNoNetId) {
     static_cast<void>(made.GiveUp());
   }
   return result;

@@ -23,6 +23,7 @@
 #include "app/CQRNMainEngine.h"
 #include "app/FrontendEngineLink.h"
 #include "app/LinkedCameraRig.h"
+#include "app/RuleSituationTint.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
@@ -107,6 +108,8 @@ class CQRNEngine : public CQRNMainEngine,
   static constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
   static constexpr std::string_view kBestTimeSection = "BestTime";
   static constexpr std::int32_t kNoBestTime = 900000;
+  // The folder of the championship saves and the hall of fame, in the default base.
+  static constexpr std::string_view kSaveFolder = "Save";
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -186,8 +189,12 @@ class CQRNEngine : public CQRNMainEngine,
   void RestartRace(bool deleteSession) override;
   // The session's SetCompositePath; false without a session.
   bool SetComposite(const std::string& path) override;
-  // The championship does not exist yet: -1.
+  // The championship (made on first use) and the session (made when missing): the session set up
+  // for the championship's current round; 0, or -1 when that fails (the championship is over).
   int StartChampionship() override;
+  // The championship, made on first use with its saves in the default base's "Save" folder, by
+  // full path wherever the working folder is.
+  CChampionnat* GetChampionship() override;
   // Loads "Base\Composite\camera.qrn" and holds its "CameraMenu" (the scene holds the camera);
   // what was found, or null.
   CObjQRN* LoadMenuCamera();
@@ -215,7 +222,9 @@ class CQRNEngine : public CQRNMainEngine,
   void DrawCountdown();
   void RenderOverlays();
   void DrawLensFlare();
-  // The menu cup's animation and glints: nothing while no object "Coupe" is loaded.
+  // The menu cup "Coupe" (looked up once per scene): the texture of its mesh grids shifted round
+  // by the cup's phase, which then advances by 0.1, its colours shimmering, then every world
+  // object drawn as the last model pass draws them. The glints: nothing while no cup is loaded.
   void AnimateCup();
   void DrawCupGlints();
   float GetBestTime() const { return m_bestTime; }
@@ -389,6 +398,9 @@ class CQRNEngine : public CQRNMainEngine,
   std::filesystem::path GetBestRunFile(const CPartie& session) const;
   // The session when it runs a time trial with a ghost boat, else null.
   CPartie* GetTimeTrialSession() const;
+  // The rules cache of the session's player boat (its run: started, complete); null without the
+  // rules, a player boat or its cache.
+  CISAFDataCache* PlayerRulesCache(CPartie& session) const;
   // UpdateGhost's step once the run is complete: the best time kept or beaten, said once.
   void JudgeCompletedRun(CPartie& session);
   // The best time beaten: the recording becomes the best-run file, then the file and the
@@ -443,6 +455,8 @@ class CQRNEngine : public CQRNMainEngine,
   std::unique_ptr<CInputManager> m_inputManager;
   std::unique_ptr<CCommandManager> m_commandManager;
   LinkedCameraRig m_cameraRig;
+  // The other boats' tint from the racing rules, given by each rendered frame outside a time trial.
+  RuleSituationTint m_ruleTint;
   NodRef<CRender> m_renderManager;
   framework::CVect3 m_lightDirection{0.0f, 0.0f, 0.0f};
   platform::Window* m_mainWindow = nullptr;
@@ -461,6 +475,8 @@ class CQRNEngine : public CQRNMainEngine,
   NodRef<CRepere> m_sunFrame;
   NodRef<CObjQRN> m_cup;
   std::array<GlintTimer, 3> m_glints{};
+  // The cup's texture phase: 0 at first, 0.1 more after every animation step with a cup.
+  float m_cupPhase = 0.0f;
   // The time trial's best time (ms), read from the best-time file when the race loads, and the
   // run's time as the HUD keeps it (ms, -1 before any).
   float m_bestTime = 0.0f;

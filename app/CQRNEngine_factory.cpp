@@ -34,6 +34,17 @@
 #include "motion/CQRNTrack.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "race/rules/CISAFDataCache.h"
+#include "race/rules/CISAFOverlap.h"
+#include "race/rules/CISAFParcours.h"
+#include "race/rules/CISAFPenalties.h"
+#include "race/rules/CISAFRule.h"
+#include "race/rules/CISAFRule10.h"
+#include "race/rules/CISAFRule18.h"
+#include "race/rules/CISAFRuleManager.h"
+#include "race/rules/CISAFRuleMark.h"
+#include "race/rules/CISAFSpies.h"
+#include "race/rules/CISAFTack.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvAvoid.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
@@ -117,6 +128,17 @@ constexpr auto kFactoryTable = std::to_array<FactoryRow>({
     Row("CMeteoPoint", &CreateClassInstance<CMeteoPoint>),
     Row("CMeteoView", &CreateClassInstance<CMeteoView>),
     Row("CPartie", &CreateClassInstance<CPartie>),
+    Row("CISAFRuleManager", &CreateClassInstance<CISAFRuleManager>),
+    Row("CISAFDataCache", &CreateClassInstance<CISAFDataCache>),
+    Row("CISAFRule", &CreateClassInstance<CISAFRule>),
+    Row("CISAFTack", &CreateClassInstance<CISAFTack>),
+    Row("CISAFOverlap", &CreateClassInstance<CISAFOverlap>),
+    Row("CISAFRule10", &CreateClassInstance<CISAFRule10>),
+    Row("CISAFParcours", &CreateClassInstance<CISAFParcours>),
+    Row("CISAFRuleMark", &CreateClassInstance<CISAFRuleMark>),
+    Row("CISAFRule18", &CreateClassInstance<CISAFRule18>),
+    Row("CISAFPenalties", &CreateClassInstance<CISAFPenalties>),
+    Row("CISAFSpies", &CreateClassInstance<CISAFSpies>),
     EngineSideRow("CCamera", "CGMCamera", &CreateClassInstance<CGMCamera>),
     EngineSideRow("CAmbientLight", "CGMAmbientLight", &CreateClassInstance<CGMAmbientLight>),
     EngineSideRow("CDirectionalLight", "CGMDirectionalLight", &CreateClassInstance<CGMDirectionalLight>),

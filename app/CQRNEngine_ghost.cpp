@@ -66,9 +66,8 @@ void CQRNEngine::UpdateGhost() {
   if (session == nullptr) return;
   // SEAM(frontend): CInterface3D::AnimateGhostColours
   if (play != nullptr) play->AnimateGhostColours(*session, *m_ghostBoat);
-  // SEAM(race): CISAFRuleManager::FindBoatCache (the player's run)
-  const std::optional<race::RunState> run = play != nullptr ? play->GetPlayerRun(*session) : std::nullopt;
-  if (!run || !run->started) {
+  const CISAFDataCache* run = PlayerRulesCache(*session);
+  if (run == nullptr || !run->IsStartedCorrectly()) {
     if (CRepere* frame = m_ghostBoat->GetBoatFrame()) frame->SetPosition(kGhostParking, framework::kParentFrame, true);
     return;
   }
@@ -79,7 +78,7 @@ void CQRNEngine::UpdateGhost() {
   }
   if (m_demo.IsPlaying()) m_demo.PlaybackStep();
   if (!m_demo.IsPlaying()) m_demo.StartPlayback(GetBestRunFile(*session), m_ghostBoat);
-  if (run->finished) {
+  if (run->IsFinishComplete()) {
     JudgeCompletedRun(*session);
   } else {
     m_runJudged = false;

@@ -119,10 +119,8 @@ void CQRNEngine::DrawRaceTimers() {
   CPartie* session = GetTimeTrialSession();
   if (session == nullptr) return;
   m_device->SetBlendMode(kTranslucentTexture);
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): CISAFRuleManager::FindBoatCache (the player's run)
-  const std::optional<race::RunState> run = play != nullptr ? play->GetPlayerRun(*session) : std::nullopt;
-  if (run && !run->finished) m_currentTime = session->GetElapsedRaceTime();
+  const CISAFDataCache* run = PlayerRulesCache(*session);
+  if (run != nullptr && !run->IsFinishComplete()) m_currentTime = session->GetElapsedRaceTime();
   // SEAM(frontend): CInterface3D::DrawRaceTimers (the run time, 0 while it is -1, and the best time)
   m_device->SetBlendMode(0);
 }

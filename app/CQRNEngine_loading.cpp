@@ -5,14 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "app/detail/BoatLabels.h"
+#include "engine3d/graphics/CCorvaneGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/mesh/CMdt.h"
+#include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/overlay2d/CVertex2D.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/textures/CTexRAM.h"
+#include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
 #include "framework/time/GameClock.h"
 #include "platform/random/Random.h"
@@ -41,7 +48,88 @@ constexpr float kOffsetYScale = 0.00012f;
 constexpr float kOffsetYBase = 4.9f;
 constexpr int kFollowerSpread = 500;
 
+// The cup's texture waves: u runs round the grid's columns and turns with the phase (a turn
+// every 2 pi); the cup itself (object 0) ripples and shimmers, its two further objects show a
+// quarter of the texture's height at their own places across it.
+constexpr float kPhaseTurn = 0.15915963f;
+constexpr float kCupPhaseStep = 0.1f;
+constexpr float kRippleFrequency = 62.83f;
+constexpr float kRippleDepth = 0.01f;
+constexpr float kShimmerFrequency = 31.415f;
+constexpr float kShimmerBase = 223.0f;
+constexpr float kShimmerRange = 32.0f;
+constexpr float kTextureHeightPart = 0.25f;
+constexpr float kCupUOffset = 0.35f;
+constexpr float kSecondUOffset = 0.85f;
+constexpr std::uint32_t kModelGraphicClass = framework::ClassIdOf("CCorvaneGFX");
+
 int Draw(int modulus) { return modulus > 0 ? platform::NextRandom() % modulus : 0; }
+
+// The waves on one mesh of the cup's object number `index` (0 the cup, then the objects of its
+// child frames); objects after the third keep their texture. A mesh without a grid of at least
+// two columns and two rows of vertices has nothing to wave.
+void ShimmerMesh(CBoneMesh& mesh, int index, float phase) {
+  const std::int32_t columns = mesh.GetGridColumns();
+  const std::int32_t rows = mesh.GetGridRows();
+  if (index > 2 || columns < 2 || rows < 2 ||
+      static_cast<std::int64_t>(columns) * rows > static_cast<std::int64_t>(mesh.GetVertexCount())) {
+    return;
+  }
+  if (index == 0) mesh.SetVertexColours(true);
+  const std::span<CBoneMesh::Vertex> vertices = mesh.Vertices();
+  const std::span<framework::CVect4> colours = mesh.FrontColours();
+  const auto c = static_cast<float>(columns - 1);
+  const auto d = static_cast<float>(rows - 1);
+  const float turn = phase * kPhaseTurn;
+  for (std::int32_t k = 0; k < rows; ++k) {
+    for (std::int32_t l = 0; l < columns; ++l) {
+      const std::size_t at =
+          static_cast<std::size_t>(k) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(l);
+      CBoneMesh::Vertex& vertex = vertices[at];
+      const float across = static_cast<float>(l) / c;
+      const float down = static_cast<float>(k) / d;
+      if (index == 0) {
+        const float e = down + across;
+        vertex.u = across - turn + std::sin(e * kRippleFrequency) * kRippleDepth + kCupUOffset;
+        vertex.v = down;
+        const float s = std::sin(e * kShimmerFrequency);
+        colours[at].x = s * s * kShimmerRange + kShimmerBase;
+        colours[at].y = (1.0f - s * s) * kShimmerRange + kShimmerBase;
+        colours[at].z = (1.0f - s) * kShimmerRange + kShimmerBase;
+      } else {
+        vertex.u = across - turn + (index == 1 ? kCupUOffset : kSecondUOffset);
+        vertex.v = down * kTextureHeightPart;
+      }
+    }
+  }
+}
+
+// Every mesh of the object's model-file graphics.
+void ShimmerObject(CObjQRN& object, int index, float phase) {
+  for (int g = 0; g < object.GetGraphicCount(); ++g) {
+    CNod* graphic = object.GetGraphic(g);
+    CMdt* model = graphic != nullptr && graphic->IsKindOf(kModelGraphicClass) != 0
+                      ? static_cast<CCorvaneGFX*>(graphic)->GetModel()
+                      : nullptr;
+    for (std::uint32_t t = 0; model != nullptr && t < model->GetTreeCount(); ++t) {
+      CTreeMesh* tree = model->GetTree(t);
+      for (std::uint32_t m = 0; tree != nullptr && m < tree->GetMeshCount(); ++m) {
+        if (CBoneMesh* mesh = tree->GetMesh(m)) ShimmerMesh(*mesh, index, phase);
+      }
+    }
+  }
+}
+
+// The cup, then the objects on its frame's child frames, in order.
+void ShimmerCup(CObjQRN& cup, float phase) {
+  ShimmerObject(cup, 0, phase);
+  CRepere* frame = CRepere::FromLink(cup.GetFrame());
+  int index = 1;
+  for (CRepere* child = frame != nullptr ? frame->GetFirstChildFrame() : nullptr; child != nullptr;
+       child = frame->GetNextChildFrame()) {
+    if (CObjQRN* object = child->GetAttachedObject()) ShimmerObject(*object, index++, phase);
+  }
+}
 
 }  // namespace
 
@@ -85,10 +173,13 @@ void CQRNEngine::RenderLoading() {
   ResetCameraViewports();
 }
 
-// The cup found once, then every world object drawn as the last model pass draws them.
 void CQRNEngine::AnimateCup() {
   if (!m_cup && m_renderManager && m_renderManager->GetScene() != nullptr) {
     m_cup = NodRef<CObjQRN>::Retain(FindObjectByName(kCupName));
+  }
+  if (m_cup) {
+    ShimmerCup(*m_cup, m_cupPhase);
+    m_cupPhase += kCupPhaseStep;
   }
   PrepareMeshPasses();
   m_device->SetDepthMode(1, 1);

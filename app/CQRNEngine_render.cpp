@@ -62,7 +62,11 @@ void CQRNEngine::Render() {
   // SEAM(frontend): CInterface3D::Update (the race's 3-D indicators placed and coloured)
   if (CMer* sea = CMer::GetActiveSea()) sea->UpdateColours();
   if (GetTimeTrialSession() != nullptr) UpdateGhost();
-  // SEAM(race): CISAFRuleManager::FindBoatCache, CISAFDataCache relation lists (the boats' rule-situation tint)
+  CPartie* session = GetSession();
+  CISAFRuleManager* rules = GetRulesManager();
+  if (session != nullptr && rules != nullptr && session->GetGameType() != CPartie::kTimeTrial) {
+    m_ruleTint.Apply(*rules, session->GetPlayerBoat(), static_cast<std::uint32_t>(m_clock.GameTime));
+  }
   RenderScene();
 }
 

@@ -28,6 +28,7 @@ CQRNMainEngine::CQRNMainEngine(framework::GameClock& clock) : m_clock(clock) {
 
 CQRNMainEngine::~CQRNMainEngine() {
   m_collision.Reset();
+  if (simulation::Find<simulation::RulesLink>() == m_rules.Get()) simulation::Install<simulation::RulesLink>(nullptr);
   m_rules.Reset();
   m_keyFramer.Reset();
   m_network.Reset();
@@ -36,7 +37,11 @@ CQRNMainEngine::~CQRNMainEngine() {
   m_championship.Reset();
 }
 
-RulesManagerLink* CQRNMainEngine::MakeRulesManager() { return nullptr; }
+CISAFRuleManager* CQRNMainEngine::MakeRulesManager() {
+  CNod* made = nullptr;
+  if (CreateObject(CISAFRuleManager::ClassRecord()->classId, &made, 0) != 0 || made == nullptr) return nullptr;
+  return made->IsKindOf(CISAFRuleManager::ClassRecord()->classId) != 0 ? static_cast<CISAFRuleManager*>(made) : nullptr;
+}
 CCollisionManager* CQRNMainEngine::MakeCollisionManager() { return new CCollisionManager(); }
 
 int CQRNMainEngine::Init() {
@@ -56,9 +61,9 @@ int CQRNMainEngine::Init() {
   }
   m_keyFramer = NodRef<CQRNKeyFramer>::Adopt(new CQRNKeyFramer());
   if (!m_keyFramer->Init()) return kFailed;
-  m_rules = NodRef<RulesManagerLink>::Adopt(MakeRulesManager());
-  // SEAM(race): CreateRules
+  m_rules = NodRef<CISAFRuleManager>::Adopt(MakeRulesManager());
   if (m_rules && !m_rules->CreateRules()) return kFailed;
+  if (m_rules) simulation::Install<simulation::RulesLink>(m_rules.Get());
   m_collision = NodRef<CCollisionManager>::Adopt(MakeCollisionManager());
   if (m_collision && !m_collision->Clear()) return kFailed;
   return 0;
@@ -89,11 +94,9 @@ int CQRNMainEngine::Run() {
   if (session != nullptr && !paused) {
     RunBehaviours();
     session->Tick();
-    // SEAM(race): RecordRace
-    if (m_championship && session->IsResultReady()) m_championship->RecordRace(session);
+    if (m_championship && session->IsResultReady()) m_championship->RecordRace(*session);
     if (m_keyFramer) m_keyFramer->Tick();
     if (m_collision) m_collision->Update();
-    // SEAM(race): UpdateRules
     if (m_rules) m_rules->UpdateRules();
   }
   CEngineMain::Run();
@@ -156,7 +159,7 @@ int CQRNMainEngine::LoadRace() { return 0; }
 int CQRNMainEngine::UnloadRace(bool) { return 0; }
 void CQRNMainEngine::RestartRace(bool) {}
 int CQRNMainEngine::StartChampionship() { return 0; }
-ChampionshipLink* CQRNMainEngine::GetChampionship() { return m_championship.Get(); }
+CChampionnat* CQRNMainEngine::GetChampionship() { return m_championship.Get(); }
 bool CQRNMainEngine::SetComposite(const std::string&) { return false; }
 int CQRNMainEngine::ResetCameraViewports() { return 0; }
 bool CQRNMainEngine::ReloadTextures() { return true; }

@@ -19,7 +19,8 @@
 #include "motion/CQRNKeyFramer.h"
 #include "network/CDPlayQRNEngine.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
+#include "race/championship/CChampionnat.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "sound/CSoundEngine.h"
@@ -30,11 +31,10 @@ class CRepere;
 // Owns the sub-engines and managers of the game and runs the simulation step of a frame. The
 // sub-engines come from the object factory (the game engine's CreateObject): the network engine,
 // made when its factory row makes a CDPlayQRNEngine, and the sound engine; the key-framer is
-// constructed directly; the rules manager and the collision manager come from their makers (the
-// rules manager's gives null while that subsystem is absent, and every call to it is then
-// skipped). The virtual race hooks have trivial bodies here; the game engine overrides them. It
-// keeps the loading progress of a race load (the scene reader advances it) and the menu's sky
-// frames.
+// constructed directly; the rules manager and the collision manager come from their makers (every
+// call to one that is missing is skipped). The rules manager is the sailing world's racing rules
+// while it lives (simulation::RulesLink). The virtual race hooks have trivial bodies here; the game engine overrides
+// them. It keeps the loading progress of a race load (the scene reader advances it) and the menu's sky frames.
 class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink, public simulation::MainEngineLink {
  public:
   // Engine key under which the sound engine is the current sub-engine (engine messages of the
@@ -70,7 +70,8 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   virtual int UnloadRace(bool deleteSession);
   virtual void RestartRace(bool restart);
   virtual int StartChampionship();
-  virtual ChampionshipLink* GetChampionship();
+  // The championship; null while none exists (the game engine makes it on first use).
+  virtual CChampionnat* GetChampionship();
   virtual bool SetComposite(const std::string& path);
   virtual int ResetCameraViewports();
   virtual bool ReloadTextures();
@@ -108,6 +109,8 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   CSoundEngine* GetSoundEngine() const { return m_soundEngine.Get(); }
   // The collision manager; null before Init.
   CCollisionManager* GetCollisionManager() const { return m_collision.Get(); }
+  // The racing-rules manager; null before Init.
+  CISAFRuleManager* GetRulesManager() const { return m_rules.Get(); }
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
   float GetProgress() const override { return m_progress; }
@@ -126,10 +129,9 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   bool IsWindowInactive() const { return m_windowInactive != 0; }
 
  protected:
-  // Makers of the managers the engine creates itself: a new node (count 0), or null while that
-  // subsystem is absent (the rules manager, as now).
-  // SEAM(race): MakeRulesManager
-  virtual RulesManagerLink* MakeRulesManager();
+  // Makers of the managers the engine creates itself: a new node (count 0), or null when it cannot
+  // be made. The rules manager comes from the object factory.
+  virtual CISAFRuleManager* MakeRulesManager();
   // A new collision manager.
   virtual CCollisionManager* MakeCollisionManager();
 
@@ -142,7 +144,7 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   ContextInfoLink* m_contextInfo = nullptr;
   MenuManagerLink* m_menuManager = nullptr;
   NodRef<CPartie> m_session;
-  NodRef<ChampionshipLink> m_championship;
+  NodRef<CChampionnat> m_championship;
   NodRef<CDPlayQRNEngine> m_network;
   float m_progressStart = 0.0f;
   float m_progressTarget = 0.0f;
@@ -158,6 +160,6 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   NodRef<CSoundEngine> m_soundEngine;
   // From Init to destruction.
   NodRef<CQRNKeyFramer> m_keyFramer;
-  NodRef<RulesManagerLink> m_rules;
+  NodRef<CISAFRuleManager> m_rules;
   NodRef<CCollisionManager> m_collision;
 };

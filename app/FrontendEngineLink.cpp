@@ -54,7 +54,7 @@ CPartie* FrontendEngineLink::GetSession() { return m_engine.GetSession(); }
 
 bool FrontendEngineLink::TakeEscapeConsumed() { return false; }
 
-ChampionshipLink* FrontendEngineLink::GetChampionship() { return m_engine.GetChampionship(); }
+CChampionnat* FrontendEngineLink::GetChampionship() { return m_engine.GetChampionship(); }
 
 ContextInfoLink* FrontendEngineLink::GetContextInfo() { return m_engine.GetContextInfo(); }
 

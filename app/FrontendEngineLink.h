@@ -37,7 +37,8 @@ class FrontendEngineLink : public frontend::EngineLink {
   CPartie* GetSession() override;
   // SEAM(race): CPartie escape-consumed flag. Never set yet: false.
   bool TakeEscapeConsumed() override;
-  ChampionshipLink* GetChampionship() override;
+  // Made on first use by the engine.
+  CChampionnat* GetChampionship() override;
   ContextInfoLink* GetContextInfo() override;
   // A close request behind the main window's waiting events; nothing without a window.
   void RequestClose() override;

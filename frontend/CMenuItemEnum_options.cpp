@@ -12,7 +12,8 @@
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
+#include "race/championship/CChampionnat.h"
+#include "race/rules/CISAFRuleManager.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ int IndexOf(const MenuValue& value) {
 
 frontend::EngineLink* Engine() { return frontend::GetEngineLink(); }
 
-// SEAM(race): CChampionnat (the main engine's GetChampionship).
-ChampionshipLink* Championship() { return Engine() != nullptr ? Engine()->GetChampionship() : nullptr; }
+CChampionnat* Championship() { return Engine() != nullptr ? Engine()->GetChampionship() : nullptr; }
 
 CPartie* Session() { return Engine() != nullptr ? Engine()->GetSession() : nullptr; }
 
@@ -54,11 +54,11 @@ void SetMessageSetting(const MenuValue& index) {
 }
 
 void SetRounds(const MenuValue& index) {
-  if (ChampionshipLink* championship = Championship()) championship->SetRounds(IndexOf(index) + 1);
+  if (CChampionnat* championship = Championship()) championship->SetRounds(IndexOf(index) + 1);
 }
 
 void SetLaps(const MenuValue& index) {
-  if (ChampionshipLink* championship = Championship()) championship->SetLaps(IndexOf(index) + 1);
+  if (CChampionnat* championship = Championship()) championship->SetLaps(IndexOf(index) + 1);
 }
 
 // The start sequence: 1 minute, 3 or 5 minutes; any other index one second.
@@ -70,7 +70,7 @@ void SetStartDelay(const MenuValue& index) {
     case 3: delay = 300000; break;
     default: break;
   }
-  if (ChampionshipLink* championship = Championship()) championship->SetStartDelay(delay);
+  if (CChampionnat* championship = Championship()) championship->SetStartDelay(delay);
 }
 
 // Arcade (0), normal (1) and expert (2): the level bits, which race messages show and whether the
@@ -89,17 +89,16 @@ void SetBoatLevel(const MenuValue& value) {
     const Level& level = kLevels[index];
     bits = level.bits;
     if (ContextInfoLink* overlay = MessageOverlay()) overlay->SetMessageFlags(level.messageFlags);
-    // SEAM(race): CISAFRuleManager::SetRelaxed
-    if (race::RacePlayLink* rules = race::GetPlayLink()) rules->SetArcade(level.relaxed);
+    if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->SetRelaxed(level.relaxed);
   }
-  if (ChampionshipLink* championship = Championship()) {
+  if (CChampionnat* championship = Championship()) {
     championship->SetBoatFlags(bits | (championship->GetBoatFlags() & kBoatClassMask));
   }
 }
 
 void SetColour(const MenuValue& index) {
   const int colour = IndexOf(index) + 1;
-  if (ChampionshipLink* championship = Championship()) championship->SetColour(colour);
+  if (CChampionnat* championship = Championship()) championship->SetColour(colour);
   if (CPartie* session = Session()) session->SetColour(static_cast<std::uint32_t>(colour));
 }
 
@@ -113,7 +112,7 @@ void SetRaceMode(const MenuValue& index) {
 void SetCountry(const MenuValue& index) {
   const int country = IndexOf(index);
   if (country < 0 || country >= kCountries) return;
-  if (ChampionshipLink* championship = Championship()) championship->SetCountry(-1, country);
+  if (CChampionnat* championship = Championship()) championship->SetCountry(-1, country);
   if (CPartie* session = Session()) session->SetCountry(country);
 }
 

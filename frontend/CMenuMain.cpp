@@ -5,7 +5,7 @@
 #include "frontend/FrontendLinks.h"
 #include "frontend/MenuError.h"
 #include "frontend/SpriteLoader.h"
-#include "race/RacePublic.h"
+#include "race/championship/CChampionnat.h"
 
 namespace {
 
@@ -96,8 +96,7 @@ void CMenuMain::SetPositionCode(int code) {
   }
   if (CMenuManager* manager = CMenuManager::Get()) manager->SetPositionCode(code);
   frontend::EngineLink* link = frontend::GetEngineLink();
-  // SEAM(race): CChampionnat::SetGameType
-  if (ChampionshipLink* championship = link != nullptr ? link->GetChampionship() : nullptr) {
+  if (CChampionnat* championship = link != nullptr ? link->GetChampionship() : nullptr) {
     championship->SetGameType(code);
   }
 }

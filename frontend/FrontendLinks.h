@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-class ChampionshipLink;
+class CChampionnat;
 class ContextInfoLink;
 class CPartie;
 class CTexRAM;
@@ -49,8 +49,8 @@ class EngineLink {
   // SEAM(race): CPartie escape-consumed flag. True (and the flag cleared) when a race session
   // exists and a key command that left a special race view had set it; false otherwise.
   virtual bool TakeEscapeConsumed() = 0;
-  // SEAM(race): CChampionnat. The main engine's championship; null while there is none.
-  virtual ChampionshipLink* GetChampionship() = 0;
+  // The main engine's championship, which the menus' settings define; null while there is none.
+  virtual CChampionnat* GetChampionship() = 0;
   // SEAM(frontend): CContextInfo. The race-message overlay; null while there is none.
   virtual ContextInfoLink* GetContextInfo() = 0;
 

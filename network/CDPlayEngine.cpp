@@ -162,6 +162,7 @@ int CDPlayEngine::RemovePlayer(std::uint32_t id) {
   if (m_localPlayer.Get() == found->Get()) m_localPlayer.Reset();
   if (m_hostPlayer.Get() == found->Get()) m_hostPlayer.Reset();
   m_players.erase(found);
+  ReleasePeerObjects(id);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,11 +41,14 @@
 // link and the side channel, dispatches what it trusts, flushes its send queue and keeps the
 // race-server link alive.
 //
-// Trust: a packet read from a socket is taken only from the recorded address of the player its
-// from field names (player info excepted, for a record whose address is still unknown) or from
-// the race server; host hello, other player, join deferred and session full only from the host;
-// player left only from the race-server link. Packets whose size field is below 20 or above the
-// bytes received, too short for their class, or with a name field without its end are dropped.
+// Trust: the sender of a packet from the session's queue is the one the session layer names
+// (never the packet's from field); a packet read from a socket is taken only from the recorded
+// address of the player its from field names (player info excepted, for a record whose address is
+// still unknown) or from the race server. Host hello, other player, join deferred and session
+// full only from the host, and only on a client; player info only about its sender (the race
+// server's road aside); player left only from the race-server link. Packets whose size field is
+// below 20 or above the bytes received, too short for their class, or with a name field without
+// its end are dropped.
 //
 // Objects take part by registering in the table under a network id (0-1023) with flags
 // (kFlagNotAnnounced, kFlagTellPlayers); the engine hands them the object packets addressed to
@@ -64,6 +68,8 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   static constexpr std::uint32_t kNoNetId = 0xFFFFFF;
   static constexpr std::uint8_t kFlagNotAnnounced = 0x01;
   static constexpr std::uint8_t kFlagTellPlayers = 0x02;
+  // How many objects of the table one player's create messages may have made.
+  static constexpr std::uint32_t kMaxPeerObjects = 64;
   static constexpr int kEventJoined = 0;
   static constexpr int kEventLeft = 2;
   static constexpr int kEventLinkLost = 3;
@@ -211,6 +217,10 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   // next free one; the id used, or kNoNetId when the id is taken by another object, above 1023
   // or none is free (the table unchanged). The object's network word becomes id | flags << 24.
   std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) override;
+  // An object made from `player`'s create message, registered with flags 0 as RegisterNetObject
+  // does; also kNoNetId (and one log line) once kMaxPeerObjects of that player's objects are in
+  // the table. They count until they die or the player leaves.
+  std::uint32_t RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) override;
   // The object under id, or null.
   CNod* GetNetObject(std::uint32_t id) const override;
   // Empties the table: the next automatic id is 0.
@@ -302,7 +312,10 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   bool ReadSessionQueue();
   void OnSystemMessage(const platform::dplay::ReceivedMessage& message);
   // Dispatch (CDPlayEngine_dispatch.cpp).
-  bool IsTrusted(const CNetPacket& packet, Route route, const platform::net::Endpoint& source) const;
+  // `from` is the sender as the route vouches for it: the session layer's on the session road,
+  // the packet's own on the others (checked against the recorded address on the side channel).
+  bool IsTrusted(const CNetPacket& packet, std::uint32_t from, Route route,
+                 const platform::net::Endpoint& source) const;
   void OnControlMessage(CNetPacket& packet, std::uint32_t from, Route route);
   void OnJoinRequest(std::uint32_t from);
   void OnHostHello(const CNetPacket& packet);
@@ -320,6 +333,11 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   void ReadSideChannel();
   // Objects (CDPlayEngine_objects.cpp).
   bool TakeOffFreeList(std::uint32_t id);
+  // The slot emptied and its id the next free one.
+  void FreeNetSlot(std::uint32_t id);
+  std::uint32_t CountPeerObjects(std::uint32_t player) const;
+  // The player's objects no longer count against it (it left).
+  void ReleasePeerObjects(std::uint32_t player);
 
   std::vector<NodRef<CNodDPConnection>> m_connections;
   int m_tcpProviderIndex = -1;
@@ -331,6 +349,10 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   std::array<std::uint32_t, kTableSize> m_netNext{};
   std::uint32_t m_netFreeHead = 0;
   std::uint32_t m_netHighestId = 0;
+  // The player whose create message made the object under each id.
+  std::array<std::optional<std::uint32_t>, kTableSize> m_netMaker{};
+  // Players told once that their creates are refused.
+  std::set<std::uint32_t> m_peerRefusalLogged;
   NodRef<CNodCmdCallEngineRun> m_runCommand;
   platform::Guid m_applicationGuid;
   std::string m_sessionName;

@@ -42,7 +42,7 @@ void CDPlayEngine::DispatchPacket(std::span<std::uint8_t> bytes, std::uint32_t f
     const bool forUs = to == m_localPlayerId || to == kToAll || (to == kToHost && m_role == SessionRole::kHost);
     if (from == m_localPlayerId || !forUs) return;
   }
-  if (!IsTrusted(packet, route, source)) {
+  if (!IsTrusted(packet, from, route, source)) {
     platform::LogOnce("network", "packets from untrusted senders are dropped");
     return;
   }
@@ -60,8 +60,8 @@ void CDPlayEngine::DispatchPacket(std::span<std::uint8_t> bytes, std::uint32_t f
   }
 }
 
-bool CDPlayEngine::IsTrusted(const CNetPacket& packet, Route route, const platform::net::Endpoint& source) const {
-  const std::uint32_t from = packet.GetFrom();
+bool CDPlayEngine::IsTrusted(const CNetPacket& packet, std::uint32_t from, Route route,
+                             const platform::net::Endpoint& source) const {
   const bool control = packet.GetClass() == CNetPacket::kClassControl;
   const std::uint16_t number = packet.GetNumber();
   if (route == Route::kSideChannel) {
@@ -77,6 +77,8 @@ bool CDPlayEngine::IsTrusted(const CNetPacket& packet, Route route, const platfo
   if (!control) return true;
   if (number == kPlayerLeft) return route == Route::kServerLink;
   if (!IsFromHostOnly(number)) return true;
+  // The host's own messages: a host takes none of them, whoever claims to send them.
+  if (m_role != SessionRole::kClient) return false;
   if (m_hostPlayer) return from == m_hostPlayer->playerId;
   // Through the race server a client learns of its host from the host's hello.
   return number == kHostHello && (route == Route::kServerLink || route == Route::kServerDatagram);
@@ -159,7 +161,8 @@ void CDPlayEngine::OnPlayerInfo(const CNetPacket& packet, std::uint32_t from, Ro
     record = FindPlayer(info->lobbyId);
     if (record == nullptr) record = AddPlayer(info->lobbyId, info->name);
   } else {
-    record = FindPlayer(info->playerId);
+    // A player speaks only for itself.
+    record = info->playerId == from ? FindPlayer(info->playerId) : nullptr;
     if (record == nullptr) return;
     // Only a datagram tells the player's datagram address.
     if (route == Route::kSideChannel) record->address = m_lastDatagramSource;

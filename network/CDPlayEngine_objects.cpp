@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "network/CDPlayEngine.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ std::uint32_t CDPlayEngine::GetObjectNetId(const CNod& object) { return *object.
 
 void CDPlayEngine::ResetNetObjects() {
   m_netObjects.fill(nullptr);
+  m_netMaker.fill(std::nullopt);
+  m_peerRefusalLogged.clear();
   for (std::uint32_t id = 0; id < kTableSize; ++id) m_netNext[id] = id + 1;
   m_netFreeHead = 0;
   m_netHighestId = 0;
@@ -33,9 +36,17 @@ bool CDPlayEngine::TakeOffFreeList(std::uint32_t id) {
   return false;
 }
 
+void CDPlayEngine::FreeNetSlot(std::uint32_t id) {
+  m_netObjects[id] = nullptr;
+  m_netMaker[id].reset();
+  m_netNext[id] = m_netFreeHead;
+  m_netFreeHead = id;
+}
+
 std::uint32_t CDPlayEngine::RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) {
   if (object == nullptr) return kNoNetId;
-  if (id == kNoNetId) id = GetObjectNetId(*object);
+  const std::uint32_t carried = GetObjectNetId(*object);
+  if (id == kNoNetId) id = carried;
   if (id == kNoNetId) {
     id = m_netFreeHead;
     if (id >= kTableSize) return kNoNetId;
@@ -46,6 +57,8 @@ std::uint32_t CDPlayEngine::RegisterNetObject(CNod* object, std::uint8_t flags, 
     // A given or carried id: refused when another object holds it, else taken off the free list.
     if (m_netObjects[id] != nullptr || !TakeOffFreeList(id)) return kNoNetId;
   }
+  // Registered again under another id: the old slot must not outlive the object.
+  if (carried != id && carried < kTableSize && m_netObjects[carried] == object) FreeNetSlot(carried);
   const std::uint32_t word = id | (std::uint32_t{flags} << CNod::kNetFlagsShift);
   object->SetNetWord(&word);
   m_netObjects[id] = object;
@@ -56,12 +69,31 @@ std::uint32_t CDPlayEngine::RegisterNetObject(CNod* object, std::uint8_t flags, 
 
 CNod* CDPlayEngine::GetNetObject(std::uint32_t id) const { return id < kTableSize ? m_netObjects[id] : nullptr; }
 
+std::uint32_t CDPlayEngine::RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) {
+  if (CountPeerObjects(player) >= kMaxPeerObjects) {
+    if (m_peerRefusalLogged.insert(player).second) {
+      platform::Log("network", "player %u has made %u objects: its further creates are refused", player,
+                    kMaxPeerObjects);
+    }
+    return kNoNetId;
+  }
+  const std::uint32_t registered = RegisterNetObject(object, 0, id);
+  if (registered != kNoNetId) m_netMaker[registered] = player;
+  return registered;
+}
+
+std::uint32_t CDPlayEngine::CountPeerObjects(std::uint32_t player) const {
+  return static_cast<std::uint32_t>(std::count(m_netMaker.begin(), m_netMaker.end(), player));
+}
+
+void CDPlayEngine::ReleasePeerObjects(std::uint32_t player) {
+  std::replace(m_netMaker.begin(), m_netMaker.end(), std::optional(player), std::optional<std::uint32_t>());
+  m_peerRefusalLogged.erase(player);
+}
+
 void CDPlayEngine::ForgetNetObject(const CNod* object) {
   const std::uint32_t id = GetObjectNetId(*object);
-  if (id >= kTableSize || m_netObjects[id] != object) return;
-  m_netObjects[id] = nullptr;
-  m_netNext[id] = m_netFreeHead;
-  m_netFreeHead = id;
+  if (id < kTableSize && m_netObjects[id] == object) FreeNetSlot(id);
 }
 
 void CDPlayEngine::AnnounceObjectsTo(std::uint32_t player) {

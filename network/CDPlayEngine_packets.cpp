@@ -108,7 +108,9 @@ void CDPlayEngine::FlushSendQueue() {
 
 int CDPlayEngine::Run() {
   if (!m_runCommand) return 0;
-  if (m_directPlay && m_directPlay->IsOpen() && !ReadSessionQueue()) return 0;
+  // A session that closed (its host lost) still holds what it queued before: the players it
+  // destroyed.
+  if (m_directPlay && !ReadSessionQueue()) return 0;
   ReadServerLink();
   ReadSideChannel();
   if (m_sendQueuePending) FlushSendQueue();
@@ -118,7 +120,7 @@ int CDPlayEngine::Run() {
 
 bool CDPlayEngine::ReadSessionQueue() {
   const std::size_t waiting = m_directPlay->GetMessageCount(m_localPlayerId);
-  for (std::size_t i = 0; i < waiting && m_directPlay && m_directPlay->IsOpen(); ++i) {
+  for (std::size_t i = 0; i < waiting && m_directPlay; ++i) {
     std::optional<platform::dplay::ReceivedMessage> message = m_directPlay->Receive(m_localPlayerId);
     if (!message) return false;
     if (message->system != platform::dplay::SystemMessage::kNone) {
@@ -144,6 +146,7 @@ void CDPlayEngine::OnSystemMessage(const platform::dplay::ReceivedMessage& messa
   }
   RemovePlayer(id);
   if (id == kToHost) {
+    platform::Log("network", "the host left the session");
     TellObjects(kToHost, kEventLinkLost);
   } else {
     TellObjects(id, kEventLeft);

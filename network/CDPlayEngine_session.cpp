@@ -110,6 +110,7 @@ int CDPlayEngine::Close() {
   m_serverSocket.reset();
   m_stream.Clear();
   if (m_directPlay) {
+    for (const NodRef<CNodDPPlayer>& player : m_players) ReleasePeerObjects(player->playerId);
     m_players.clear();
     m_localPlayer.Reset();
     m_hostPlayer.Reset();

@@ -9,6 +9,7 @@
 #include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "race/RacePublic.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 // Players a race mode allows: mode x kPlayersPerMode + kMatchRacePlayers.
 constexpr int kPlayersPerMode = 6;
 constexpr int kMatchRacePlayers = 2;
+constexpr std::int32_t kDefaultLaps = 2;
 
 // Calls step on every behaviour of the active group; the walk survives behaviours leaving it.
 template <class Step>
@@ -29,6 +31,7 @@ void ForEachActiveBehaviour(Step step) {
 }  // namespace
 
 CPartie::CPartie() : m_clock(&framework::TheGameClock()) {
+  m_results.SetLaps(kDefaultLaps);
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(kMatchRacePlayers);
   }
@@ -53,10 +56,7 @@ void CPartie::SetRaceMode(RaceMode mode) {
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(mode * kPlayersPerMode + kMatchRacePlayers);
   }
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CISAFRuleManager match-race flag
-    play->SetMatchRace(mode == kMatchRace);
-  }
+  if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->SetMatchRace(mode == kMatchRace);
 }
 
 void CPartie::StartClock() {
@@ -69,10 +69,7 @@ void CPartie::StartClock() {
       host->ActivateBehaviour(&behaviour);
     }
   });
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CISAFRuleManager start
-    play->StartRules();
-  }
+  if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->Start();
 }
 
 int CPartie::SetPause(bool paused) {
@@ -84,10 +81,7 @@ int CPartie::SetPause(bool paused) {
 }
 
 int CPartie::ResetRace() {
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CISAFRuleManager stop
-    play->StopRules();
-  }
+  if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->Stop();
   m_paused = false;
   ForEachActiveBehaviour([](CBhv& behaviour) {
     CObjBhv* host = behaviour.GetHost();
@@ -153,7 +147,6 @@ void CPartie::SetIndicatorsVisible(bool visible) {
 }
 
 bool CPartie::TakePenaltyTurn() {
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): the player's penalty turn
-  return play != nullptr && play->TakePenaltyTurn(*this);
+  CISAFRuleManager* rules = CISAFRuleManager::Instance();
+  return rules != nullptr && rules->TakePenaltyTurn(GetPlayerBoat());
 }

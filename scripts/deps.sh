@@ -11,8 +11,9 @@ QUARNEL_BUILD_PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libmspack-dev libx11-dev xdg-utils
 )
+# xfonts-base: the virtual display's fonts, without which no message box can be drawn on it.
 QUARNEL_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang libclang-rt-14-dev
   netpbm x11-apps dbus
 )
 

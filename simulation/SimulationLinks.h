@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "framework/math/CVect3.h"
 
@@ -35,21 +36,26 @@ class RaceLink {
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
-  // What the course and the computer pilots read of the session: its kind (the game type; 3 a
-  // time trial), its race time so far (ms) and whether its opening fly-by is showing.
+  // What the course, the racing rules, the computer pilots and the boats read of the session: its
+  // kind (the game type; 3 a time trial), its race time so far (ms), whether its opening fly-by
+  // is showing, whether its race has started (the racing rules referee only then) and its
+  // measured network latency (ms), by which a received position is taken as younger.
   struct SessionState {
     int kind = 0;
     float elapsedRaceTime = 0.0f;
     bool flyby = false;
+    bool raceStarted = false;
+    int latency = 0;
   };
   // The session's state; nullopt when there is no session.
   virtual std::optional<SessionState> GetSessionState() = 0;
 };
 
 // The racing-rules manager (CISAFRuleManager) and the per-boat rules states (CISAFDataCache), as
-// the collision response and the rules-feed behaviour use them. A state is handed round as the
-// node it is. Absent: the rules-feed behaviour does not start, a wrecked boat is only capsized
-// (two boats touching hard wreck neither), and the reference boat length is 20.
+// the collision response, the rules-feed behaviour, the course and the boats' penalty messages use
+// them. A state is handed round as the node it is. Absent: the rules-feed behaviour does not start,
+// a wrecked boat is only capsized (two boats touching hard wreck neither), the reference boat
+// length is 20 and a penalty message changes nothing.
 class RulesLink {
  public:
   virtual ~RulesLink() = default;
@@ -73,10 +79,47 @@ class RulesLink {
   // The reference boat length in metres (the player's boat's, refreshed every frame; 20 before
   // the first refresh), by which the course spaces the boats on the start.
   virtual float GetReferenceBoatLength() = 0;
+
+  // The penalties that another machine's referee gave one of its boats, as that boat's penalty
+  // messages (11 and 12) report them; each is applied to the boat's state here without judging it
+  // again. False for a boat without a state, a kind out of range, or when the state refuses it.
+  // A start-line penalty (kind 1): added active, its turn begun.
+  virtual bool AddRemoteActivePenalty(CObjQRN* boat) = 0;
+  // A turn penalty (kind 2 one turn, 3 two turns): added pending, limited to 180000 ms in a fleet
+  // race.
+  virtual bool AddRemotePendingPenalty(CObjQRN* boat, int kind) = 0;
+  // The turn of the boat's first pending penalty of that kind: begun, or stopped when aborted.
+  virtual bool SetRemotePenaltyTurn(CObjQRN* boat, int kind, bool aborted) = 0;
 };
 
-// The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no
-// message is shown and no flag is given.
+// The colour and size presets of a race message (red, green, blue, alpha 0-255; glyph width and
+// height in virtual pixels and letter spacing): white (255, 255, 255, 255), blue (32, 64, 255,
+// 255), red (255, 20, 0, 255), orange (255, 140, 30, 255), yellow (255, 198, 0, 255); normal
+// (25, 40, 0.1), wide (35, 40, 0.1), large (35, 45, 0.1), small (15, 15, 0.1).
+enum class MessageColour { kWhite, kBlue, kRed, kOrange, kYellow };
+enum class MessageSize { kNormal, kWide, kLarge, kSmall };
+
+// A race message with every setting PostContextMessage takes: its priority (lower values are more
+// important), its text (a key of the language table when resolve is set, with the values it
+// shows after "|": "PENO_SOLVE2|2") and optional second text, colour and size presets, category
+// mask (shown when it shares a bit with the overlay's display mask; -1 every category), duration
+// at full strength and fade-out hold (ms), and whether it is dropped while the display setting
+// asks for fewer messages.
+struct RaceMessage {
+  int priority = 4096;
+  std::string text;
+  std::string secondText;
+  MessageColour colour = MessageColour::kWhite;
+  MessageSize size = MessageSize::kNormal;
+  std::int32_t categoryMask = -1;
+  std::uint32_t duration = 3000;
+  std::uint32_t hold = 1000;
+  bool resolve = true;
+  bool optional = false;
+};
+
+// The race-message overlay (CContextInfo), which exists only while a race is shown, and the menus'
+// language table. Absent: no message is shown, no flag is given and language texts are empty.
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
@@ -84,9 +127,14 @@ class FrontEndLink {
   // second text, the overlay's default colour and position, category mask 1, 3000 ms, extra
   // value 1000, resolved through the language table, not skipped when busy.
   virtual void PostBoatMessage(const char* textKey) = 0;
+  // Queues a race message with all its settings (PostContextMessage).
+  virtual void PostContextMessage(const RaceMessage& message) = 0;
   // Gives the boat one of the overlay's flag pictures for its country (a flag slot of -1 takes
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
+  // The text of a key of the language table in the current language ("COULE": the word for a
+  // boat out of the race); empty when the table has no such key.
+  virtual std::string ResolveText(const std::string& key) = 0;
 };
 
 // The main engine (CQRNMainEngine). Absent: there is no wake texture, so no wake is built.

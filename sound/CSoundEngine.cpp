@@ -115,7 +115,7 @@ int CSoundEngine::OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) {
   return OnNetCreateObject(fromPlayer, packet);
 }
 
-int CSoundEngine::OnNetCreateObject(uint32_t, const CNetPacket* packet) {
+int CSoundEngine::OnNetCreateObject(uint32_t sender, const CNetPacket* packet) {
   framework::NetObjectLink* link = framework::GetNetObjectLink();
   framework::NetEngineMessage message;
   if (link == nullptr || !link->ReadEngineMessage(packet, &message) ||
@@ -125,7 +125,7 @@ int CSoundEngine::OnNetCreateObject(uint32_t, const CNetPacket* packet) {
   CNod* object = nullptr;
   if (CreateObject(message.classId, &object, 1) != 0 || object == nullptr) return 0;
   NodRef<CNod> held = NodRef<CNod>::TakeOver(object);
-  if (link->RegisterNetObject(object, 0, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
+  if (link->RegisterPeerObject(object, sender, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
   return 0;
 }
 
@@ -175,6 +175,8 @@ int CSoundEngine::CheckSoundObject(CSoundObj* sound) const {
 
 int CSoundEngine::AddSound(CSoundObj* sound) {
   if (const int code = CheckSoundObject(sound); code != 0) return code;
+  // A sound whose load failed stays listed; loading it again must not list it twice.
+  if (m_sounds.Find(sound) != kNoPosition) return 0;
   if (m_sounds.GetCount() >= kMaxSounds) return kListFull;
   m_sounds.AddTail(sound);
   return 0;

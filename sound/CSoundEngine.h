@@ -62,9 +62,9 @@ class CSoundEngine : public CNodContainerEngine {
   // Engine messages of the sound library's ids: OnNetCreateObject.
   int OnNetMessage(uint32_t fromPlayer, CNetPacket* packet) override;
   // Engine message 5 (through the installed network link): when no object is registered under
-  // the message's network id, the engine creates one of its class and registers it there (flags
-  // 0); the engine keeps it until it goes. Other messages and classes it does not make change
-  // nothing. 0.
+  // the message's network id, the engine creates one of its class and registers it there as the
+  // sender's (flags 0); the engine keeps it until it goes. Other messages, classes it does not
+  // make, and a sender that may make no more objects change nothing. 0.
   int OnNetCreateObject(uint32_t sender, const CNetPacket* packet);
 
   // Plays a file once as a sound the engine owns until it has finished (kind 1 plain, 2
@@ -77,6 +77,7 @@ class CSoundEngine : public CNodContainerEngine {
   // Named apart from CNodGroup::ReleaseAll, which releases the engine's own container elements.
   void ReleaseAllSounds();
   int CheckSoundObject(CSoundObj* sound) const;
+  // Lists the sound once: 0 when it is listed already.
   int AddSound(CSoundObj* sound);
   int RemoveSound(CSoundObj* sound);
   void ForgetSound(CSoundObj* sound);

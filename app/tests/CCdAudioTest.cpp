@@ -186,8 +186,7 @@ TEST_F(MediaFixture, MissingMusicFolderChangesNothingElse) {
     if (tag == "media") said.push_back(std::string(tag) + ": " + std::string(text));
   });
   MediaEngine* media = MakeMediaEngine();
-  EXPECT_EQ(log, (Log{"network.Init", "rules.CreateRules", "archive.OpenDefaultBase", "network.GetLobbyConnection",
-                      "movie"}));
+  EXPECT_EQ(log, (Log{"network.Init", "rules.Make", "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
   EXPECT_FALSE(media->GetCdAudio().IsOpen());
   media->RaceMusic("BaseAuckland2\\Composite\\Auckland2.qrn");
   media->FlybyMusic("BaseAuckland2\\Composite\\Auckland2.qrn");

@@ -64,12 +64,10 @@ class ChatDouble : public ChatLink {
   CInputKeyboard& m_keyboard;
 };
 
-// The race session with its player boat; the penalty turn is always taken and the fly-by ends
-// when asked.
+// The race session with its player boat; the fly-by ends when asked.
 class RaceDouble : public engine_test::FakeSession {
  public:
   explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = player.boat.Get(); }
-  bool TakePenaltyTurn(CPartie&) override { return true; }
   void EndFlyBy(CPartie& session) override {
     session.SetFlyby(false);
     ++flyByEnds;
@@ -434,6 +432,44 @@ TEST_F(CommandManagerTest, TurnMovesTheCameraAroundTheBoatAndHomeResets) {
   EXPECT_FLOAT_EQ(rig.camera.x, 0.0f);
   EXPECT_FLOAT_EQ(rig.camera.z, -10.0f);
   EXPECT_FLOAT_EQ(rig.height, 2.0f);
+}
+
+TEST_F(CommandManagerTest, CameraZeroSitsOnTheSideOfTheBoatsTackAsTheRulesKeepIt) {
+  CameraRigDouble rig;
+  engine.rig = &rig;
+  rig.camera = framework::CVect3(3.0f, 2.0f, -10.0f);
+  Frame({kPageDown});
+  EXPECT_FLOAT_EQ(rig.camera.x, 3.0f) << "without the rules the camera stays";
+  NodRef<CISAFRuleManager> rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
+  rules->AddBoatCache(Boat().boat.Get());
+  CISAFDataCache& cache = *rules->FindBoatCache(Boat().boat.Get());
+  // A wind half a radian off the bow either way puts the boat on either tack (a heading h points
+  // into the wind of direction pi - h).
+  struct Case {
+    float offBow;
+    int side;
+    float x;
+  };
+  for (const Case& c : {Case{0.5f, CISAFDataCache::kStarboard, -3.0f}, Case{-0.5f, CISAFDataCache::kPort, 3.0f}}) {
+    cache.UpdateTackSide(3.1415927f - Boat().boat->GetHeading() + c.offBow);
+    ASSERT_EQ(cache.GetTackSide(), c.side);
+    Frame({});
+    Frame({kPageDown});
+    EXPECT_FLOAT_EQ(rig.camera.x, c.x) << c.side;
+  }
+}
+
+TEST_F(CommandManagerTest, ThePenaltyKeyBeginsThePlayersPenaltyTurnAndAbortsIt) {
+  NodRef<CISAFRuleManager> rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
+  rules->SetMatchRace(false);
+  rules->AddBoatCache(Boat().boat.Get());
+  CISAFDataCache& cache = *rules->FindBoatCache(Boat().boat.Get());
+  ASSERT_TRUE(rules->AddPenalty(&cache, CISAFPenalty::kOneTurn, false));
+  Frame({kTab});
+  EXPECT_TRUE(cache.GetPenalty(0)->turning);
+  Frame({});
+  Frame({kTab});
+  EXPECT_FALSE(cache.GetPenalty(0)->turning);
 }
 
 TEST_F(CommandManagerTest, GameCommands) {

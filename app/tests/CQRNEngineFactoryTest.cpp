@@ -28,7 +28,7 @@ std::vector<std::uint32_t> IdsOf(const FactoryRow& row) {
 
 TEST(FactoryTableTest, HoldsEveryClassAndAlias) {
   const auto table = CQRNEngine::FactoryTable();
-  EXPECT_EQ(table.size(), 54u);
+  EXPECT_EQ(table.size(), 65u);
   std::set<std::uint32_t> ids;
   int aliases = 0;
   for (const FactoryRow& row : table) {
@@ -93,20 +93,57 @@ TEST_F(FactoryFixture, CreatesEveryClassBuiltSoFar) {
       }
     }
   }
-  for (std::string_view name : {"CSoundEngine",    "CGenericSound",   "C3DSound",
-                                "CQRNTrack",       "CQRNKey",         "CQRNPath",
-                                "CGMCamera",       "CGMAmbientLight", "CGMDirectionalLight",
-                                "CGMSpotLight",    "CGMOmniLight",    "CGMRender",
-                                "CGMRepere",       "CPick",           "CObjGFX",
-                                "CObjBounds",      "CBoneGFX",        "CCorvaneGFX",
-                                "C3DSObjGFX",      "CDPlayQRNEngine", "CScene",
-                                "CDecors",         "CPartie",         "CPrimitiveBox",
-                                "CPrimitivePoint", "CBhvBoundingBox", "CBhvTimer",
-                                "CBhvStartSound",  "CBhvAnimation",   "CBhvCollision",
-                                "CBhvVoile",       "CBhvISAFRule",    "CBhvMeteo",
-                                "CMeteoElt",       "CMeteoPoint",     "CMeteoView",
-                                "CBhvAvoid",       "CBhvIA",          "CParcours",
-                                "CEltParcours"}) {
+  for (std::string_view name : {"CSoundEngine",
+                                "CGenericSound",
+                                "C3DSound",
+                                "CQRNTrack",
+                                "CQRNKey",
+                                "CQRNPath",
+                                "CGMCamera",
+                                "CGMAmbientLight",
+                                "CGMDirectionalLight",
+                                "CGMSpotLight",
+                                "CGMOmniLight",
+                                "CGMRender",
+                                "CGMRepere",
+                                "CPick",
+                                "CObjGFX",
+                                "CObjBounds",
+                                "CBoneGFX",
+                                "CCorvaneGFX",
+                                "C3DSObjGFX",
+                                "CDPlayQRNEngine",
+                                "CScene",
+                                "CDecors",
+                                "CPartie",
+                                "CPrimitiveBox",
+                                "CPrimitivePoint",
+                                "CBhvBoundingBox",
+                                "CBhvTimer",
+                                "CBhvStartSound",
+                                "CBhvAnimation",
+                                "CBhvCollision",
+                                "CBhvVoile",
+                                "CBhvISAFRule",
+                                "CBhvMeteo",
+                                "CMeteoElt",
+                                "CMeteoPoint",
+                                "CMeteoView",
+                                "CBhvAvoid",
+                                "CBhvIA",
+                                "CParcours",
+                                "CEltParcours",
+                                "CISAFRuleManager",
+                                "CISAFDataCache",
+                                "CISAFRule",
+                                "CISAFTack",
+                                "CISAFOverlap",
+                                "CISAFRule10",
+                                "CISAFParcours",
+                                "CISAFRuleMark",
+                                "CISAFRule18",
+                                "CISAFPenalties",
+                                "CISAFSpies"}) {
     EXPECT_EQ(built.count(name), 1u) << name;
   }
   EXPECT_TRUE(boxes.empty()) << "a class not built yet is an error, never the box";
@@ -187,6 +224,16 @@ TEST_F(EngineFixture, EveryRowAndAliasGivesTheRowsReferenceCount) {
   }
 }
 
+// An engine message as the network engine hands it on: the number, then the class id word and
+// the network id.
+std::unique_ptr<CNetPacket> EngineMessage(std::uint32_t number, std::uint32_t classId, std::uint32_t netId) {
+  auto packet = CNetPacket::Make(CNetPacket::kEngineHeaderSize);
+  packet->SetType(number);
+  for (std::size_t i = 0; i < 8; ++i)
+    packet->Payload()[i] = static_cast<std::uint8_t>((i < 4 ? classId : netId) >> (8 * (i % 4)));
+  return packet;
+}
+
 // Engine messages: {number, class id word, network id} in the network engine's packets.
 TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   MakeEngine(false);
@@ -212,11 +259,7 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
                         Case{"network id already taken", {4, boat, kTakenId}, {"CBateau.deleted"}}}) {
     SCOPED_TRACE(c.name);
     log.clear();
-    auto packet = CNetPacket::Make(CNetPacket::kEngineHeaderSize);
-    packet->SetType(c.message[0]);
-    for (std::size_t i = 0; i < 8; ++i)
-      packet->Payload()[i] = static_cast<std::uint8_t>(c.message[1 + i / 4] >> (8 * (i % 4)));
-    engine->OnNetMessage(2, packet.get());
+    engine->OnNetMessage(2, EngineMessage(c.message[0], c.message[1], c.message[2]).get());
     EXPECT_EQ(log, c.expected);
   }
   log.clear();
@@ -233,6 +276,27 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   EXPECT_EQ(engine->network->GetNetObject(5), nullptr) << "gone with the object";
   EXPECT_EQ(engine->network->GetNetObject(kTakenId), holder) << "the slot's holder is left alone";
   holder->Release();
+}
+
+TEST_F(EngineFixture, OnePlayersCreateMessagesMakeNoMoreThanItsShareOfObjects) {
+  MakeEngine(false);
+  engine->makeEveryRow = true;
+  const std::uint32_t boat = framework::ClassIdOf("CBateau");
+  constexpr std::uint32_t kFirstId = 100;
+  constexpr std::uint32_t kLimit = CDPlayEngine::kMaxPeerObjects;
+  for (std::uint32_t id = kFirstId; id < kFirstId + kLimit; ++id)
+    engine->OnNetMessage(2, EngineMessage(4, boat, id).get());
+  log.clear();
+  engine->OnNetMessage(2, EngineMessage(4, boat, kFirstId + kLimit).get());
+  EXPECT_EQ(log, Log{"CBateau.deleted"}) << "made, refused and gone";
+  EXPECT_EQ(engine->network->GetNetObject(kFirstId + kLimit), nullptr);
+  engine->OnNetMessage(3, EngineMessage(4, boat, kFirstId + kLimit).get());
+  EXPECT_NE(engine->network->GetNetObject(kFirstId + kLimit), nullptr) << "another player's share is its own";
+  for (std::uint32_t id = kFirstId; id <= kFirstId + kLimit; ++id) {
+    CNod* made = engine->network->GetNetObject(id);
+    ASSERT_NE(made, nullptr) << id;
+    made->Release();
+  }
 }
 
 }  // namespace

@@ -63,13 +63,22 @@ class GhostTest : public EngineFixture {
     now += 16;
     engine->Run();
   }
+  // The player's run as its rules cache records it (the cache made on first use): started
+  // correctly or not, finish complete or not.
+  void SetRun(bool started, bool finished) {
+    CISAFRuleManager* rules = engine->GetRulesManager();
+    rules->AddBoatCache(player.boat);
+    CISAFDataCache* cache = rules->FindBoatCache(player.boat);
+    cache->SetStartState(started ? CISAFDataCache::kStarted : CISAFDataCache::kStartUndetermined);
+    cache->SetFinishState(finished ? CISAFDataCache::kFinished : CISAFDataCache::kFinishUndetermined);
+  }
   // Frames of a run that ends after ms: it starts, runs, keeps its time and completes.
   void CompleteRun(float ms, int frames = 10) {
-    session->run = race::RunState{true, false};
+    SetRun(true, false);
     for (int i = 0; i < frames; ++i) Frame();
     session->SetElapsedRaceTime(ms);
     Frame();
-    session->run = race::RunState{true, true};
+    SetRun(true, true);
     Frame();
   }
   FakeContextInfo& Context() { return *static_cast<FakeContextInfo*>(engine->GetContextInfo()); }
@@ -98,18 +107,18 @@ TEST_F(GhostTest, TheGhostWaitsOutOfSightUntilThePlayersRunStarts) {
   EXPECT_EQ(parked.y, -1000.0f);
   EXPECT_EQ(parked.z, -100.0f);
   EXPECT_FALSE(engine->GetDemoFactory().IsRecording()) << "no rules cache: nothing recorded";
-  session->run = race::RunState{false, false};
+  SetRun(false, false);
   Frame();
   EXPECT_FALSE(engine->GetDemoFactory().IsRecording());
   EXPECT_GE(session->ghostColourSteps, 2);
-  session->run = race::RunState{true, false};
+  SetRun(true, false);
   Frame();
   EXPECT_TRUE(engine->GetDemoFactory().IsRecording());
   EXPECT_TRUE(stdfs::exists(base / "Current.RCD"));
 }
 
 TEST_F(GhostTest, A65432MsRunIsAnnouncedStoredAndKeptAsTheGhostWhilePausedFramesRecordNothing) {
-  session->run = race::RunState{true, false};
+  SetRun(true, false);
   for (int i = 0; i < 5; ++i) Frame();
   session->SetPause(true);
   for (int i = 0; i < 7; ++i) Frame();

@@ -1,8 +1,8 @@
 // The race hooks: the loading progress of a race load with computer-steered boats, the loading
 // screen that ends two frames after it, an unloadable race composite, and load-unload-restart
 // cycles that leave the registries as they found them; the course's start delay, countdown and laps
-// agreed at the load, the player's boat named from its session, and "GO" on the HUD once the course
-// starts.
+// agreed at the load, the player's boat named from its session, the referee relaxed at the arcade
+// level, the lobby's result from the referee's ranks, and "GO" on the HUD once the course starts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -103,6 +103,16 @@ TEST_F(CourseLoadTest, ARaceGivesTheCourseItsStartDelayAndTheCourseWithoutLapsTa
   EXPECT_EQ(engine->session->GetLaps(), 3);
 }
 
+TEST_F(CourseLoadTest, TheChampionshipsStartDelayReachesTheCourseAndOneOf1500MsOrLessHasNoCountdown) {
+  const std::pair<std::int32_t, bool> kCases[] = {{1500, true}, {1501, false}, {300000, false}};
+  for (const auto& [delay, noCountdown] : kCases) {
+    engine->GetChampionship()->SetStartDelay(delay);
+    ASSERT_EQ(engine->LoadRace(), 0);
+    EXPECT_EQ(course->GetStartDelay(), delay);
+    EXPECT_EQ(course->HasNoCountdown(), noCountdown) << delay;
+  }
+}
+
 TEST_F(CourseLoadTest, ACourseWithLapsGivesThemToTheSession) {
   course->SetLaps(5);
   ASSERT_EQ(engine->LoadRace(), 0);
@@ -161,6 +171,61 @@ TEST_F(RaceHooksTest, ThePlayersBoatTakesTheNamesCountryAndIdsOfItsSession) {
     engine->session->SetPlayerBoatObject(nullptr);
     EXPECT_EQ(engine->UnloadRace(false), 0);
   }
+}
+
+// The level decides whether the referee gives turn penalties: none at the arcade level; a level
+// word with both bits leaves the setting as it was.
+TEST_F(RaceHooksTest, TheArcadeLevelRelaxesTheRefereeAndTheOtherLevelsDoNot) {
+  struct Case {
+    std::uint32_t flags;
+    bool before;
+    bool relaxed;
+  };
+  CISAFRuleManager* rules = engine->GetRulesManager();
+  ASSERT_NE(rules, nullptr);
+  for (const Case& c : {Case{0x23, false, true}, Case{0x13, true, false}, Case{0x03, true, false},
+                        Case{0x33, true, true}, Case{0x33, false, false}}) {
+    SCOPED_TRACE(c.flags);
+    // A client keeps the level it was given.
+    engine->network->SetSession(SessionRole::kClient, 2, 2);
+    rules->SetRelaxed(c.before);
+    engine->session->compositesLoad = true;
+    engine->session->SetCompositePath("");
+    engine->session->SetRaceFlags(c.flags);
+    ASSERT_EQ(engine->LoadRace(), 0);
+    EXPECT_EQ(rules->IsRelaxed(), c.relaxed);
+    EXPECT_TRUE(rules->IsStarted()) << "started with the race clock";
+    EXPECT_EQ(engine->UnloadRace(false), 0);
+  }
+}
+
+// The lobby's result of the race: the player boat's lobby id, and whether it finished first.
+TEST_F(RaceHooksTest, TheLobbyResultNamesThePlayersBoatAndWhetherItWon) {
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  NodRef<CBateau> other = NodRef<CBateau>::Adopt(new CBateau());
+  EXPECT_FALSE(engine->GetPlayerResult()) << "no player boat";
+  engine->session->playerBoat = boat.Get();
+  boat->SetLobbyPlayerId(42);
+  CISAFRuleManager* rules = engine->GetRulesManager();
+  std::optional<LobbyRaceResult> result = engine->GetPlayerResult();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->lobbyId, 42);
+  EXPECT_EQ(result->points, 0);
+  EXPECT_FALSE(result->winner);
+  // Ranks as the course's finish line gives them: the other boat first, then in a second race the
+  // player's.
+  NodRef<CParcours> course = NodRef<CParcours>::Adopt(new CParcours());
+  course->SetActive(true);
+  for (const bool playerFirst : {false, true}) {
+    course->SetStarted(true);
+    for (CBateau* finisher : playerFirst ? std::array{boat.Get(), other.Get()} : std::array{other.Get(), boat.Get()}) {
+      rules->AddBoatCache(finisher);
+      rules->FindBoatCache(finisher)->RecordFinish();
+    }
+    EXPECT_EQ(engine->GetPlayerResult()->winner, playerFirst);
+    for (CBateau* finisher : {other.Get(), boat.Get()}) rules->RemoveBoatCache(finisher);
+  }
+  engine->session->playerBoat = nullptr;
 }
 
 }  // namespace

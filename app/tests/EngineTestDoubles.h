@@ -115,11 +115,14 @@ class FakeSoundEngine : public CSoundEngine {
   Log& m_log;
 };
 
-class FakeRules : public RulesManagerLink {
+// The racing-rules manager with its frame step noted before it runs.
+class FakeRules : public CISAFRuleManager {
  public:
   explicit FakeRules(Log& log) : m_log(log) {}
-  bool CreateRules() override { return m_log.push_back("rules.CreateRules"), true; }
-  void UpdateRules() override { m_log.push_back("rules.Update"); }
+  bool UpdateRules() override {
+    m_log.push_back("rules.Update");
+    return CISAFRuleManager::UpdateRules();
+  }
 
  private:
   Log& m_log;
@@ -138,8 +141,7 @@ class FakeCollisions : public CCollisionManager {
 
 // The race session with its play side: the per-frame step, network commands and fly-by ends
 // logged or counted, the player boat, chat and received lines the tests give or read; boats asked
-// for are noted by kind (none is made) and the referee's calls kept apart. While it exists it is
-// the installed play side.
+// for are noted by kind (none is made). While it exists it is the installed play side.
 class FakeSession : public CPartie, public race::RacePlayLink {
  public:
   explicit FakeSession(Log& log) : m_log(log) { race::InstallPlayLink(this); }
@@ -153,7 +155,10 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   }
   CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
   int LoadComposite(const char* path) override { return compositesLoad ? 1 : CPartie::LoadComposite(path); }
-  void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
+  void Tick(CPartie&) override {
+    m_log.push_back("session.Tick");
+    if (onTick) onTick();
+  }
   int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
@@ -165,19 +170,13 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   }
   void SetIndicatorsVisible(CPartie&, bool visible) override { indicatorsVisible = visible; }
   void AnimateGhostColours(CPartie&, CBateau&) override { ++ghostColourSteps; }
-  std::optional<race::RunState> GetPlayerRun(CPartie&) override { return run; }
-  bool TakePenaltyTurn(CPartie&) override { return false; }
-  void StartRules() override { rules.push_back("start"); }
-  void StopRules() override { rules.push_back("stop"); }
-  void SetMatchRace(bool matchRace) override { rules.push_back(matchRace ? "match race" : "fleet race"); }
-  void SetArcade(bool arcade) override { rules.push_back(arcade ? "arcade" : "not arcade"); }
 
+  // What the session's tick also does.
+  std::function<void()> onTick;
   int flyByEnds = 0;
   int ghostColourSteps = 0;
   // The boat AddBoat hands out for (flags, index); none when unset.
   std::function<CObjQRN*(std::uint32_t, int)> makeBoat;
-  // The player's run as the rules cache reports it (no cache when empty).
-  std::optional<race::RunState> run;
   std::vector<std::string> chatLines;
   CBateau* playerBoat = nullptr;
   ChatLink* chat = nullptr;
@@ -186,25 +185,6 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   bool indicatorsVisible = false;
   // The boats asked for: "flags index".
   std::vector<std::string> boats;
-  std::vector<std::string> rules;
-
- private:
-  Log& m_log;
-};
-
-class FakeChampionship : public ChampionshipLink {
- public:
-  explicit FakeChampionship(Log& log) : m_log(log) {}
-  void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
-  void SetLaps(std::int32_t, std::int32_t) override {}
-  void SetCountry(std::int32_t, std::int32_t) override {}
-  void SetGameType(std::int32_t) override {}
-  void SetRounds(std::int32_t) override {}
-  void SetLaps(std::int32_t) override {}
-  void SetStartDelay(std::int32_t) override {}
-  std::int32_t GetBoatFlags() const override { return 0; }
-  void SetBoatFlags(std::int32_t) override {}
-  void SetColour(std::int32_t) override {}
 
  private:
   Log& m_log;
@@ -387,7 +367,6 @@ class TestEngine : public CQRNEngine {
     progress.push_back(text);
     CQRNEngine::SetProgress(value, limit);
   }
-  void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;
@@ -415,7 +394,10 @@ class TestEngine : public CQRNEngine {
   std::vector<std::string> boxes;
 
  protected:
-  RulesManagerLink* MakeRulesManager() override { return new FakeRules(m_log); }
+  CISAFRuleManager* MakeRulesManager() override {
+    m_log.push_back("rules.Make");
+    return new FakeRules(m_log);
+  }
   CCollisionManager* MakeCollisionManager() override { return collisions = new FakeCollisions(m_log); }
   CPartie* MakeRaceSession() override { return session = makeSession(m_log); }
   CQRNArchiveMgr* MakeArchiveManager() override {

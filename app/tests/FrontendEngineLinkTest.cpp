@@ -1,7 +1,8 @@
 // The front end's engine link: installed for the engine's lifetime, answering with the engine's
 // session, championship, overlay, progress and screen, asking the main window to close, and
 // carrying the menus' options (a choice or slider of the front end, through the link) to the
-// command manager, the engine's detail setting and the music's volume.
+// command manager, the engine's detail setting, the music's volume, the engine's championship and
+// its racing-rules manager.
 #include "app/FrontendEngineLink.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "platform/bytes/ByteWriter.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
+#include "race/championship/CChampionnat.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveFiles.h"
 
@@ -40,12 +43,17 @@ class FrontendEngineLinkTest : public EngineFixture {
     }
     return *page;
   }
+  // A choice of `count` values, with value `index` committed once.
   void Choose(const std::string& identifier, int count, int index) {
     std::string values;
     for (int i = 0; i < count; ++i) values += (i > 0 ? "|" : "") + std::to_string(i);
     auto* choice = new CMenuItemEnum(&Page(), identifier, values, "", false);
     Page().AddItem(choice);
-    choice->SelectIndex(index);
+    if (choice->GetIndex() == index) {
+      choice->Commit();
+    } else {
+      choice->SelectIndex(index);
+    }
   }
   // A slider at the fraction, as a profile gives it, then committed.
   void Slide(const std::string& identifier, float minValue, float maxValue, float fraction) {
@@ -66,10 +74,11 @@ class FrontendEngineLinkTest : public EngineFixture {
 };
 
 TEST_F(FrontendEngineLinkTest, TheEngineInstallsItsLinkWhichAnswersForIt) {
-  MakeEngine(false, [](TestEngine& made) { made.AddChampionship(); });
+  MakeEngine(false);
   ASSERT_EQ(frontend::GetEngineLink(), &engine->GetFrontendLink());
   EXPECT_EQ(Link().GetScreenWidth(), 800) << "no device yet";
   EXPECT_EQ(Link().GetSession(), engine->GetSession());
+  ASSERT_NE(Link().GetChampionship(), nullptr);
   EXPECT_EQ(Link().GetChampionship(), engine->GetChampionship());
   EXPECT_FALSE(Link().TakeEscapeConsumed());
   engine->SetRendererKind(4);
@@ -126,6 +135,22 @@ TEST_F(FrontendEngineLinkTest, TheMenusOptionsReachTheCommandManagerTheDetailAnd
   ASSERT_EQ(engine->GetCdAudio().Open(nullptr, disc / "Music"), 0);
   Slide("MUSIC", 0.0f, 1.0f, 0.5f);
   EXPECT_FLOAT_EQ(engine->GetCdAudio().GetVolume(), 32767.0f / 65535.0f);
+}
+
+TEST_F(FrontendEngineLinkTest, TheRaceOptionsReachTheEnginesChampionshipAndRules) {
+  MakeEngine(false);
+  CChampionnat& championship = *engine->GetChampionship();
+  CISAFRuleManager& rules = *engine->GetRulesManager();
+  Choose("DEPART", 4, 1);
+  EXPECT_EQ(championship.GetStartDelay(), 60000);
+  Choose("NIVEAU_BATEAU", 3, 0);
+  EXPECT_EQ(championship.GetBoatFlags() & 0x30, 0x20);
+  EXPECT_TRUE(rules.IsRelaxed());
+  Choose("NIVEAU_BATEAU", 3, 2);
+  EXPECT_EQ(championship.GetBoatFlags() & 0x30, 0x10);
+  EXPECT_FALSE(rules.IsRelaxed());
+  Page().SetPositionCode(5);
+  EXPECT_EQ(championship.GetGameType(), 5);
 }
 
 }  // namespace

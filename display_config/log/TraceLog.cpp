@@ -62,9 +62,10 @@ std::string TextMode(std::string_view text) {
   return out;
 }
 
+// Found without case, component by component, as the libraries' own file system would: "LOGS"
+// and "Logs" are one folder, and only what is missing is created.
 stdfs::path NativeFolder(const std::string& folder) {
-  const stdfs::path path = platform::fs::FromGamePath(folder);
-  return platform::fs::ResolveCaseInsensitive(path).value_or(path);
+  return platform::fs::ResolveExistingPart(platform::fs::FromGamePath(folder));
 }
 
 }  // namespace

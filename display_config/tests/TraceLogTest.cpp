@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "display_config/log/DxResultNames.h"
@@ -125,6 +126,37 @@ TEST(TraceLogFolderTest, ARelativeFolderIsCreatedInTheWorkingFolderWithItsParent
   stdfs::current_path(previous);
   EXPECT_TRUE(stdfs::is_regular_file(temp / "Logs" / "OpenGL" / "TRACE.LOG"));
   EXPECT_EQ(platform::fs::ListFolder(temp / "Logs" / "OpenGL").size(), 2u);
+}
+
+TEST(TraceLogFolderTest, FoldersAreFoundWithoutCaseAndOnlyMissingOnesCreated) {
+  struct Case {
+    const char* existing;  // made before the reset
+    const char* reset;
+    const char* logs;  // where the logs land
+  };
+  const Case cases[] = {
+      {"Logs/d3d", "LOGS\\Modeprobe", "Logs/Modeprobe"},
+      {"Logs/d3d", "logs\\D3D", "Logs/d3d"},
+      {"LOGS", "Logs\\OpenGL", "LOGS/OpenGL"},
+      {"other", "Logs\\Glide", "Logs/Glide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reset);
+    test_support::TempFolder temp;
+    stdfs::create_directories(temp / c.existing);
+    const stdfs::path previous = stdfs::current_path();
+    stdfs::current_path(temp.Path());
+    TraceLog log;
+    log.LogResetFolder(c.reset);
+    log.LogTrace(kMyD3d, 1, "line");
+    stdfs::current_path(previous);
+    EXPECT_TRUE(stdfs::is_regular_file(temp / c.logs / "TRACE.LOG"));
+    std::vector<std::string> top;
+    for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(temp.Path())) top.push_back(entry.name);
+    const std::string first = stdfs::path(c.logs).begin()->string();
+    EXPECT_EQ(std::count(top.begin(), top.end(), first), 1) << "no second log folder beside " << first;
+    EXPECT_EQ(top.size(), std::string(c.existing) == "other" ? 2u : 1u);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine3d/corvane/CCorvaneCore.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
+#include "engine3d/corvane/CorvaneDrawBudget.h"
 
 namespace {
 
@@ -184,6 +185,9 @@ int CCorvaneModel::RenderPass(uint32_t renderFlags, CCorvaneObject* from, bool p
   if (renderFlags & kRenderPoses) stage.UpdatePoses(*this);
   if ((renderFlags & kRenderSprings) && (flags & kSprings)) stage.SpringObjects(*this);
   if (work) {
+    // Objects drawn for the first time get their buffers in this pass: a model (a crafted file)
+    // asking for more than the budget is drawn at the detail that fits.
+    corvane_budget::FitFirstDraw(*this, corvane_budget::kFirstDrawBytes);
     context.BeginView(this);
     if (progressive && (flags & kProgressiveBuild)) BuildNextItem();
     if (!(renderFlags & kRenderSkipUpdate)) UpdateTree(from);

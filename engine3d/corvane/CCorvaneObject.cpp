@@ -205,17 +205,35 @@ void CCorvaneObject::ApplyLevelOfDetail() {
   if (IsDisabled()) return;
   detailU = ClampUnit(detailU);
   detailV = ClampUnit(detailV);
-  tessRows = static_cast<int32_t>(std::lround(detailV * 126.0f + 1.0f));
-  const bool open = !rowTable.empty() && rowTable[0]->IsOpen();
-  tessColumns =
-      static_cast<int32_t>(open ? std::lround(detailU * 126.0f + 1.0f) : std::lround(detailU * 125.0f + 3.0f));
-  vertexCount = (tessRows + 1) * (tessColumns + 1);
-  triangleCount = 2 * tessColumns * tessRows;
+  const CorvaneGrid grid = GridAt(detailU, detailV);
+  tessRows = grid.rows;
+  tessColumns = grid.columns;
+  vertexCount = grid.vertexCount;
+  triangleCount = grid.triangleCount;
   PlanTessellation();
   for (CCorvaneRow* row : rowTable) {
     row->columns = tessColumns;
     row->RefreshSpline();
   }
+}
+
+CorvaneGrid CCorvaneObject::GridAt(float u, float v) const {
+  CorvaneGrid grid;
+  grid.rows = static_cast<int32_t>(std::lround(ClampUnit(v) * 126.0f + 1.0f));
+  const bool open = !rowTable.empty() && rowTable[0]->IsOpen();
+  grid.columns = static_cast<int32_t>(open ? std::lround(ClampUnit(u) * 126.0f + 1.0f)
+                                           : std::lround(ClampUnit(u) * 125.0f + 3.0f));
+  grid.vertexCount = (grid.rows + 1) * (grid.columns + 1);
+  grid.triangleCount = 2 * grid.columns * grid.rows;
+  return grid;
+}
+
+uint64_t CCorvaneObject::BufferBytes(const CorvaneGrid& grid) const {
+  if (sharedBuffers) return 0;
+  const auto vertices = static_cast<uint64_t>(grid.vertexCount) + 2;
+  const auto indices = static_cast<uint64_t>(grid.triangleCount) * 3 + 12;
+  const auto samples = static_cast<uint64_t>(rowTable.size()) * (static_cast<uint64_t>(grid.columns) + 2);
+  return vertices * sizeof(CorvaneVertex) + indices * sizeof(int32_t) + samples * sizeof(CorvaneRowSample);
 }
 
 void CCorvaneObject::ResampleRowKnots(CorvaneKnotSample* out, int s) const {

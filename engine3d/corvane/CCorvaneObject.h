@@ -31,6 +31,15 @@ struct CorvaneTextureTable {
   const int8_t* tilts = nullptr;  // null: normals are not perturbed
 };
 
+// The tessellated grid of an object at given detail factors: (rows + 1) x (columns + 1) vertices
+// and 2 x columns x rows triangles.
+struct CorvaneGrid {
+  int32_t rows = 0;
+  int32_t columns = 0;
+  int32_t vertexCount = 0;
+  int32_t triangleCount = 0;
+};
+
 // A damped oscillator: each step v = damping v - stiffness x, x = x + v. The quantity it drives
 // is its rest value plus x, so only writes to x or v excite it.
 struct CorvaneOscillator {
@@ -124,6 +133,11 @@ class CCorvaneObject : public CCorvaneNode {
   void ComputeShape();
   void ComputeRowBlend();
   void ApplyLevelOfDetail();
+  // The grid ApplyLevelOfDetail makes of detail factors u and v (clamped into [0, 1]).
+  CorvaneGrid GridAt(float u, float v) const;
+  // The bytes AllocateBuffers takes for the grid: the object's own vertex and triangle buffers and
+  // its rows' sample buffers; 0 while it borrows the context's shared arrays.
+  uint64_t BufferBytes(const CorvaneGrid& grid) const;
   // The object's span table over its rows (tessRows + 1 samples), joined to the boundary rows of
   // linked objects.
   void PlanTessellation();

@@ -1,11 +1,13 @@
-// ModelFileFuzz: shared body of the model file fuzz targets: the input becomes a model file of the version under
-// test (header fixed up so mutations reach the body), is read into a fresh model, and a model that
-// reads must write out in the same version and read back.
+// ModelFileFuzz: shared body of the model file fuzz targets. Each input is read twice: as it
+// stands, its own header included, so the header checks are fuzzed too (a file they let through
+// must have a sound header); and as a file of the version under test with its header fixed up, so
+// mutations reach the body. A model that reads must write out in its version and read back.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "engine3d/corvane/CCorvaneCore.h"
@@ -13,13 +15,39 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CorvaneByteIO.h"
 
+namespace model_file_fuzz {
+
+// Whether the 12-byte header names a version and lengths that describe a body inside the file.
+inline bool HeaderIsSound(std::span<const uint8_t> file) {
+  if (file.size() < CCorvaneModelFile::kHeaderSize) return false;
+  platform::ByteReader in(file);
+  const uint16_t magic = in.U16();
+  const uint32_t total = in.U32();
+  const uint16_t version = in.U16();
+  const uint32_t bodyPlusSix = in.U32();
+  const bool known = version == CCorvaneModelFile::kVersionPlain || version == CCorvaneModelFile::kVersionPlainDetail ||
+                     version == CCorvaneModelFile::kVersionPacked;
+  return magic == CCorvaneModelFile::kMagic && known && total >= CCorvaneModelFile::kHeaderSize &&
+         total <= file.size() && bodyPlusSix == total - 6;
+}
+
+inline void ReadAndWriteBack(CCorvaneCore& core, std::span<const uint8_t> file) {
+  CCorvaneModel model(&core, 0);
+  if (CCorvaneModelFile::Read(model, file) != 0) return;
+  if (!HeaderIsSound(file)) std::abort();
+  std::vector<uint8_t> written;
+  const int r = CCorvaneModelFile::Write(model, model.fileVersion, written);
+  if (r == CCorvaneModelFile::kNotStorable) return;
+  CCorvaneModel again(&core, 0);
+  if (r != 0 || CCorvaneModelFile::Read(again, written) != 0) std::abort();
+}
+
+}  // namespace model_file_fuzz
+
 inline void FuzzModelFile(const uint8_t* data, size_t size, bool packed) {
   static CCorvaneCore core;
-  if (size < CCorvaneModelFile::kHeaderSize) {
-    CCorvaneModel model(&core, 0);
-    if (CCorvaneModelFile::Read(model, {data, size}) == 0) std::abort();
-    return;
-  }
+  model_file_fuzz::ReadAndWriteBack(core, {data, size});
+  if (size < CCorvaneModelFile::kHeaderSize) return;
   std::vector<uint8_t> file(data, data + size);
   const uint16_t version = packed               ? CCorvaneModelFile::kVersionPacked
                            : (data[6] & 1) != 0 ? CCorvaneModelFile::kVersionPlainDetail
@@ -31,12 +59,5 @@ inline void FuzzModelFile(const uint8_t* data, size_t size, bool packed) {
   platform::ByteWriter header(file);
   header.PatchU32(2, static_cast<uint32_t>(size));
   header.PatchU32(8, static_cast<uint32_t>(size - 6));
-
-  CCorvaneModel model(&core, 0);
-  if (CCorvaneModelFile::Read(model, file) != 0) return;
-  std::vector<uint8_t> written;
-  const int r = CCorvaneModelFile::Write(model, version, written);
-  if (r == CCorvaneModelFile::kNotStorable) return;
-  CCorvaneModel again(&core, 0);
-  if (r != 0 || CCorvaneModelFile::Read(again, written) != 0) std::abort();
+  model_file_fuzz::ReadAndWriteBack(core, file);
 }

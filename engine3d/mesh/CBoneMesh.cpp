@@ -117,6 +117,16 @@ bool CBoneMesh::GrowFaceArrays(std::uint32_t f) {
   return true;
 }
 
+std::uint64_t CBoneMesh::BufferBytes(std::uint32_t vertices, std::uint32_t faces, bool twoSided) {
+  // Vertices, projected vertices, flags, front and saved colours (and back colours); faces,
+  // planes, flags, clipped polygons and the clip-vertex pool.
+  const std::uint64_t perVertex =
+      sizeof(Vertex) + sizeof(framework::CVect4) * (twoSided ? 4 : 3) + sizeof(std::uint8_t);
+  const std::uint64_t perFace = sizeof(Face) + sizeof(framework::CVect4) + sizeof(std::uint16_t) +
+                                sizeof(ClippedPolygon) + sizeof(ClipVertex) * kPoolPerFace;
+  return perVertex * vertices + perFace * faces;
+}
+
 bool CBoneMesh::UpdateVertices() {
   if (m_node == nullptr) return true;
   const std::uint32_t v = NodeVertexCount(*m_node);

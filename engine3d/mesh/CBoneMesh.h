@@ -103,6 +103,9 @@ class CBoneMesh : public CObjBhv {
   // emptied.
   bool UpdateVertices();
   bool UpdateFaces();
+  // The bytes of the arrays UpdateVertices and UpdateFaces make for a node of that many vertices
+  // and faces (with the back colours of a two-sided mesh).
+  static std::uint64_t BufferBytes(std::uint32_t vertices, std::uint32_t faces, bool twoSided);
   // Settings from the node (texture, placement, colour, tessellation, two-sided, silhouette) and
   // to it. Nothing without a node; true.
   bool SyncFromNode();
@@ -144,6 +147,7 @@ class CBoneMesh : public CObjBhv {
   // Non-null vertex colours: the front colours hold the mesh's own colours, which the light
   // multiplies.
   void SetVertexColours(bool own) { m_ownVertexColours = own; }
+  bool HasOwnVertexColours() const { return m_ownVertexColours; }
   const std::array<float, 4>& GetPlacement() const { return m_placement; }
   void SetPlacement(const std::array<float, 4>& placement) { m_placement = placement; }
   float GetSilhouette() const { return m_silhouette; }

@@ -8,6 +8,9 @@
 #include "engine3d/corvane/CCorvaneEngine.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
+#include "engine3d/corvane/CCorvaneObject.h"
+#include "engine3d/corvane/CorvaneDrawBudget.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/mesh/ModelPaths.h"
 #include "framework/io/CChunkStream.h"
@@ -81,7 +84,16 @@ bool CMdt::Build() {
   if (m_trees.empty()) return false;
   if (CCorvaneModel* first = m_trees.front()->GetModel()) first->SetContextMode(kWorldPoses);
   for (const NodRef<CTreeMesh>& tree : m_trees) {
-    if (tree->GetModel() != nullptr) TheCorvaneEngine().RenderModels(kBuildPass, tree->GetModel());
+    CCorvaneModel* model = tree->GetModel();
+    if (model == nullptr) continue;
+    // The first draw's budget counts the meshes that copy each object's grid too.
+    corvane_budget::FitFirstDraw(*model, corvane_budget::kFirstDrawBytes,
+                                 [](const CCorvaneObject& object, const CorvaneGrid& grid) {
+                                   return CBoneMesh::BufferBytes(static_cast<std::uint32_t>(grid.vertexCount),
+                                                                 static_cast<std::uint32_t>(grid.triangleCount),
+                                                                 (object.flags & CBoneMesh::kNodeTwoSided) != 0);
+                                 });
+    TheCorvaneEngine().RenderModels(kBuildPass, model);
   }
   for (const NodRef<CTreeMesh>& tree : m_trees) tree->Refresh();
   return true;

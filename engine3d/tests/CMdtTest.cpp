@@ -1,13 +1,17 @@
 // Model objects and tree meshes: loading model files (refusals, paths kept inside the base,
-// reloading), the model object's own file, and the tree mesh's render path.
+// reloading), the first draw within its memory budget, the model object's own file, and the tree
+// mesh's render path.
 #include "engine3d/mesh/CMdt.h"
 
 #include <gtest/gtest.h>
 
+#include "engine3d/corvane/CorvaneDrawBudget.h"
 #include "engine3d/tests/GraphicsTestSupport.h"
 #include "framework/io/CMemChunkStream.h"
 #include "framework/io/Catalogs.h"
 #include "framework/io/StreamResultCodes.h"
+#include "tests/support/HeapUse.h"
+#include "tests/support/LogCapture.h"
 
 namespace graphics_test {
 namespace {
@@ -176,6 +180,28 @@ TEST_F(MdtTest, AModelThatDoesNotLoadGivesOneAndWithoutModelPathNothingIsWritten
   std::uint32_t written = 0;
   behaviour_test::WrittenChunks(empty, &written);
   EXPECT_EQ(written, 2u);
+}
+
+TEST_F(MdtTest, AFirstDrawOverTheBudgetWithItsMeshesIsBuiltAtTheDetailThatFits) {
+  // Four tubes at the finest detail: about 21 MB each with the arrays of their meshes.
+  const Primitive fine{kTube, 4, 8, 0.5f, 4.0f, 1.0f, 1.0f};
+  ModelFile("data/corvane/fine.MDX", {fine, fine, fine, fine});
+  ASSERT_TRUE(mdt->LoadMeshFile("data/corvane/fine.MDX"));
+  test_support::LogCapture log;
+  const std::size_t before = test_support::HeapBytesInUse();
+  ASSERT_TRUE(mdt->Build());
+  const std::size_t taken = test_support::HeapBytesInUse() - before;
+  EXPECT_LE(taken, corvane_budget::kFirstDrawBytes);
+  EXPECT_GT(taken, corvane_budget::kFirstDrawBytes / 2) << "reduced no further than the budget asks";
+  EXPECT_EQ(log.lines.size(), 1u) << log.Text();
+  const CTreeMesh& tree = *mdt->GetTree(0);
+  ASSERT_EQ(tree.GetMeshCount(), 4u);
+  for (std::uint32_t m = 0; m < tree.GetMeshCount(); ++m) {
+    const CBoneMesh& mesh = *tree.GetMesh(m);
+    EXPECT_EQ(mesh.GetVertexCount(), static_cast<std::uint32_t>(mesh.GetNode()->vertexCount));
+    EXPECT_LT(mesh.GetTessellationU(), 1.0f);
+    EXPECT_LT(mesh.GetTessellationV(), 1.0f);
+  }
 }
 
 TEST_F(MdtTest, TheRenderPathNeedsACurrentCameraAndCountsWhatItConsidered) {

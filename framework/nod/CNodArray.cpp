@@ -180,6 +180,22 @@ int CNodArray::ReleaseAll() {
   return framework::kOk;
 }
 
+std::size_t CNodArray::IndexAfterVisit(std::size_t index, const CNod* member, std::size_t sizeBefore) const {
+  if (index < m_slots.size() && m_slots[index] == member) {
+    return index + 1;
+  }
+  // Members inserted before the visited one pushed it on: the walk goes on after it, as a list's
+  // walk does, and never visits it twice.
+  const std::size_t inserted = m_slots.size() > sizeBefore ? m_slots.size() - sizeBefore : 0;
+  for (std::size_t j = index + 1; j <= index + inserted && j < m_slots.size(); ++j) {
+    if (m_slots[j] == member) {
+      return j + 1;
+    }
+  }
+  // The visit removed its member: the next one has moved into its slot.
+  return index;
+}
+
 int CNodArray::ForEach(const Visitor& visit, int* error) {
   if (error) {
     *error = framework::kOk;
@@ -187,6 +203,7 @@ int CNodArray::ForEach(const Visitor& visit, int* error) {
   std::size_t i = 0;
   while (i < m_slots.size()) {
     CNod* member = m_slots[i];
+    const std::size_t sizeBefore = m_slots.size();
     const int result = visit(member);
     if (error) {
       *error = result;
@@ -194,10 +211,7 @@ int CNodArray::ForEach(const Visitor& visit, int* error) {
         return result;
       }
     }
-    // When the visitor removed its member, the next one has moved into slot i.
-    if (i < m_slots.size() && m_slots[i] == member) {
-      ++i;
-    }
+    i = IndexAfterVisit(i, member, sizeBefore);
   }
   return framework::kOk;
 }

@@ -44,7 +44,7 @@ class CNodArray : public CNodGroup {
   int RemoveAll() override;
   int ReleaseAll() override;
   // Indices shift when the visitor removes its member, so the walk stays on the index the next
-  // member moved into.
+  // member moved into; members the visitor inserts before its own are not visited.
   int ForEach(const Visitor& visit, int* error = nullptr) override;
 
   // Number of array slots (null slots included).
@@ -62,6 +62,9 @@ class CNodArray : public CNodGroup {
   bool IsIndex(NodPosition pos) const;
   // Removes slot index, releasing its member when the group holds references.
   void EraseSlot(std::size_t index);
+  // Where a walk goes on after visiting `member` at `index`, the array having had `sizeBefore`
+  // slots before the visit.
+  std::size_t IndexAfterVisit(std::size_t index, const CNod* member, std::size_t sizeBefore) const;
 
   std::vector<CNod*> m_slots;
 };

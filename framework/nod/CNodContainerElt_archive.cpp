@@ -1,10 +1,14 @@
 // CNodContainerElt in the object archive: key, current member and group.
 #include "framework/nod/CNodContainerElt.h"
 
+#include <unordered_set>
+
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/CNodGroup.h"
 #include "framework/nod/CStockTool.h"
 #include "framework/nod/ResultCodes.h"
+#include "framework/nod/detail/HoldCycles.h"
 
 int CNodContainerElt::Serialize(CStockTool& archive) {
   int result = SerializeVersion(archive);
@@ -35,6 +39,12 @@ int CNodContainerElt::Serialize(CStockTool& archive) {
   // missing group rather than treat it as one.
   if (group && !group->IsKindOf(CNodGroup::ClassRecord()->classId)) {
     return framework::kErrNullOrNoMemory;
+  }
+  // A group that keeps this element alive would close a cycle: refused like a group that lists
+  // itself.
+  std::unordered_set<const CNod*> cleared;
+  if (framework::detail::HoldsOnTo(group, this, cleared)) {
+    return static_cast<int>(framework::kErrChunkRead);
   }
   SetGroup(static_cast<CNodGroup*>(group));
   // Only the group keeps a loaded member alive once the archive lets go of its nodes: a current

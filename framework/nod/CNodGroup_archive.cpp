@@ -1,8 +1,12 @@
 // CNodGroup in the object archive: its flags and its members as object references.
 #include "framework/nod/CNodGroup.h"
 
+#include <unordered_set>
+
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CStockTool.h"
 #include "framework/nod/ResultCodes.h"
+#include "framework/nod/detail/HoldCycles.h"
 
 int CNodGroup::Serialize(CStockTool& archive) {
   int result = SerializeVersion(archive);
@@ -50,12 +54,23 @@ int CNodGroup::LoadMembers(CStockTool& archive) {
   if (result == framework::kOk && stored > 0) {
     m_refCounted = 1;
   }
+  // Every node this group's earlier members were checked against is complete by now and stays
+  // as it is, so what was found to keep nothing of this group alive need not be walked again.
+  std::unordered_set<const CNod*> cleared;
   for (std::uint32_t i = 0; result == framework::kOk && i < stored; ++i) {
     CNod* member = nullptr;
     result = archive.ReadObject(&member);
-    if (result == framework::kOk && member) {
-      Add(member);
+    if (result != framework::kOk || !member) {
+      continue;
     }
+    // A member that is this group, or keeps it alive, would make a cycle of nodes that keep each
+    // other alive after the archive lets go of them: the group is refused, and emptied so that
+    // everything read goes with the archive.
+    if (framework::detail::HoldsOnTo(member, this, cleared)) {
+      RemoveAll();
+      return static_cast<int>(framework::kErrChunkRead);
+    }
+    Add(member);
   }
   return result;
 }

@@ -74,6 +74,10 @@ std::uint32_t CObjGDB::LoadById(std::int32_t id) {
   if (!LookupName(id, title)) {
     return framework::kErrIdNotIndexed;
   }
+  // A title that names no file of the base is refused before it becomes the object's name.
+  if (!framework::IsPlainName(title)) {
+    return framework::kErrOpenFailed;
+  }
   SetName(title);
   const std::uint32_t result = ReadObjectFile(title);
   if (result != 0) {

@@ -47,6 +47,10 @@ class NetObjectLink {
   // Registers the object under a network id (0xFFFFFF: the next free one) with flags; the id
   // used, or 0xFFFFFF when the id is taken or none is free.
   virtual std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) = 0;
+  // Registers an object made from `player`'s create message under the id it named, with flags 0;
+  // 0xFFFFFF as RegisterNetObject, and also when that player has made as many objects as one
+  // player may.
+  virtual std::uint32_t RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) = 0;
   // Told by a node with a network id that is being destroyed, so nothing reaches it afterwards
   // (the object's own parts are already gone).
   virtual void ForgetNetObject(const CNod* object) = 0;

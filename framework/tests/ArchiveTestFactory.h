@@ -1,6 +1,5 @@
-// ArchiveTestFactory: test support for the object archive: a factory engine that makes the framework's node classes
-// by class id, the teardown that breaks reference cycles a loaded graph may hold, and the read
-// the archive fuzz targets share.
+// ArchiveTestFactory: test support for the object archive: a factory engine that makes the
+// framework's node classes by class id, and the read the archive fuzz targets share.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +26,7 @@
 #include "framework/nod/ResultCodes.h"
 
 // Makes every node class of the framework by class id; other ids give 8192, as a game factory
-// reports an unknown class. Remembers (without retaining) every node it made.
+// reports an unknown class.
 class ArchiveTestFactory : public CNodContainerEngine {
  public:
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override {
@@ -71,31 +70,15 @@ class ArchiveTestFactory : public CNodContainerEngine {
     if (retain) {
       node->AddRef();
     }
-    made.push_back(node);
     *out = node;
     return framework::kOk;
   }
-
-  // Empties every group and element made, so no node keeps another alive. Call while the nodes
-  // still live (the archive that loaded them still holds them).
-  void BreakCycles() const {
-    for (CNod* node : made) {
-      if (node->IsKindOf(CNodGroup::ClassRecord()->classId)) {
-        static_cast<CNodGroup*>(node)->RemoveAll();
-      } else if (node->IsKindOf(CNodContainerElt::ClassRecord()->classId)) {
-        auto* element = static_cast<CNodContainerElt*>(node);
-        element->SetCurrent(nullptr);
-        element->SetGroup(nullptr);
-      }
-    }
-  }
-
-  std::vector<CNod*> made;
 };
 
 // Reads arbitrary bytes as one object reference; whatever the result, nothing may crash, overrun
 // or leak. A root handed back without the archive's reference aborts. The archive holds every
-// node it made until it goes; emptying them first lets it free the whole graph, cycles included.
+// node it made until it goes, and a load never leaves nodes keeping each other alive, so the
+// archive's end frees the whole graph.
 inline void ReadArchiveForFuzzing(const std::uint8_t* data, std::size_t size) {
   framework::MemoryArchiveStream stream(data, size);
   ArchiveTestFactory factory;
@@ -105,5 +88,4 @@ inline void ReadArchiveForFuzzing(const std::uint8_t* data, std::size_t size) {
   if (root && root->GetRefCount() < 1) {
     std::abort();
   }
-  factory.BreakCycles();
 }

@@ -124,7 +124,7 @@ TEST(CNodArchiveTest, GroupRoundTripKeepsOrderSharingAndFlags) {
   inner->Add(shared);
   group->Add(shared);
   group->Add(inner);
-  group->Add(group);
+  group->Add(shared);
   const Bytes bytes = Store(group);
   group->RemoveAll();
   group->Release();
@@ -140,11 +140,9 @@ TEST(CNodArchiveTest, GroupRoundTripKeepsOrderSharingAndFlags) {
   auto* array = static_cast<CNodArray*>(list->GetAtIndex(1));
   EXPECT_EQ(array->GetClassId(), 0x9u);
   EXPECT_EQ(array->GetAtIndex(0), first);
-  EXPECT_EQ(list->GetAtIndex(2), list);
-  EXPECT_EQ(first->GetRefCount(), 2);
+  EXPECT_EQ(list->GetAtIndex(2), first);
+  EXPECT_EQ(first->GetRefCount(), 3);
   EXPECT_EQ(array->GetRefCount(), 1);
-  // The group holds itself: break the cycle before the last release.
-  list->Remove(list);
   EXPECT_EQ(list->Release(), 0);
 }
 

@@ -248,6 +248,26 @@ TEST_P(GroupFixture, RemovingTheCurrentMemberInAWalkVisitsEveryOtherMemberOnce) 
   ExpectHeld("");
 }
 
+TEST_P(GroupFixture, InsertingBeforeTheCurrentMemberInAWalkGoesOnWithTheNextMember) {
+  for (char name : std::string("abc")) {
+    m_group->Add(M(name));
+  }
+  // Each visit of b puts another member before it; a walk that came back to b would insert again.
+  std::string seen;
+  std::string inserts = "de";
+  m_group->ForEach([&](CNod* member) {
+    seen += NameOf(member);
+    if (member == M('b') && !inserts.empty()) {
+      m_group->InsertBefore(M(inserts[0]), m_group->Find(M('b')));
+      inserts.erase(0, 1);
+    }
+    return 0;
+  });
+  EXPECT_EQ(seen, "abc");
+  ExpectHeld("adbc");
+  m_group->RemoveAll();
+}
+
 TEST_P(GroupFixture, ReferenceCountingOffHoldsPlainPointers) {
   EXPECT_EQ(m_group->SetRefCounted(0), 1);
   EXPECT_EQ(m_group->IsRefCounted(), 0);

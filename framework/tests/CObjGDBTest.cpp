@@ -174,6 +174,17 @@ TEST_F(CObjGDBTest, LoadByIdGivesTheObjectBackAndRegistersIt) {
   EXPECT_EQ(CObjGDB::FindById(copy.GetId()), &copy);
 }
 
+TEST_F(CObjGDBTest, ARefusedTitleLeavesTheNameAsItWas) {
+  for (const char* title : {"../buoy", "atom/buoy", "c:buoy", ".."}) {
+    SCOPED_TRACE(title);
+    GetMainCatalog().Set(0x2b, {title, 0, 0});
+    CObjGDB loaded;
+    loaded.SetName("mark");
+    EXPECT_EQ(loaded.LoadById(0x2b), kErrOpenFailed);
+    EXPECT_EQ(loaded.GetName(), "mark");
+  }
+}
+
 TEST_F(CObjGDBTest, LoadByNameTakesTheIdFromTheIndex) {
   SaveBuoy();
   CObjGDB loaded;

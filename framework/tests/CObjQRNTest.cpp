@@ -77,6 +77,7 @@ class FakeNet : public framework::NetObjectLink {
   bool ReadEngineMessage(const CNetPacket*, framework::NetEngineMessage*) override { return false; }
   CNod* GetNetObject(std::uint32_t) const override { return nullptr; }
   std::uint32_t RegisterNetObject(CNod*, std::uint8_t, std::uint32_t) override { return 0xFFFFFF; }
+  std::uint32_t RegisterPeerObject(CNod*, std::uint32_t, std::uint32_t) override { return 0xFFFFFF; }
   void ForgetNetObject(const CNod*) override {}
 
   std::uint32_t sentTo = 99;

@@ -1,12 +1,16 @@
 // The object archive: references and back references in the byte format, round trips that keep
-// sharing and cycles without leaking, and hostile archives that must give an error code.
+// sharing without leaking, cycles of nodes keeping each other alive refused on load, and hostile
+// archives that must give an error code.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/CNodArray.h"
 #include "framework/nod/CNodCmd.h"
 #include "framework/nod/CNodContainer.h"
 #include "framework/nod/CNodContainerElt.h"
@@ -104,7 +108,7 @@ TEST_F(CStockToolTest, SharedNodeAndSelfReferenceBecomeBackReferences) {
   root->Release();
 }
 
-TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
+TEST_F(CStockToolTest, GraphWithSharingRoundTrips) {
   auto* root = new CNodList;
   root->AddRef();
   auto* shared = new CNodCmd;
@@ -117,11 +121,10 @@ TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
   container->AddToKey(4, shared, nullptr);
   container->SetCurrent(4, shared);
   for (CNod* member : {static_cast<CNod*>(shared), static_cast<CNod*>(path), static_cast<CNod*>(shared),
-                       static_cast<CNod*>(container), static_cast<CNod*>(root)}) {
+                       static_cast<CNod*>(container)}) {
     root->Add(member);
   }
   const Bytes bytes = Store(root);
-  root->Remove(root);
   root->Release();
   ASSERT_EQ(CMWBase::LiveObjectCount(), m_live);
 
@@ -130,12 +133,11 @@ TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
   ASSERT_NE(loaded, nullptr);
   ASSERT_TRUE(loaded->IsKindOf(0xb));
   auto* list = static_cast<CNodList*>(loaded);
-  ASSERT_EQ(list->GetCount(), 5);
+  ASSERT_EQ(list->GetCount(), 4);
   CNod* command = list->GetAtIndex(0);
   ASSERT_TRUE(command->IsKindOf(0x6));
   EXPECT_EQ(static_cast<CNodCmd*>(command)->IsActive(), 0);
   EXPECT_EQ(list->GetAtIndex(2), command);
-  EXPECT_EQ(list->GetAtIndex(4), list);
   auto* loadedPath = static_cast<CNodStack*>(list->GetAtIndex(1));
   ASSERT_TRUE(loadedPath->IsKindOf(0x2));
   EXPECT_EQ(loadedPath->GetCount(), 2u);
@@ -149,9 +151,74 @@ TEST_F(CStockToolTest, GraphWithSharingAndCycleRoundTrips) {
   EXPECT_EQ(loadedContainer->FindKey(4)->GetHead(), command);
   // Held by the root twice, by the container's group once: the archive's hold is gone.
   EXPECT_EQ(command->GetRefCount(), 3);
-  EXPECT_EQ(list->GetRefCount(), 2);
-  list->Remove(list);
-  list->Release();
+  EXPECT_EQ(list->GetRefCount(), 1);
+  EXPECT_EQ(list->Release(), 0);
+}
+
+// A graph whose nodes would keep each other alive: its root and the link that closes the cycle,
+// which the test cuts after storing so the graph can go.
+struct CyclicGraph {
+  const char* name;
+  std::function<std::pair<CNod*, std::function<void()>>()> make;
+};
+
+std::vector<CyclicGraph> CyclicGraphs() {
+  return {
+      {"group listing itself",
+       [] {
+         auto* group = new CNodList;
+         group->Add(new CNod);
+         group->Add(group);
+         return std::make_pair(static_cast<CNod*>(group), std::function<void()>([group] { group->Remove(group); }));
+       }},
+      {"group reached through two other groups",
+       [] {
+         auto* outer = new CNodArray;
+         auto* middle = new CNodList;
+         auto* inner = new CNodArray;
+         outer->Add(middle);
+         middle->Add(new CNod);
+         middle->Add(inner);
+         inner->Add(outer);
+         return std::make_pair(static_cast<CNod*>(outer), std::function<void()>([inner] { inner->RemoveAll(); }));
+       }},
+      {"group listing an element whose group it is",
+       [] {
+         auto* group = new CNodList;
+         auto* element = new CNodContainerElt;
+         group->Add(element);
+         element->SetGroup(group);
+         return std::make_pair(static_cast<CNod*>(group),
+                               std::function<void()>([element] { element->SetGroup(nullptr); }));
+       }},
+      {"element whose group lists it",
+       [] {
+         auto* element = new CNodContainerElt;
+         auto* group = new CNodList;
+         element->SetGroup(group);
+         group->Add(element);
+         return std::make_pair(static_cast<CNod*>(element), std::function<void()>([group] { group->RemoveAll(); }));
+       }},
+  };
+}
+
+TEST_F(CStockToolTest, ACycleOfNodesKeepingEachOtherAliveIsWrittenButRefusedOnLoad) {
+  for (const CyclicGraph& graph : CyclicGraphs()) {
+    SCOPED_TRACE(graph.name);
+    auto [root, cut] = graph.make();
+    root->AddRef();
+    const Bytes bytes = Store(root);
+    cut();
+    root->Release();
+    ASSERT_EQ(CMWBase::LiveObjectCount(), m_live);
+
+    CNod* loaded = nullptr;
+    EXPECT_EQ(Load(bytes, &loaded), static_cast<int>(framework::kErrChunkRead));
+    if (loaded) {
+      loaded->Release();
+    }
+    EXPECT_EQ(CMWBase::LiveObjectCount(), m_live) << "everything read went with the archive";
+  }
 }
 
 TEST_F(CStockToolTest, NumbersFrom4095UseTheLongBackReference) {
@@ -201,7 +268,7 @@ std::vector<HostileCase> HostileCases() {
       {"unknown class id", ArchiveBytes().New(0x12345).U8(0).bytes, 8192},
       {"unrecognised version byte", ArchiveBytes().New(0x1).U8(7).bytes, 12289},
       {"version byte of the base", ArchiveBytes().New(0x6).U8(0).U8(1).U32(0).bytes, 12289},
-      {"huge member count", ArchiveBytes().New(0xb).GroupHeader(0xFFFFFFFF).U16(0x2001).bytes, shortRead},
+      {"huge member count", ArchiveBytes().New(0xb).GroupHeader(0xFFFFFFFF).U16(0).bytes, shortRead},
       {"truncated payload", ArchiveBytes().New(0x6).U8(0).U8(0).U16(0).bytes, shortRead},
       {"truncated header", ArchiveBytes().U16(0x1000).U16(0).bytes, shortRead},
       {"path capacity too large", ArchiveBytes().New(0x2).U8(0).U8(0).U32(0x7FFFFFFF).U32(0).U32(0xFFFFFFFF).bytes,
@@ -217,13 +284,11 @@ std::vector<HostileCase> HostileCases() {
 TEST_F(CStockToolTest, HostileArchivesGiveAnErrorCode) {
   for (const HostileCase& c : HostileCases()) {
     SCOPED_TRACE(c.name);
-    m_factory.made.clear();
     framework::MemoryArchiveStream stream(c.bytes);
     {
       CStockTool archive(&stream, 0, &m_factory);
       CNod* root = nullptr;
       EXPECT_EQ(archive.ReadObject(&root), c.expected);
-      m_factory.BreakCycles();
     }
     EXPECT_EQ(CMWBase::LiveObjectCount(), m_live);
   }

@@ -203,21 +203,23 @@ TEST_F(MenuPageTest, OpeningFocusesTheFirstItemThatCanTakeItAndCommitsEveryItem)
   EXPECT_EQ(Focused(), "two") << "unfocusing keeps the place";
 }
 
-TEST_F(MenuPageTest, APositionCodeShowsTheItemsOfThatCode) {
-  engine.championship.gameTypes.clear();
+TEST_F(MenuPageTest, APositionCodeShowsTheItemsOfThatCodeAndIsTheChampionshipsGameType) {
   std::array<bool, 8> mask{};
   mask[4] = true;
   two->SetVisibleAt(mask);
   page->SetPositionCode(3);
   EXPECT_TRUE(one->IsVisible());
   EXPECT_FALSE(two->IsVisible());
+  EXPECT_EQ(engine.championship->GetGameType(), 3);
   page->SetPositionCode(4);
   EXPECT_TRUE(two->IsVisible());
+  EXPECT_EQ(engine.championship->GetGameType(), 4);
   page->SetPositionCode(3);
+  EXPECT_EQ(engine.championship->GetGameType(), 3);
   page->SetPositionCode(8);
   EXPECT_TRUE(two->IsVisible()) << "code 8 shows everything";
   EXPECT_EQ(manager->GetPositionCode(), 8);
-  EXPECT_EQ(engine.championship.gameTypes, (std::vector<int>{3, 4, 3, 8}));
+  EXPECT_EQ(engine.championship->GetGameType(), 8);
 }
 
 TEST_F(MenuPageTest, TheLayoutPlacesTheBackgroundAndTellsAFullScreenPage) {

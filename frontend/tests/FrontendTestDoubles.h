@@ -1,8 +1,8 @@
 // FrontendTestDoubles: what the front end's tests stand on: an engine link over a temporary base
 // folder whose textures the test paints (written as 32-bit TGA files, read back by the game's
 // reader) and which records boxes, progress, the close request and the settings the menus hand to
-// the engine, with a recording championship and race-message overlay; and a menu item that records
-// what the page and the manager ask of it.
+// the engine, with the game's championship (saving into the base's "Save" folder) and a recording
+// race-message overlay; and a menu item that records what the page and the manager ask of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 #include "frontend/FrontendLinks.h"
 #include "frontend/FrontendPublic.h"
 #include "platform/fs/Fs.h"
-#include "race/RacePublic.h"
+#include "race/championship/CChampionnat.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,33 +33,6 @@ namespace stdfs = std::filesystem;
 
 // A pixel painter: alpha (0 or 255) of the pixel at (x, y); the colour is white.
 using AlphaAt = std::function<std::uint8_t(std::uint32_t x, std::uint32_t y)>;
-
-// The championship's settings as the menus give them.
-class FakeChampionship : public ChampionshipLink {
- public:
-  void RecordRace(CPartie*) override {}
-  void SetLaps(std::int32_t, std::int32_t) override {}
-  void SetCountry(std::int32_t flag, std::int32_t value) override {
-    flagId = flag;
-    country = value;
-  }
-  void SetGameType(std::int32_t type) override { gameTypes.push_back(type); }
-  void SetRounds(std::int32_t value) override { rounds = value; }
-  void SetLaps(std::int32_t value) override { laps = value; }
-  void SetStartDelay(std::int32_t milliseconds) override { startDelay = milliseconds; }
-  std::int32_t GetBoatFlags() const override { return boatFlags; }
-  void SetBoatFlags(std::int32_t flags) override { boatFlags = flags; }
-  void SetColour(std::int32_t value) override { colour = value; }
-
-  std::vector<int> gameTypes;
-  std::int32_t rounds = 0;
-  std::int32_t laps = 0;
-  std::int32_t startDelay = 0;
-  std::int32_t boatFlags = 0x13;
-  std::int32_t colour = 0;
-  std::int32_t flagId = 0;
-  std::int32_t country = 6;
-};
 
 // The race-message overlay's settings as the menus give them.
 class FakeContextInfo : public ContextInfoLink {
@@ -88,6 +61,7 @@ class FakeEngineLink : public frontend::EngineLink {
  public:
   FakeEngineLink() {
     stdfs::create_directories(Base() / "data/texture");
+    championship = NodRef<CChampionnat>::Adopt(new CChampionnat(Base() / "Save"));
     frontend::InstallEngineLink(this);
   }
   ~FakeEngineLink() override { frontend::InstallEngineLink(nullptr); }
@@ -149,7 +123,7 @@ class FakeEngineLink : public frontend::EngineLink {
   void ResetProgress() override { ++progressResets; }
   CPartie* GetSession() override { return session; }
   bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
-  ChampionshipLink* GetChampionship() override { return hasChampionship ? &championship : nullptr; }
+  CChampionnat* GetChampionship() override { return hasChampionship ? championship.Get() : nullptr; }
   ContextInfoLink* GetContextInfo() override { return hasContextInfo ? &contextInfo : nullptr; }
   void RequestClose() override { ++closeRequests; }
   void SetAspectRatio(int count, int index) override { settings.push_back("detail " + Pair(count, index)); }
@@ -167,7 +141,7 @@ class FakeEngineLink : public frontend::EngineLink {
   int progressResets = 0;
   CPartie* session = nullptr;
   bool escapeConsumed = false;
-  FakeChampionship championship;
+  NodRef<CChampionnat> championship;
   bool hasChampionship = true;
   FakeContextInfo contextInfo;
   bool hasContextInfo = true;

@@ -33,6 +33,16 @@ TEST(GridTextTest, TextIsPlacedOnTheVirtualScreenAndDrawnInCapitalsFromACopy) {
   EXPECT_FLOAT_EQ(device.quads[0].topLeft.v, 1.0f) << "without capitals the small letter's cell";
 }
 
+TEST(GridTextTest, ColoursOutsideTheirRangeStopAtItsEnds) {
+  RecordingRenderDevice device(800, 600);
+  frontend::DrawGridText(device, nullptr, 0, 0, "A", 8, 8, 1, 300.0f, -5.0f, 1e20f, 127.9f, false);
+  ASSERT_EQ(device.quads.size(), 1u);
+  EXPECT_EQ(device.quads[0].red, 255);
+  EXPECT_EQ(device.quads[0].green, 0);
+  EXPECT_EQ(device.quads[0].blue, 255);
+  EXPECT_EQ(device.quads[0].alpha, 127) << "truncated";
+}
+
 TEST(GridTextTest, ClippedGlyphsAreCutToTheScreen) {
   // 100 x 100 pixels; glyphs of 80 x 60 virtual pixels are 10 pixels square there; positions in
   // virtual pixels (8 and 6 to a pixel).

@@ -1,6 +1,6 @@
 // The game options the choices and sliders bind by identifier: what each index or value reaches
-// (the engine's settings, the championship, the race session, the race-message overlay, the
-// racing rules, the network provider), and what nothing reaches.
+// (the engine's settings, the game's championship and racing-rules manager, the race session, the
+// race-message overlay, the network provider), and what nothing reaches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +14,8 @@
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
-#include "tests/support/RacePlayDouble.h"
+#include "race/championship/CChampionnat.h"
+#include "race/rules/CISAFRuleManager.h"
 
 namespace {
 
@@ -26,12 +26,8 @@ class OptionBindersTest : public ItemFixture {
   OptionBindersTest() {
     session = NodRef<CPartie>::Adopt(new CPartie());
     engine.session = session.Get();
-    race::InstallPlayLink(&rules);
   }
-  ~OptionBindersTest() override {
-    race::InstallPlayLink(nullptr);
-    engine.session = nullptr;
-  }
+  ~OptionBindersTest() override { engine.session = nullptr; }
 
   // A choice of `count` values named `identifier`, with value `index` committed once.
   CMenuItemEnum* Choose(const std::string& identifier, int count, int index) {
@@ -46,69 +42,80 @@ class OptionBindersTest : public ItemFixture {
     return choice;
   }
 
+  CChampionnat& Championship() { return *engine.championship; }
+
   NodRef<CPartie> session;
-  // The racing rules' relaxed flag: "arcade" or "not arcade".
-  test_support::RecordingRacePlay rules;
+  // The manager of the run while the test lives.
+  NodRef<CISAFRuleManager> rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
 };
 
 TEST_F(OptionBindersTest, TheStartSequenceLastsOneSecondOrOneThreeOrFiveMinutes) {
   for (const auto& [index, delay] : {std::pair{0, 1000}, {1, 60000}, {2, 180000}, {3, 300000}, {4, 1000}}) {
     Choose("DEPART", 5, index);
-    EXPECT_EQ(engine.championship.startDelay, delay) << index;
+    EXPECT_EQ(Championship().GetStartDelay(), delay) << index;
   }
 }
 
 TEST_F(OptionBindersTest, LapsAndRoundsCountFromOneAndLapsStartAtTwoWhenBuilt) {
   auto* laps = Add(new CMenuItemEnum(page, "TOUR", "1|2|3", "", false));
-  EXPECT_EQ(engine.championship.laps, 2) << "committed while the tree is built";
+  EXPECT_EQ(Championship().GetLaps(), 2) << "committed while the tree is built";
   EXPECT_EQ(laps->GetIndex(), 1);
   laps->SelectIndex(0);
-  EXPECT_EQ(engine.championship.laps, 1);
+  EXPECT_EQ(Championship().GetLaps(), 1);
   laps->ResetToDefault();
-  EXPECT_EQ(engine.championship.laps, 2);
+  EXPECT_EQ(Championship().GetLaps(), 2);
+  Championship().SetStartDelay(1000);
   auto* start = Add(new CMenuItemEnum(page, "DEPART", "a|b|c|d", "", false));
   EXPECT_EQ(start->GetIndex(), 2);
-  EXPECT_EQ(engine.championship.startDelay, 180000) << "three minutes by default";
+  EXPECT_EQ(Championship().GetStartDelay(), 180000) << "three minutes by default";
   Choose("MANCHE", 4, 2);
-  EXPECT_EQ(engine.championship.rounds, 3);
+  EXPECT_EQ(Championship().GetRounds(), 3);
 }
 
 TEST_F(OptionBindersTest, TheBoatLevelSetsTheLevelBitsMessagesAndRules) {
+  enum Rules { kRelaxed, kEnforced, kUntold };
   struct Case {
     const char* identifier;
     int index;
     std::int32_t flags;
     std::uint32_t messageFlags;
-    const char* rules;  // "" when the rules are not told
+    Rules rules;
   };
   const Case cases[] = {
-      {"NIVEAU_BATEAU", 0, 0x23, 3, "arcade"},     {"NIVEAU_BATEAU", 1, 0x03, 2, "not arcade"},
-      {"NIVEAU_BATEAU", 2, 0x13, 2, "not arcade"}, {"NIVEAU_BATEAU_ONLINE", 0, 0x23, 3, "arcade"},
-      {"NIVEAU_BATEAU", 5, 0x07, 0xFF, ""},
+      {"NIVEAU_BATEAU", 0, 0x23, 3, kRelaxed},   {"NIVEAU_BATEAU", 1, 0x03, 2, kEnforced},
+      {"NIVEAU_BATEAU", 2, 0x13, 2, kEnforced},  {"NIVEAU_BATEAU_ONLINE", 0, 0x23, 3, kRelaxed},
+      {"NIVEAU_BATEAU", 5, 0x07, 0xFF, kUntold},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.identifier) + " " + std::to_string(c.index));
-    engine.championship.boatFlags = 0x13;
-    engine.contextInfo.messageFlags = 0xFF;
-    rules.calls.clear();
-    Choose(c.identifier, 6, c.index);
-    EXPECT_EQ(engine.championship.boatFlags, c.flags) << "the boat class kept";
-    EXPECT_EQ(engine.contextInfo.messageFlags, c.messageFlags);
-    EXPECT_EQ(rules.calls, *c.rules != '\0' ? std::vector<std::string>{c.rules} : std::vector<std::string>{});
+    for (const bool relaxedBefore : {false, true}) {
+      Championship().SetBoatFlags(0x13);
+      engine.contextInfo.messageFlags = 0xFF;
+      rules->SetRelaxed(relaxedBefore);
+      Choose(c.identifier, 6, c.index);
+      EXPECT_EQ(Championship().GetBoatFlags(), c.flags) << "the boat class kept";
+      EXPECT_EQ(engine.contextInfo.messageFlags, c.messageFlags);
+      EXPECT_EQ(rules->IsRelaxed(), c.rules == kUntold ? relaxedBefore : c.rules == kRelaxed);
+    }
   }
+  rules.Reset();
+  Championship().SetBoatFlags(0x13);
+  Choose("NIVEAU_BATEAU", 3, 0);
+  EXPECT_EQ(Championship().GetBoatFlags(), 0x23) << "without a rules manager the championship still learns it";
 }
 
 TEST_F(OptionBindersTest, ColourCountryAndRaceModeReachTheChampionshipAndTheSession) {
+  Championship().SetCountry(2, 6);
   Choose("HABILLAGE_BATEAU", 4, 2);
-  EXPECT_EQ(engine.championship.colour, 3);
+  EXPECT_EQ(Championship().GetColour(), 3);
   EXPECT_EQ(session->GetColour(), 3);
   Choose("FLAGS", 17, 5);
-  EXPECT_EQ(engine.championship.country, 5);
-  EXPECT_EQ(engine.championship.flagId, -1);
+  EXPECT_EQ(Championship().GetCountry(), 5);
+  EXPECT_EQ(Championship().GetFlagId(), -1);
   EXPECT_EQ(session->GetCountry(), 5);
   EXPECT_EQ(session->GetFlagId(), -1);
   Choose("FLAGS", 17, 16);
-  EXPECT_EQ(engine.championship.country, 5) << "16 changes nothing";
+  EXPECT_EQ(Championship().GetCountry(), 5) << "16 changes nothing";
   EXPECT_EQ(session->GetCountry(), 5);
   Choose("RACE", 3, 1);
   EXPECT_EQ(session->GetRaceMode(), kFleetRace);

@@ -15,8 +15,8 @@ struct InstallPlaces {
 
   // The places from the environment: the root is $QUARNEL_INSTALL_ROOT, else the user's data
   // folder ($XDG_DATA_HOME, else $HOME/.local/share) with "quarnel"; the programs folder (menu
-  // entries) is the data folder's "applications"; the desktop is $XDG_DESKTOP_DIR, else
-  // $HOME/Desktop.
+  // entries) is the data folder's "applications"; the desktop is $XDG_DESKTOP_DIR, else the
+  // desktop the user-dirs file names ($HOME/... or absolute), else $HOME/Desktop.
   static InstallPlaces FromEnvironment();
 
   // "c:\program files" and "c:\program files\qrn pilot" with its "bin".

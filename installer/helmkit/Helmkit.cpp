@@ -178,6 +178,9 @@ void Helmkit::WriteUrlShortcut(const stdfs::path& file, const std::string& addre
   const std::string text = "[InternetShortcut]\r\nURL=" + address + "\r\nIconIndex=" + std::to_string(iconIndex) +
                            "\r\nIconFile=" + iconFile.string() + "\r\n";
   std::string error;
+  // A desktop folder that does not exist yet is made, as the desktop would have it.
+  std::error_code ignored;
+  stdfs::create_directories(file.parent_path(), ignored);
   if (!platform::fs::WriteFileAtomic(file, text, &error))
     platform::Log("helmkit", "cannot write %s: %s", file.c_str(), error.c_str());
 }

@@ -2,9 +2,9 @@
 // product key, the uninstall entry and the web-site shortcuts deleted.
 #include <system_error>
 
+#include "installer/common/ModuleRegistration.h"
 #include "installer/helmkit/Helmkit.h"
 #include "installer/helmkit/HelmkitTexts.h"
-#include "installer/helmkit/ModuleRegistration.h"
 #include "platform/log/Log.h"
 
 namespace installer::helmkit {
@@ -28,12 +28,7 @@ bool RemoveFolder(const stdfs::path& folder, bool madeByThisRun) {
 }  // namespace
 
 void Helmkit::Cleanup() {
-  std::vector<std::string> modules;
-  static_cast<void>(m_store.ListSubkeys(kMachine, kModulesKey, &modules));
-  for (const std::string& name : modules) {
-    const std::optional<std::string> path = ReadText(m_store, std::string(kModulesKey) + "\\" + name, "Path");
-    if (path && !UnregisterModule(*path)) platform::Log("helmkit", "%s is not unregistered", path->c_str());
-  }
+  UnregisterModules(m_store);
   if (const std::optional<std::string> folder = ReadText(m_store, kProductKey, "")) RemoveOwnFolders(*folder);
   static_cast<void>(DeleteKeyTree(m_store, kMachine, "Software", "QRN"));
   static_cast<void>(m_store.DeleteTree(kMachine, std::string(kUninstallKey) + "\\QRN"));

@@ -82,9 +82,15 @@ bool CCopyProgressDlg::DeleteTree(bool ask) {
   if (ask && !m_services.AskYesNo(std::string(kUninstallQuestionHead.In(m_language)) + m_destination.string() +
                                   kUninstallQuestionTail.In(m_language)))
     return false;
+  std::error_code error;
+  // A destination that is a symbolic link is removed as the link: what it leads to is no part of
+  // the tree.
+  if (stdfs::symlink_status(m_destination, error).type() == stdfs::file_type::symlink) {
+    stdfs::remove(m_destination, error);
+    return true;
+  }
   m_entries.clear();
   ListTree(m_destination);
-  std::error_code error;
   // Read-only folders are made writable too, so that their contents can go.
   for (const stdfs::path& entry : m_entries) {
     MakeWritable(entry);

@@ -40,7 +40,7 @@ class CCopyProgressDlg final : public platform::ui::DialogPage {
   // only ones too) and advancing the bar by one per file. Copies keep their source's permissions.
   void CopyTree(const std::filesystem::path& source, const std::filesystem::path& destination);
   // Deletes the destination's tree after asking (when `ask`): false when the user answered No.
-  // Single failures are ignored.
+  // A destination that is a symbolic link loses only the link. Single failures are ignored.
   bool DeleteTree(bool ask);
 
   // Whether some file or folder of the last CopyTree could not be copied.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "installer/common/AsciiText.h"
+#include "installer/common/ModuleRegistration.h"
 #include "installer/setup/CCopyProgressDlg.h"
 #include "installer/setup/CLauncherDlg.h"
 #include "installer/setup/SetupTexts.h"
@@ -116,6 +117,9 @@ void CLauncherDlg::RemoveGroupsAndKeys() {
     stdfs::remove(fullGroup, error);
   }
   if (!m_otherEditionPresent) {
+    // The lobby launcher in the plug-in folder goes: its registration (class entries, the session
+    // bus's service file) goes with it, while the program is still there to undo it.
+    UnregisterModules(m_store);
     deleteTree(m_places.PilotFolder());
     static_cast<void>(m_store.DeleteTree(kMachine, kProductKey));
   }

@@ -1,8 +1,11 @@
 // setup: the product's launcher. Ends at once when the game runs; registers the display
-// configuration libraries beside it; shows the launcher dialog until it is closed.
+// configuration libraries of its setup folder; shows the launcher dialog until it is closed.
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "installer/common/InstallPlaces.h"
+#include "installer/common/ProductNames.h"
 #include "installer/setup/CLauncherDlg.h"
 #include "installer/setup/LibraryRegistration.h"
 #include "installer/setup/SystemSetupServices.h"
@@ -16,11 +19,22 @@ namespace {
 // The game's instance lock: held while the game runs.
 constexpr std::string_view kGameInstance = "Quarnel Fleetmark V1";
 
-// The folder holding this program: the installation medium.
+// The setup folder: the current folder when it holds the display configuration libraries (the
+// launcher copy in the system folder is started by its shortcut in the game folder), else the
+// folder holding this program, the installation medium, so that setup started from any other
+// folder never takes that folder for the medium.
 std::filesystem::path SetupFolder() {
   std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  const bool holdsLibraries =
+      !error && std::all_of(installer::kConfigurationLibraries.begin(), installer::kConfigurationLibraries.end(),
+                            [&](std::string_view name) {
+                              std::error_code missing;
+                              return std::filesystem::is_regular_file(current / name, missing);
+                            });
+  if (holdsLibraries) return current;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path(error) : self.parent_path();
+  return error ? current : self.parent_path();
 }
 
 }  // namespace

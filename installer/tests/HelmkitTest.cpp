@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "installer/common/ModuleRegistration.h"
 #include "installer/helmkit/BrowserIcons.h"
 #include "installer/helmkit/HelmkitOptions.h"
-#include "installer/helmkit/ModuleRegistration.h"
 #include "installer/tests/HelmkitFixture.h"
 #include "platform/fs/Fs.h"
 
 namespace installer_test {
 namespace {
 
+using installer::DeleteKeyTree;
 using installer::kMachine;
+using installer::UnregisterModule;
 using namespace installer::helmkit;
 using platform::registry::Status;
 
@@ -155,6 +157,13 @@ TEST_F(HelmkitTest, TheDesktopShortcutIsAnInternetShortcutWithCrLfLines) {
             "[InternetShortcut]\r\nURL=https://example.org/qrn\r\nIconIndex=0\r\nIconFile=" +
                 (places.root / "windows" / "helmkit").string() + "\r\n");
   EXPECT_EQ(ui.openedUrls, std::vector<std::string>{"https://example.org/qrn"});
+}
+
+TEST_F(HelmkitTest, AMissingDesktopFolderIsMadeForTheShortcut) {
+  WriteFile(drive / "netscape.exe", "browser");
+  places.desktop = temp / "home" / "Bureau";
+  EXPECT_EQ(Run("*i1 *l0 *d" + pilot.string()), 0);
+  EXPECT_TRUE(stdfs::is_regular_file(places.desktop / "Qrn.url"));
 }
 
 TEST(ModuleRegistrationTest, ProgramsGetTheUnregisterSwitchAndAreWaitedForAtMostTheirTime) {

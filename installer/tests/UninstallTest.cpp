@@ -3,6 +3,7 @@
 #include "installer/setup/CLauncherDlg.h"
 #include "installer/setup/GameRegistration.h"
 #include "installer/tests/SetupFixture.h"
+#include "platform/os/Process.h"
 
 namespace installer_test {
 namespace {
@@ -80,6 +81,40 @@ TEST_F(UninstallTest, APathThatIsNoGameFolderDeletesNothing) {
     EXPECT_TRUE(stdfs::exists(game / "quarnel")) << path;
   }
   EXPECT_TRUE(stdfs::exists("/bin"));
+}
+
+TEST_F(UninstallTest, AGamePathThatIsASymbolicLinkLosesOnlyTheLink) {
+  const stdfs::path link = temp / "games" / "Quarnel link";
+  stdfs::create_directory_symlink(game, link);
+  ASSERT_EQ(installer::WriteText(store, kDemoKey, "Path", link.string()), platform::registry::Status::Ok);
+  Uninstall();
+  ASSERT_EQ(services.asked.size(), 1u);
+  EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(link)));
+  EXPECT_TRUE(stdfs::exists(game / "quarnel")) << "nothing behind the link is deleted";
+  EXPECT_TRUE(stdfs::exists(game / "base" / "locked.txt"));
+}
+
+TEST_F(UninstallTest, TheLobbyLauncherIsUnregisteredBeforeItsFolderGoes) {
+  test_support::ScopedEnv dataVariable("XDG_DATA_HOME", (temp / "data").c_str());
+  const stdfs::path harbrix = places.PilotBinFolder() / "harbrix";
+  stdfs::copy_file(QUARNEL_HARBRIX_PROGRAM, harbrix, stdfs::copy_options::overwrite_existing);
+  const std::optional<pid_t> registering = platform::os::LaunchProcess({harbrix.string(), {"/RegServer"}, {}, {}});
+  ASSERT_TRUE(registering);
+  ASSERT_EQ(platform::os::WaitForProcess(*registering, 30000), 0);
+  const stdfs::path services = temp / "data" / "dbus-1" / "services";
+  const auto serviceFiles = [&] {
+    std::error_code error;
+    return std::distance(stdfs::directory_iterator(services, error), stdfs::directory_iterator());
+  };
+  const std::string classKey = "Software\\Classes\\CLSID\\{F15E0B31-65FA-11D3-BC82-0050044976E7}";
+  ASSERT_EQ(serviceFiles(), 1);
+  ASSERT_EQ(store.OpenKey(kMachine, classKey), platform::registry::Status::Ok);
+
+  Uninstall();
+  EXPECT_EQ(serviceFiles(), 0);
+  EXPECT_EQ(store.OpenKey(kMachine, classKey), platform::registry::Status::NotFound);
+  EXPECT_EQ(store.OpenKey(kMachine, "Software\\Classes\\Dorvik.Harbrix.1"), platform::registry::Status::NotFound);
+  EXPECT_FALSE(stdfs::exists(harbrix));
 }
 
 TEST_F(UninstallTest, AnEarlierReleaseIsOfferedForRemovalAndNoEndsSetup) {

@@ -5,6 +5,7 @@
 
 #include "network/CDPlayEngine.h"
 #include "network/tests/NetworkTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -67,6 +68,54 @@ TEST_F(NetObjectTableTest, ADestroyedObjectLeavesTheTable) {
   EXPECT_EQ(engine.GetNetObject(3), nullptr);
   RecordingObject* next = Object();
   EXPECT_EQ(engine.RegisterNetObject(next, 0, 3), 3u) << "the id is free again";
+}
+
+TEST_F(NetObjectTableTest, AnObjectRegisteredAgainUnderAnotherIdLeavesItsOldSlot) {
+  RecordingObject* moved = Object();
+  ASSERT_EQ(engine.RegisterNetObject(moved, CDPlayEngine::kFlagTellPlayers, 3), 3u);
+  ASSERT_EQ(engine.RegisterNetObject(moved, CDPlayEngine::kFlagTellPlayers, 5), 5u);
+  EXPECT_EQ(engine.GetNetObject(3), nullptr);
+  EXPECT_EQ(engine.GetNetObject(5), moved);
+  RecordingObject* holder = Object();
+  ASSERT_EQ(engine.RegisterNetObject(holder, 0, 7), 7u);
+  EXPECT_EQ(engine.RegisterNetObject(moved, 0, 7), CDPlayEngine::kNoNetId);
+  EXPECT_EQ(engine.GetNetObject(5), moved) << "a refused registration keeps the old one";
+
+  m_objects.erase(m_objects.begin());
+  // Every slot is walked: one still holding the dead object would be read here.
+  engine.AnnounceObjectsTo(0x101);
+  EXPECT_EQ(holder->events.size(), 1u);
+  EXPECT_EQ(engine.GetNetObject(5), nullptr);
+  for (std::uint32_t id : {3u, 5u}) EXPECT_EQ(engine.RegisterNetObject(Object(), 0, id), id) << "free again";
+}
+
+TEST_F(NetObjectTableTest, OnePlayersCreatesStopAtTheLimitUntilItsObjectsDieOrItLeaves) {
+  network_test::HandMadeSessionEngine session(true, false);
+  test_support::LogCapture log;
+  const auto create = [&](std::uint32_t player) {
+    return session.RegisterPeerObject(Object(), player, CDPlayEngine::kNoNetId);
+  };
+  const std::uint32_t bob = network_test::HandMadeSessionEngine::kBob;
+  for (std::uint32_t i = 0; i < CDPlayEngine::kMaxPeerObjects; ++i) ASSERT_EQ(create(bob), i);
+  EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId);
+  EXPECT_EQ(*m_objects.back()->GetNetWord(), CNod::kNoNetId) << "the refused object is not marked";
+  EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId);
+  EXPECT_EQ(log.lines.size(), 1u) << log.Text();
+  EXPECT_EQ(create(network_test::HandMadeSessionEngine::kCid), CDPlayEngine::kMaxPeerObjects)
+      << "another player's count is its own";
+  EXPECT_EQ(session.RegisterNetObject(Object(), 0, CDPlayEngine::kNoNetId), CDPlayEngine::kMaxPeerObjects + 1)
+      << "the engine's own objects are not counted";
+
+  m_objects[10].Reset();
+  EXPECT_EQ(create(bob), 10u) << "a dead object no longer counts";
+  EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId);
+
+  session.Leave(bob);
+  for (std::uint32_t i = 0; i < CDPlayEngine::kMaxPeerObjects; ++i) {
+    ASSERT_NE(create(bob), CDPlayEngine::kNoNetId) << "the count went with the player, after " << i;
+  }
+  EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId);
+  EXPECT_EQ(log.lines.size(), 2u) << "told once more, for the player as it is now: " << log.Text();
 }
 
 TEST_F(NetObjectTableTest, JoiningPlayersAreAnnouncedToObjectsWithoutFlagZero) {

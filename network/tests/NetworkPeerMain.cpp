@@ -3,23 +3,31 @@
 //     hosts a session (1, 11, 22, 33, 44) as "Ana" on 127.0.0.1 with an object under id 0 (flags
 //     2) and writes what happens to the output file: "ports SESSION SIDE" (the session port and
 //     the side channel's port it took), "role R", "event PLAYER EVENT", "object FROM TYPE HEX"
-//     (answered with object message 8 carrying the same bytes), and "state ..." whenever its
-//     players change. Its race counts as loaded once "<output file>.loaded" exists. Ends on
-//     SIGTERM.
+//     (answered with object message 8 carrying the same bytes), "chat NAME TEXT", "log TAG: TEXT"
+//     and "state ..." whenever its players change. Its race counts as loaded once
+//     "<output file>.loaded" exists. Ends on SIGTERM.
 //   network_peer rogue <client id> <port>...
 //     sends forged packets (some in the name of the client) to every side-channel port given,
 //     then ends.
+//   network_peer member <output file> <session port> <host side port> <client side port> <client id>
+//     joins the host's session as "Eve" and writes "joined ID"; once "<output file>.go" exists it
+//     forges the host's control messages and player info about others through the session and,
+//     from its recorded datagram address, player info about others on the side channel; then
+//     chats "done" through the session and "udp-done" on the side channel, writes "sent", and
+//     stays in the session until SIGTERM.
 //   network_peer lobby-result
 //     lobby-launched: sends the three lobby results and one of an unknown kind, then ends.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
+#include "network/detail/ControlMessages.h"
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/net/UdpSocket.h"
@@ -31,14 +39,28 @@ volatile std::sig_atomic_t g_stop = 0;
 // Session ports tried while another test takes the free one picked before this program binds it.
 constexpr int kPortTries = 20;
 
+// Lines come from the game's thread and, logged, from the session's worker.
 class Output {
  public:
   explicit Output(std::string path) : m_out(std::move(path), std::ios::app) {}
-  void Line(const std::string& line) { m_out << line << std::endl; }
+  void Line(const std::string& line) {
+    std::lock_guard lock(m_mutex);
+    m_out << line << std::endl;
+  }
 
  private:
+  std::mutex m_mutex;
   std::ofstream m_out;
 };
+
+void RunUntilStopped(CDPlayEngine& engine, const std::function<void()>& afterFrame) {
+  network_test::RunUntil(
+      [&] {
+        engine.Run();
+        afterFrame();
+      },
+      [] { return g_stop != 0; }, std::chrono::minutes(2));
+}
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
   std::string text;
@@ -93,7 +115,7 @@ std::string State(const CDPlayEngine& engine) {
         << (engine.GetHostPlayer() ? engine.GetHostPlayer()->playerId : 0) << " role "
         << static_cast<int>(engine.GetSessionRole());
   for (const NodRef<CNodDPPlayer>& player : engine.GetPlayers())
-    state << " " << player->playerId << "@" << player->address.ToString();
+    state << " " << player->playerId << "@" << player->address.ToString() << ":" << player->name;
   return state.str();
 }
 
@@ -114,9 +136,14 @@ int HostSession(CDPlayQRNEngine& engine, std::uint16_t* sessionPort) {
 int Host(const std::string& output) {
   std::signal(SIGTERM, [](int) { g_stop = 1; });
   Output out(output);
+  platform::SetLogSink([&out](std::string_view tag, std::string_view text) {
+    out.Line("log " + std::string(tag) + ": " + std::string(text));
+  });
   PeerGame game(output + ".loaded");
   CDPlayQRNEngine engine;
   engine.SetGameLink(&game);
+  engine.SetChatHook(
+      [&out](const std::string& name, const std::string& text, int) { out.Line("chat " + name + " " + text); });
   engine.SetPlayerName("Ana");
   engine.SetSessionName("Ana's session");
   NetConnect();
@@ -129,13 +156,11 @@ int Host(const std::string& output) {
   }
   out.Line("role " + std::to_string(role));
   std::string last;
-  network_test::RunUntil(
-      [&] {
-        engine.Run();
-        const std::string state = State(engine);
-        if (state != last) out.Line(last = state);
-      },
-      [] { return g_stop != 0; }, std::chrono::minutes(2));
+  RunUntilStopped(engine, [&] {
+    const std::string state = State(engine);
+    if (state != last) out.Line(last = state);
+  });
+  platform::SetLogSink({});
   return 0;
 }
 
@@ -175,6 +200,70 @@ int Rogue(std::uint32_t client, const std::vector<std::uint16_t>& ports) {
   return 0;
 }
 
+// A player of the session that sends what it likes from its own player and datagram socket.
+class MemberEngine : public CDPlayQRNEngine {
+ public:
+  void SendThroughSession(std::uint32_t to, const std::vector<std::uint8_t>& bytes) {
+    if (m_directPlay) static_cast<void>(m_directPlay->Send(m_localPlayerId, to, bytes));
+  }
+  void SendDatagram(std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
+    if (m_udpSocket) m_udpSocket->SendTo({platform::net::kLoopbackAddress, port}, bytes);
+  }
+};
+
+int Member(const std::string& output, std::uint16_t sessionPort, std::uint16_t hostSidePort,
+           std::uint16_t clientSidePort, std::uint32_t client) {
+  using network_test::PacketBytes;
+  namespace wire = network::detail;
+  std::signal(SIGTERM, [](int) { g_stop = 1; });
+  Output out(output);
+  MemberEngine engine;
+  engine.SetTransportSettings({sessionPort, platform::net::kLoopbackAddress});
+  engine.SetSidePort(hostSidePort);
+  engine.SetPlayerName("Eve");
+  NetConnect();
+  NetSelectProvider(engine.GetSelectedProvider());
+  std::vector<std::string> names;
+  network_test::RunUntil([&] { NetGetSessionNames(&names); }, [&] { return !names.empty(); });
+  if (NetOpenSession(2, 0, 0, 0, 0) != 2) return 2;
+  const std::uint32_t me = engine.GetLocalPlayerId();
+  out.Line("joined " + std::to_string(me));
+
+  constexpr std::uint32_t kHost = CDPlayEngine::kToHost;
+  const platform::net::Endpoint elsewhere{platform::net::kLoopbackAddress, 9};
+  const std::vector<std::uint8_t> hello = wire::EncodeHostHello({7, "Mallory", 1});
+  const auto other = [&](std::uint32_t about) { return wire::EncodeOtherPlayer({elsewhere, about, 9, "Mallory", 1}); };
+  const auto info = [](std::uint32_t about) { return wire::EncodePlayerInfo({{}, about, 5, "Mallory", 1}); };
+  const auto chat = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end() + 1); };
+  bool sent = false;
+  RunUntilStopped(engine, [&] {
+    if (sent || !std::filesystem::exists(output + ".go")) return;
+    for (const auto& [to, bytes] : std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>{
+             {0, PacketBytes(0, kHost, 1, hello)},
+             {0, PacketBytes(0, kHost, 3, other(client))},
+             {0, PacketBytes(0, kHost, 3, other(kHost))},
+             {0, PacketBytes(0, kHost, 3, other(0x777))},
+             {0, PacketBytes(0, kHost, 4, {})},
+             {0, PacketBytes(0, kHost, 4, {})},
+             {0, PacketBytes(0, kHost, 4, {})},
+             {kHost, PacketBytes(kHost, client, 2, info(client))},
+             {kHost, PacketBytes(kHost, me, 2, info(client))},
+             {0, PacketBytes(0, kHost, 64, {})},
+             {0, PacketBytes(0, kHost, 5, {})},
+         }) {
+      engine.SendThroughSession(to, bytes);
+    }
+    engine.SendChat("done");
+    for (std::uint16_t port : {hostSidePort, clientSidePort}) {
+      for (std::uint32_t about : {client, kHost}) engine.SendDatagram(port, PacketBytes(0, me, 2, info(about)));
+      engine.SendDatagram(port, PacketBytes(0, me, 0x04010000, chat("udp-done")));
+    }
+    sent = true;
+    out.Line("sent");
+  });
+  return 0;
+}
+
 // A lobby-launched engine whose players are made directly.
 class ResultEngine : public CDPlayQRNEngine {
  public:
@@ -211,7 +300,11 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) ports.push_back(static_cast<std::uint16_t>(std::stoi(argv[i])));
     return Rogue(static_cast<std::uint32_t>(std::stoul(argv[2])), ports);
   }
+  if (mode == "member" && argc == 7) {
+    const auto port = [&](int i) { return static_cast<std::uint16_t>(std::stoi(argv[i])); };
+    return Member(argv[2], port(3), port(4), port(5), static_cast<std::uint32_t>(std::stoul(argv[6])));
+  }
   if (mode == "lobby-result") return LobbyResult();
-  platform::Log("network_peer", "usage: network_peer host|rogue|lobby-result ...");
+  platform::Log("network_peer", "usage: network_peer host|rogue|member|lobby-result ...");
   return 64;
 }

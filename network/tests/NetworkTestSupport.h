@@ -1,5 +1,5 @@
-// NetworkTestSupport: test helpers of the network tests: a node that records what the engine tells it, an engine on
-// a scripted clock, waiting for a condition, and the bytes of packets.
+// NetworkTestSupport: test helpers of the network tests: a node that records what the engine tells it, an engine
+// with a session made by hand, waiting for a condition, and the bytes of packets.
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/nod/CNod.h"
+#include "network/CDPlayQRNEngine.h"
 #include "network/CNetPacket.h"
 #include "tests/support/WaitUntil.h"
 
@@ -36,6 +37,41 @@ class RecordingObject : public CNod {
 
   std::vector<std::pair<std::uint32_t, int>> events;
   std::vector<Received> received;
+};
+
+// An engine in a session made by hand, never opened: the host Ana (1, datagrams from port 1000),
+// Bob (0x100, port 2000) and Cid (0x101, port 3000) on 127.0.0.1; this machine is Ana when it
+// hosts, else Bob. Received packets go straight to the dispatch, from the sender a route vouches
+// for. A deferred join is asked again at once.
+class HandMadeSessionEngine : public CDPlayQRNEngine {
+ public:
+  using CDPlayEngine::Route;
+  static constexpr std::uint32_t kBob = 0x100;
+  static constexpr std::uint32_t kCid = 0x101;
+
+  static platform::net::Endpoint AddressOf(std::uint32_t player) {
+    const std::uint16_t port = player == kToHost ? 1000 : (player == kBob ? 2000 : 3000);
+    return {platform::net::kLoopbackAddress, port};
+  }
+
+  HandMadeSessionEngine(bool host, bool raceServer) {
+    m_joinRetryMs = 0;
+    m_raceServerRoad = raceServer;
+    m_role = host ? SessionRole::kHost : SessionRole::kClient;
+    m_localPlayerId = host ? kToHost : kBob;
+    for (const auto& [id, name] :
+         {std::pair<std::uint32_t, const char*>{kToHost, "Ana"}, {kBob, "Bob"}, {kCid, "Cid"}}) {
+      AddPlayer(id, name)->address = AddressOf(id);
+    }
+    m_hostPlayer = NodRef<CNodDPPlayer>::Retain(FindPlayer(kToHost));
+    m_localPlayer = NodRef<CNodDPPlayer>::Retain(FindPlayer(m_localPlayerId));
+    SetChatHook([](const std::string&, const std::string&, int) {});
+  }
+  void Receive(std::span<std::uint8_t> bytes, std::uint32_t from, Route route) {
+    DispatchPacket(bytes, from, route, AddressOf(from));
+  }
+  void Leave(std::uint32_t player) { RemovePlayer(player); }
+  StreamReassembly& Stream() { return m_stream; }
 };
 
 // Runs `step` and checks `done` until it holds or the deadline passes.

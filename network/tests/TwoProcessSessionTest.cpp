@@ -1,4 +1,5 @@
-// Two programs on 127.0.0.1: the peer program hosts, this test joins; a third program forges.
+// Two programs on 127.0.0.1: the peer program hosts, this test joins; a third program forges,
+// from outside the session or as a player that joined it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +11,7 @@
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "network/tests/NetworkTestSupport.h"
+#include "platform/dplay/Session.h"
 #include "platform/log/Log.h"
 #include "platform/os/Process.h"
 
@@ -50,6 +52,10 @@ class TwoProcessSessionTest : public ::testing::Test {
     NetSelectProvider(client.GetSelectedProvider());
   }
   void TearDown() override {
+    if (m_member > 0) {
+      ::kill(m_member, SIGTERM);
+      EXPECT_EQ(platform::os::WaitForProcess(m_member), 0) << "the joined rogue ends cleanly";
+    }
     if (m_host > 0) {
       ::kill(m_host, SIGTERM);
       EXPECT_EQ(platform::os::WaitForProcess(m_host), 0) << "the host ends cleanly";
@@ -58,23 +64,31 @@ class TwoProcessSessionTest : public ::testing::Test {
     std::filesystem::remove_all(m_folder);
   }
 
-  // The lines the host has ended so far (one it is still writing is left for the next look).
-  std::vector<std::string> HostLines() const {
-    std::ifstream in(m_output);
+  // The lines a peer program has ended so far in its output (one it is still writing is left for
+  // the next look).
+  static std::vector<std::string> Lines(const std::string& output) {
+    std::ifstream in(output);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
     return lines;
   }
+  // The lines that start with `prefix`.
+  static std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(output)) {
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+  }
+  std::vector<std::string> HostLines() const { return Lines(m_output); }
   bool HostSaid(const std::string& line) const {
     const auto lines = HostLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // The host's first line that starts with `prefix`, or an empty text.
   std::string HostLineStartingWith(const std::string& prefix) const {
-    for (const std::string& line : HostLines()) {
-      if (line.rfind(prefix, 0) == 0) return line;
-    }
-    return {};
+    const auto found = LinesStartingWith(m_output, prefix);
+    return found.empty() ? std::string() : found.front();
   }
   // Keeps the client's frames going while the host's output is awaited.
   bool WaitForHostLine(const std::string& line) {
@@ -105,11 +119,38 @@ class TwoProcessSessionTest : public ::testing::Test {
     client.Send(CDPlayEngine::kToAll, std::move(packet));
   }
 
+  // What the client knows of the session.
+  struct Snapshot {
+    // Id, datagram address, name and lobby id of each player.
+    std::vector<std::tuple<std::uint32_t, std::string, std::string, std::int32_t>> players;
+    std::uint32_t host;
+    SessionRole role;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot ClientSnapshot() const {
+    Snapshot s{{}, client.GetHostPlayer() ? client.GetHostPlayer()->playerId : 0, client.GetSessionRole()};
+    for (const auto& p : client.GetPlayers())
+      s.players.emplace_back(p->playerId, p->address.ToString(), p->name, p->lobbyId);
+    return s;
+  }
+  // The client joins once the host's race is loaded, and registers an object that is told of
+  // players under id 0; its id.
+  std::uint32_t JoinLoadedRace(CNod& object) {
+    RaceLoaded();
+    SessionNames();
+    if (NetOpenSession(2, 0, 0, 0, 0) != 2) return 0;
+    const std::uint32_t me = client.GetLocalPlayerId();
+    if (!WaitForHostLine("event " + std::to_string(me) + " 0")) return 0;
+    client.RegisterNetObject(&object, CDPlayEngine::kFlagTellPlayers, 0);
+    return me;
+  }
+
   std::uint16_t m_sessionPort = 0;
   std::uint16_t m_sidePort = 0;
   std::filesystem::path m_folder;
   std::string m_output;
   pid_t m_host = -1;
+  pid_t m_member = -1;
   std::mutex m_logMutex;
   std::vector<std::string> m_log;
   CDPlayQRNEngine client;
@@ -145,28 +186,13 @@ TEST_F(TwoProcessSessionTest, AClientFindsJoinsWaitsForTheRaceAndReachesTheHosts
 }
 
 TEST_F(TwoProcessSessionTest, ForgedPacketsChangeNothingAndTheNextValidPacketStillArrives) {
-  RaceLoaded();
-  SessionNames();
-  ASSERT_EQ(NetOpenSession(2, 0, 0, 0, 0), 2);
-  const std::uint32_t me = client.GetLocalPlayerId();
-  ASSERT_TRUE(WaitForHostLine("event " + std::to_string(me) + " 0"));
   auto object = NodRef<RecordingObject>::Adopt(new RecordingObject());
-  client.RegisterNetObject(object.Get(), CDPlayEngine::kFlagTellPlayers, 0);
+  const std::uint32_t me = JoinLoadedRace(*object);
+  ASSERT_NE(me, 0u);
   SendFromObject(*object, {1});
   ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return object->received.size() == 1; }));
 
-  struct Snapshot {
-    std::vector<std::pair<std::uint32_t, std::string>> players;
-    std::uint32_t host;
-    SessionRole role;
-    bool operator==(const Snapshot&) const = default;
-  };
-  const auto snapshot = [this] {
-    Snapshot s{{}, client.GetHostPlayer() ? client.GetHostPlayer()->playerId : 0, client.GetSessionRole()};
-    for (const auto& p : client.GetPlayers()) s.players.emplace_back(p->playerId, p->address.ToString());
-    return s;
-  };
-  const Snapshot before = snapshot();
+  const Snapshot before = ClientSnapshot();
   const std::string hostBefore = LastHostState();
   ASSERT_EQ(before.players.size(), 2u);
 
@@ -180,21 +206,103 @@ TEST_F(TwoProcessSessionTest, ForgedPacketsChangeNothingAndTheNextValidPacketSti
   SendFromObject(*object, {2});
   ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return object->received.size() == 2; }));
 
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(ClientSnapshot(), before);
   EXPECT_EQ(client.GetNetObject(0), object.Get());
   EXPECT_TRUE(object->events.empty()) << "no forged player left or lost link";
   for (const auto& received : object->received) EXPECT_EQ(received.from, 1u);
   EXPECT_EQ(object->received[1].payload, std::vector<std::uint8_t>{2});
   EXPECT_EQ(LastHostState(), hostBefore);
-  std::vector<std::string> hostEvents;
-  std::vector<std::string> hostObjects;
-  for (const std::string& line : HostLines()) {
-    if (line.rfind("event", 0) == 0) hostEvents.push_back(line);
-    if (line.rfind("object", 0) == 0) hostObjects.push_back(line);
+  EXPECT_EQ(LinesStartingWith(m_output, "event"), std::vector<std::string>{"event " + std::to_string(me) + " 0"});
+  EXPECT_EQ(
+      LinesStartingWith(m_output, "object"),
+      (std::vector<std::string>{"object " + std::to_string(me) + " 7 01", "object " + std::to_string(me) + " 7 02"}));
+}
+
+// A third program joins the session as a player of its own and, from there, claims to be the
+// host and speaks for the others: neither game changes what it knows, and neither waits.
+TEST_F(TwoProcessSessionTest, AJoinedPlayerCannotSpeakForTheHostOrForOthers) {
+  std::vector<std::pair<std::string, std::string>> chats;
+  client.SetChatHook(
+      [&chats](const std::string& name, const std::string& text, int) { chats.emplace_back(name, text); });
+  auto object = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  const std::uint32_t me = JoinLoadedRace(*object);
+  ASSERT_NE(me, 0u);
+
+  const std::string memberOutput = (m_folder / "member.txt").string();
+  const auto member =
+      platform::os::LaunchProcess({QUARNEL_NETWORK_PEER,
+                                   {"member", memberOutput, std::to_string(m_sessionPort), std::to_string(m_sidePort),
+                                    std::to_string(client.GetLocalPlayer()->address.port), std::to_string(me)},
+                                   {},
+                                   {}});
+  ASSERT_TRUE(member);
+  m_member = *member;
+  std::uint32_t eve = 0;
+  ASSERT_TRUE(RunUntil([this] { client.Run(); },
+                       [&] {
+                         const auto joined = LinesStartingWith(memberOutput, "joined ");
+                         if (!joined.empty()) eve = static_cast<std::uint32_t>(std::stoul(joined.front().substr(7)));
+                         return eve != 0;
+                       },
+                       kProgramStartDeadline));
+  // Its own player info and join done: both games know where its datagrams come from.
+  ASSERT_TRUE(WaitForHostLine("event " + std::to_string(eve) + " 0"));
+  ASSERT_TRUE(RunUntil([this] { client.Run(); },
+                       [&] { return client.FindPlayer(eve) != nullptr && client.FindPlayer(eve)->HasAddress(); }));
+  ASSERT_EQ(client.GetPlayerCount(), 3);
+  const Snapshot before = ClientSnapshot();
+  const std::string hostBefore = LastHostState();
+  const auto hostEventsBefore = LinesStartingWith(m_output, "event");
+
+  std::ofstream(memberOutput + ".go") << "go";
+  const std::vector<std::pair<std::string, std::string>> markers = {{"Eve", "done"}, {"Eve", "udp-done"}};
+  auto longestFrame = std::chrono::steady_clock::duration::zero();
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        const auto start = std::chrono::steady_clock::now();
+        client.Run();
+        longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - start);
+      },
+      [&] { return chats.size() >= markers.size() && HostSaid("chat Eve done") && HostSaid("chat Eve udp-done"); }))
+      << "what the member sent after its forgeries reaches both games";
+
+  std::sort(chats.begin(), chats.end());  // the two roads keep no order between them
+  EXPECT_EQ(chats, markers);
+  EXPECT_EQ(ClientSnapshot(), before);
+  EXPECT_EQ(client.GetNetObject(0), object.Get());
+  EXPECT_TRUE(object->events.empty());
+  EXPECT_EQ(LastHostState(), hostBefore);
+  EXPECT_EQ(LinesStartingWith(m_output, "event"), hostEventsBefore);
+  EXPECT_TRUE(LinesStartingWith(m_output, "object").empty());
+  // A join deferred makes its receiver wait a whole second before it asks again.
+  EXPECT_LT(longestFrame, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(Logged("deferred the join"));
+  for (const std::string& line : LinesStartingWith(m_output, "log network:")) {
+    EXPECT_EQ(line.find("deferred the join"), std::string::npos) << line;
+    EXPECT_EQ(line.find("session is full"), std::string::npos) << line;
   }
-  EXPECT_EQ(hostEvents, std::vector<std::string>{"event " + std::to_string(me) + " 0"});
-  EXPECT_EQ(hostObjects, (std::vector<std::string>{"object " + std::to_string(me) + " 7 01",
-                                                   "object " + std::to_string(me) + " 7 02"}));
+}
+
+// The host vanishes without a word: its channel times out and the client sees it gone.
+TEST_F(TwoProcessSessionTest, AHostKilledOutrightIsSeenGoneWithinThePeerTimeOut) {
+  auto told = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  auto quiet = NodRef<RecordingObject>::Adopt(new RecordingObject());
+  ASSERT_NE(JoinLoadedRace(*told), 0u);
+  client.RegisterNetObject(quiet.Get(), 0, 1);
+  ASSERT_EQ(client.GetPlayerCount(), 2);
+
+  ASSERT_EQ(::kill(m_host, SIGKILL), 0);
+  EXPECT_EQ(platform::os::WaitForProcess(m_host), 128 + SIGKILL);
+  m_host = -1;
+  const auto deadline =
+      std::chrono::milliseconds(platform::dplay::Session::kPeerTimeoutMaximumMs) + test_support::kGenerousDeadline / 3;
+  ASSERT_TRUE(RunUntil([this] { client.Run(); }, [&] { return !told->events.empty(); }, deadline));
+  EXPECT_EQ(told->events, (std::vector<std::pair<std::uint32_t, int>>{{1, CDPlayEngine::kEventLinkLost}}));
+  EXPECT_TRUE(quiet->events.empty()) << "only objects that asked are told";
+  EXPECT_EQ(client.GetHostPlayer(), nullptr);
+  EXPECT_EQ(client.FindPlayer(1), nullptr);
+  EXPECT_EQ(client.GetPlayerCount(), 1);
+  EXPECT_TRUE(Logged("network: the host left the session"));
 }
 
 }  // namespace

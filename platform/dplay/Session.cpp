@@ -110,6 +110,7 @@ int SessionCore::Intercept(ENetHost* host, ENetEvent*) {
 void SessionCore::HandleEventLocked(const ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
+      SetPeerTimeout(event.peer);
       if (!m_isHost) m_connected = true;
       break;
     case ENET_EVENT_TYPE_RECEIVE: {
@@ -141,6 +142,11 @@ void SessionCore::SendLocked(ENetPeer* peer, const wire::Message& message) {
   ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE);
   if (packet != nullptr && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
   enet_host_flush(m_host);
+}
+
+void SessionCore::SetPeerTimeout(ENetPeer* peer) {
+  // 0 keeps the transport's own limit of unanswered resends.
+  enet_peer_timeout(peer, 0, Session::kPeerTimeoutMinimumMs, Session::kPeerTimeoutMaximumMs);
 }
 
 PlayerRecord* SessionCore::FindLocked(PlayerId id) {

@@ -34,6 +34,10 @@ class Session {
 
   // How long a joining client waits for the host's answers.
   static constexpr int kAnswerTimeoutMs = 5000;
+  // A channel whose other end stops answering counts as lost after at least the minimum and at
+  // most the maximum (ms): a host that vanishes without a word is seen within that time.
+  static constexpr int kPeerTimeoutMinimumMs = 5000;
+  static constexpr int kPeerTimeoutMaximumMs = 10000;
 
   explicit Session(TransportSettings settings);
   ~Session();

@@ -8,16 +8,14 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/lz/LzExpand.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-std::filesystem::path Scratch() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-lzfuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+// The process's scratch folder, made at the first input and removed when the process ends.
+const std::filesystem::path& Scratch() {
+  static const test_support::TempFolder folder;
+  return folder.Path();
 }
 
 bool IsSzdd(const uint8_t* data, size_t size) {

@@ -133,13 +133,17 @@ void AppendValues(const RegistryTree::Key& key, std::string* out) {
   for (const auto& [name, value] : key.values) AppendValue(name, value, out);
 }
 
+// A key that holds no value but has subkeys gets no line: the reader makes it for the first of
+// them, and every key line would otherwise repeat its whole path above it.
 void AppendKeys(const RegistryTree::Key& key, std::string* escapedPath, std::string* out) {
   for (const auto& [name, subkey] : key.subkeys) {
     const size_t mark = escapedPath->size();
     if (!escapedPath->empty()) escapedPath->push_back('\\');
     AppendEscaped(name, escapedPath);
-    out->append("key ").append(*escapedPath).push_back('\n');
-    AppendValues(*subkey, out);
+    if (!subkey->values.empty() || subkey->subkeys.empty()) {
+      out->append("key ").append(*escapedPath).push_back('\n');
+      AppendValues(*subkey, out);
+    }
     AppendKeys(*subkey, escapedPath, out);
     escapedPath->resize(mark);
   }
@@ -152,11 +156,12 @@ bool Fail(ParseError* error, size_t line, std::string reason) {
 
 }  // namespace
 
-bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* error) {
+bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* error, SkippedKeys* skipped) {
   const std::vector<std::string> lines = fs::SplitTextLines(text);
   if (lines.empty() || lines[0] != kHeader) return Fail(error, 1, "not a registry file of version 1");
   std::string keyPath;
   std::string name;
+  bool skipping = false;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const size_t lineNumber = i + 1;
@@ -164,13 +169,19 @@ bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* er
     const std::vector<std::string_view> fields = SplitFields(line);
     if (fields[0] == "key") {
       if (fields.size() != 2 || !ParseKeyPath(fields[1], &keyPath)) return Fail(error, lineNumber, "bad key line");
-      if (tree->CreateKey(keyPath) != Status::Ok) return Fail(error, lineNumber, "bad key path");
+      // A well-formed path the tree refuses is too deep or has too long a name: that key and its
+      // values are left out, the rest of the root is kept.
+      skipping = tree->CreateKey(keyPath) != Status::Ok;
+      if (skipping && skipped) {
+        if (skipped->count == 0) skipped->firstLine = lineNumber;
+        ++skipped->count;
+      }
       continue;
     }
     Value value;
     if (fields.size() != 3 || !Unescape(fields[1], &name) || !ParseValue(fields[0], fields[2], &value))
       return Fail(error, lineNumber, "bad value line");
-    tree->SetValue(keyPath, name, std::move(value));
+    if (!skipping) tree->SetValue(keyPath, name, std::move(value));
   }
   return true;
 }

@@ -25,12 +25,22 @@ struct ParseError {
   std::string reason;
 };
 
-// Reads a root's text into `tree` (which must be empty). false, with `error` filled when given,
-// for anything that is not exactly the format above; `tree` then holds what came before.
-bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* error = nullptr);
+// The key lines a read left out, with the values under them.
+struct SkippedKeys {
+  size_t count = 0;
+  size_t firstLine = 0;  // 1-based, when count > 0
+};
 
-// Writes a tree in the format above: keys depth first in their listing order, every key with a
-// line of its own (so empty keys survive), LF line ends.
+// Reads a root's text into `tree` (which must be empty). false, with `error` filled when given,
+// for anything that is not exactly the format above; `tree` then holds what came before. A key
+// line whose path the tree refuses (a name over 255 bytes, a path over 512 names) is no error:
+// that key and its values are skipped and counted in `skipped` when given.
+bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* error = nullptr,
+                       SkippedKeys* skipped = nullptr);
+
+// Writes a tree in the format above: keys depth first in their listing order, a line for every
+// key that holds values or has no subkeys (so empty keys survive; the keys between are implied),
+// LF line ends.
 std::string FormatRegistryText(const RegistryTree& tree);
 
 }  // namespace platform::registry

@@ -47,11 +47,15 @@ Status RegistryStore::Load(Root root, RegistryTree* tree, std::string* text) con
   }
   const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   ParseError error;
-  if (!ParseRegistryText(content, tree, &error)) {
+  SkippedKeys skipped;
+  if (!ParseRegistryText(content, tree, &error, &skipped)) {
     platform::Log("registry", "%s line %zu: %s; the file is left as it is", file.c_str(), error.line,
                   error.reason.c_str());
     return Status::Corrupt;
   }
+  if (skipped.count > 0)
+    platform::Log("registry", "%s: %zu key(s) from line %zu on skipped: a name over 255 bytes or a path over 512 names",
+                  file.c_str(), skipped.count, skipped.firstLine);
   if (text) *text = content;
   return Status::Ok;
 }

@@ -9,6 +9,8 @@ namespace {
 
 // Deeper paths are refused, which also bounds the recursion of whoever walks the tree.
 constexpr size_t kMaxDepth = 512;
+// Longer key names are refused, as the registry refuses them; with the depth this bounds a path.
+constexpr size_t kMaxNameBytes = 255;
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -28,7 +30,7 @@ bool RegistryTree::SplitPath(std::string_view path, std::vector<std::string_view
   for (;;) {
     const size_t end = path.find('\\', start);
     const std::string_view name = path.substr(start, end == std::string_view::npos ? end : end - start);
-    if (name.empty() || names->size() == kMaxDepth) return false;
+    if (name.empty() || name.size() > kMaxNameBytes || names->size() == kMaxDepth) return false;
     names->push_back(name);
     if (end == std::string_view::npos) return true;
     start = end + 1;

@@ -18,9 +18,9 @@ struct NoCaseLess {
 };
 
 // RegistryTree holds one root. Key paths are names separated by '\' ("Software\QRN\Modules"),
-// "" naming the root itself; one trailing '\' is allowed, at most 512 names deep. Names keep the
-// case they were created with and are found in any case. Subkeys and values are listed in that
-// case-blind order.
+// "" naming the root itself; one trailing '\' is allowed, at most 512 names of at most 255 bytes
+// each. Names keep the case they were created with and are found in any case. Subkeys and values
+// are listed in that case-blind order.
 class RegistryTree {
  public:
   struct Key {

@@ -14,8 +14,8 @@ enum class Status {
   NotFound,     // the key or value does not exist
   MoreData,     // the value is larger than the caller's limit
   HasSubkeys,   // DeleteKey on a key that still has subkeys
-  InvalidName,  // an empty path component, a leading '\', a path over 512 names, or the root
-                // where a key is needed
+  InvalidName,  // an empty path component, a leading '\', a name over 255 bytes, a path over 512
+                // names, or the root where a key is needed
   Corrupt,      // the root's file cannot be parsed; nothing is written over it
   IoError,      // the root's file cannot be read or written
 };

@@ -6,6 +6,7 @@
 
 #include "platform/fs/Fs.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -203,6 +204,22 @@ TEST_F(RegistryStoreTest, CorruptFileIsReportedAndNeverOverwritten) {
   EXPECT_EQ(m_store.CreateKey(Root::Machine, "Software\\New"), Status::Corrupt);
   EXPECT_EQ(ReadFile(Root::Machine), garbage);
   EXPECT_EQ(m_store.CreateKey(Root::User, "Software\\New"), Status::Ok) << "the other root is unaffected";
+}
+
+TEST_F(RegistryStoreTest, AKeyPastTheBoundsIsSkippedWithOneLogLineAndTheRestKept) {
+  stdfs::create_directories(m_temp / "registry");
+  const std::string longName(300, 'x');
+  std::ofstream(m_temp / "registry/machine.reg", std::ios::binary)
+      << "quarnel-registry 1\nkey Software\\" << longName << "\nstring lost 1\nkey Software\\QRN\nstring kept 2\n";
+  {
+    test_support::LogCapture log;
+    EXPECT_EQ(m_store.Query(Root::Machine, "Software\\QRN", "kept", kAnySize).status, Status::Ok);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("skipped"), std::string::npos) << log.lines[0];
+  }
+  // The next write keeps every other key and drops the one that was skipped.
+  EXPECT_EQ(m_store.CreateKey(Root::Machine, "Software\\New"), Status::Ok);
+  EXPECT_EQ(ReadFile(Root::Machine), "quarnel-registry 1\nkey Software\\New\nkey Software\\QRN\nstring kept 2\n");
 }
 
 TEST_F(RegistryStoreTest, UnusableFolderGivesIoError) {

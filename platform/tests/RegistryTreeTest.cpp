@@ -59,6 +59,8 @@ TEST(RegistryTreeTest, ErrorsOfEachOperation) {
   std::string deep;
   for (int i = 0; i < 513; ++i) deep += "k\\";
   EXPECT_EQ(tree.CreateKey(deep + "k"), Status::InvalidName);
+  EXPECT_EQ(tree.CreateKey("A\\" + std::string(256, 'n')), Status::InvalidName);
+  EXPECT_EQ(tree.CreateKey("A\\" + std::string(255, 'n')), Status::Ok);
   std::vector<std::string> names{"stale"};
   EXPECT_EQ(tree.ListSubkeys("Missing", &names), Status::NotFound);
   EXPECT_TRUE(names.empty());
@@ -178,6 +180,56 @@ TEST(RegistryFileTest, MalformedLinesAreRefusedWithTheirLine) {
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_FALSE(error.reason.empty());
   }
+}
+
+TEST(RegistryFileTest, KeyLinesPastTheBoundsAreSkippedWithTheirValuesAndTheRestKept) {
+  std::string deep = "D";
+  for (int i = 0; i < 512; ++i) deep += "\\d";
+  const std::string tooLong = "Software\\" + std::string(256, 'n');
+  for (const std::string& refused : {tooLong, deep}) {
+    SCOPED_TRACE(refused.size());
+    const std::string text = "quarnel-registry 1\nkey Software\\Kept\nstring before 1\nkey " + refused +
+                             "\nstring lost 2\ndword lost2 00000003\nkey Software\\After\nstring after 4\n";
+    RegistryTree tree;
+    platform::registry::SkippedKeys skipped;
+    ASSERT_TRUE(platform::registry::ParseRegistryText(text, &tree, nullptr, &skipped));
+    EXPECT_EQ(skipped.count, 1u);
+    EXPECT_EQ(skipped.firstLine, 4u);
+    Value value;
+    EXPECT_EQ(tree.GetValue("Software\\Kept", "before", &value), Status::Ok);
+    EXPECT_EQ(tree.GetValue("Software\\After", "after", &value), Status::Ok);
+    EXPECT_EQ(tree.GetValue("Software\\Kept", "lost", &value), Status::NotFound) << "no value goes astray";
+    std::vector<std::string> names;
+    ASSERT_EQ(tree.ListSubkeys("Software", &names), Status::Ok);
+    EXPECT_EQ(names, (std::vector<std::string>{"After", "Kept"}));
+    EXPECT_FALSE(tree.KeyExists("D"));
+  }
+}
+
+TEST(RegistryFileTest, OnlyKeysWithValuesOrWithoutSubkeysGetALineSoADeepChainStaysSmall) {
+  RegistryTree tree;
+  std::string path = "Software\\Valued";
+  tree.CreateKey(path + "\\Below\\Leaf");
+  tree.SetValue(path, "v", Value::Dword(1));
+  tree.CreateKey("Software\\Empty");
+  std::string chain = "Chain";
+  for (int i = 1; i < 512; ++i) chain += "\\" + std::string(255, static_cast<char>('a' + i % 26));
+  ASSERT_EQ(tree.CreateKey(chain), Status::Ok);
+  tree.SetValue(chain, "end", Value::String("x"));
+
+  const std::string text = platform::registry::FormatRegistryText(tree);
+  // The chain's path is written once, not once per key along it.
+  EXPECT_LT(text.size(), 2 * chain.size());
+  size_t keyLines = 0;
+  for (size_t at = text.find("\nkey "); at != std::string::npos; at = text.find("\nkey ", at + 1)) ++keyLines;
+  EXPECT_EQ(keyLines, 4u) << "the chain's end, Empty, Valued and Leaf";
+  RegistryTree back;
+  ASSERT_TRUE(platform::registry::ParseRegistryText(text, &back));
+  EXPECT_EQ(platform::registry::FormatRegistryText(back), text);
+  EXPECT_TRUE(back.KeyExists("Software\\Valued\\Below"));
+  EXPECT_TRUE(back.KeyExists("Software\\Empty"));
+  Value value;
+  EXPECT_EQ(back.GetValue(chain, "end", &value), Status::Ok);
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 
 #include "platform/log/Log.h"
 #include "platform/window/VideoBackend.h"
+#include "platform/window/detail/WrapText.h"
 
 namespace platform {
 
 namespace {
+
+// The toolkit sizes its box to the longest line and never wraps: lines are kept to this many
+// characters, which the box's font draws well inside the narrowest screen of the time.
+constexpr size_t kBoxColumns = 72;
 
 Uint32 FlagsOf(MessageIcon icon) {
   switch (icon) {
@@ -58,7 +63,8 @@ MessageAnswer AskMessageBox(const std::string& caption, const std::string& text,
   Log("window", "%s: %s", caption.c_str(), text.c_str());
   if (SelectedVideoBackend() == VideoBackend::Offscreen) return Refusal(buttons);
   const std::vector<SDL_MessageBoxButtonData> shown = ButtonsOf(buttons);
-  const SDL_MessageBoxData box{FlagsOf(icon), nullptr, caption.c_str(), text.c_str(), static_cast<int>(shown.size()),
+  const std::string wrapped = detail::WrapText(text, kBoxColumns);
+  const SDL_MessageBoxData box{FlagsOf(icon), nullptr, caption.c_str(), wrapped.c_str(), static_cast<int>(shown.size()),
                                shown.data(),  nullptr};
   int pressed = -1;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) {

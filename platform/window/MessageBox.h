@@ -6,7 +6,8 @@
 namespace platform {
 
 // Shows `text` under `caption` with one OK button and waits for it. The text is always written
-// to stderr first; with off-screen video, or when no box can be shown, that log line is all.
+// to stderr first; with off-screen video, or when no box can be shown, that log line is all. Long
+// lines are broken, so the box fits the screen.
 void ShowMessageBox(const std::string& caption, const std::string& text);
 
 // The buttons of a question box, the sign beside its text and the user's answer.

@@ -1,6 +1,6 @@
 // The race session's set-up and load: the site name, the players a race mode allows, composites
 // loaded with their site base open (refused outside the game folder, localised in a time trial),
-// the race clock with the behaviours' snapshots, reset and clear.
+// the race clock with the behaviours' snapshots and the referee, reset and clear.
 #include "race/CPartie.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include "network/CDPlayQRNEngine.h"
 #include "race/RaceArchiveLink.h"
 #include "race/RacePublic.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "tests/support/BehaviourFixture.h"
-#include "tests/support/RacePlayDouble.h"
 
 namespace {
 
@@ -37,17 +37,33 @@ class RecordingArchive : public race::RaceArchiveLink {
   bool compositeFails = false;
 };
 
+// The play side, answering nothing.
+class SilentPlay : public race::RacePlayLink {
+ public:
+  CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
+  CBateau* GetPlayerBoat(CPartie&) override { return nullptr; }
+  void Tick(CPartie&) override {}
+  int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
+  void EndFlyBy(CPartie&) override {}
+  ChatLink* GetChat(CPartie&) override { return nullptr; }
+  void ReceiveChatLine(CPartie&, const std::string&, const std::string&, std::uint32_t) override {}
+  void SetIndicatorsVisible(CPartie&, bool) override {}
+  void AnimateGhostColours(CPartie&, CBateau&) override {}
+};
+
 class PartieTest : public behaviour_test::BehaviourFixture {
  protected:
   void SetUp() override {
     BehaviourFixture::SetUp();
     race::InstallArchiveLink(&archive);
     race::InstallPlayLink(&play);
+    rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
     session = NodRef<CPartie>::Adopt(new CPartie());
     session->SetClock(clock);
   }
   void TearDown() override {
     session.Reset();
+    rules.Reset();
     race::InstallPlayLink(nullptr);
     race::InstallArchiveLink(nullptr);
     BehaviourFixture::TearDown();
@@ -65,7 +81,8 @@ class PartieTest : public behaviour_test::BehaviourFixture {
   std::int64_t now = 5000;
   framework::GameClock clock{[this] { return now; }};
   RecordingArchive archive;
-  test_support::RecordingRacePlay play;
+  SilentPlay play;
+  NodRef<CISAFRuleManager> rules;
   NodRef<CPartie> session;
 
  private:
@@ -92,9 +109,10 @@ TEST_F(PartieTest, AMatchRaceAllowsTwoPlayersAndAFleetRaceEight) {
   fresh->SetRaceMode(kFleetRace);
   EXPECT_EQ(network->GetMaxPlayers(), 8);
   EXPECT_EQ(fresh->GetRaceMode(), kFleetRace);
+  EXPECT_FALSE(rules->IsMatchRace()) << "the referee follows the race mode";
   fresh->SetRaceMode(kMatchRace);
   EXPECT_EQ(network->GetMaxPlayers(), 2);
-  EXPECT_EQ(play.calls, (std::vector<std::string>{"fleet", "match"}));
+  EXPECT_TRUE(rules->IsMatchRace());
 }
 
 TEST_F(PartieTest, ACompositeLoadsWithItsSiteBaseOpenAndThePreviousBaseBackAfterwards) {
@@ -159,7 +177,7 @@ TEST_F(PartieTest, TheRaceClockRestartsNowWithTheBehavioursResetAndTheRefereeSta
   EXPECT_EQ(clock.FrameTime, 0);
   EXPECT_EQ(behaviour->resets, 1);
   EXPECT_TRUE(behaviour->IsActive());
-  EXPECT_EQ(play.calls, std::vector<std::string>{"start"});
+  EXPECT_TRUE(rules->IsStarted());
 }
 
 TEST_F(PartieTest, ResetAndClearDeactivateTheBehavioursAndKeepTheSetUp) {
@@ -175,7 +193,7 @@ TEST_F(PartieTest, ResetAndClearDeactivateTheBehavioursAndKeepTheSetUp) {
   EXPECT_EQ(session->GetCompositePath(), "Base\\Composite\\Port.qrn");
   EXPECT_EQ(session->GetRaceMode(), 1);
   EXPECT_EQ(session->GetComputerBoatCount(), 3);
-  EXPECT_EQ(play.calls.back(), "stop");
+  EXPECT_FALSE(rules->IsStarted()) << "the referee stops with a reset";
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ bool CBhvISAFRule::Resolve() { return CBhvCollision::ResolveHost(GetHost(), &m_f
 
 bool CBhvISAFRule::Start() {
   if (!CBhv::Start()) return false;
-  // SEAM(race): AddBoatCache, FindBoatCache, ResetBoatCache
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   if (GetHost() == nullptr || rules == nullptr || !Resolve()) return false;
   rules->AddBoatCache(m_boat);
@@ -41,7 +40,6 @@ bool CBhvISAFRule::Start() {
 
 bool CBhvISAFRule::Reset() {
   CBhv::Reset();
-  // SEAM(race): FindBoatCache, ResetBoatCache
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   if (GetHost() == nullptr || rules == nullptr || m_frame == nullptr || m_boat == nullptr) return false;
   if (CNod* state = rules->FindBoatCache(m_boat)) rules->ResetBoatCache(state);
@@ -49,7 +47,6 @@ bool CBhvISAFRule::Reset() {
 }
 
 int CBhvISAFRule::Process() {
-  // SEAM(race): SetBoatFrame
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   if (GetHost() == nullptr || m_frame == nullptr || m_boat == nullptr) return 0;
   CVect3 position;
@@ -64,7 +61,6 @@ int CBhvISAFRule::Process() {
 }
 
 int CBhvISAFRule::HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) {
-  // SEAM(race): AddBoatCache, RemoveBoatCache
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   if (id >= kFirstFrameMessage && id <= kLastFrameMessage && id != kUnwatchedMessage && GetHost() != nullptr &&
       rules != nullptr) {

@@ -67,7 +67,6 @@ bool IsClear(const CVect3& c, float distance) {
 
 float CParcours::ReferenceBoatLength() {
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
-  // SEAM(race): CISAFRuleManager reference boat length
   const float length = rules != nullptr ? rules->GetReferenceBoatLength() : kDefaultBoatLength;
   // A boat without a box gives 0, which would make the fleet's spacing divide by zero.
   return length > 0.0f && std::isfinite(length) ? length : kDefaultBoatLength;

@@ -9,16 +9,16 @@
 #include <limits>
 #include <vector>
 
-#include "simulation/tests/CourseTestSupport.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/CourseOnFrame.h"
 #include "tests/support/RulesDouble.h"
 
 namespace {
 
 using framework::CVect3;
-using simulation_test::CourseOnFrame;
 using simulation_test::kPi;
 using simulation_test::ScopedLink;
+using test_support::CourseOnFrame;
 
 // The wind blows from pi: head to wind is heading 0.
 constexpr float kWindDirection = kPi;

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "framework/io/StreamResultCodes.h"
-#include "simulation/tests/CourseTestSupport.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/CourseOnFrame.h"
 
 namespace {
 
 using behaviour_test::ChunkBuilder;
 using framework::CVect3;
-using simulation_test::CourseOnFrame;
+using test_support::CourseOnFrame;
 
 class CParcoursTest : public simulation_test::SimulationFixture {
  protected:

@@ -39,6 +39,7 @@
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/SimulationLinkDoubles.h"
 #include "tests/support/WaveFiles.h"
 #include "tests/support/WaveSoundEngine.h"
 
@@ -158,23 +159,9 @@ class ConstantWind {
   NodRef<CMeteoView> view = NodRef<CMeteoView>::Adopt(new CMeteoView());
 };
 
-// A race session holding one player boat, in the state the test gives it (none: no session).
-class RaceDouble : public simulation::RaceLink {
- public:
-  CBateau* GetPlayerBoat() override { return player; }
-  std::optional<SessionState> GetSessionState() override { return session; }
-  CBateau* player = nullptr;
-  std::optional<SessionState> session;
-};
-
-// The race-message overlay: the text keys posted and the boats given flags.
-class OverlayDouble : public simulation::FrontEndLink {
- public:
-  void PostBoatMessage(const char* textKey) override { messages.emplace_back(textKey); }
-  void AssignFlag(CBateau* boat) override { flagged.push_back(boat); }
-  std::vector<std::string> messages;
-  std::vector<CBateau*> flagged;
-};
+using test_support::OverlayDouble;
+using test_support::RaceDouble;
+using test_support::ScopedLink;
 
 // A boat that notes the events it sends through its network hook.
 class EventBoat : public CBateau {
@@ -204,16 +191,6 @@ class HostedSession {
 
  private:
   NodRef<CDPlayEngine> m_engine = NodRef<CDPlayEngine>::Adopt(new CDPlayEngine());
-};
-
-// Installs a link for the length of a scope.
-template <class Link>
-class ScopedLink {
- public:
-  explicit ScopedLink(Link* link) { simulation::Install<Link>(link); }
-  ~ScopedLink() { simulation::Install<Link>(nullptr); }
-  ScopedLink(const ScopedLink&) = delete;
-  ScopedLink& operator=(const ScopedLink&) = delete;
 };
 
 inline void ExpectNear(const CVect3& actual, const CVect3& expected, float tolerance = 1e-5f) {

@@ -116,6 +116,8 @@ TEST_F(SoundEngineTest, BadFilesAndMissingOutputsReportTheirCodes) {
   EXPECT_EQ(missing->Load(), 1);
   EXPECT_EQ(missing->Play(false, true), 1);
   EXPECT_EQ(m_engine->GetSoundCount(), 1);  // listed though not loaded
+  EXPECT_EQ(missing->Load(), 1);
+  EXPECT_EQ(m_engine->GetSoundCount(), 1) << "a retry lists it no second time";
   EXPECT_EQ(missing->Unload(), 1);
   EXPECT_EQ(m_engine->GetSoundCount(), 0);
   missing->Release();
@@ -271,6 +273,12 @@ class LinkDouble : public framework::NetObjectLink {
     table[id] = object;
     return id;
   }
+  // Player `refusedMaker` may make no more objects.
+  uint32_t RegisterPeerObject(CNod* object, uint32_t player, uint32_t id) override {
+    if (player == refusedMaker) return 0xFFFFFF;
+    makers[id] = player;
+    return RegisterNetObject(object, 0, id);
+  }
   void ForgetNetObject(const CNod* object) override {
     std::erase_if(table, [object](const auto& entry) { return entry.second == object; });
   }
@@ -279,6 +287,8 @@ class LinkDouble : public framework::NetObjectLink {
   // Number and class id of each engine message.
   std::vector<std::pair<uint32_t, uint32_t>> engineSent;
   std::map<uint32_t, CNod*> table;
+  std::map<uint32_t, uint32_t> makers;
+  uint32_t refusedMaker = 0;
 };
 
 class SoundNetTest : public SoundEngineTest {
@@ -392,6 +402,7 @@ TEST_F(SoundNetTest, TheEngineCreatesTheSoundOfACreateMessageOnceUnderItsId) {
   ASSERT_EQ(m_link.table.count(12), 1u);
   CNod* made = m_link.table[12];
   EXPECT_NE(dynamic_cast<CSoundObjSound*>(made), nullptr);
+  EXPECT_EQ(m_link.makers[12], 0x101u) << "counted as the sender's";
   EXPECT_EQ(m_engine->OnNetMessage(0x101, &packet), 0);
   EXPECT_EQ(m_link.table[12], made) << "an id already in use is left alone";
   for (CNetPacket other : {create(4, framework::ClassIdOf("CSoundObjSound"), 13),
@@ -399,6 +410,10 @@ TEST_F(SoundNetTest, TheEngineCreatesTheSoundOfACreateMessageOnceUnderItsId) {
     m_engine->OnNetMessage(0x101, &other);
   }
   EXPECT_EQ(m_link.table.size(), 1u) << "other messages and classes make nothing";
+  m_link.refusedMaker = 0x102;
+  CNetPacket refused = create(CSoundObjSound::kMessageCreate, framework::ClassIdOf("CSoundObjSound"), 15);
+  EXPECT_EQ(m_engine->OnNetMessage(0x102, &refused), 0);
+  EXPECT_EQ(m_link.table.count(15), 0u) << "a sender that may make no more objects gets none (nor a leak)";
 }
 
 // A peer names a file far too large to be a sound: every client refuses it by its size, without

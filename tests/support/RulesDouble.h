@@ -1,7 +1,8 @@
 // RulesDouble: test helper: the racing rules as the collision code, the rules feed and the course
 // see them, one state node per boat, recording the exit reasons and out-of-race calls it
 // receives, the keep-clear pairs the test lists and the boat frames fed, with the reference boat
-// length the test gives. Shared by the simulation tests and the generator's running-engine tests.
+// length the test gives, and the remote penalties and turns it is told of. Shared by the
+// simulation tests and the generator's running-engine tests.
 #pragma once
 
 #include <map>
@@ -35,6 +36,13 @@ class RulesDouble : public simulation::RulesLink {
   void SetExitReason(CNod* state, int reason) override { exitReasons[state] = reason; }
   void SetOutOfRace(CNod* state) override { out.insert(state); }
   float GetReferenceBoatLength() override { return boatLength; }
+  bool AddRemoteActivePenalty(CObjQRN* boat) override { return remotePenalties.push_back({boat, 1}), true; }
+  bool AddRemotePendingPenalty(CObjQRN* boat, int kind) override {
+    return remotePenalties.push_back({boat, kind}), true;
+  }
+  bool SetRemotePenaltyTurn(CObjQRN* boat, int kind, bool aborted) override {
+    return remoteTurns.push_back({boat, aborted ? -kind : kind}), true;
+  }
 
   std::map<CObjQRN*, NodRef<CNod>> states;
   std::vector<CNod*> resets;
@@ -43,6 +51,9 @@ class RulesDouble : public simulation::RulesLink {
   std::map<CNod*, int> exitReasons;
   std::set<CNod*> out;
   float boatLength = 20.0f;
+  // The remote penalties applied (boat, kind) and turns begun (boat, kind) or aborted (boat, -kind).
+  std::vector<std::pair<CObjQRN*, int>> remotePenalties;
+  std::vector<std::pair<CObjQRN*, int>> remoteTurns;
 };
 
 }  // namespace test_support

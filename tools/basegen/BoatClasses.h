@@ -12,14 +12,17 @@ class CBateau;
 namespace basegen {
 
 // A boat class: the prefix of its files, its hull length in metres, the top of its polar speeds
-// in knots, its speed inertia and turn scale (heavier boats carry their way through a tack and
-// turn on a tighter rudder), its spinnaker broach factor and its number of crew members.
+// in knots, its speed inertia (heavier boats carry their way through a tack and take longer to
+// get going), its turn scale (the larger, the wider its turning circle), its heel scale, its
+// leeway scale, its spinnaker broach factor and its number of crew members.
 struct BoatClass {
   std::string_view name;
   float length;
   float speedScale;
   float inertia;
   float turnScale;
+  float heelScale;
+  float leewayScale;
   float broachFactor;
   int crewCount;
 };
@@ -30,16 +33,17 @@ std::span<const BoatClass> BoatClasses();
 const BoatClass* FindBoatClass(std::string_view name);
 // The polar speed (knots) of the class at the true wind angle (radians, [0, 2pi], symmetric about
 // pi) and wind speed (knots), in sail configuration 1 (genoa) or 2 (spinnaker): the class's top
-// speed x (1 - e^(-wind/8)) x the configuration's shape, 0 head to wind and never negative between
-// the points. The shapes put the best upwind VMG near 43 degrees and the best downwind VMG near
-// 152 degrees.
+// speed x (1 - e^(-wind/8)) x the configuration's shape at that wind, 0 head to wind and never
+// negative between the points. The shapes put the best upwind VMG near 45 degrees in light air,
+// narrowing to 41 in a strong breeze, and the best downwind VMG near 149 degrees in light air,
+// deepening to 157; the spinnaker beats the genoa by more than a tenth from 120 degrees down.
 float PolarSpeed(const BoatClass& boatClass, int config, float angle, float wind);
 
 // A boat of the class as its files hold it, named after the class: the default tuning but for the
-// class's inertia, turn scale and broach factor and a rudder drag coefficient of 0.15 (the
-// default 0.5 costs a turning boat a tenth of its speed per second at 50 frames a second), the
-// manoeuvre table, and two polars (configurations 1 and 2) with curves at 4, 6, 8, 10, 12, 16, 20
-// and 25 kn sampled every 15 degrees from 0 to 2pi. Its VMG table is built.
+// class's inertia, turn scale, heel scale, leeway scale and broach factor and a rudder drag
+// coefficient of 0.05, the manoeuvre table, and two polars (configurations 1 and 2) with curves
+// at 4, 6, 8, 10, 12, 16, 20 and 25 kn sampled every 5 degrees from 0 to 2pi. Its VMG table is
+// built.
 NodRef<CBateau> MakeBoat(const BoatClass& boatClass);
 
 }  // namespace basegen

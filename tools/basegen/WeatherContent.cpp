@@ -18,6 +18,12 @@ constexpr char kWindViewName[] = "Meteo";
 constexpr float kWindViewSize = 4000.0f;
 constexpr float kOscillationFrequency = 0.02f;
 constexpr float kOscillationAmplitude = 0.087f;
+// One persistent shift of the default size (8 to 29 degrees), centred 2 to 4.5 minutes after the
+// start, so the first beat already rewards the boat that sails to it. Only the table's last shift
+// turns the wind, so a table of one loses nothing.
+constexpr std::uint32_t kShiftCount = 1;
+constexpr float kFirstShiftAfter = 120.0f;
+constexpr float kLastShiftAfter = 270.0f;
 
 constexpr char kGustName[] = "Risee";
 constexpr char kGustPointName[] = "Souffle";
@@ -99,7 +105,11 @@ void AddGust(CMeteoView& view, const CPrimitiveBox& box) {
 CMeteoView* AddSiteWeather(CRepere& root, std::int32_t boxId) {
   CMeteoView* wind = AddView(root, kWindViewName, CMeteoView::kKindWind, kSiteWindSpeed, kSiteWindDirection);
   wind->SetOscillation({true, kOscillationFrequency, kOscillationAmplitude});
-  wind->SetShiftSettings(CMeteoView::ShiftSettings{});
+  CMeteoView::ShiftSettings shifts;
+  shifts.maxShifts = kShiftCount;
+  shifts.minInterval = kFirstShiftAfter;
+  shifts.maxInterval = kLastShiftAfter;
+  wind->SetShiftSettings(shifts);
   AddGust(*wind, *AddDriftBox(root, boxId));
   AddView(root, kCurrentViewName, CMeteoView::kKindCurrent, kCurrentSpeed, kCurrentDirection);
   return wind;

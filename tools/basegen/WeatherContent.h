@@ -16,7 +16,8 @@ inline constexpr float kSiteWindDirection = 3.1415927f;
 
 // Builds below `root`:
 // - the wind view "Meteo" at the origin (kind 0, 4000 x 4000 m, 12 kn from π, oscillation on at
-//   0.02 rad/s and 0.087 rad, wind shifts on with the default settings);
+//   0.02 rad/s and 0.087 rad, one wind shift of the default size centred 120 to 270 s after the
+//   start);
 // - below it the gust zone "Risee" (mode 2, 400 x 400 m, 4 kn from 3.4 rad), two weather points
 //   of 8 kn near its middle, drifting in the box "Zone derive" (period 120 s, placed as if 30 s
 //   old), which lies below `root`, 2400 x 2400 m around the course;

@@ -1,9 +1,10 @@
 // The generated composites read back by the game's own scene reader, with the base that loads each
-// open: the race site's scenery, lights and rock trigger, the fly-by camera, the menu camera and
-// the sounds; and two runs of the generator write the same bytes.
+// open: the race site's scenery, lights, rock trigger, weather and its early wind shift, the
+// fly-by camera, the menu camera and the sounds; and two runs of the generator write the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,8 +31,10 @@
 #include "framework/objects/CBhv.h"
 #include "framework/objects/MessageIds.h"
 #include "framework/services/ApplicationLinks.h"
+#include "framework/time/GameClock.h"
 #include "motion/CQRNKey.h"
 #include "motion/CQRNPath.h"
+#include "platform/random/Random.h"
 #include "simulation/behaviours/CBhvAnimation.h"
 #include "simulation/behaviours/CBhvStartSound.h"
 #include "simulation/behaviours/CBhvTimer.h"
@@ -268,6 +271,37 @@ TEST_F(CompositeContentTest, TheSiteBlowsTwelveKnotsFromTheNorthWithADriftingGus
   EXPECT_EQ(current->GetKind(), CMeteoView::kKindCurrent);
   EXPECT_EQ(CMeteoView::GetCurrentView(), current);
   EXPECT_EQ(current->GetSpeed(), 0.5f);
+}
+
+TEST_F(CompositeContentTest, EveryRaceOnTheSiteSeesItsWindShiftWithinTheFirstFiveMinutes) {
+  const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+  CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
+  ASSERT_NE(top, nullptr);
+  auto* site = static_cast<CMeteoView*>(Child(*top, "Meteo")->GetAttachedObject());
+  ASSERT_NE(site, nullptr);
+  // Races of a hundred seeds: a wind view with the site's shift settings, stepped a second at a
+  // time through the first five minutes after the start, has turned by its whole shift.
+  framework::GameClock& clock = framework::TheGameClock();
+  clock.FrameTime = 1000;
+  clock.RaceStartTime = 0;
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(seed);
+    const NodRef<CMeteoView> view = NodRef<CMeteoView>::Adopt(new CMeteoView());
+    view->SetKind(CMeteoView::kKindWind);
+    view->SetShiftSettings(site->GetShiftSettings());
+    platform::SeedRandom(seed);
+    for (int second = 0; second <= 300; ++second) {
+      clock.GameTime = second * 1000;
+      view->Step();
+    }
+    ASSERT_FALSE(view->GetWindShifts().empty());
+    const float angle = view->GetWindShifts().back().angle;
+    EXPECT_GE(std::fabs(angle), 8.0f * 0.0174f - 1e-6f) << "a shift a sailor plays";
+    // The last step in the window turns it by 0.97 of the shift; after the window nothing changes.
+    EXPECT_NEAR(view->GetAccumulatedShift(), angle, 0.03f * std::fabs(angle));
+  }
+  clock.FrameTime = 0;
+  clock.GameTime = 0;
 }
 
 TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {

@@ -9,89 +9,53 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
-#include "app/CQRNArchiveMgr.h"
-#include "app/CQRNEngine.h"
 #include "engine3d/primitives/CPrimitiveBox.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "framework/nod/CNodClassRecord.h"
-#include "framework/objects/CGroupMsg.h"
 #include "framework/time/GameClock.h"
-#include "simulation/boat/CBateau.h"
 #include "simulation/behaviours/CBhvAvoid.h"
+#include "simulation/boat/CBateau.h"
 #include "simulation/boat/CBhvShipMovement.h"
 #include "simulation/collision/CCollisionDataCache.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "simulation/weather/CMeteoView.h"
 #include "simulation/weather/WeatherMath.h"
-#include "tools/basegen/BoatClasses.h"
-#include "tools/basegen/WeatherContent.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/FramePusher.h"
+#include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/WeatherContent.h"
+#include "tools/tests/ExpertBaseFixture.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
 
-namespace stdfs = std::filesystem;
 using framework::CVect3;
 
 // The id the test gives the site's drift box.
 constexpr std::int32_t kDriftBoxId = 900000;
-constexpr int kFrameMs = 20;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-class GeneratedBoatLoopTest : public ::testing::Test {
+class GeneratedBoatLoopTest : public ExpertBaseFixture {
  protected:
   void SetUp() override {
-    m_start = stdfs::current_path();
-    const stdfs::path& game = generated_boats::Game(0);
-    CreateMessageGroups();
-    stdfs::current_path(game);
-    // The game's factory: frames are the engine-side ones, which move.
-    m_engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
-    m_archive = new CQRNArchiveMgr();
-    m_archive->AddRef();
-    m_archive->OpenDefaultBase();
-    ASSERT_EQ(m_archive->OpenBaseFolder("Expert", false), 0u);
-    framework::GameClock& clock = framework::TheGameClock();
-    clock.FrameTime = kFrameMs;
-    clock.RaceStartTime = clock.GameTime = 0;
+    ExpertBaseFixture::SetUp();
+    if (HasFatalFailure()) return;
     wind = basegen::AddSiteWeather(*world, kDriftBoxId);
     simulation::SetDriftSeed(1);
   }
   void TearDown() override {
     m_composite.Release();
-    world->RemoveAllChildFrames();
-    m_hulls.clear();
-    m_archive->Release();
-    m_engine.Reset();
-    generated_boats::ClearGameState();
-    stdfs::current_path(m_start);
-  }
-  // Loads the (player's) boat object named `name` of the open base.
-  static std::uint32_t LoadBoat(CBateau& boat, const std::string& name) {
-    const std::string title = generated_boats::FirstSavedTitle("atom/ship", name);
-    return title.empty() ? 1u : boat.Load(title);
+    ExpertBaseFixture::TearDown();
   }
   // The generated "acup" boat on a frame of the world at that heading and place, its ship
   // movement active; the frame holds it.
   CBateau* Launch(float heading, const CVect3& at) {
-    auto* boat = new CBateau();
-    boat->AddRef();
-    EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
-    // The boat keeps its hull graphic's creation reference for the 3-D engine: released after it.
-    m_hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
-    EXPECT_TRUE(m_hulls.back());
-    auto* frame = new CGMRepere();
-    frame->AddRef();
-    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
-    frame->SetAttachedObject(boat);
-    world->AddChildFrame(frame);
-    frame->Release();
-    frame->SetPosition(at, framework::kWorldFrame, false);
+    CBateau* boat = LaunchBoat("acup", heading);
+    if (boat == nullptr) return nullptr;
+    boat->GetFrame()->SetPosition(at, framework::kWorldFrame, false);
     // Ship movement first, then the floating, collision, rules-feed and wake behaviours this test
     // leaves off.
     EXPECT_EQ(boat->GetBehaviourCount(), 5);
@@ -125,7 +89,7 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     auto* boat = new CBateau();
     boat->AddRef();
     EXPECT_EQ(LoadBoat(*boat, "acup"), 0u);
-    m_hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
+    hulls.push_back(NodRef<CNod>::TakeOver(boat->GetGraphic(0)));
     auto* frame = new CGMRepere();
     frame->AddRef();
     frame->SetAngles(0.0f, heading, 0.0f, -1, false);
@@ -144,27 +108,23 @@ class GeneratedBoatLoopTest : public ::testing::Test {
     return boat;
   }
 
-  NodRef<CQRNEngine> m_engine;
-  CQRNArchiveMgr* m_archive = nullptr;
-  NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
   CMeteoView* wind = nullptr;
 
  private:
-  std::vector<NodRef<CNod>> m_hulls;
-  stdfs::path m_start;
   generated_boats::PlayerComposite m_composite;
 };
 
 TEST_F(GeneratedBoatLoopTest, TheGeneratedBoatSailsAMinuteWithHelmChangesAndATack) {
   ASSERT_EQ(CMeteoView::GetWindView(), wind);
-  // Close-hauled on one tack: the step takes the wind direction as 2pi - d, so this heading puts
-  // the site's base wind 0.75 rad off the bow.
+  // Close-hauled on one tack at the polar's speed (the heavy yacht takes most of a minute to get
+  // going from less): the step takes the wind direction as 2pi - d, so this heading puts the
+  // site's base wind 0.75 rad off the bow.
   CBateau* boat = LoadPlayerComposite();
   ASSERT_NE(boat, nullptr);
   ASSERT_EQ(CBateau::GetBoatCount(), 1) << "the read attached the boat";
   CRepere* frame = CRepere::FromLink(boat->GetFrame());
   frame->SetAngles(0.0f, 0.75f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection), 0.0f, -1, true);
-  boat->SetSpeed(5.0f);
+  boat->SetSpeed(basegen::PolarSpeed(*basegen::FindBoatClass("acup"), 1, 0.75f, basegen::kSiteWindSpeed));
 
   const CVect3 start = [&] {
     CVect3 p;
@@ -272,9 +232,10 @@ TEST_F(GeneratedBoatLoopTest, TwoGeneratedBoatsOnACollisionCourseTouchAndArePush
   EXPECT_FALSE(b->IsCapsized());
 }
 
-// The nearest a frame of the world, pushed 5 m a frame along +x from 200 m before the boat and 1 m
-// to its side, comes to the boat's centre before it is 200 m past; with the avoidance behaviour
-// after the push when avoiding.
+// The nearest a frame of the world, pushed 0.85 m a frame along +x from 200 m before the boat and
+// 20 m to its side, comes to the boat's centre before it is 200 m past; with the avoidance
+// behaviour after the push when avoiding. (No obstacle pushes harder than at its radius, so a
+// frame driven hard enough to get past is bent aside by the boat's push across its path.)
 float NearestPass(CBateau* boat, NodRef<CGMRepere>& world, bool avoiding) {
   const CVect3 centre = [&] {
     CVect3 p;
@@ -283,8 +244,8 @@ float NearestPass(CBateau* boat, NodRef<CGMRepere>& world, bool avoiding) {
   }();
   auto* frame = new CGMRepere();
   world->AddChildFrame(frame);
-  frame->SetPosition(centre + CVect3(-200.0f, 0.0f, 1.0f), framework::kWorldFrame, false);
-  auto* push = behaviour_test::MadeWithReference<behaviour_test::FramePusher>(CVect3(5.0f, 0.0f, 0.0f));
+  frame->SetPosition(centre + CVect3(-200.0f, 0.0f, 20.0f), framework::kWorldFrame, false);
+  auto* push = behaviour_test::MadeWithReference<behaviour_test::FramePusher>(CVect3(0.85f, 0.0f, 0.0f));
   EXPECT_TRUE(frame->AddBehaviour(push));
   if (avoiding) {
     EXPECT_TRUE(frame->AddBehaviour(behaviour_test::MadeWithReference<CBhvAvoid>()));
@@ -292,7 +253,8 @@ float NearestPass(CBateau* boat, NodRef<CGMRepere>& world, bool avoiding) {
   frame->ActivateAllBehaviours();
   float nearest = 1e9f;
   CVect3 p;
-  for (int step = 0; step < 3000; ++step) {
+  // The avoiding frame trails its push: it may take several thousand frames to get by.
+  for (int step = 0; step < 20000; ++step) {
     frame->ProcessBehaviours();
     frame->GetPosition(&p, framework::kWorldFrame);
     if (!Finite(p)) return -1.0f;
@@ -309,7 +271,7 @@ TEST_F(GeneratedBoatLoopTest, AFramePushedStraightThroughABoatPassesItFartherOff
   CBateau* boat = Launch(0.0f, CVect3(3000.0f, 0.0f, 0.0f));
   const float straight = NearestPass(boat, world, false);
   const float avoiding = NearestPass(boat, world, true);
-  EXPECT_NEAR(straight, 1.0f, 1e-3f);
+  EXPECT_NEAR(straight, 20.0f, 1e-2f);
   EXPECT_GT(avoiding, straight + 8.0f) << "bent well clear of the boat";
 }
 

@@ -47,7 +47,7 @@ class FolderLink : public frontend::EngineLink {
   void ResetProgress() override {}
   CPartie* GetSession() override { return nullptr; }
   bool TakeEscapeConsumed() override { return false; }
-  ChampionshipLink* GetChampionship() override { return nullptr; }
+  CChampionnat* GetChampionship() override { return nullptr; }
   ContextInfoLink* GetContextInfo() override { return nullptr; }
   void RequestClose() override {}
   void SetAspectRatio(int, int) override {}

@@ -1,9 +1,12 @@
 // The game engine running on the generated folder as the program runs it: Init, Start on the
 // off-screen window, the menu, then the race load of the default site with its fly-by and sounds;
-// each frame is the engine's own (behaviours, collisions, collision sounds) on a scripted clock of
-// 20 ms frames, with the window inactive so that nothing is drawn. The fly-by camera travels its
-// path through every key; two generated boats on a collision course touch, are pushed apart and
-// play "Collision"; a generated boat hoists and lowers its spinnaker, whose cloth ends at rest.
+// each frame is the engine's own (behaviours, collisions, collision sounds, the racing rules) on a
+// scripted clock of 20 ms frames, with the window inactive so that nothing is drawn. The fly-by
+// camera travels its path through every key; two generated boats on a collision course touch,
+// are pushed apart and play "Collision"; a generated boat hoists and lowers its spinnaker, whose
+// cloth ends at rest; every racing boat of the generated composites feeds the referee and the
+// ghost does not; four generated boats moved round the fleet course start, round both marks on
+// their sides and finish in their order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,25 +24,31 @@
 #include "framework/math/CVect3.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
+#include "framework/objects/CBhv.h"
 #include "framework/time/GameClock.h"
 #include "motion/CQRNPath.h"
 #include "platform/window/Window.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/behaviours/CBhvVoile.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
 #include "simulation/collision/CCollisionDataCache.h"
 #include "simulation/collision/CCollisionManager.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
 #include "sound/CSound.h"
 #include "sound/CSoundObj.h"
 #include "tests/support/RulesDouble.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/SimulationLinkDoubles.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/GameFolder.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/GeneratedBoats.h"
+#include "tools/tests/StartedEngine.h"
 
 namespace {
 
@@ -47,8 +56,6 @@ namespace stdfs = std::filesystem;
 using framework::CVect3;
 
 constexpr int kFrameMs = 20;
-// The renderer kind of the display configuration that makes the OpenGL device.
-constexpr std::uint8_t kOpenGLConfigKind = 4;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -81,14 +88,8 @@ class RunningEngineTest : public ::testing::Test {
     framework::TheGameClock() = framework::GameClock([this] { return now; });
     m_window = platform::Window::Open("Quarnel", 320, 240);
     ASSERT_NE(m_window, nullptr);
-    engine = new CQRNEngine();
-    engine->AddRef();
-    engine->Init();
-    // Given after Init, which would otherwise play the folder's intro movie to its end.
-    engine->SetMainWindow(m_window.get());
-    ASSERT_TRUE(engine->SetRendererKind(kOpenGLConfigKind));
-    ASSERT_EQ(engine->Start(), 0);
-    engine->PrepareMenu();
+    engine = running_engine::StartEngine(*m_window);
+    ASSERT_NE(engine, nullptr);
     ASSERT_EQ(engine->LoadRace(), 0);
     // A window in the background: the frames run whole but draw nothing.
     engine->SetWindowInactive(true);
@@ -263,3 +264,144 @@ TEST_F(RunningEngineTest, AGeneratedBoatThatHoistsAndLowersItsSpinnakerEndsWithE
   run(1000);
   EXPECT_EQ(RowPlaces(spinnaker), lowered) << "at rest";
 }
+
+namespace {
+
+// Moves its boat along a route at a fixed step per frame, headed along its leg, once its frame of
+// departure has come; it runs after the boat's own behaviours, so its place is the boat's place.
+class RouteBhv : public CBhv {
+ public:
+  RouteBhv(std::vector<CVect3> route, float step, int departure)
+      : m_route(std::move(route)), m_step(step), m_departure(departure) {
+    SetAnyHost(true);
+  }
+  int Process() override {
+    auto* boat = static_cast<CBateau*>(GetHost());
+    CRepere* frame = boat->GetBoatFrame();
+    if (m_frames++ < m_departure || m_next >= m_route.size()) {
+      Put(*boat, *frame, m_next == 0 ? m_route.front() : m_route[m_next - 1], boat->GetHeading());
+      return 1;
+    }
+    const CVect3 at = WorldPosition(*frame);
+    CVect3 to = m_route[m_next] - at;
+    to.y = 0.0f;
+    const float left = std::sqrt(to.LengthSquared());
+    const float heading = left > 0.0f ? std::atan2(to.x, to.z) : boat->GetHeading();
+    if (left <= m_step) {
+      Put(*boat, *frame, m_route[m_next++], heading);
+    } else {
+      Put(*boat, *frame, at + to * (m_step / left), heading);
+    }
+    return 1;
+  }
+  bool Done() const { return m_next >= m_route.size(); }
+
+ private:
+  static void Put(CBateau& boat, CRepere& frame, CVect3 at, float heading) {
+    at.y = WorldPosition(frame).y;
+    frame.SetAngles(0.0f, heading, 0.0f, -1, true);
+    frame.SetPosition(at, framework::kWorldFrame, true);
+    boat.SetHeading(heading);
+  }
+
+  std::vector<CVect3> m_route;
+  float m_step;
+  int m_departure;
+  int m_frames = 0;
+  std::size_t m_next = 0;
+};
+
+TEST_F(RunningEngineTest, EveryRacingBoatOfTheGeneratedCompositesFeedsTheRefereeAndTheGhostDoesNot) {
+  CISAFRuleManager* rules = engine->GetRulesManager();
+  ASSERT_NE(rules, nullptr);
+  ASSERT_EQ(simulation::Find<simulation::RulesLink>(), rules);
+  float x = 3000.0f;
+  for (const std::string composite : {"acupPlayer", "acup", "acupIA", "acupGhost"}) {
+    CBateau* boat = LaunchBoat(*engine, composite, 0.0f, CVect3(x += 200.0f, 0.0f, 0.0f), boatGraphics);
+    ASSERT_NE(boat, nullptr) << composite;
+    EXPECT_EQ(rules->FindBoatCache(boat) != nullptr, composite != "acupGhost") << composite;
+  }
+  EXPECT_EQ(rules->GetCacheCount(), 3);
+}
+
+TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFinishInTheirOrder) {
+  // The race has started and its time runs with the frames (the session's own clock comes with
+  // the race session's play side).
+  test_support::RaceDouble race;
+  race.session = simulation::RaceLink::SessionState{1, 0.0f, false, true};
+  const test_support::ScopedLink<simulation::RaceLink> raceLink(&race);
+  CISAFRuleManager* rules = engine->GetRulesManager();
+  CParcours* course = CParcours::GetCurrent();
+  ASSERT_TRUE(rules != nullptr && course != nullptr && course->IsValid());
+  ASSERT_EQ(course->GetMarkCount(), 2);
+  course->SetLaps(2);
+  course->SetStartDelay(1000);
+  // Around the line: its middle, the way to the course side (u), and its western end.
+  const CVect3 end0 = course->GetStartEnd(0)->GetPosition();
+  const CVect3 end1 = course->GetStartEnd(1)->GetPosition();
+  const CVect3 line = end1 - end0;
+  CVect3 u(line.z, 0.0f, -line.x);
+  u.Normalize(1.0f);
+  const CVect3 mid = (end0 + end1) * 0.5f;
+  const CVect3 west = end0.x < end1.x ? end0 : end1;
+  const CVect3 m1 = course->GetMark(1)->GetPosition();
+  const CVect3 m2 = course->GetMark(2)->GetPosition();
+  // Both marks are left to side 1: mark 1 rounded from its east across its north side, mark 2
+  // from its west across its south side.
+  const std::vector<CVect3> roundOne{m1 + CVect3(60.0f, 0.0f, -60.0f), m1 + CVect3(60.0f, 0.0f, 60.0f),
+                                     m1 + CVect3(-60.0f, 0.0f, 60.0f), m1 + CVect3(-60.0f, 0.0f, -60.0f)};
+  const std::vector<CVect3> roundTwo{m2 + CVect3(-60.0f, 0.0f, 60.0f), m2 + CVect3(-60.0f, 0.0f, -60.0f),
+                                     m2 + CVect3(60.0f, 0.0f, -60.0f), m2 + CVect3(60.0f, 0.0f, 60.0f)};
+  constexpr int kBoats = 4;
+  constexpr int kDepartureGap = 100;
+  std::vector<CBateau*> boats;
+  std::vector<RouteBhv*> routes;
+  for (int i = 0; i < kBoats; ++i) {
+    const CVect3 lane = mid + CVect3(-45.0f + 30.0f * static_cast<float>(i), 0.0f, 0.0f);
+    std::vector<CVect3> route{lane - u * 40.0f, lane + u * 40.0f};
+    for (const auto* part : {&roundOne, &roundTwo, &roundOne}) route.insert(route.end(), part->begin(), part->end());
+    // Round the line's western end to its approach side, and across it.
+    route.insert(route.end(),
+                 {west + CVect3(-40.0f, 0.0f, 0.0f) + u * 40.0f, west + CVect3(-40.0f, 0.0f, 0.0f) - u * 40.0f,
+                  lane - u * 40.0f, lane + u * 30.0f, CVect3(300.0f, 0.0f, 300.0f + 60.0f * static_cast<float>(i))});
+    CBateau* boat = LaunchBoat(*engine, "acup", 0.0f, route.front(), boatGraphics);
+    ASSERT_NE(boat, nullptr);
+    auto* mover = new RouteBhv(route, 4.0f, 60 + kDepartureGap * i);
+    mover->AddRef();
+    ASSERT_TRUE(boat->AddBehaviour(mover));
+    boat->ActivateBehaviour(mover);
+    boats.push_back(boat);
+    routes.push_back(mover);
+  }
+  std::vector<int> starts(kBoats, 0);
+  // Each boat's marks as it rounds them: the next mark it then sails for, 0 for the finish.
+  std::vector<std::vector<int>> rounded(kBoats);
+  for (int frame = 0; frame < 6000; ++frame) {
+    race.session->elapsedRaceTime += static_cast<float>(kFrameMs);
+    Frame();
+    bool done = true;
+    for (int i = 0; i < kBoats; ++i) {
+      const CISAFDataCache* cache = rules->FindBoatCache(boats[i]);
+      ASSERT_NE(cache, nullptr);
+      starts[i] += cache->IsStartRecorded() ? 1 : 0;
+      if (cache->HasMarkChanged()) rounded[i].push_back(cache->IsFinishing() ? 0 : cache->GetNextMarkNumber());
+      done = done && routes[i]->Done();
+    }
+    if (done) break;
+  }
+  for (int i = 0; i < kBoats; ++i) {
+    SCOPED_TRACE(i);
+    const CISAFDataCache* cache = rules->FindBoatCache(boats[i]);
+    EXPECT_TRUE(routes[i]->Done());
+    EXPECT_EQ(starts[i], 1) << "one start recorded";
+    EXPECT_EQ(rounded[i], (std::vector<int>{2, 1, 0})) << "mark 1, mark 2, mark 1, then the finish";
+    EXPECT_EQ(cache->GetLapsDone(), 1);
+    EXPECT_EQ(cache->CountPenalties(), 0);
+    EXPECT_TRUE(cache->IsFinishComplete());
+    EXPECT_EQ(cache->GetFinishingRank(), i + 1);
+    EXPECT_EQ(rules->GetBoatAtRank(i + 1), boats[i]);
+    EXPECT_FALSE(boats[i]->IsCapsized());
+  }
+}
+
+}  // namespace

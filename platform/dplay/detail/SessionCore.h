@@ -99,6 +99,8 @@ class SessionCore {
 
   // Shared.
   void SendLocked(ENetPeer* peer, const wire::Message& message);
+  // The channel's time-out: Session::kPeerTimeoutMinimumMs to kPeerTimeoutMaximumMs.
+  static void SetPeerTimeout(ENetPeer* peer);
   PlayerRecord* FindLocked(PlayerId id);
   const PlayerRecord* FindLocked(PlayerId id) const;
   void PushSystemLocked(SystemMessage kind, const PlayerInfo& player);

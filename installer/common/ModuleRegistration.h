@@ -1,5 +1,6 @@
-// ModuleRegistration: undoing one module's registration, and deleting a key with everything below
-// it, as Helmkit's clean-up does.
+// ModuleRegistration: undoing the registration of one module or of every module listed under the
+// product's module key, and deleting a key with everything below it, as Helmkit's clean-up and
+// setup's uninstallation do.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +8,7 @@
 
 #include "platform/registry/RegistryStore.h"
 
-namespace installer::helmkit {
+namespace installer {
 
 // How long an unregistering program is waited for.
 inline constexpr int kUnregisterWaitMs = 10000;
@@ -19,9 +20,13 @@ inline constexpr int kUnregisterWaitMs = 10000;
 // ended in time.
 [[nodiscard]] bool UnregisterModule(const std::filesystem::path& path, int waitMs = kUnregisterWaitMs);
 
+// UnregisterModule for the "Path" of every subkey of the module key, in listing order; a module
+// that stays registered is logged.
+void UnregisterModules(platform::registry::RegistryStore& store);
+
 // Deletes the key `name` below `parent` with all its subkeys; the store's status (NotFound when
 // the key is missing).
 platform::registry::Status DeleteKeyTree(platform::registry::RegistryStore& store, platform::registry::Root root,
                                          std::string_view parent, std::string_view name);
 
-}  // namespace installer::helmkit
+}  // namespace installer

@@ -1,15 +1,18 @@
 // ModuleRegistration: the library road through the COM layer, the program road through process
 // launch.
-#include "installer/helmkit/ModuleRegistration.h"
+#include "installer/common/ModuleRegistration.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "installer/common/AsciiText.h"
+#include "installer/common/RegistryEntries.h"
 #include "platform/com/InprocLoader.h"
 #include "platform/log/Log.h"
 #include "platform/os/Process.h"
 
-namespace installer::helmkit {
+namespace installer {
 
 namespace {
 
@@ -27,13 +30,22 @@ bool UnregisterModule(const std::filesystem::path& path, int waitMs) {
   std::string error;
   const std::optional<pid_t> pid = platform::os::LaunchProcess({path.string(), {"/unregserver"}, {}, {}}, &error);
   if (!pid) {
-    platform::Log("helmkit", "%s", error.c_str());
+    platform::Log("installer", "%s", error.c_str());
     return false;
   }
   if (platform::os::WaitForProcess(*pid, waitMs)) return true;
-  platform::Log("helmkit", "%s has not ended within %d ms", path.c_str(), waitMs);
+  platform::Log("installer", "%s has not ended within %d ms", path.c_str(), waitMs);
   platform::os::ReapWhenEnded(*pid);
   return false;
+}
+
+void UnregisterModules(platform::registry::RegistryStore& store) {
+  std::vector<std::string> modules;
+  static_cast<void>(store.ListSubkeys(kMachine, kModulesKey, &modules));
+  for (const std::string& name : modules) {
+    const std::optional<std::string> path = ReadText(store, std::string(kModulesKey) + "\\" + name, "Path");
+    if (path && !UnregisterModule(*path)) platform::Log("installer", "%s is not unregistered", path->c_str());
+  }
 }
 
 platform::registry::Status DeleteKeyTree(platform::registry::RegistryStore& store, platform::registry::Root root,
@@ -41,4 +53,4 @@ platform::registry::Status DeleteKeyTree(platform::registry::RegistryStore& stor
   return store.DeleteTree(root, std::string(parent) + "\\" + std::string(name));
 }
 
-}  // namespace installer::helmkit
+}  // namespace installer

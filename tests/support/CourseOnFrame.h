@@ -1,5 +1,5 @@
-// CourseTestSupport: a course on its frame with elements on child frames, as a composite holds
-// them, for the course and placement tests.
+// CourseOnFrame: test helper: a course on its frame with elements on child frames, as a composite
+// holds them. Shared by the course, placement and racing-rules tests.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include "simulation/course/CEltParcours.h"
 #include "simulation/course/CParcours.h"
 
-namespace simulation_test {
+namespace test_support {
 
 // A course attached to its own frame (held here); elements join it as their frames are added
 // below that frame. The course frame, and with it every element frame, goes with this object.
@@ -59,4 +59,4 @@ class CourseOnFrame {
   CParcours* m_course = new CParcours();
 };
 
-}  // namespace simulation_test
+}  // namespace test_support

@@ -1,0 +1,33 @@
+// StartedEngine: the game engine started as the program starts it, in the working folder, drawing
+// into a given window, for the tests that run it frame by frame on a generated folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/CQRNEngine.h"
+#include "platform/window/Window.h"
+
+namespace running_engine {
+
+// The renderer kind of the display configuration that makes the OpenGL device.
+inline constexpr std::uint8_t kOpenGLConfigKind = 4;
+
+// Init, the window (given after Init, which would otherwise play the folder's intro movie to its
+// end), Start and the menu; one reference for the caller. Null after a reported failure.
+inline CQRNEngine* StartEngine(platform::Window& window) {
+  auto* engine = new CQRNEngine();
+  engine->AddRef();
+  engine->Init();
+  engine->SetMainWindow(&window);
+  if (!engine->SetRendererKind(kOpenGLConfigKind) || engine->Start() != 0) {
+    ADD_FAILURE() << "the engine did not start";
+    engine->Release();
+    return nullptr;
+  }
+  engine->PrepareMenu();
+  return engine;
+}
+
+}  // namespace running_engine
