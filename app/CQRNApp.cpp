@@ -93,6 +93,8 @@ bool CQRNApp::InitInstance() {
     return false;
   }
   m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
+  m_engine->GetFrontendLink().SetMessageBox(
+      [this](const std::string& caption, const std::string& text) { ShowMessage(caption, text); });
   m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
@@ -301,6 +303,7 @@ int CQRNApp::ExitInstance() {
   if (m_engine) {
     UnlinkFrame();
     m_engine->SetMessageBox(nullptr);
+    m_engine->GetFrontendLink().SetMessageBox(nullptr);
     m_engine.Reset();
   }
   m_mainWnd.reset();

@@ -2,7 +2,8 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory and the boats' installed race link.
+// framework's installed object factory, the boats' installed race link and the front end's
+// installed engine link.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "app/CCommandManager.h"
 #include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
+#include "app/FrontendEngineLink.h"
 #include "app/LinkedCameraRig.h"
 #include "app/RuleSituationTint.h"
 #include "engine3d/render/ScreenConfig.h"
@@ -262,10 +264,14 @@ class CQRNEngine : public CQRNMainEngine,
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
+  platform::Window* GetMainWindow() const { return m_mainWindow; }
   // The message box of the interactive program (the application installs it before Init, which
   // hands it to the archive manager); without one the factory's unknown-class report and a
   // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
+
+  // The engine as the front end reaches it, installed for the engine's lifetime.
+  FrontendEngineLink& GetFrontendLink() { return m_frontendLink; }
 
   // The network engine's set-up after its construction: Init, the application GUID and the side
   // channel's port.
@@ -442,6 +448,7 @@ class CQRNEngine : public CQRNMainEngine,
   platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
+  FrontendEngineLink m_frontendLink{*this};
   std::function<void(const std::string&)> m_messageBox;
   NodRef<CQRNArchiveMgr> m_archive;
   std::unique_ptr<platform::InputSource> m_inputSource;

@@ -90,7 +90,7 @@ int CQRNEngine::LoadRace() {
   ReleaseMenuScene();
   SetCurrentCameraIndex(0);
   if (RadarLink* radar = m_radar) radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
-  m_progressStart = m_progressTarget = m_progress = 0.0f;
+  ResetProgress();
   SetProgress(0.01f, 0.0f);
   session->ResetRace();
   SetProgress(0.03f, 0.0f);

@@ -114,6 +114,8 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
   float GetProgress() const override { return m_progress; }
+  // The loading progress, its start and its target back to 0.
+  void ResetProgress() { m_progressStart = m_progressTarget = m_progress = 0.0f; }
   float GetProgressStart() const override { return m_progressStart; }
   float GetProgressTarget() const override { return m_progressTarget; }
   // SEAM(frontend): the overlays in the order they were made (the list holds them), and each by

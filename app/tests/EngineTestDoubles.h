@@ -291,6 +291,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
   std::uint32_t GetMessageFlags() override { return messageFlags; }
   void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
+  void SetMessageSetting(std::uint32_t setting) override { messageSetting = setting; }
   void ShowFlags() override { Note("ShowFlags"); }
   void HideFlags() override { Note("HideFlags"); }
   void ClearFlags() override { Note("ClearFlags"); }
@@ -304,6 +305,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   }
   void ShowBoatFlag(const CNod& boat, float u, float v) override { shownFlags.push_back({&boat, u, v}); }
   std::uint32_t messageFlags = 0x55;
+  std::uint32_t messageSetting = 0;
   std::vector<ContextMessage> messages;
   // The boats with a flag sprite, and its width (a fraction of the screen width).
   std::map<const CNod*, float> flagWidths;
