@@ -75,6 +75,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   simulation::Install<simulation::PilotMakerLink>(&m_pilotMaker);
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
+  frontend::InstallEngineLink(&m_frontendLink);
   ResetState();
 }
 
@@ -95,6 +96,7 @@ CQRNEngine::~CQRNEngine() {
   if (simulation::Find<simulation::PilotMakerLink>() == &m_pilotMaker) {
     simulation::Install<simulation::PilotMakerLink>(nullptr);
   }
+  if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -390,6 +392,7 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
+  // SEAM(race): CPartie latency — 0 until the session's network commands measure it.
   return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
                       session->IsRaceStarted()};
 }
