@@ -72,8 +72,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   framework::InstallObjectFactory(&m_loaderFactory);
   race::InstallArchiveLink(this);
   simulation::Install<simulation::RaceLink>(this);
-  // SEAM(race): CIAPilot maker — the computer pilots' code installs it (simulation::PilotMakerLink);
-  // until then the computer-steered boats' AI behaviours have no pilot.
+  simulation::Install<simulation::PilotMakerLink>(&m_pilotMaker);
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
   frontend::InstallEngineLink(&m_frontendLink);
@@ -94,6 +93,9 @@ CQRNEngine::~CQRNEngine() {
   if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
   if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
+  if (simulation::Find<simulation::PilotMakerLink>() == &m_pilotMaker) {
+    simulation::Install<simulation::PilotMakerLink>(nullptr);
+  }
   if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
 }
 

@@ -34,6 +34,7 @@
 #include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
 #include "race/RaceArchiveLink.h"
+#include "race/ai/PilotMaker.h"
 #include "simulation/SimulationLinks.h"
 
 class CBateau;
@@ -448,6 +449,8 @@ class CQRNEngine : public CQRNMainEngine,
   platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
+  // Gives every computer-steered boat's AI behaviour its pilot, reading this engine's session.
+  race::PilotMaker m_pilotMaker{[this] { return GetSession(); }};
   FrontendEngineLink m_frontendLink{*this};
   std::function<void(const std::string&)> m_messageBox;
   NodRef<CQRNArchiveMgr> m_archive;

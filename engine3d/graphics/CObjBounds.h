@@ -2,6 +2,7 @@
 // ShowBoundingBox. It has no parts and draws nothing of its own.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine3d/graphics/CObjGFX.h"
@@ -23,9 +24,13 @@ class CObjBounds : public CObjGFX {
   const framework::CVect3& GetMin() const { return m_min; }
   const framework::CVect3& GetMax() const { return m_max; }
   const framework::CVect3& GetSize() const { return m_size; }
+  // The byte the computer pilots' obstacle scan sets to 1 on the box of an obstacle that moves.
+  void SetMovingFlag(std::uint8_t flag) { m_movingFlag = flag; }
+  std::uint8_t GetMovingFlag() const { return m_movingFlag; }
 
  private:
   framework::CVect3 m_min;
   framework::CVect3 m_max;
   framework::CVect3 m_size{1.0f, 1.0f, 1.0f};
+  std::uint8_t m_movingFlag = 0;
 };

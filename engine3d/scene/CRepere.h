@@ -129,6 +129,8 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   virtual void ShowBoundingBox(bool show);
   virtual void SetBoundingBoxVisible(bool visible);
   virtual bool HasBoundingBox() const;
+  // The bounding-box graphic ShowBoundingBox made (a CObjBounds); null when there is none.
+  CNod* GetBoundingBoxGraphic() const { return m_boundingBox.Get(); }
   virtual void ReleaseBoundingBox();
 
   // ActivateAllBehaviours on this frame, its attached object, then each child's sub-tree in order.

@@ -100,13 +100,13 @@ class RulesFixture : public behaviour_test::BehaviourFixture {
   }
 
   // The course: start and finish line from (-100, 0, 0) (end 1) to (100, 0, 0) (end 0), so its
-  // course side is +z; mark 1 at (0, 0, 500) and mark 2 at (0, 0, -200), both left to side 1,
-  // sailed for `laps` laps, the start signal due after `startDelay` ms of race time.
-  void MakeCourse(int laps = 2, std::int32_t startDelay = 1000) {
+  // course side is +z; mark 1 at (0, 0, mark1) (500 unless given) and mark 2 at (0, 0, -200), both
+  // left to side 1, sailed for `laps` laps, the start signal due after `startDelay` ms of race time.
+  void MakeCourse(int laps = 2, std::int32_t startDelay = 1000, float mark1 = 500.0f) {
     course = std::make_unique<test_support::CourseOnFrame>();
     course->AddLineEnd(CVect3(100.0f, 0.0f, 0.0f), 0);
     course->AddLineEnd(CVect3(-100.0f, 0.0f, 0.0f), 1);
-    course->AddMark(CVect3(0.0f, 0.0f, 500.0f), 1);
+    course->AddMark(CVect3(0.0f, 0.0f, mark1), 1);
     course->AddMark(CVect3(0.0f, 0.0f, -200.0f), 2);
     course->Course().SetLaps(laps);
     course->Course().SetStartDelay(startDelay);

@@ -5,6 +5,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/ChunkSteps.h"
+#include "platform/log/Log.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/behaviours/IAexception.h"
 #include "simulation/boat/CBateau.h"
@@ -62,7 +63,9 @@ int CBhvIA::Process() {
   try {
     m_pilot->Update();
     return 1;
-  } catch (const IAexception&) {
+  } catch (const IAexception& e) {
+    // Once per boat and text: a failure tends to repeat every frame until its cause goes.
+    platform::LogOnce("ai", "%s: %s", boat != nullptr ? boat->GetDisplayName().c_str() : "", e.what());
     return 0;
   }
 }

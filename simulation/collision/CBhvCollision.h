@@ -70,6 +70,9 @@ class CBhvCollision : public CBhvSenderMsg {
   void SetKind(std::int32_t kind) { m_kind = kind; }
   bool IsMoving() const { return m_moving != 0; }
   const framework::CVect3& GetVelocity() const { return m_velocity; }
+  // The direction of the host's last movement (unit), or its frame's forward axis when it did not
+  // move.
+  const framework::CVect3& GetDirection() const { return m_direction; }
   const framework::CVect3& GetTurnRate() const { return m_turnRate; }
   const framework::CVect3& GetPosition() const { return m_position; }
   // The collision response moved the host by `shift` (world metres) after this frame's measure; the

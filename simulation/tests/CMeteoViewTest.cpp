@@ -9,6 +9,8 @@
 #include "framework/objects/CGroupMsg.h"
 #include "platform/random/Random.h"
 #include "simulation/tests/WeatherTestSupport.h"
+#include "simulation/weather/WeatherMath.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace weather_test {
 namespace {
@@ -284,6 +286,25 @@ TEST_F(MeteoViewTest, InitGivesTheViewItsBehaviourWhoseStepAdvancesTheWind) {
   EXPECT_NE(view->GetSpeed(), before);
   EXPECT_EQ(behaviour->SaveState(), 1);
   EXPECT_EQ(behaviour->RestoreState(), 1);
+}
+
+TEST_F(MeteoViewTest, TheDriftSeedOfARaceIsTheOneTheTestSettingFixesElseItIsDrawnFromTheClock) {
+  CMeteoView* view = QuietView();
+  // A seed drawn from the clock is a value of the random stream, at most 32767: 40000 is never one.
+  struct Case {
+    const char* setting;
+    bool fixed;
+  };
+  for (const Case& c : {Case{"40000", true}, Case{"40000x", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.setting);
+    const test_support::ScopedEnv seed("QUARNEL_WEATHER_SEED", c.setting);
+    for (int race = 0; race < 2; ++race) {
+      simulation::SetDriftSeed(7);
+      view->Reset();
+      EXPECT_EQ(simulation::GetDriftSeed() == 40000u, c.fixed);
+      EXPECT_LE(simulation::GetDriftSeed(), c.fixed ? 40000u : 32767u);
+    }
+  }
 }
 
 }  // namespace

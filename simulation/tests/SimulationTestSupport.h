@@ -38,6 +38,7 @@
 #include "sound/CSoundObj.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
+#include "tests/support/PolarBuilder.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/SimulationLinkDoubles.h"
 #include "tests/support/WaveFiles.h"
@@ -296,21 +297,6 @@ class SimulationFixture : public behaviour_test::BehaviourFixture {
   std::vector<CNod*> m_held;
 };
 
-// A polar of the configuration whose curves (one per wind speed) give speed(angle, wind) at the
-// listed angles.
-template <class Speed>
-NodRef<CVPP> MakePolar(int config, const std::vector<float>& winds, const std::vector<float>& angles, Speed speed) {
-  NodRef<CVPP> polar = NodRef<CVPP>::Adopt(new CVPP());
-  polar->ClearCurves();
-  for (const float wind : winds) {
-    NodRef<CCourbeVPP> curve = NodRef<CCourbeVPP>::Adopt(new CCourbeVPP());
-    curve->ClearPoints();
-    curve->SetWindSpeed(wind);
-    for (const float angle : angles) curve->AddPoint(speed(angle, wind), angle);
-    polar->AddCurve(curve.Get());
-  }
-  polar->SetConfig(config);
-  return polar;
-}
+using test_support::MakePolar;
 
 }  // namespace simulation_test

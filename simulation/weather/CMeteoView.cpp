@@ -3,6 +3,7 @@
 #include "simulation/weather/CMeteoView.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "engine3d/scene/CRepere.h"
@@ -24,6 +25,7 @@ namespace {
 using framework::kTwoPi;
 // The noise every view seeds at construction, so every site's wind varies alike.
 constexpr int kNoiseSeed = 50;
+constexpr char kFixedSeedVariable[] = "QUARNEL_WEATHER_SEED";
 // The name a view takes at Init ("Météo" in Windows-1252).
 constexpr char kViewName[] = "M\xe9t\xe9o";
 // Reset's oscillation defaults.
@@ -50,6 +52,18 @@ CMeteoView** SlotOf(int kind) {
 }
 
 bool HasSlot(int kind) { return SlotOf(kind) != nullptr; }
+
+// A fresh drift seed for the race, drawn from the wall clock apart from the project-wide stream;
+// kFixedSeedVariable (a decimal number) fixes it instead, so that races repeat (tests, benchmarks).
+std::uint32_t RaceDriftSeed() {
+  if (const char* fixed = std::getenv(kFixedSeedVariable); fixed != nullptr && *fixed != '\0') {
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(fixed, &end, 10);
+    if (*end == '\0') return static_cast<std::uint32_t>(seed);
+  }
+  platform::RandomStream clock(static_cast<std::uint32_t>(std::time(nullptr)));
+  return static_cast<std::uint32_t>(clock.Next());
+}
 
 }  // namespace
 
@@ -99,9 +113,7 @@ bool CMeteoView::Reset() {
   m_directionNoiseTime = m_speedNoiseTime = 0.0f;
   m_mtouFlag = 0;
   m_mtouValue = 0.0f;
-  // A fresh drift seed for the race, drawn apart from the project-wide stream.
-  platform::RandomStream clock(static_cast<std::uint32_t>(std::time(nullptr)));
-  simulation::SetDriftSeed(static_cast<std::uint32_t>(clock.Next()));
+  simulation::SetDriftSeed(RaceDriftSeed());
   return true;
 }
 

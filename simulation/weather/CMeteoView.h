@@ -41,7 +41,8 @@ class CMeteoView : public CMeteoElt {
   // SetActive with the active byte as it stands; 0.
   int OnInit(const char* name, framework::FrameLink* frame) override;
   // The zone's defaults, then the current wind back to the base wind, no variation, oscillation
-  // off (1 rad/s, 0.087 rad), noise times 0; a new drift seed from the clock.
+  // off (1 rad/s, 0.087 rad), noise times 0; a new drift seed from the clock, or the one
+  // QUARNEL_WEATHER_SEED gives (decimal).
   bool Reset() override;
   // Frees the shift table.
   void Clear() override;

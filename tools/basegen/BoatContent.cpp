@@ -47,6 +47,10 @@ constexpr std::array<PostureModel, 4> kPostureModels{
 
 // --- Models ---
 
+// The hull's width as a share of its length; a quarter turn (radians).
+constexpr float kHullBeam = 0.3f;
+constexpr float kQuarterTurn = 1.5707964f;
+
 ModelPart Part(std::string name, int type, int rows, int points, float radius, float size, CVect3 colour,
                std::vector<float> profile = {}) {
   return {std::move(name), type, rows, points, radius, size, colour.x, colour.y, colour.z, std::move(profile)};
@@ -71,12 +75,16 @@ std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, c
 std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   const std::string prefix(c.name);
   std::vector<ModelPlan> models = SailModels(c, prefix + "_GV", prefix + "_genois", prefix + "_spi");
-  models.push_back({prefix + "_coque",
-                    {Part(prefix + "_coque", kProfileSheet, 8, 7, 0.3f, c.length, CVect3(245, 245, 240)),
-                     Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70)),
-                     Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205))},
-                    prefix + kHullTextureSuffix + "00",
-                    false});
+  // The hull centred on the boat's origin, bow forward, as its collision box lies; the keel hangs
+  // below its middle and the mast stands on it, so the model's box is the boat's size.
+  const float halfBeam = kHullBeam / 2.0f * c.length;
+  ModelPart hull = Part(prefix + "_coque", kProfileSheet, 8, 7, kHullBeam, c.length, CVect3(245, 245, 240));
+  hull.placement = PartPlacement{-halfBeam, 0.0f, c.length / 2.0f, 0.0f};
+  ModelPart keel = Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70));
+  keel.placement = PartPlacement{halfBeam, 0.0f, -c.length / 2.0f, -kQuarterTurn};
+  ModelPart mast = Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205));
+  mast.placement = PartPlacement{halfBeam, 0.0f, -c.length / 2.0f, kQuarterTurn};
+  models.push_back({prefix + "_coque", {hull, keel, mast}, prefix + kHullTextureSuffix + "00", false});
   return models;
 }
 

@@ -2,6 +2,7 @@
 // their model objects.
 #include "tools/basegen/ModelContent.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -64,6 +65,11 @@ CCorvanePrimitiveDesc Describe(const ModelPart& part) {
   return desc;
 }
 
+CorvanePose PoseOf(const PartPlacement& placement) {
+  const float half = placement.turnAboutX / 2.0f;
+  return {{std::cos(half), std::sin(half), 0.0f, 0.0f}, {placement.x, placement.y, placement.z}};
+}
+
 // Builds the model's objects into builder.model; 0 or the builder's result code.
 int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
   int id = 0;
@@ -78,11 +84,14 @@ int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
       object->localPose.q = {kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
       object->localPose.t = {};
     }
+    if (part.placement) object->localPose = PoseOf(*part.placement);
     const std::string name(part.name);
-    // The root keeps the primitive's own pose; the others stand on the root's tip.
+    // The root keeps its pose; the others stand where placed, else on the root's tip.
     const int result =
         id == 0 ? builder.AttachObject(name.c_str(), object.get(), -1, 0, CCorvaneModelBuilder::kAttachLocalPose)
-                : builder.AttachObject(name.c_str(), object.get(), 0, id, CCorvaneModelBuilder::kAttachAtParentTip);
+                : builder.AttachObject(name.c_str(), object.get(), 0, id,
+                                       part.placement ? CCorvaneModelBuilder::kAttachLocalPose
+                                                      : CCorvaneModelBuilder::kAttachAtParentTip);
     if (result != 0) return result;
     object.release();  // the model owns it now
     ++id;

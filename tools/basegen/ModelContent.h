@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,9 +18,19 @@ inline constexpr int kSphere = 2;
 inline constexpr int kTube = 3;
 inline constexpr int kProfileSheet = 6;
 
-// One object of a model: its primitive and colour (0 to 255), and the widths along a profile
-// sheet (none: the hull's taper). The first part is the root; the others stand on the root's tip
-// with ids 1, 2, ...
+// Where a part stands when it is not on the root's tip: its place in the root's own coordinates
+// (the root's: in the model's) and a turn about x in radians (an object along -z stands up at
+// +pi/2 and hangs down at -pi/2).
+struct PartPlacement {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  float turnAboutX = 0.0f;
+};
+
+// One object of a model: its primitive and colour (0 to 255), the widths along a profile sheet
+// (none: the hull's taper) and its placement. The first part is the root, in the primitive's own
+// pose unless placed; the others stand on the root's tip unless placed, with ids 1, 2, ...
 struct ModelPart {
   std::string name;
   int type;
@@ -29,6 +40,7 @@ struct ModelPart {
   float size;
   float red, green, blue;
   std::vector<float> profile = {};
+  std::optional<PartPlacement> placement = {};
 };
 
 // The detail of a model whose objects keep the builder's own.

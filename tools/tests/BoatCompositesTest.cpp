@@ -3,7 +3,7 @@
 // movement, floating, collision, rules feed and wake, crew, animated sails, hull box and bow foam
 // in the order the game walks them, only the player's carries the cameras, with the lowest ids of
 // the composite and linked to the boat's frame, and the computer-steered one's AI behaviour
-// carries its level's pilot tuning.
+// carries its level's pilot tuning, which a started pilot takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,8 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/NodRef.h"
 #include "framework/services/ApplicationLinks.h"
+#include "race/ai/CIAPilot.h"
+#include "race/ai/CIARegistry.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/behaviours/CBhvIA.h"
 #include "simulation/behaviours/CBhvVoile.h"
@@ -85,7 +87,8 @@ class BoatCompositesTest : public ::testing::Test {
   }
 
   // Checks the boat frame "<c>" of a read composite and what hangs below it; a computer-steered
-  // boat's AI behaviour carries the level's tuning; the ghost neither collides nor follows the rules.
+  // boat's AI behaviour carries the level's tuning and hands it to its pilot; the ghost neither
+  // collides nor follows the rules.
   static void ExpectBoat(CRepere& top, const basegen::BoatClass& c, const basegen::PilotTuning* pilot, bool ghost) {
     CRepere* frame = Child(top, std::string(c.name));
     ASSERT_NE(frame, nullptr);
@@ -103,6 +106,17 @@ class BoatCompositesTest : public ::testing::Test {
       EXPECT_EQ(ai->GetParam4(), pilot->startTiming);
       EXPECT_EQ(ai->GetParam2(), pilot->spinnakerMargin);
       EXPECT_EQ(ai->GetParam3(), 0);
+      // The game's pilot takes them in its own order when the behaviour starts, and names the boat;
+      // without a course it goes no further.
+      const auto* steering = dynamic_cast<const CIAPilot*>(ai->GetPilot());
+      ASSERT_NE(steering, nullptr);
+      EXPECT_FALSE(ai->Start());
+      EXPECT_EQ(steering->GetBoat(), boat);
+      EXPECT_EQ(steering->GetAngleMargin(), pilot->angleMargin);
+      EXPECT_EQ(steering->GetStartTiming(), pilot->startTiming);
+      EXPECT_EQ(steering->GetSpinnakerMargin(), pilot->spinnakerMargin);
+      EXPECT_EQ(steering->GetParameter4(), 0);
+      EXPECT_EQ(boat->GetDisplayName(), CIARegistry::DisplayName(steering->GetAiNumber()));
     }
     EXPECT_EQ(ChildNames(*frame),
               (std::vector<std::string>{basegen::kCrewFrame, basegen::kMainsailFrame, basegen::kGenoaFrame,

@@ -27,9 +27,8 @@
 #include "simulation/collision/CBhvISAFRule.h"
 #include "simulation/sea/CBhvAssiette.h"
 #include "simulation/sea/CBhvTraine.h"
-#include "simulation/sea/CBouee.h"
-#include "simulation/sea/CDecors.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeldGraphics.h"
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
@@ -104,22 +103,7 @@ inline std::string FirstSavedTitle(const std::filesystem::path& folder, const st
   return first;
 }
 
-// Takes over into held the creation reference of every graphics object of the objects attached in
-// the frame's tree (a game object keeps it for the 3-D engine), so that the test releases them
-// after the objects are gone. Scenery (the bow foam) and buoys (the course's marks) release their
-// own.
-inline void TakeOverGraphics(CRepere& frame, std::vector<NodRef<CNod>>& held) {
-  CObjQRN* object = frame.GetAttachedObject();
-  if (object != nullptr && dynamic_cast<CDecors*>(object) == nullptr && dynamic_cast<CBouee*>(object) == nullptr) {
-    for (int i = 0; i < object->GetGraphicCount(); ++i) held.push_back(NodRef<CNod>::TakeOver(object->GetGraphic(i)));
-  }
-  // The frame walks its children with one cursor: listed first, then visited.
-  std::vector<CRepere*> children;
-  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
-    children.push_back(child);
-  }
-  for (CRepere* child : children) TakeOverGraphics(*child, held);
-}
+using test_support::TakeOverGraphics;
 
 // Every behaviour owner's behaviours start but the boat's, of which only those of the listed
 // classes start (a boat's collision and rules feed need a race).

@@ -5,8 +5,8 @@
 // camera travels its path through every key; two generated boats on a collision course touch,
 // are pushed apart and play "Collision"; a generated boat hoists and lowers its spinnaker, whose
 // cloth ends at rest; every racing boat of the generated composites feeds the referee and the
-// ghost does not; four generated boats moved round the fleet course start, round both marks on
-// their sides and finish in their order.
+// ghost does not, each measured by its hull; four generated boats moved round the fleet course
+// start, round both marks on their sides and finish in their order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -320,6 +320,21 @@ TEST_F(RunningEngineTest, EveryRacingBoatOfTheGeneratedCompositesFeedsTheReferee
     CBateau* boat = LaunchBoat(*engine, composite, 0.0f, CVect3(x += 200.0f, 0.0f, 0.0f), boatGraphics);
     ASSERT_NE(boat, nullptr) << composite;
     EXPECT_EQ(rules->FindBoatCache(boat) != nullptr, composite != "acupGhost") << composite;
+    // Its model's box is the boat as it sails, which the rules and the pilots measure it by: the
+    // hull centred on the origin along its length, as wide as its collision box, the keel below
+    // the water and the mast standing up.
+    const float length = basegen::FindBoatClass("acup")->length;
+    CVect3 low;
+    CVect3 high;
+    ASSERT_TRUE(boat->GetBoatFrame()->GetBoundingBox(&low, &high, -1));
+    EXPECT_NEAR(low.z, -length / 2.0f, 0.01f * length);
+    EXPECT_NEAR(high.z, length / 2.0f, 0.01f * length);
+    EXPECT_NEAR(low.x + high.x, 0.0f, 0.01f * length);
+    EXPECT_LT(low.y, -0.2f * length) << "the keel";
+    EXPECT_GT(high.y, length) << "the mast";
+    const CVect3 size = boat->GetDimensions();
+    EXPECT_NEAR(size.x, length, 0.01f * length);
+    EXPECT_NEAR(size.y, 0.3f * length, 0.01f * length);
   }
   EXPECT_EQ(rules->GetCacheCount(), 3);
 }

@@ -1,0 +1,262 @@
+// CIAPilot: the sailing angles from the polars, the racing route of a leg with its tack choice,
+// laylines and mark rounding, the following of the waypoints with the helm, and the spinnaker.
+#include <algorithm>
+#include <cmath>
+
+#include "race/ai/CIAPilot.h"
+#include "race/ai/detail/PilotGeometry.h"
+#include "race/rules/CISAFDataCache.h"
+#include "simulation/behaviours/IAexception.h"
+#include "simulation/boat/CBateau.h"
+
+using framework::CVect2;
+using namespace race::detail;
+
+namespace {
+
+// Waypoints are reached within a quarter length, or within two once passed.
+constexpr float kReachedNear = 0.25f;
+constexpr float kReachedPassed = 2.0f;
+// The helm turns at most 60 degrees either way; so does a penalty turn's offset.
+constexpr float kHelmLimit = 1.0471976f;
+constexpr double kWholeDegreeSlack = 1e-4;
+// Under this speed (knots) a boat head to wind has stopped.
+constexpr float kStalledSpeed = 1.5f;
+// The working waypoint lies this many lengths ahead; other boats are looked for this long (s).
+constexpr float kWorkingLengths = 5.0f;
+constexpr float kVmgLookAhead = 8.0f;
+constexpr float kRoundingLookAhead = 6.0f;
+// Legs at least this long (m) round their mark at the full offset and only from the layline.
+constexpr float kLongLeg = 200.0f;
+// The rounding offset: per boat at the mark, this many beams, plus a few metres.
+constexpr float kBeamsPerBoat = 4.0f;
+constexpr float kRoundingMetres = 10.0f;
+// The boat keeps its tack within this many lengths of the last mark.
+constexpr float kKeepTackLengths = 2.0f;
+// Boats within 1.5 L that are inside count at a mark, while the hull is within 2 L of it.
+constexpr float kMarkZoneLengths = 2.0f;
+constexpr float kInsideLengths = 1.5f;
+// The escape of a boat blocking the rounding.
+constexpr float kRoundingEscape = 0.5f;
+constexpr float kRoundingEscapeAngle = 25.0f;
+// No cross-track distance.
+constexpr float kFarAway = 1e10f;
+// Spinnaker: prepared more than 3 L from the mark in a steady boat, lowered near it or broaching.
+constexpr float kHoistClearance = 3.0f;
+constexpr float kSteadyBroach = 0.005f;
+constexpr float kBroaching = 0.0055f;
+
+}  // namespace
+
+float CIAPilot::GetSailingAngle(int side) {
+  const float theta = Wrapped(m_boat->GetBestVmgAngle(m_windSpeed, side, m_downwindMode ? 1 : 0));
+  const float margin = static_cast<float>(m_angleMargin + 1) * kDegree;
+  return Wrapped(side == 1 ? theta - margin : theta + margin);
+}
+
+CVect2 CIAPilot::Get_VMG_vect(int side) {
+  CVect2 v = framework::DirectionFromAngle2D(Wrapped(m_windBearing.Value() - GetSailingAngle(side)));
+  if (!v.Normalize(1.0f)) throw IAexception("Cannot normalize result in Get_VMG_vect");
+  return v;
+}
+
+float CIAPilot::VmgHeading(int side) { return framework::VectorAngle2D(Get_VMG_vect(side)); }
+
+void CIAPilot::CheckWaypointReached() {
+  if (m_waypoints.empty()) return;
+  const CVect2 w = m_waypoints.back();
+  const CVect2 toW = framework::Difference2D(w, m_position);
+  const CVect2 legW = framework::Difference2D(w, m_lastReached);
+  const float c = std::sqrt(toW.SquaredLength());
+  const bool ahead = framework::Dot2D(toW, legW) >= 0.0f;
+  if ((ahead && c >= kReachedNear * m_length) || c >= kReachedPassed * m_length) return;
+  m_lastReached = w;
+  m_waypoints.pop_back();
+  if (m_waypoints.empty()) {
+    m_escapeManoeuvre = m_rounding = false;
+    m_avoidedBoat = nullptr;
+  }
+}
+
+float CIAPilot::GetRouteOffset() {
+  if (m_waypoints.empty()) {
+    m_escapeManoeuvre = false;
+    return 0.0f;
+  }
+  if (!m_penaltyTurn || m_startLinePenalty) {
+    const float bearing = framework::VectorAngle2D(framework::Difference2D(m_waypoints.back(), m_position));
+    return Wrapped(bearing - m_heading.Value());
+  }
+  return Wrapped(m_penaltyTurnSide == 2 ? -kHelmLimit : kHelmLimit);
+}
+
+float CIAPilot::CloseHauledAngle() const {
+  return FoldedToPi(m_boat->GetBestVmgAngle(m_windSpeed, 0, 0)) + static_cast<float>(m_angleMargin + 1) * kDegree;
+}
+
+bool CIAPilot::IsSailable(float heading) const {
+  return FoldedToPi(heading - m_windBearing.Value()) >= CloseHauledAngle();
+}
+
+float CIAPilot::SailableOffset(float offset) {
+  const float bearing = m_windBearing.Value();
+  const float heading = m_heading.Value();
+  const float closeHauled = CloseHauledAngle();
+  const auto closeHauledOn = [&](int side) {
+    return Wrapped(bearing + (side == 1 ? closeHauled : -closeHauled) - heading);
+  };
+  const bool penaltyTurn = m_penaltyTurn && !m_startLinePenalty;
+  const float wind = Signed(bearing - heading);
+  const int bowSide = wind < 0.0f ? 1 : 0;
+  if (std::fabs(wind) < closeHauled) {
+    // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
+    // while the boat keeps way on; a boat stopped there falls off on its bow's side.
+    if (penaltyTurn) return m_speed >= kStalledSpeed ? offset : closeHauledOn(bowSide);
+    if (m_tackingTo < 0 || m_speed < kStalledSpeed) m_tackingTo = bowSide;
+    return closeHauledOn(m_tackingTo);
+  }
+  m_tackingTo = -1;
+  const float turn = Signed(offset);
+  const bool throughTheWind = (wind > 0.0f) == (turn > 0.0f) && std::fabs(wind) < std::fabs(turn);
+  const float wanted = Signed(heading + offset - bearing);
+  const bool intoTheWind = std::fabs(wanted) < closeHauled;
+  if (!throughTheWind && !intoTheWind) return offset;
+  // Through the wind only with way on, or the boat would stop head to wind, where its rudder no
+  // longer turns it: until then it waits close-hauled on its side.
+  if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
+  if (penaltyTurn) return offset;
+  const int side = wanted < 0.0f ? 0 : 1;
+  if (side == bowSide) return closeHauledOn(side);
+  m_tackingTo = side;
+  return intoTheWind ? closeHauledOn(side) : offset;
+}
+
+void CIAPilot::SetHelm(float offset) {
+  float a = offset >= kPi ? offset - framework::kTwoPi : offset;
+  a = std::clamp(a, -kHelmLimit, kHelmLimit);
+  // An offset of whole degrees carried in a float lies a few millionths of a degree off; that
+  // must not cost the truncation a whole degree.
+  const double degrees = static_cast<double>(a) * kDegreesPerRadian;
+  int rudder = static_cast<int>(std::trunc(degrees + std::copysign(kWholeDegreeSlack, degrees)));
+  if (m_speed < 0.0f) rudder = -rudder;
+  m_boat->SetRudder(rudder, false);
+}
+
+void CIAPilot::Set_route_normale() {
+  const CVect2 leg = framework::Difference2D(m_nextPoint, m_previousPoint);
+  const float legLength = std::sqrt(leg.SquaredLength());
+  float crossTrack = kFarAway;
+  CVect2 u = leg;
+  if (u.Normalize(1.0f)) {
+    const float fromPrevious = framework::Dot2D(framework::Difference2D(m_position, m_previousPoint), u);
+    const float fromNext = framework::Dot2D(framework::Difference2D(m_position, m_nextPoint), u);
+    if ((fromPrevious < 0.0f) != (fromNext < 0.0f)) {
+      crossTrack = std::fabs(framework::Cross2D(framework::Difference2D(m_position, m_previousPoint), u));
+    }
+  }
+  const bool keepTack = legLength / 4.0f >= crossTrack || HullDistance(m_previousPoint) < kKeepTackLengths * m_length;
+  m_legTack = keepTack ? m_tack : ChooseTack();
+  SailVmg(kWorkingLengths, m_legTack);
+  CVect2 b = leg;
+  if (!b.Normalize(1.0f)) throw IAexception("Cannot normalize parcours in Set_route_normale");
+  if (m_markSide == kTargetSide) {
+    if (IsAtLayline(m_nextPoint, m_tack) && !m_finished) {
+      ClearWaypoints();
+      AddWaypoint(m_nextPoint);
+    }
+    return;
+  }
+  const float h = static_cast<float>(CountBoatsAtMark()) * m_beam * kBeamsPerBoat + kRoundingMetres;
+  const float s = m_markSide != 0 ? -1.0f : 1.0f;
+  const CVect2 p = framework::DirectionFromAngle2D(Wrapped(Signed(framework::VectorAngle2D(b)) - s * kHalfPi));
+  const bool longLeg = legLength >= kLongLeg;
+  const CVect2 approach = Along(m_nextPoint, longLeg ? h : h / 2.0f, p);
+  if (longLeg && !IsAtLayline(approach, m_tack)) return;
+  ClearWaypoints();
+  if (m_markPassed && !m_markSideFlag) {
+    AddWaypoint(Along(m_nextPoint, -h / 2.0f, p));
+    AddWaypoint(Along(m_nextPoint, -h / 2.0f, b));
+  } else {
+    AddWaypoint(approach);
+  }
+  const CVect2 exit = Along(m_nextPoint, h / 2.0f, b);
+  AddWaypoint(exit);
+  // Planned afresh, the approach point would come back each frame once reached and the boat would
+  // circle it: the rounding is sailed through, past the exit to the mark's other side, where the
+  // referee counts it.
+  AddWaypoint(Along(exit, -h, p));
+  m_rounding = true;
+  CBateau* blocking = IsRouteBlocked(kRoundingLookAhead, Wrapped(m_heading.Value() + GetRouteOffset()));
+  if (blocking != nullptr && !(HasRightOfWayOver(blocking) && IsPlayerBoat(blocking))) {
+    AvoidBoat(kRoundingEscape, kRoundingEscapeAngle, blocking);
+  }
+}
+
+int CIAPilot::ChooseTack() {
+  const float d = Distance2D(m_nextPoint, m_position);
+  const CVect2 a0 = Along(m_position, d, Get_VMG_vect(0));
+  const CVect2 a1 = Along(m_position, d, Get_VMG_vect(1));
+  return Distance2D(m_nextPoint, a1) < Distance2D(m_nextPoint, a0) ? 1 : 0;
+}
+
+void CIAPilot::SailVmg(float k, int side) {
+  const float h = VmgHeading(side);
+  if (side == m_tack) {
+    SetEscapeHeading(k, h, false);
+    CBateau* blocking = IsRouteBlocked(kVmgLookAhead, Wrapped(m_heading.Value() + GetRouteOffset()));
+    if (blocking != nullptr && !HasRightOfWayOver(blocking)) {
+      ClearWaypoints();
+      return;
+    }
+  } else {
+    SetEscapeHeading(k, h, true);
+  }
+  m_avoidedBoat = nullptr;
+  m_escapeManoeuvre = false;
+}
+
+bool CIAPilot::IsAtLayline(const CVect2& target, int side) {
+  // The squared distance, used as a length, makes both legs long enough to meet.
+  const float d = framework::Difference2D(target, m_position).SquaredLength();
+  const CVect2 a = Along(m_position, d, Get_VMG_vect(side));
+  const CVect2 b = Along(target, -d, Get_VMG_vect(1 - side));
+  CVect2 crossing;
+  return !framework::IntersectSegments2D(target, b, m_position, a, crossing);
+}
+
+int CIAPilot::CountBoatsAtMark() {
+  if (HullDistance(m_nextPoint) > kMarkZoneLengths * m_length || m_nearbyBoats.empty()) return 1;
+  const CVect2 ownBow = framework::Difference2D(m_bowPoint, m_nextPoint);
+  int count = 1;
+  for (CBateau* boat : m_nearbyBoats) {
+    if (GetBoatDistance(boat) > kInsideLengths * m_length || HasRightOfWayOver(boat)) continue;
+    const CVect2 bow = Along(GetSternPoint(boat), m_length, framework::DirectionFromAngle2D(GetBoatAngle(boat)));
+    if (framework::Cross2D(framework::Difference2D(bow, m_nextPoint), ownBow) <= 0.0f) ++count;
+  }
+  return count;
+}
+
+void CIAPilot::TrimSpinnaker() {
+  const float broach = std::fabs(m_boat->GetBroachYaw());
+  const int state = m_boat->GetSpinnakerState();
+  if (state == CBateau::kSpiStowed || state == CBateau::kSpiNone) {
+    const bool nearLastMark = HullDistance(m_previousPoint) < static_cast<float>(m_spinnakerMargin) * m_length;
+    if (m_downwindMode && !nearLastMark && HullDistance(m_nextPoint) > kHoistClearance * m_length &&
+        broach < kSteadyBroach && state != CBateau::kSpiStowed) {
+      m_boat->SetSpinnakerManoeuvre(CBateau::kSpiPrepare);
+    }
+    return;
+  }
+  if (state != CBateau::kSpiHoisted) return;
+  const bool nearMark = HullDistance(m_nextPoint) < static_cast<float>(m_spinnakerMargin + 1) * m_length;
+  if ((m_downwindMode && nearMark && m_state != kReturning) || !m_downwindMode || m_penaltyTurn ||
+      broach > kBroaching || m_state == kFinished) {
+    m_boat->SetSpinnakerManoeuvre(CBateau::kSpiLower);
+  }
+}
+
+bool CIAPilot::HasRightOfWayOver(CBateau* other) const {
+  return m_rulesData->RightOfWay().Contains(GetRulesData(other));
+}
+
+bool CIAPilot::IsOverlapping(CBateau* other) const { return m_rulesData->Overlapped().Contains(GetRulesData(other)); }

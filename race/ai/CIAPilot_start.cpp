@@ -1,0 +1,145 @@
+// CIAPilot: the start (where on the line to aim, where to wait, the two-leg route to the line)
+// and the penalties (the start-line loop round an end and the penalty turns).
+#include <cmath>
+
+#include "race/ai/CIAPilot.h"
+#include "race/ai/detail/PilotGeometry.h"
+#include "race/rules/CISAFDataCache.h"
+#include "race/rules/CISAFPenalty.h"
+#include "simulation/behaviours/IAexception.h"
+
+using framework::CVect2;
+using namespace race::detail;
+
+namespace {
+
+// How far the rays towards the line reach, and how far inside an end the aim must stay (L).
+constexpr float kLineRay = 10000.0f;
+constexpr float kEndClearance = 2.0f;
+constexpr float kGatherWayAngle = 30.0f;
+// Waiting points lie this many lengths plus the pilot's number downwind of an end.
+constexpr int kWaitingLengths = 3;
+// A tack point this close to the target (m) is no tack point.
+constexpr float kTackPointMinimum = 1.0f;
+// Turns are made on legs longer than this (m), clear of the line ends and marks by 1.5 L, with
+// nobody in the way for 25 s on the first side or within half a length.
+constexpr float kTurnLegMinimum = 200.0f;
+constexpr float kTurnMarkClearance = 1.5f;
+constexpr float kTurnLookAhead = 25.0f;
+constexpr float kTurnCrowd = 3.0f;
+constexpr float kTurnContact = 0.5f;
+// The start-line loop keeps half a length plus this many metres from the end.
+constexpr float kLoopMargin = 10.0f;
+
+}  // namespace
+
+CVect2 CIAPilot::Starting_block(int mode) {
+  const float a = mode == 1 ? m_windBearing.Value() : Wrapped(-m_windBearing.Value());
+  const float clearance = kEndClearance * m_length;
+  const auto onLine = [&](const CVect2& direction, CVect2* crossing) {
+    const CVect2 far = Along(m_position, kLineRay, direction);
+    return framework::IntersectSegments2D(m_position, far, m_startEnd0, m_startEnd1, *crossing) &&
+           Distance2D(*crossing, m_startEnd0) > clearance && Distance2D(*crossing, m_startEnd1) > clearance;
+  };
+  CVect2 crossing;
+  if (onLine(Get_VMG_vect(m_tack), &crossing)) return crossing;
+  if (onLine(framework::DirectionFromAngle2D(a), &crossing)) return crossing;
+  CVect2 u = framework::Difference2D(m_startEnd0, m_startEnd1);
+  if (!u.Normalize(2.0f)) throw IAexception("Cannot normalize unite in Starting_block()");
+  if (Distance2D(m_position, m_startEnd0) < Distance2D(m_position, m_startEnd1)) {
+    return Along(m_startEnd0, -m_length, u);
+  }
+  return Along(m_startEnd1, m_length, u);
+}
+
+void CIAPilot::Set_pre_depart_waypoints() {
+  CVect2 u = framework::DirectionFromAngle2D(m_windBearing.Value());
+  if (!u.Normalize(1.0f)) throw IAexception("Cannot normalize parcours in Set_pre_depart_waypoints");
+  if (m_speed < kWayOnSpeed) {
+    BearAwayBy(0.5f, kGatherWayAngle, m_boat);
+    return;
+  }
+  const float downwind = -static_cast<float>(m_aiNumber + kWaitingLengths) * m_length;
+  AddWaypoint(Along(m_tack == 1 ? m_startEnd0 : m_startEnd1, downwind, u));
+}
+
+void CIAPilot::SetTwoLegRoute(const CVect2& target, int side) {
+  const float d = 2.0f * Distance2D(target, m_position);
+  const CVect2 a = Along(m_position, d, Get_VMG_vect(side));
+  const CVect2 b = Along(target, -d, Get_VMG_vect(1 - side));
+  CVect2 tackPoint;
+  if (framework::IntersectSegments2D(target, b, m_position, a, tackPoint) &&
+      Distance2D(tackPoint, target) > kTackPointMinimum) {
+    AddWaypoint(tackPoint);
+  }
+  AddWaypoint(target);
+}
+
+void CIAPilot::Test_penalties() {
+  CISAFPenalty* penalty = m_rulesData->GetPenalty(0);
+  if (penalty == nullptr) {
+    m_penaltyTurn = m_startLinePenalty = false;
+    m_penaltyTurnSide = 0;
+    return;
+  }
+  if (penalty->kind == CISAFPenalty::kStartLine) {
+    penalty->BeginTurn();
+    const bool atEnd1 = Distance2D(m_position, m_startEnd0) >= Distance2D(m_position, m_startEnd1);
+    const CVect2 e = atEnd1 ? m_startEnd1 : m_startEnd0;
+    CVect2 h =
+        atEnd1 ? framework::Difference2D(m_startEnd1, m_startEnd0) : framework::Difference2D(m_startEnd0, m_startEnd1);
+    if (!h.Normalize(1.0f)) throw IAexception("Cannot normalize norm_diff in Test_penalties");
+    Start_line_penalty(h, e);
+    m_penaltyTurn = m_startLinePenalty = true;
+    m_escapeManoeuvre = false;
+    return;
+  }
+  if (!penalty->IsTurnPenalty() || (penalty->turning && m_penaltyTurn)) return;
+  if (Distance2D(m_previousPoint, m_nextPoint) <= kTurnLegMinimum) return;
+  const float clear = kTurnMarkClearance * m_length;
+  if (HullDistance(m_startEnd1) < clear || HullDistance(m_startEnd0) < clear || HullDistance(m_previousPoint) < clear ||
+      (m_state != kReturning && HullDistance(m_nextPoint) < clear)) {
+    return;
+  }
+  if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
+  // A turn begun without way on stops head to wind, where the rudder no longer turns the boat.
+  if (m_speed < kWayOnSpeed) return;
+  const bool touching = FindBoatWithin(kTurnContact) != nullptr;
+  const auto blocked = [&](int side) {
+    return touching || IsRouteBlocked(kTurnLookAhead, VmgHeading(side)) != nullptr;
+  };
+  int side = 1;
+  if (FindBoatWithin(kTurnCrowd) != nullptr && blocked(0)) {
+    if (blocked(1)) return;
+    side = 2;
+  }
+  // Side 1 bears away first on starboard; on port the turns go the other way, so that every boat
+  // bears away and gathers way before it passes head to wind.
+  if (m_tack == 0) side = 3 - side;
+  if (m_penaltyTurnSide == 0) m_penaltyTurnSide = side;
+  m_penaltyTurn = true;
+  penalty->BeginTurn();
+}
+
+void CIAPilot::Start_line_penalty(const CVect2& h, const CVect2& e) {
+  if (!m_fleetRace) return;
+  // The loop, once laid, is sailed through: laid afresh every frame, the boat would keep aiming at
+  // its first point and never get round the end. It is laid again when sailed or broken off.
+  if (m_startLinePenalty && !m_waypoints.empty()) return;
+  ClearWaypoints();
+  CVect2 r = framework::Difference2D(m_nextPoint, m_previousPoint);
+  if (!r.Normalize(1.0f)) throw IAexception("Cannot normalize diff in Start_line_penalty");
+  CVect2 g = framework::Difference2D(e, m_position);
+  if (!g.Normalize(1.0f)) throw IAexception("Cannot normalize Position in Start_line_penalty");
+  const float m = 0.5f * m_length + kLoopMargin;
+  const bool fartherThanEnd = HullDistance(m_nextPoint) >= Distance2D(m_nextPoint, e);
+  if (framework::Dot2D(g, h) >= 0.0f) {
+    if (fartherThanEnd) AddWaypoint(Along(e, -m, h));
+    AddWaypoint(Along(e, m, r));
+    AddWaypoint(Along(e, m, h));
+    AddWaypoint(Along(e, -m, r));
+    return;
+  }
+  if (!fartherThanEnd) AddWaypoint(Along(e, m, h));
+  AddWaypoint(Along(e, -m, r));
+}

@@ -1,0 +1,197 @@
+// Tests of the computer pilot keeping clear: ferries, fixed obstacles by their size, a boat in
+// contact, and the room it leaves at a mark for the boats inside it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine3d/graphics/CObjBounds.h"
+#include "engine3d/scene/CGMRepere.h"
+#include "race/tests/PilotFixture.h"
+#include "simulation/behaviours/CBhvAnimation.h"
+
+namespace {
+
+using namespace pilot_test;
+
+// A beam reach on starboard: a turn of 45 degrees either way can be sailed.
+constexpr float kHeading = 1.6f;
+const CVect3 kAt(0.0f, 0.0f, 200.0f);
+
+CVect3 Forward(float heading) { return CVect3(std::sin(heading), 0.0f, std::cos(heading)); }
+
+class CIAPilotAvoidanceTest : public PilotFixture {
+ protected:
+  void SetUp() override {
+    PilotFixture::SetUp();
+    factory.makers[CObjBounds::ClassRecord()->classId] = [] { return new CObjBounds(); };
+  }
+  // The pilot's boat racing, placed at kAt heading kHeading at 5 knots.
+  CBateau* RacingPilot() {
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
+    StartRace(own);
+    Place(own, kAt, kHeading);
+    own->SetSpeed(5.0f);
+    return own;
+  }
+  // A colliding object whose box is `size` across and `length` along its heading, placed so; a
+  // ferry moves (it carries an animation), with its bounding-box graphic shown.
+  CObjQRN* AddObject(const CVect3& at, float heading, float size, float length, bool ferry) {
+    auto* frame = new CGMRepere();
+    m_held.push_back(NodRef<CNod>::Retain(frame));
+    auto* object = new CObjQRN();
+    object->AddRef();
+    frame->SetAttachedObject(object);
+    auto* box = new behaviour_test::FakeGraphic();
+    m_held.push_back(NodRef<CNod>::Retain(box));
+    box->boxMin = CVect3(-size / 2.0f, -1.0f, -length / 2.0f);
+    box->boxMax = CVect3(size / 2.0f, 3.0f, length / 2.0f);
+    object->AddGraphic(box);
+    m_world->AddChildFrame(frame);
+    frame->SetAngles(0.0f, heading, 0.0f, -1, false);
+    frame->SetPosition(at, framework::kWorldFrame, false);
+    if (ferry) {
+      EXPECT_TRUE(object->AddBehaviour(behaviour_test::MadeWithReference<CBhvAnimation>()));
+      frame->ShowBoundingBox(true);
+    }
+    Collide(object, CBhvCollision::kObstacle);
+    return object;
+  }
+  // The objects go, with their frames.
+  void RemoveObjects() {
+    m_world->RemoveAllChildFrames();
+    m_held.clear();
+  }
+  void TearDown() override {
+    RemoveObjects();
+    PilotFixture::TearDown();
+  }
+
+ private:
+  NodRef<CGMRepere> m_world = NodRef<CGMRepere>::Adopt(new CGMRepere());
+  std::vector<NodRef<CNod>> m_held;
+};
+
+TEST_F(CIAPilotAvoidanceTest, AFerryFarOffIsIgnoredAndOneCloseByTurnsTheBoatThirtyDegrees) {
+  struct Case {
+    const char* what;
+    float distance;  // metres ahead of the bow
+    float heading;
+    float turn;  // degrees of plane angle; 0 none
+  };
+  // Head-on on the boat's line: both turns leave it the same room.
+  const Case cases[] = {{"far off", 120.0f, kHeading, 0.0f},
+                        {"close by on a reach", 25.0f, kHeading, -30.0f},
+                        {"close by close-hauled: never into the wind", 25.0f, 0.5f, 30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* own = RacingPilot();
+    Place(own, kAt, c.heading);
+    const CVect3 bow = kAt + Forward(c.heading) * (kLength / 2.0f);
+    CObjQRN* ferry = AddObject(bow + Forward(c.heading) * c.distance, c.heading + kPi, 10.0f, 40.0f, true);
+    CIAPilot& pilot = Perceived(own);
+    pilot.Think();
+    auto* box = dynamic_cast<CObjBounds*>(CRepere::FromLink(ferry->GetFrame())->GetBoundingBoxGraphic());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetMovingFlag(), 1) << "marked as moving";
+    EXPECT_EQ(pilot.IsEscapeManoeuvre(), c.turn != 0.0f);
+    if (c.turn != 0.0f) {
+      ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+      const CVect2 at = PlanePoint(kAt);
+      const CVect2 w = pilot.GetWaypoints().back();
+      EXPECT_NEAR(Distance(w, at), 0.5f * kLength, 1e-3f);
+      const float bearing = framework::VectorAngle2D(CVect2(w.x - at.x, w.y - at.y));
+      EXPECT_NEAR(race::detail::Signed(bearing - PlaneAngle(c.heading)), c.turn * kDegree, 1e-4f);
+    }
+    DeleteBoat(own);
+    RemoveObjects();
+  }
+}
+
+TEST_F(CIAPilotAvoidanceTest, AFixedObstacleIsLookedForFartherAheadTheLargerItIs) {
+  struct Case {
+    float size;       // the square's side
+    float lookAhead;  // how far ahead it is looked for
+  };
+  // Diagonals: 8.5 m (at most a length: two beams), 14 m (a length), 28 m (two), 57 m (five).
+  const Case cases[] = {{6.0f, 2.0f * kBeam}, {10.0f, kLength}, {20.0f, 2.0f * kLength}, {40.0f, 5.0f * kLength}};
+  const float margin = 2.0f * kBeam;
+  for (const Case& c : cases) {
+    for (const float beyond : {-1.0f, 1.0f}) {
+      SCOPED_TRACE(std::to_string(c.size) + (beyond < 0.0f ? " inside" : " outside") + " its look-ahead");
+      CBateau* own = RacingPilot();
+      const CVect3 bow = kAt + Forward(kHeading) * (kLength / 2.0f);
+      const float gap = c.lookAhead + beyond + margin + c.size / 2.0f;
+      AddObject(bow + Forward(kHeading) * gap, kHeading, c.size, c.size, false);
+      CIAPilot& pilot = Perceived(own);
+      pilot.ClearWaypoints();
+      const bool avoided = pilot.CheckObstacles(framework::DirectionFromAngle2D(PlaneAngle(kHeading)), -1.0f);
+      EXPECT_EQ(avoided, beyond < 0.0f);
+      EXPECT_EQ(pilot.GetWaypoints().size(), avoided ? 1u : 0u);
+      DeleteBoat(own);
+      RemoveObjects();
+    }
+  }
+}
+
+TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadReachedAtOnce) {
+  CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
+  Collide(own, CBhvCollision::kBoat);
+  CBateau* other = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, true);
+  StartRace({own, other});
+  Place(own, kAt, kHeading);
+  own->SetSpeed(5.0f);
+  // Alongside, closing in from starboard.
+  Place(other, kAt + CVect3(std::cos(kHeading), 0.0f, -std::sin(kHeading)) * 4.0f, kHeading - 0.6f);
+  other->SetSpeed(5.0f);
+  Frame({{own, other}});
+  session->SetElapsedRaceTime(race.session->elapsedRaceTime);
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  EXPECT_EQ(pilot.GetAvoidedBoat(), other);
+  ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+  const CVect2 escape = pilot.GetWaypoints().back();
+  EXPECT_NEAR(Distance(escape, PlanePoint(kAt)), 0.1f * kLength, 1e-3f);
+  Frame();
+  pilot.Update();
+  EXPECT_EQ(pilot.GetLastReached().x, escape.x);
+  EXPECT_EQ(pilot.GetLastReached().y, escape.y);
+}
+
+TEST_F(CIAPilotAvoidanceTest, TwoBoatsInsideAtAMarkWidenTheRoundingToThreeTimesFourBeamsAndTenMetres) {
+  // Mark 1 150 m up: a short leg, rounded from the approach point at half the offset at once.
+  const float heading = 40.0f * kDegree;
+  const CVect3 right(std::cos(heading), 0.0f, -std::sin(heading));
+  const CVect3 at(8.0f, 0.0f, 138.0f);
+  struct Case {
+    int inside;
+    float offset;
+  };
+  for (const Case& c : {Case{0, 1.0f * kBeam * 4.0f + 10.0f}, Case{2, 3.0f * kBeam * 4.0f + 10.0f}}) {
+    SCOPED_TRACE(c.inside);
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
+    std::vector<CBateau*> others;
+    for (int i = 0; i < c.inside; ++i) others.push_back(AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f));
+    std::vector<CBateau*> all{own};
+    all.insert(all.end(), others.begin(), others.end());
+    StartRace(all, 2, 150.0f);
+    Place(own, at, heading);
+    // Abreast to leeward, between the boat and the mark.
+    for (int i = 0; i < c.inside; ++i) Place(others[i], at - right * (4.0f * (i + 1)), heading);
+    CIAPilot& pilot = PilotOf(own);
+    Frame();
+    session->SetElapsedRaceTime(race.session->elapsedRaceTime);
+    pilot.Update();
+    EXPECT_EQ(pilot.CountBoatsAtMark(), c.inside + 1);
+    ASSERT_FALSE(pilot.GetWaypoints().empty());
+    EXPECT_TRUE(pilot.IsRounding());
+    const CVect2 approach = pilot.GetWaypoints().back();
+    EXPECT_NEAR(approach.x, c.offset / 2.0f, 1e-3f) << "beside the mark on its rounding side";
+    EXPECT_NEAR(approach.y, 150.0f, 1e-3f);
+    DeleteBoat(own);
+    for (CBateau* boat : others) DeleteBoat(boat);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Tests of the computer pilot before the start and with its penalties: where it waits, how it
+// gathers way, the loop of a start-line penalty and the route back to the line, and when it turns
+// its penalty turns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "race/rules/CISAFPenalty.h"
+#include "race/tests/PilotFixture.h"
+
+namespace {
+
+using namespace pilot_test;
+
+class CIAPilotStartTest : public PilotFixture {
+ protected:
+  // The plane bearing of the point from the boat's place.
+  static float BearingFrom(CBateau* boat, const CVect2& point) {
+    const CVect2 at = PlanePoint(PositionOf(boat));
+    return framework::VectorAngle2D(CVect2(point.x - at.x, point.y - at.y));
+  }
+  static float AngleBetween(float a, float b) { return race::detail::FoldedToPi(a - b); }
+};
+
+TEST_F(CIAPilotStartTest, EachPilotWaitsItsNumberAndThreeLengthsDownwindOfItsLineEnd) {
+  MakeCourse(2, 600000);
+  // Eight boats far apart, far behind the line: the first on port, the others on starboard.
+  std::vector<CBateau*> boats;
+  for (int i = 0; i < 8; ++i) {
+    boats.push_back(AddPilotBoat(CVect3(-400.0f + 100.0f * i, 0.0f, -300.0f), i == 0 ? -0.5f : 0.5f, 6.0f));
+  }
+  struct Case {
+    int number;
+    CVect2 end;  // starboard boats wait below end 0, port ones below end 1
+    float lengths;
+  };
+  const Case cases[] = {{1, {-100.0f, 0.0f}, 4.0f}, {2, {100.0f, 0.0f}, 5.0f}, {8, {100.0f, 0.0f}, 11.0f}};
+  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    CIAPilot& pilot = PilotOf(boats[c.number - 1]);
+    ASSERT_EQ(pilot.GetAiNumber(), c.number);
+    pilot.Update();
+    EXPECT_EQ(pilot.GetState(), CIAPilot::kWaiting);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    const CVect2 w = pilot.GetWaypoints().back();
+    EXPECT_NEAR(w.x, c.end.x, 1e-3f);
+    EXPECT_NEAR(w.y, c.end.y - c.lengths * kLength, 1e-3f) << "downwind: the wind blows from +z";
+  }
+}
+
+TEST_F(CIAPilotStartTest, AWaitingBoatUnderFourKnotsBearsAwayThirtyDegreesFirst) {
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -300.0f), 0.5f, 3.0f);
+  Frame();
+  CIAPilot& pilot = PilotOf(boat);
+  pilot.Update();
+  ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
+  ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+  EXPECT_TRUE(pilot.IsEscapeManoeuvre());
+  const CVect2 w = pilot.GetWaypoints().back();
+  EXPECT_NEAR(Distance(w, PlanePoint(PositionOf(boat))), 0.5f * kLength, 1e-3f);
+  // On starboard bearing away turns the plane heading up, away from the wind's bearing.
+  const float heading = PlaneAngle(0.5f);
+  EXPECT_NEAR(AngleBetween(BearingFrom(boat, w), heading), 30.0f * kDegree, 1e-4f);
+  EXPECT_GT(AngleBetween(BearingFrom(boat, w), kWindBearing), AngleBetween(heading, kWindBearing));
+}
+
+TEST_F(CIAPilotStartTest, ABoatOverTheLineMidwayBetweenTheEndsLoopsRoundEndOneInAFleetRace) {
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, 20.0f), 0.5f, 6.0f);
+  Frame();
+  ASSERT_NE(Cache(boat).AddActivePenalty(CISAFPenalty::kStartLine), nullptr);
+  CIAPilot& pilot = PilotOf(boat);
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsStartLinePenalty());
+  ASSERT_GE(pilot.GetWaypoints().size(), 2u);
+  const float margin = 0.5f * kLength + 10.0f;
+  for (const CVect2& w : pilot.GetWaypoints()) EXPECT_NEAR(Distance(w, CVect2(-100.0f, 0.0f)), margin, 1e-3f);
+  // The loop is sailed through, not laid again from wherever the boat gets to.
+  const auto loop = pilot.GetWaypoints();
+  Place(boat, CVect3(-60.0f, 0.0f, 25.0f), -1.0f);
+  Frame();
+  pilot.Update();
+  ASSERT_EQ(pilot.GetWaypoints().size(), loop.size());
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    EXPECT_EQ(pilot.GetWaypoints()[i].x, loop[i].x);
+    EXPECT_EQ(pilot.GetWaypoints()[i].y, loop[i].y);
+  }
+}
+
+TEST_F(CIAPilotStartTest, AMatchRaceStartLinePenaltyRouteHoldsTheTackPointAndTheTargetAtMost) {
+  session->SetRaceMode(kMatchRace);
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(30.0f, 0.0f, 20.0f), 0.5f, 6.0f);
+  ASSERT_FALSE(PilotOf(boat).IsFleetRace());
+  Frame();
+  ASSERT_NE(Cache(boat).AddActivePenalty(CISAFPenalty::kStartLine), nullptr);
+  CIAPilot& pilot = PilotOf(boat);
+  for (int frame = 0; frame < 100; ++frame) {
+    SCOPED_TRACE(frame);
+    Frame();
+    pilot.Update();
+    ASSERT_TRUE(Cache(boat).FindPenalty(CISAFPenalty::kStartLine) != nullptr);
+    EXPECT_GE(pilot.GetWaypoints().size(), 1u);
+    EXPECT_LE(pilot.GetWaypoints().size(), 2u);
+  }
+}
+
+TEST_F(CIAPilotStartTest, APenaltyTurnWaitsUntilTheHullIsClearOfTheMarksAndTheLineEnds) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat);
+  CIAPilot& pilot = PilotOf(boat);
+  pilot.Update();
+  CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  ASSERT_NE(penalty, nullptr);
+  struct Case {
+    CVect3 at;
+    bool turns;
+  };
+  // Near mark 1, near the leg's start (the line's middle), near end 0; then clear of all.
+  const Case cases[] = {{CVect3(0.0f, 0.0f, 490.0f), false},
+                        {CVect3(0.0f, 0.0f, 12.0f), false},
+                        {CVect3(95.0f, 0.0f, 10.0f), false},
+                        {CVect3(0.0f, 0.0f, 250.0f), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at.z);
+    Place(boat, c.at, 0.5f);
+    Frame();
+    pilot.Update();
+    EXPECT_EQ(pilot.IsPenaltyTurn(), c.turns);
+    EXPECT_EQ(penalty->turning, c.turns);
+  }
+  EXPECT_EQ(pilot.GetPenaltyTurnSide(), 1);
+  // The turn holds the helm hard over: 60 degrees.
+  EXPECT_EQ(boat->GetRudder(), 60);
+}
+
+TEST_F(CIAPilotStartTest, BeforeTheStartOnlyAFleetRaceBoatTurnsItsPenalty) {
+  struct Case {
+    RaceMode mode;
+    bool turns;
+  };
+  for (const Case& c : {Case{kFleetRace, true}, Case{kMatchRace, false}}) {
+    SCOPED_TRACE(c.mode);
+    session->SetRaceMode(c.mode);
+    MakeCourse(2, 600000);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -100.0f), 0.5f, 6.0f);
+    Frame();
+    CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+    ASSERT_NE(penalty, nullptr);
+    CIAPilot& pilot = PilotOf(boat);
+    for (int frame = 0; frame < 10; ++frame) {
+      Frame();
+      pilot.Update();
+    }
+    EXPECT_LT(pilot.GetState(), CIAPilot::kUpwind) << "before the start";
+    EXPECT_EQ(pilot.IsPenaltyTurn(), c.turns);
+    EXPECT_EQ(penalty->turning, c.turns);
+    DeleteBoat(boat);
+  }
+}
+
+TEST_F(CIAPilotStartTest, APenaltyTurnBeginsWithWayOnAndBearsAwayFirstOnEitherTack) {
+  struct Case {
+    float heading;  // degrees, starboard positive
+    float speed;
+    int side;  // 0: not begun
+  };
+  const Case cases[] = {{40.0f, 6.0f, 1}, {-40.0f, 6.0f, 2}, {40.0f, 3.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+    StartRace(boat);
+    Place(boat, CVect3(0.0f, 0.0f, 250.0f), c.heading * kDegree);
+    boat->SetSpeed(c.speed);
+    Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+    Frame();
+    CIAPilot& pilot = PilotOf(boat);
+    pilot.Update();
+    EXPECT_EQ(pilot.IsPenaltyTurn(), c.side != 0);
+    EXPECT_EQ(pilot.GetPenaltyTurnSide(), c.side);
+    if (c.side != 0) {
+      // The helm hard over to leeward: side 1 turns the plane heading up, side 2 down.
+      EXPECT_EQ(boat->GetRudder(), c.side == 1 ? 60 : -60);
+    }
+    DeleteBoat(boat);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Tests of the computer pilot against other boats: who crosses first and what the pilot does
+// about it, the give-way request, and which boats it counts as near.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "race/tests/PilotFixture.h"
+
+namespace {
+
+using namespace pilot_test;
+
+// Two boats converging upwind at 5 knots: the pilot's on port (heading -45 degrees), the other
+// on starboard, their tracks crossing at kCrossing; each placed by how far its stern is from it.
+constexpr CVect3 kCrossing(0.0f, 0.0f, 200.0f);
+constexpr float kSpeed = 5.0f;
+constexpr float kOwnHeading = -45.0f * kDegree;
+// Seconds a boat sails one length at kSpeed.
+constexpr float kSecondsPerLength = kLength / (kSpeed * 0.514f);
+
+CVect3 Forward(float heading) { return CVect3(std::sin(heading), 0.0f, std::cos(heading)); }
+
+// The boat's place when its stern lies `stern` metres before the point along its heading.
+CVect3 PlaceBefore(const CVect3& point, float heading, float stern) {
+  return point - Forward(heading) * (stern - kLength / 2.0f);
+}
+
+class CIAPilotTacticsTest : public PilotFixture {
+ protected:
+  // The pilot's boat and the other, both started, placed for the crossing: the pilot's on port with
+  // its stern `ownStern` metres before the crossing, the other on starboard at `otherHeading`
+  // (degrees) with its stern `otherStern` metres before it. The other carries a pilot unless it is
+  // the player's.
+  std::pair<CBateau*, CBateau*> Converging(float ownStern, float otherStern, float otherHeading, bool player) {
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, kSpeed);
+    CBateau* other =
+        player ? AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f) : AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, kSpeed);
+    StartRace({own, other});
+    Place(own, PlaceBefore(kCrossing, kOwnHeading, ownStern), kOwnHeading);
+    const float heading = otherHeading * kDegree;
+    Place(other, PlaceBefore(kCrossing, heading, otherStern), heading);
+    own->SetSpeed(kSpeed);
+    other->SetSpeed(kSpeed);
+    if (player) race.player = other;
+    Frame();
+    return {own, other};
+  }
+};
+
+TEST_F(CIAPilotTacticsTest, OnOppositeTacksThePilotReactsByWhoReachesTheCrossingFirst) {
+  enum Reaction { kNone, kBearAway, kTackAway };
+  struct Case {
+    const char* what;
+    float ownStern;
+    float otherStern;
+    float otherHeading;  // degrees, starboard
+    int crossing;
+    Reaction reaction;
+  };
+  const Case cases[] = {
+      {"arrivals more than 1.2 boat-length times apart", 25.0f, 2.0f, 45.0f, 2, kNone},
+      {"the other first by more than half of one", 25.0f, 15.0f, 45.0f, 1, kBearAway},
+      {"the pilot first, within 1.5 lengths", 9.0f, 18.0f, 20.0f, 0, kTackAway},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [own, other] = Converging(c.ownStern, c.otherStern, c.otherHeading, false);
+    CIAPilot& pilot = PilotOf(own);
+    pilot.Update();
+    ASSERT_EQ(pilot.GetOwnTack(), 0);
+    ASSERT_EQ(CIAPilot::GetTack(other), 1);
+    ASSERT_EQ(pilot.GetNearbyBoats(), std::vector<CBateau*>{other});
+    EXPECT_EQ(pilot.JudgeCrossing(other, 2.5f * kSecondsPerLength), c.crossing);
+    const CVect2 at = PlanePoint(PositionOf(own));
+    switch (c.reaction) {
+      case kNone: EXPECT_EQ(pilot.GetAvoidedBoat(), nullptr); break;
+      case kBearAway: {
+        ASSERT_EQ(pilot.GetAvoidedBoat(), other);
+        ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+        const CVect2 w = pilot.GetWaypoints().back();
+        const float bearing = framework::VectorAngle2D(CVect2(w.x - at.x, w.y - at.y));
+        EXPECT_NEAR(race::detail::Signed(bearing - PlaneAngle(kOwnHeading)), -15.0f * kDegree, 1e-4f)
+            << "away from the wind on port";
+        break;
+      }
+      case kTackAway: {
+        ASSERT_EQ(pilot.GetAvoidedBoat(), other);
+        ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+        const CVect2 w = pilot.GetWaypoints().back();
+        EXPECT_NEAR(Distance(w, at), 1.5f * kLength, 1e-3f);
+        const float bearing = framework::VectorAngle2D(CVect2(w.x - at.x, w.y - at.y));
+        EXPECT_GT(race::detail::Signed(bearing - kWindBearing), 0.0f) << "on the other tack";
+        EXPECT_TRUE(PilotOf(other).HasGiveWayRequest()) << "the other pilot is asked to give way";
+        break;
+      }
+    }
+    DeleteBoat(own);
+    DeleteBoat(other);
+  }
+}
+
+TEST_F(CIAPilotTacticsTest, FacingThePlayersBoatThePilotStillTacksAwayAndCompletesItsFrame) {
+  const auto [own, player] = Converging(9.0f, 18.0f, 20.0f, true);
+  ASSERT_EQ(FindPilot(player), nullptr);
+  CIAPilot& pilot = PilotOf(own);
+  const int frames = pilot.GetFrameCount();
+  EXPECT_EQ(pilot.Update(), frames + 1);
+  EXPECT_TRUE(pilot.IsEscapeManoeuvre());
+  EXPECT_EQ(pilot.GetAvoidedBoat(), player);
+  ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+  EXPECT_NEAR(Distance(pilot.GetWaypoints().back(), PlanePoint(PositionOf(own))), 1.5f * kLength, 1e-3f);
+}
+
+TEST_F(CIAPilotTacticsTest, APilotAskedToGiveWayTacksAwayInItsNextUpwindFrame) {
+  const auto [own, other] = Converging(40.0f, 30.0f, 45.0f, false);
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_FALSE(pilot.IsEscapeManoeuvre()) << "nothing to do about the other boat yet";
+  ASSERT_EQ(pilot.GetNearbyBoats(), std::vector<CBateau*>{other});
+  pilot.SetGiveWayRequest(true);
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsEscapeManoeuvre());
+  EXPECT_FALSE(pilot.HasGiveWayRequest()) << "the tack away ends the request";
+  ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+  EXPECT_NEAR(Distance(pilot.GetWaypoints().back(), PlanePoint(PositionOf(own))), 1.5f * kLength, 1e-3f);
+}
+
+TEST_F(CIAPilotTacticsTest, ABoatTheRefereeHasNotJudgedOrThatIsNowhereHidesNoOtherBoat) {
+  // First in the referee's list: a boat out of the race from the start, never judged.
+  CBateau* unjudged = AddBoat(CVect3(20.0f, 0.0f, -60.0f), 0.5f);
+  Cache(unjudged).MarkOut(CISAFDataCache::kFourthPenalty);
+  CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -60.0f), 0.5f, kSpeed);
+  CBateau* lost = AddBoat(CVect3(0.0f, 0.0f, -80.0f), 0.5f);
+  CBateau* near = AddBoat(CVect3(-20.0f, 0.0f, -60.0f), 0.5f);
+  MakeCourse(2, 600000);
+  PilotOf(own).Start();
+  Frame();
+  ASSERT_EQ(Cache(unjudged).GetTackSide(), CISAFDataCache::kNoSide);
+  ASSERT_EQ(rules->GetCache(0), &Cache(unjudged));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Place(lost, CVect3(nan, 0.0f, nan), 0.5f);
+  CIAPilot& pilot = Perceived(own);
+  EXPECT_EQ(pilot.GetNearbyBoats(), std::vector<CBateau*>{near});
+}
+
+}  // namespace
