@@ -93,6 +93,8 @@ bool CQRNApp::InitInstance() {
     return false;
   }
   m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
+  m_engine->GetFrontendLink().SetMessageBox(
+      [this](const std::string& caption, const std::string& text) { ShowMessage(caption, text); });
   m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
@@ -187,7 +189,6 @@ int CQRNApp::StartGame() {
   return result;
 }
 
-// SEAM(race): the session's and the championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
   CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (network == nullptr) return 0;
@@ -229,8 +230,9 @@ int CQRNApp::StartLobbyGame() {
     session->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
     session->SetColour(static_cast<std::uint32_t>(network->GetColour()));
     session->SetCountry(network->GetCountry());
-    if (ChampionshipLink* championship = m_engine->GetChampionship()) {
-      championship->SetLaps(network->GetStartDelay(), network->GetLaps());
+    if (CChampionnat* championship = m_engine->GetChampionship()) {
+      championship->SetStartDelay(network->GetStartDelay());
+      championship->SetLaps(network->GetLaps());
       championship->SetCountry(-1, network->GetCountry());
     }
     if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(kMatchRace);
@@ -301,6 +303,7 @@ int CQRNApp::ExitInstance() {
   if (m_engine) {
     UnlinkFrame();
     m_engine->SetMessageBox(nullptr);
+    m_engine->GetFrontendLink().SetMessageBox(nullptr);
     m_engine.Reset();
   }
   m_mainWnd.reset();

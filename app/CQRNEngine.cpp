@@ -76,6 +76,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   // until then the computer-steered boats' AI behaviours have no pilot.
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
+  frontend::InstallEngineLink(&m_frontendLink);
   ResetState();
 }
 
@@ -93,6 +94,7 @@ CQRNEngine::~CQRNEngine() {
   if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
   if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
+  if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -388,6 +390,7 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
+  // SEAM(race): CPartie latency — 0 until the session's network commands measure it.
   return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
                       session->IsRaceStarted()};
 }

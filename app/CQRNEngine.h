@@ -2,7 +2,8 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory and the boats' installed race link.
+// framework's installed object factory, the boats' installed race link and the front end's
+// installed engine link.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "app/CCommandManager.h"
 #include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
+#include "app/FrontendEngineLink.h"
 #include "app/LinkedCameraRig.h"
 #include "app/RuleSituationTint.h"
 #include "engine3d/render/ScreenConfig.h"
@@ -106,6 +108,8 @@ class CQRNEngine : public CQRNMainEngine,
   static constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
   static constexpr std::string_view kBestTimeSection = "BestTime";
   static constexpr std::int32_t kNoBestTime = 900000;
+  // The folder of the championship saves and the hall of fame, in the default base.
+  static constexpr std::string_view kSaveFolder = "Save";
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -185,8 +189,12 @@ class CQRNEngine : public CQRNMainEngine,
   void RestartRace(bool deleteSession) override;
   // The session's SetCompositePath; false without a session.
   bool SetComposite(const std::string& path) override;
-  // The championship does not exist yet: -1.
+  // The championship (made on first use) and the session (made when missing): the session set up
+  // for the championship's current round; 0, or -1 when that fails (the championship is over).
   int StartChampionship() override;
+  // The championship, made on first use with its saves in the default base's "Save" folder, by
+  // full path wherever the working folder is.
+  CChampionnat* GetChampionship() override;
   // Loads "Base\Composite\camera.qrn" and holds its "CameraMenu" (the scene holds the camera);
   // what was found, or null.
   CObjQRN* LoadMenuCamera();
@@ -256,10 +264,14 @@ class CQRNEngine : public CQRNMainEngine,
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
+  platform::Window* GetMainWindow() const { return m_mainWindow; }
   // The message box of the interactive program (the application installs it before Init, which
   // hands it to the archive manager); without one the factory's unknown-class report and a
   // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
+
+  // The engine as the front end reaches it, installed for the engine's lifetime.
+  FrontendEngineLink& GetFrontendLink() { return m_frontendLink; }
 
   // The network engine's set-up after its construction: Init, the application GUID and the side
   // channel's port.
@@ -436,6 +448,7 @@ class CQRNEngine : public CQRNMainEngine,
   platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
+  FrontendEngineLink m_frontendLink{*this};
   std::function<void(const std::string&)> m_messageBox;
   NodRef<CQRNArchiveMgr> m_archive;
   std::unique_ptr<platform::InputSource> m_inputSource;

@@ -66,6 +66,8 @@ class ContextInfoLink : public OverlayLink {
   virtual void PostMessage(const ContextMessage& message) = 0;
   virtual std::uint32_t GetMessageFlags() = 0;
   virtual void SetMessageFlags(std::uint32_t flags) = 0;
+  // The message display setting the menus choose: when not 0, optional messages are dropped.
+  virtual void SetMessageSetting(std::uint32_t setting) = 0;
   virtual void ShowFlags() = 0;
   virtual void HideFlags() = 0;
   // Drops the boats' country flags.

@@ -36,14 +36,16 @@ class RaceLink {
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
-  // What the course, the racing rules and the computer pilots read of the session: its kind (the
-  // game type; 3 a time trial), its race time so far (ms), whether its opening fly-by is showing
-  // and whether its race has started (the racing rules referee only then).
+  // What the course, the racing rules, the computer pilots and the boats read of the session: its
+  // kind (the game type; 3 a time trial), its race time so far (ms), whether its opening fly-by
+  // is showing, whether its race has started (the racing rules referee only then) and its
+  // measured network latency (ms), by which a received position is taken as younger.
   struct SessionState {
     int kind = 0;
     float elapsedRaceTime = 0.0f;
     bool flyby = false;
     bool raceStarted = false;
+    int latency = 0;
   };
   // The session's state; nullopt when there is no session.
   virtual std::optional<SessionState> GetSessionState() = 0;
@@ -116,8 +118,8 @@ struct RaceMessage {
   bool optional = false;
 };
 
-// The race-message overlay (CContextInfo), which exists only while a race is shown. Absent: no
-// message is shown and no flag is given.
+// The race-message overlay (CContextInfo), which exists only while a race is shown, and the menus'
+// language table. Absent: no message is shown, no flag is given and language texts are empty.
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
@@ -130,6 +132,9 @@ class FrontEndLink {
   // Gives the boat one of the overlay's flag pictures for its country (a flag slot of -1 takes
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
+  // The text of a key of the language table in the current language ("COULE": the word for a
+  // boat out of the race); empty when the table has no such key.
+  virtual std::string ResolveText(const std::string& key) = 0;
 };
 
 // The main engine (CQRNMainEngine). Absent: there is no wake texture, so no wake is built.

@@ -155,7 +155,10 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   }
   CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
   int LoadComposite(const char* path) override { return compositesLoad ? 1 : CPartie::LoadComposite(path); }
-  void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
+  void Tick(CPartie&) override {
+    m_log.push_back("session.Tick");
+    if (onTick) onTick();
+  }
   int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
@@ -168,6 +171,8 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   void SetIndicatorsVisible(CPartie&, bool visible) override { indicatorsVisible = visible; }
   void AnimateGhostColours(CPartie&, CBateau&) override { ++ghostColourSteps; }
 
+  // What the session's tick also does.
+  std::function<void()> onTick;
   int flyByEnds = 0;
   int ghostColourSteps = 0;
   // The boat AddBoat hands out for (flags, index); none when unset.
@@ -180,17 +185,6 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   bool indicatorsVisible = false;
   // The boats asked for: "flags index".
   std::vector<std::string> boats;
-
- private:
-  Log& m_log;
-};
-
-class FakeChampionship : public ChampionshipLink {
- public:
-  explicit FakeChampionship(Log& log) : m_log(log) {}
-  void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
-  void SetLaps(std::int32_t, std::int32_t) override {}
-  void SetCountry(std::int32_t, std::int32_t) override {}
 
  private:
   Log& m_log;
@@ -297,6 +291,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
   std::uint32_t GetMessageFlags() override { return messageFlags; }
   void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
+  void SetMessageSetting(std::uint32_t setting) override { messageSetting = setting; }
   void ShowFlags() override { Note("ShowFlags"); }
   void HideFlags() override { Note("HideFlags"); }
   void ClearFlags() override { Note("ClearFlags"); }
@@ -310,6 +305,7 @@ class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
   }
   void ShowBoatFlag(const CNod& boat, float u, float v) override { shownFlags.push_back({&boat, u, v}); }
   std::uint32_t messageFlags = 0x55;
+  std::uint32_t messageSetting = 0;
   std::vector<ContextMessage> messages;
   // The boats with a flag sprite, and its width (a fraction of the screen width).
   std::map<const CNod*, float> flagWidths;
@@ -371,7 +367,6 @@ class TestEngine : public CQRNEngine {
     progress.push_back(text);
     CQRNEngine::SetProgress(value, limit);
   }
-  void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;

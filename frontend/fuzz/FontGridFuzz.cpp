@@ -1,31 +1,24 @@
 // Fuzz target of the font grid reader and the glyph tables built from it: the data is a font's
 // ".ffh" side file beside a 64 x 64 texture; fonts in both modes are made on it and measure a text.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 #include "engine3d/textures/CTexRAM.h"
 #include "frontend/CSizableFont.h"
 #include "frontend/detail/FontGridFile.h"
 #include "platform/fs/Fs.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr std::uint32_t kTextureSide = 64;
 constexpr std::uint8_t kAlphaFormat = 5;
 
-// The side file's place: a folder of this process under the temporary folder.
+// The side file's place: a folder of this process, removed when the process ends.
 const std::filesystem::path& GridFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("quarnel-font-grid-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
-    return made;
-  }();
-  return folder;
+  static const test_support::TempFolder folder;
+  return folder.Path();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // FrontendTestDoubles: what the front end's tests stand on: an engine link over a temporary base
 // folder whose textures the test paints (written as 32-bit TGA files, read back by the game's
-// reader) and which records boxes, progress and the race session's flags; and a menu item that
-// records what the page and the manager ask of it.
+// reader) and which records boxes, progress, the close request and the settings the menus hand to
+// the engine, with the game's championship (saving into the base's "Save" folder) and a recording
+// race-message overlay; and a menu item that records what the page and the manager ask of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +21,9 @@
 #include "framework/nod/NodRef.h"
 #include "frontend/CMenuItem.h"
 #include "frontend/FrontendLinks.h"
+#include "frontend/FrontendPublic.h"
 #include "platform/fs/Fs.h"
+#include "race/championship/CChampionnat.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -30,6 +34,26 @@ namespace stdfs = std::filesystem;
 // A pixel painter: alpha (0 or 255) of the pixel at (x, y); the colour is white.
 using AlphaAt = std::function<std::uint8_t(std::uint32_t x, std::uint32_t y)>;
 
+// The race-message overlay's settings as the menus give them.
+class FakeContextInfo : public ContextInfoLink {
+ public:
+  void Build() override {}
+  void Update() override {}
+  void Render(CRenderVirtual&) override {}
+  void PostMessage(const ContextMessage&) override {}
+  std::uint32_t GetMessageFlags() override { return messageFlags; }
+  void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
+  void SetMessageSetting(std::uint32_t setting) override { messageSetting = setting; }
+  void ShowFlags() override {}
+  void HideFlags() override {}
+  void ClearFlags() override {}
+  std::optional<float> GetBoatFlagWidth(const CNod&) override { return std::nullopt; }
+  void ShowBoatFlag(const CNod&, float, float) override {}
+
+  std::uint32_t messageFlags = 0xFF;
+  std::uint32_t messageSetting = 0xFF;
+};
+
 // The engine link of the tests. It installs itself for its lifetime. Textures are named as the
 // archive names them and live as "data/texture/<name>.tga" below the base folder, the path the
 // texture records (relative to the base, as the archive gives it).
@@ -37,6 +61,7 @@ class FakeEngineLink : public frontend::EngineLink {
  public:
   FakeEngineLink() {
     stdfs::create_directories(Base() / "data/texture");
+    championship = NodRef<CChampionnat>::Adopt(new CChampionnat(Base() / "Save"));
     frontend::InstallEngineLink(this);
   }
   ~FakeEngineLink() override { frontend::InstallEngineLink(nullptr); }
@@ -98,7 +123,14 @@ class FakeEngineLink : public frontend::EngineLink {
   void ResetProgress() override { ++progressResets; }
   CPartie* GetSession() override { return session; }
   bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
-  void SetChampionshipGameType(int type) override { gameTypes.push_back(type); }
+  CChampionnat* GetChampionship() override { return hasChampionship ? championship.Get() : nullptr; }
+  ContextInfoLink* GetContextInfo() override { return hasContextInfo ? &contextInfo : nullptr; }
+  void RequestClose() override { ++closeRequests; }
+  void SetAspectRatio(int count, int index) override { settings.push_back("detail " + Pair(count, index)); }
+  void SetHelmInput(int choice) override { settings.push_back("helm " + std::to_string(choice)); }
+  void SetMouseInvert(bool invert) override { settings.push_back(invert ? "mouse inverted" : "mouse normal"); }
+  void SetMouseSensitivity(float value) override { floats.emplace_back("sensitivity", value); }
+  void SetMusicVolume(float level) override { floats.emplace_back("music", level); }
 
   // The boxes shown (caption, text, in UTF-8).
   std::vector<std::pair<std::string, std::string>> boxes;
@@ -109,9 +141,19 @@ class FakeEngineLink : public frontend::EngineLink {
   int progressResets = 0;
   CPartie* session = nullptr;
   bool escapeConsumed = false;
-  std::vector<int> gameTypes;
+  NodRef<CChampionnat> championship;
+  bool hasChampionship = true;
+  FakeContextInfo contextInfo;
+  bool hasContextInfo = true;
+  int closeRequests = 0;
+  // The integer settings ("detail <count> <index>", "helm <choice>", "mouse inverted" or "mouse
+  // normal") and the float ones (name, value), in order.
+  std::vector<std::string> settings;
+  std::vector<std::pair<std::string, float>> floats;
 
  private:
+  static std::string Pair(int a, int b) { return std::to_string(a) + " " + std::to_string(b); }
+
   test_support::TempFolder m_root;
   std::map<std::string, NodRef<CTexRAM>> m_textures;
 };

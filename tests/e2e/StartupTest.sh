@@ -41,9 +41,11 @@ run_game() {
 echo "- the generator writes the game folder"
 "$basegen" "$game" >/dev/null
 for folder in base/atom/ship base/atom/Animation base/atom/Bouee base/data/xfile base/data/corvane \
-    base/data/3ds base/data/sound base/data/texture base/composite Save Photos PRF Menu; do
+    base/data/3ds base/data/sound base/data/texture base/composite base/Save Photos PRF Menu; do
   [ -d "$game/$folder" ] || fail "missing folder $folder"
 done
+[ -z "$(ls -A "$game/base/Save")" ] || fail "base/Save is not empty"
+[ ! -e "$game/Save" ] || fail "a Save folder beside the base, which nothing reads"
 [ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
 for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.tga traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"

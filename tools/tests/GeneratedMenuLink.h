@@ -47,7 +47,14 @@ class FolderLink : public frontend::EngineLink {
   void ResetProgress() override {}
   CPartie* GetSession() override { return nullptr; }
   bool TakeEscapeConsumed() override { return false; }
-  void SetChampionshipGameType(int) override {}
+  CChampionnat* GetChampionship() override { return nullptr; }
+  ContextInfoLink* GetContextInfo() override { return nullptr; }
+  void RequestClose() override {}
+  void SetAspectRatio(int, int) override {}
+  void SetHelmInput(int) override {}
+  void SetMouseInvert(bool) override {}
+  void SetMouseSensitivity(float) override {}
+  void SetMusicVolume(float) override {}
 
   std::vector<std::string> boxes;
 
