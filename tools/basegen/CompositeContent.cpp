@@ -74,7 +74,7 @@ constexpr char kFlybyCamera[] = "flyby";
 constexpr CVect3 kFlybyPosition{0.0f, 40.0f, -250.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
-// The sea at the origin on the ring-grid model, its texture repeating every 250 m (the placement
+// The sea at the origin on the ring-grid model, its texture repeating every 1250 m (the placement
 // spans the grid's 50 km), and a floating buoy an obstacle to the boats: beyond the pin end of the
 // lines and behind them, off the legs of both courses. The sea's colours (0 to 1) multiply its
 // texture's.
