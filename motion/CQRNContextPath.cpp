@@ -28,6 +28,6 @@ void CQRNContextPath::Restore(CNod* object) {
     return;
   }
   frame->SetPosition(m_position, framework::kWorldFrame, true);
-  frame->SetAnglesVec(&m_angles, -1, true);
+  frame->SetAngles(m_angles.x, m_angles.y, m_angles.z, -1, true);
   motion::detail::ScaleAttachedObject(frame, m_scale);
 }

@@ -107,7 +107,7 @@ void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCoun
     CVect3 current;
     frame->GetAngles(&current, 0);
     if (Changed(current, angles, force)) {
-      frame->SetAnglesVec(&angles, 0, true);
+      frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
     }
   } else {
     if (Changed(previous[0], position, force)) {
@@ -115,7 +115,7 @@ void CQRNPath::MoveFrame(FrameLink* frame, const std::array<CVect3, kChannelCoun
     }
     if (Changed(previous[1], angles, force)) {
       const CVect3 turned = m_baseAngles + angles;
-      frame->SetAnglesVec(&turned, -1, true);
+      frame->SetAngles(turned.x, turned.y, turned.z, -1, true);
     }
   }
   if (Changed(previous[2], m_values[2], force)) {

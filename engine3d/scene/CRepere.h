@@ -104,7 +104,7 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   // EMSG_ROTATION_SET (&local, &world) to the attached object when notify is set (the object may
   // change the local angles it is given, which are then stored), then the axes become
   // R_Y(y)·R_X(x)·R_Z(z) applied to +Z and +Y in the parent's coordinates.
-  virtual void SetAngles(float x, float y, float z, int local, bool notify);
+  void SetAngles(float x, float y, float z, int local, bool notify) override;
   // Turns the current axes (parent's coordinates) by the differences to the stored angles: z
   // about the direction, y about the turned up, x about the twice-turned side (direction x up);
   // stores the angles. The frame argument and notify are not used; no message.

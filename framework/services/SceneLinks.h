@@ -33,7 +33,10 @@ class FrameLink {
   virtual void SetPosition(const CVect3& position, FrameReference reference, bool notify) = 0;
   // The frame's angles in radians; mode 0 adds the parents' angles, -1 the frame's own only.
   virtual void GetAngles(CVect3* out, int mode) = 0;
-  // With notify the attached object receives EMSG_ROTATION_SET.
+  // The frame turned to these angles, whatever its axes were: mode 0 gives world angles, any other
+  // value the frame's own; with notify the attached object receives EMSG_ROTATION_SET.
+  virtual void SetAngles(float x, float y, float z, int mode, bool notify) = 0;
+  // The frame's current axes turned by the differences from its stored angles to these.
   virtual void SetAnglesVec(const CVect3* angles, int frame, bool notify) = 0;
   // The box of the attached object or of the frame's graphics; false when nothing to measure.
   virtual bool GetBoundingBox(CVect3* min, CVect3* max, int mode) = 0;

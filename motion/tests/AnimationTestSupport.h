@@ -37,10 +37,10 @@ class SpyFrame : public behaviour_test::FakeFrame {
     (reference == framework::kParentFrame ? local : position) = p;
   }
   void GetAngles(CVect3* out, int mode) override { *out = mode == -1 ? ownAngles : angles; }
-  void SetAnglesVec(const CVect3* a, int frame, bool notify) override {
+  void SetAngles(float x, float y, float z, int mode, bool notify) override {
     ++angleSets;
     notified = notify;
-    (frame == -1 ? ownAngles : angles) = *a;
+    (mode == -1 ? ownAngles : angles) = CVect3(x, y, z);
   }
 
   CVect3 local;

@@ -1,5 +1,6 @@
 // The OpenAL Soft device and context, the listener and deferred 3-D updates.
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/detail/QuietSoundLibraries.h"
 #include "platform/log/Log.h"
 
 #define AL_ALEXT_PROTOTYPES
@@ -53,6 +54,8 @@ void CheckVoices(ALCdevice* device, uint32_t asked) {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate, uint32_t buffers) {
   std::unique_ptr<AudioDevice> result(new AudioDevice());
+  // Without a sound card the user reads the one line below, not the libraries' own.
+  detail::QuietSoundLibraries();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     ReportSilentOnce("no audio output device");

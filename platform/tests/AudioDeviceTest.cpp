@@ -1,4 +1,5 @@
-// Tests of the audio device and its buffers on OpenAL Soft's wave and null backends.
+// Tests of the audio device and its buffers on OpenAL Soft's wave and null backends, and of a
+// machine without a sound card.
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,22 @@ TEST(AudioDeviceSilentTest, NullOutputRunsSilentAndSaysSoOnce) {
         ::_exit(firstSilent && bufferMade && second->IsSilent() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "^\\[audio\\] audio goes to the null output: sound is silent\n$");
+}
+
+// A machine without a sound card: ALSA finds no card, and the user reads the one line of the game's
+// own, none of ALSA's or OpenAL Soft's.
+TEST(AudioDeviceSilentTest, NoSoundCardSaysSoInOneLineOfItsOwn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+        ::setenv("ALSA_CARD", "QuarnelNoSuchCard", 1);
+        ::unsetenv("ALSOFT_LOGLEVEL");
+        ::unsetenv("ALSOFT_CONF");
+        auto device = AudioDevice::Open();
+        ::_exit(device->IsSilent() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^\\[audio\\] no audio output device: sound is silent\n$");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # intro movie and "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the
 # off-screen run that plays the intro movie, starts with its render device and ends on the window's
 # close request with its profiling log, a crafted intro movie whose MPEG audio turns from stereo to
-# mono, and the single-instance lock held by another process and freed by kill -9.
+# mono, a start without a sound card that says so in one line of its own and none of the sound
+# libraries', and the single-instance lock held by another process and freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
@@ -82,6 +83,13 @@ cp "$source_dir/platform/fuzz/corpus/movie_decoder/mp2-stereo-then-mono.avi" "$g
 run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=2
 [ "$status" -eq 0 ] || fail "quarnel ended with status $status after the crafted movie"
 grep -q "ended after 2 frames" "$work/stderr" || fail "the game did not run after the crafted movie"
+
+echo "- no sound card: one line of the game's own, none of the sound libraries'"
+# OpenAL Soft goes through ALSA, whose default device names a card that no machine has.
+run_game -u ALSOFT_LOGLEVEL QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=1 ALSOFT_DRIVERS=alsa ALSA_CARD=QuarnelNoSuchCard
+[ "$status" -eq 0 ] || fail "quarnel ended with status $status without a sound card"
+[ "$(grep -c "sound is silent" "$work/stderr")" -eq 1 ] || fail "not one line about the silence"
+! grep -q "^ALSA lib\|^AL lib\|^\[ALSOFT\]" "$work/stderr" || fail "the sound libraries printed their own lines"
 
 echo "- the instance lock held elsewhere: the start ends at once, without a window"
 bash -c 'exec 9>"$1"; flock 9; exec sleep 600' _ "$lockfile" &

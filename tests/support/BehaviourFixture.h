@@ -95,6 +95,7 @@ class FakeFrame : public CObjBhv, public framework::FrameLink {
   void GetPosition(CVect3* out, framework::FrameReference) override { *out = position; }
   void SetPosition(const CVect3& p, framework::FrameReference, bool) override { position = p; }
   void GetAngles(CVect3* out, int) override { *out = angles; }
+  void SetAngles(float x, float y, float z, int, bool) override { angles = CVect3(x, y, z); }
   void SetAnglesVec(const CVect3* a, int, bool) override { angles = *a; }
   bool GetBoundingBox(CVect3* min, CVect3* max, int mode) override {
     if (attached != nullptr) {

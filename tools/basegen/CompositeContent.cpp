@@ -52,15 +52,16 @@ struct Placed {
 constexpr std::size_t kSun = 0;
 constexpr std::size_t kRock = 3;
 constexpr Placed kScenery[] = {
-    {"soleil", "soleil", {-4000.0f, 3000.0f, 12000.0f}},
-    {"Ciel", "ciel", {0.0f, 0.0f, 0.0f}},
-    {"Ile", "ile", {-900.0f, -40.0f, 1500.0f}},
-    {"Rocher", "rocher", {250.0f, 0.0f, 450.0f}},
+    {"soleil", "soleil", {-4000.0f, 5100.0f, 12000.0f}},
+    {"Ciel", "ciel", {0.0f, -kSkyDepth, 0.0f}},
+    {"Ile", "ile", kIslandPosition},
+    {"Rocher", "rocher", kRockPosition},
 };
 constexpr char kSunLight[] = "Lumiere soleil";
 constexpr char kAmbientLight[] = "Lumiere ambiante";
 constexpr float kSunColour[] = {1.0f, 0.95f, 0.85f, 1.0f};
-constexpr float kAmbientColour[] = {0.35f, 0.38f, 0.45f, 1.0f};
+// The blue sky's light on everything, sunward or not.
+constexpr float kAmbientColour[] = {0.45f, 0.48f, 0.55f, 1.0f};
 // The rock's trigger zone (relative to the rock) and the sound it sets off, a copy of the default
 // base's collision sound in the site's base.
 constexpr char kZoneName[] = "Zone rocher";
@@ -68,18 +69,26 @@ constexpr CVect3 kZoneMax{40.0f, 20.0f, 40.0f};
 constexpr CVect3 kZoneMin{-40.0f, -5.0f, -40.0f};
 constexpr char kWarningSound[] = "Alerte";
 constexpr char kWarningSource[] = "Collision";
-// The fly-by camera: behind and above the start line, looking at it.
+// The fly-by camera: behind and above the start line, looking at it as its path's keys do.
 constexpr char kFlybyCamera[] = "flyby";
 constexpr CVect3 kFlybyPosition{0.0f, 40.0f, -250.0f};
-constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
-// The sea at the origin on the ring-grid model, its texture repeating every 100 m (the placement
+// The sea at the origin on the ring-grid model, its texture repeating every 1250 m (the placement
 // spans the grid's 50 km), and a floating buoy an obstacle to the boats: beyond the pin end of the
-// lines and behind them, off the legs of both courses.
+// lines and behind them, off the legs of both courses. The sea's colours (0 to 1) multiply its
+// texture's.
 constexpr char kSeaFrame[] = "Mer";
 constexpr char kSeaModel[] = "mer";
-constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 500.0f, 500.0f};
+constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 40.0f, 40.0f};
+constexpr CVect3 kCrestColour{0.92f, 0.96f, 1.0f};
+constexpr CVect3 kTroughColour{0.6f, 0.7f, 0.78f};
+constexpr CVect3 kGlintColour{1.0f, 0.98f, 0.88f};
+constexpr float kTextureWobble = 0.03f;
+// The crest colour's share runs from 0 to 1 across this band of height fractions, narrow enough
+// that the swell shows from the fly-by's height (the higher the eye, the less the height counts).
+constexpr float kBlendLow = 0.4f;
+constexpr float kBlendHigh = 0.6f;
 constexpr Placed kFloatingBuoy{"Bouee", kMarkModel, {-330.0f, 0.0f, -60.0f}};
 
 // Under the rock (at its world position): the zone, its corners relative to the rock, and beside
@@ -99,8 +108,9 @@ bool AddRockTrigger(CRepere& rock, const CVect3& at) {
   return zone->AddBehaviour(trigger.Get());
 }
 
-// The sea: its model's graphic, textured, and its surface behaviour with the default waves and
-// colours; then the buoy floating on it.
+// The sea: its model's graphic, textured, and its surface behaviour with the default waves; its
+// colours only lighten and darken the water's own blue-green (crests pale, troughs deeper), the
+// sun's glint is a warm white and the texture barely wobbles; then the buoy floating on it.
 bool AddSea(CRepere& root) {
   CRepere* frame = AddFrame(root, kSeaFrame, CVect3());
   if (frame == nullptr) return false;
@@ -110,6 +120,12 @@ bool AddSea(CRepere& root) {
   if (sea->GetBehaviour() == nullptr || part == nullptr) return false;
   Texture(*sea, kSeaModel);
   part->SetMeshPlacement(kSeaTexturePlacement);
+  CBhvMer& waves = *sea->GetBehaviour();
+  waves.SetColours(kCrestColour, kTroughColour);
+  waves.SetGlintColour(kGlintColour);
+  waves.wobbleAmplitude = kTextureWobble;
+  waves.blendLow = kBlendLow;
+  waves.blendHigh = kBlendHigh;
   return AddBuoy(root, kFloatingBuoy.frame, kFloatingBuoy.model, kFloatingBuoy.position, CBhvCollision::kObstacle);
 }
 
@@ -140,8 +156,9 @@ bool FillSite(CRepere& root) {
   CRepere* sunFrame = AddFrame(root, kSunLight, kScenery[kSun].position);
   CRepere* ambientFrame = AddFrame(root, kAmbientLight, CVect3());
   if (sunFrame == nullptr || ambientFrame == nullptr) return false;
-  // The sun's light points from the sun towards the origin.
-  Aim(*sunFrame, CVect3() - kScenery[kSun].position);
+  // A directional light lights the faces its direction points out of: it points from the course
+  // towards the sun, so that the sea and the sunward sides of everything on it are lit.
+  Aim(*sunFrame, kScenery[kSun].position);
   Attach(new CGMDirectionalLight(), kSunLight, sunFrame)
       ->SetColour(kSunColour[0], kSunColour[1], kSunColour[2], kSunColour[3]);
   Attach(new CGMAmbientLight(), kAmbientLight, ambientFrame)
@@ -153,7 +170,8 @@ bool FillSite(CRepere& root) {
 bool FillFlyby(CRepere& root) {
   CRepere* frame = AddFrame(root, kFlybyCamera, kFlybyPosition);
   if (frame == nullptr) return false;
-  Aim(*frame, kFlybyDirection);
+  // Turned by its angles, as the path turns it, so that its axes and its angles agree.
+  frame->SetAngles(kFlybyPitch, 0.0f, 0.0f, framework::kParentFrame, false);
   auto* camera = Attach(new CGMCamera(), kFlybyCamera, frame);
   camera->SetNear(kMenuCameraNear);
   camera->SetFar(kMenuCameraFar);
@@ -221,8 +239,10 @@ bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
     }
     ok = ok && SaveComposite(kSiteComposite, FillSite, error) && SaveComposite(kFlybyFrench, FillFlyby, error) &&
          SaveComposite(kFlybyEnglish, FillFlyby, error) &&
-         SaveComposite(kFleetComposite, [](CRepere& root) { return FillCourse(root, kFleetCourse); }, error) &&
-         SaveComposite(kMatchRaceComposite, [](CRepere& root) { return FillCourse(root, kMatchRaceCourse); }, error);
+         SaveComposite(
+             kFleetComposite, [](CRepere& root) { return FillCourse(root, kFleetCourse); }, error) &&
+         SaveComposite(
+             kMatchRaceComposite, [](CRepere& root) { return FillCourse(root, kMatchRaceCourse); }, error);
     framework::InstallObjectFactory(nullptr);
     return ok;
   });

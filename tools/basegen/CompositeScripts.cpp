@@ -21,14 +21,17 @@
 #include "sound/CGenericSound.h"
 #include "tools/basegen/AttachObject.h"
 #include "tools/basegen/CompositeFrames.h"
+#include "tools/basegen/SiteContent.h"
 
 namespace basegen {
 namespace {
 
 using framework::CVect3;
 
-// The rock model is a tube of about 24 m radius and 30 m height standing on the water.
-constexpr CollisionBox kRockHull{"Coque rocher", {24.0f, 30.0f, 24.0f}, {-24.0f, -5.0f, -24.0f}};
+// The rock model is a rough ball half out of the water.
+constexpr float kRockRadius = kRockSize / 2.0f;
+constexpr CollisionBox kRockHull{
+    "Coque rocher", {kRockRadius, kRockRadius, kRockRadius}, {-kRockRadius, -5.0f, -kRockRadius}};
 // A buoy's box: 3 m on a side, its foot at the water.
 constexpr CVect3 kBuoyMax{1.5f, 3.0f, 1.5f};
 constexpr CVect3 kBuoyMin{-1.5f, 0.0f, -1.5f};
@@ -46,9 +49,9 @@ constexpr float kFlybyLowest = 40.0f;
 constexpr float kFlybyRise = 40.0f;
 constexpr float kTwoPi = 6.2831853f;
 
-// A key at timeMs on a new frame at position facing the start line, hung below the path's frame
-// once the key is on it (which is when the path takes it).
-bool AddKey(CRepere& pathFrame, std::uint32_t timeMs, const CVect3& position) {
+// A key at timeMs on a new frame at position with that heading, hung below the path's frame once
+// the key is on it (which is when the path takes it).
+bool AddKey(CRepere& pathFrame, std::uint32_t timeMs, const CVect3& position, float heading) {
   CNod* made = nullptr;
   if (framework::CreateObjectById(framework::ClassIdOf("CRepere"), &made) != 0) return false;
   NodRef<CNod> held = NodRef<CNod>::TakeOver(made);
@@ -60,8 +63,7 @@ bool AddKey(CRepere& pathFrame, std::uint32_t timeMs, const CVect3& position) {
   key->SetTime(timeMs);
   Attach(key, name.c_str(), frame);
   frame->SetPosition(position, framework::kWorldFrame, false);
-  // Forward is +z turned by the y angle: face the start line at the origin.
-  frame->SetAngles(0.0f, std::atan2(-position.x, -position.z), 0.0f, -1, false);
+  frame->SetAngles(kFlybyPitch, heading, 0.0f, -1, false);
   pathFrame.AddChildFrame(frame);
   return true;
 }
@@ -110,12 +112,17 @@ bool AddFlybyPath(CRepere& root, CObjQRN& camera) {
   CRepere* pathFrame = AddFrame(root, kFlybyPath, CVect3());
   if (pathFrame == nullptr) return false;
   auto* path = Attach(new CQRNPath(), kFlybyPath, pathFrame);
+  float heading = 0.0f;
   for (int i = 0; i < kFlybyKeyCount; ++i) {
     const float turn = kTwoPi * static_cast<float>(i) / static_cast<float>(kFlybyKeyCount - 1);
     const CVect3 position(kCourseMiddle.x + kFlybyRadius * std::sin(turn),
                           kFlybyLowest + kFlybyRise * 0.5f * (1.0f - std::cos(turn)),
                           kCourseMiddle.z - kFlybyRadius * std::cos(turn));
-    if (!AddKey(*pathFrame, kFlybyKeyStepMs * static_cast<unsigned>(i), position)) return false;
+    // Forward is +z turned by the y angle: face the start line at the origin, within half a turn
+    // of the previous key's heading.
+    const float facing = std::atan2(-position.x, -position.z);
+    heading = facing + kTwoPi * std::round((heading - facing) / kTwoPi);
+    if (!AddKey(*pathFrame, kFlybyKeyStepMs * static_cast<unsigned>(i), position, heading)) return false;
   }
   CBhvAnimation* animation = Give(camera, new CBhvAnimation());
   if (animation == nullptr) return false;

@@ -19,6 +19,8 @@ inline constexpr char kAmbienceSound[] = "ambiance_mer";
 inline constexpr char kFlybyPath[] = "Trajet flyby";
 inline constexpr int kFlybyKeyCount = 5;
 inline constexpr unsigned kFlybyKeyStepMs = 6000;
+// The fly-by camera looks this far down (radians, about x) at every key.
+inline constexpr float kFlybyPitch = 0.06f;
 
 // A collision box: its name and its corners relative to its object (metres).
 struct CollisionBox {
@@ -52,8 +54,10 @@ bool AddBuoy(CRepere& root, const char* frame, const char* model, const framewor
 bool AddStartSounds(CRepere& root);
 
 // Under root: the path "Trajet flyby" with five keys at 0 to 24 s around the course, 40 to 80 m up,
-// each facing the start line; and on the camera a looping animation behaviour playing it. False
-// when a frame cannot be made.
+// each facing the start line, level but for kFlybyPitch, their headings turning one way all round
+// (no key's heading a turn away from its neighbour's, so the camera never swings back between
+// two keys); and on the camera a looping animation behaviour playing it. False when a frame cannot
+// be made.
 bool AddFlybyPath(CRepere& root, CObjQRN& camera);
 
 }  // namespace basegen

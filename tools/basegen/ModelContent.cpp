@@ -8,11 +8,13 @@
 #include <span>
 
 #include "engine3d/corvane/CCorvaneCore.h"
+#include "engine3d/corvane/CCorvaneMath.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneModelBuilder.h"
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvanePrimitiveDesc.h"
+#include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/CTreeMesh.h"
@@ -70,6 +72,14 @@ CorvanePose PoseOf(const PartPlacement& placement) {
   return {{std::cos(half), std::sin(half), 0.0f, 0.0f}, {placement.x, placement.y, placement.z}};
 }
 
+void PlaceRows(CCorvaneObject& object, const std::vector<RowPlace>& places) {
+  for (std::size_t j = 0; j < places.size() && j < object.rowTable.size(); ++j) {
+    CCorvaneRow& row = *object.rowTable[j];
+    row.v = places[j].position;
+    for (int k = 0; k < row.pointCount; ++k) row.points[k].radius *= places[j].radius;
+  }
+}
+
 // Builds the model's objects into builder.model; 0 or the builder's result code.
 int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
   int id = 0;
@@ -77,12 +87,16 @@ int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
     CCorvanePrimitiveDesc desc = Describe(part);
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
+    PlaceRows(*object, part.rowPlaces);
     if (model.detailU != kBuilderDetail) object->SetLevelOfDetail(model.detailU, model.detailV);
-    // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z), and the grid's
-    // centre goes to the model's origin (the primitive stands its tube on its middle).
-    if (model.rowsFlat && id == 0) {
-      object->localPose.q = {kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
-      object->localPose.t = {};
+    object->transparency = model.silhouette;
+    // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z) and the object's
+    // length to the vertical; a ring grid's rows all lie at its start, which goes to the origin.
+    if (model.standing != Standing::kAsBuilt && id == 0) {
+      const CorvaneQuat turn{kHalfSquareRootTwo, kHalfSquareRootTwo, 0.0f, 0.0f};
+      object->localPose.t =
+          model.standing == Standing::kOnPole ? CCorvaneMath::RotateByQuat(turn, object->localPose.t) : CorvaneVec3{};
+      object->localPose.q = turn;
     }
     if (part.placement) object->localPose = PoseOf(*part.placement);
     const std::string name(part.name);

@@ -28,9 +28,17 @@ struct PartPlacement {
   float turnAboutX = 0.0f;
 };
 
+// A row of a tube placed by hand: its position along the object (0 at the first row, 1 at the
+// last) and its radius as a fraction of the part's.
+struct RowPlace {
+  float position;
+  float radius;
+};
+
 // One object of a model: its primitive and colour (0 to 255), the widths along a profile sheet
-// (none: the hull's taper) and its placement. The first part is the root, in the primitive's own
-// pose unless placed; the others stand on the root's tip unless placed, with ids 1, 2, ...
+// (none: the hull's taper), the places of a tube's rows (none: the builder's, even and of one
+// radius; else one per row) and its placement. The first part is the root, in the primitive's
+// own pose unless placed; the others stand on the root's tip unless placed, with ids 1, 2, ...
 struct ModelPart {
   std::string name;
   int type;
@@ -40,17 +48,24 @@ struct ModelPart {
   float size;
   float red, green, blue;
   std::vector<float> profile = {};
+  std::vector<RowPlace> rowPlaces = {};
   std::optional<PartPlacement> placement = {};
 };
 
 // The detail of a model whose objects keep the builder's own.
 inline constexpr float kBuilderDetail = -1.0f;
 
+// How a model's root stands: as the builder made it (along z); turned a quarter turn about x with
+// its rows' plane on the model's origin (a ring grid lying flat around it); or turned the same
+// way about its own middle, which stays on the origin (a sphere standing on its pole, the first
+// row at the bottom).
+enum class Standing { kAsBuilt, kRingsFlat, kOnPole };
+
 // A model: its name (the file title of both files), its objects, the texture (a title in the
 // base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
-// from both sides, the detail (u, v) its objects are tessellated at when not the builder's, and
-// whether its root stands turned a quarter turn about x on the model's origin, so that its rows
-// lie flat around it (a ring grid).
+// from both sides, the detail (u, v) its objects are tessellated at when not the builder's, how
+// its root stands, and how far its lit colours are pulled to its own colour (1: drawn in its own
+// colour whatever the lights, as the sky and the sun are).
 struct ModelPlan {
   std::string name;
   std::vector<ModelPart> parts;
@@ -58,7 +73,8 @@ struct ModelPlan {
   bool twoSided;
   float detailU = kBuilderDetail;
   float detailV = kBuilderDetail;
-  bool rowsFlat = false;
+  Standing standing = Standing::kAsBuilt;
+  float silhouette = 0.0f;
 };
 
 // The default base's models "Buoy", "Hull", "Sail" and the wake's "traine" (a strip of rows of

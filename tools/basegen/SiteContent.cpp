@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "framework/math/ValueNoise.h"
@@ -19,28 +21,84 @@ namespace stdfs = std::filesystem;
 
 constexpr int kSunSide = 64;
 constexpr int kTextureSide = 128;
+constexpr int kSkySide = 256;
 // The noise field is sampled every kNoiseStep lattice units per pixel, from a fixed seed, so
 // every run writes the same bytes.
 constexpr float kNoiseStep = 1.0f / 16.0f;
 constexpr int kNoiseSeed = 7;
-// The sky's radius is size / 2: well inside the camera's far distance of 20000.
-constexpr float kSkySize = 30000.0f;
+// The sky is a dome of this radius: inside the camera's far distance of 20000 seen from anywhere
+// within a couple of kilometres of the course, and so far out that the sea meets it at the horizon.
+// It has no part below the horizon: there the sea, whose far rings are so long that their depths
+// come out only roughly, would fight with it pixel row by pixel row.
+constexpr float kSkyRadius = 17000.0f;
+constexpr int kDomeRows = 10;
+constexpr int kDomePoints = 16;
+constexpr double kQuarterTurn = 1.5707963267948966;
 // The sea's ring grid and its texture, which repeats seamlessly.
 constexpr int kSeaRings = 32;
 constexpr int kSeaRingPoints = 64;
 constexpr int kWaterSide = 256;
 constexpr double kTwoPi = 6.283185307179586;
+// The island's sphere: its radius is about size / 2.
+constexpr double kIslandRadius = kIslandSize / 2.0;
+
+// The dome's rows from the horizon up, every tenth of a quarter turn of elevation: each at the
+// height sin(elevation) and with the radius cos(elevation) of the dome's, the last a point.
+std::vector<RowPlace> DomeRows() {
+  std::vector<RowPlace> rows;
+  for (int j = 0; j < kDomeRows; ++j) {
+    const double elevation = kQuarterTurn * j / (kDomeRows - 1);
+    rows.push_back({static_cast<float>(std::sin(elevation)), static_cast<float>(std::max(std::cos(elevation), 1e-4))});
+  }
+  return rows;
+}
 
 const ModelPlan kSiteModels[] = {
     // Three rows of three points at detail (0, 0): tessellated into 2 x 2 vertices.
-    {"soleil", {{"soleil", kFlatSheet, 3, 3, 1.0f, 400.0f, 255.0f, 250.0f, 220.0f}}, "soleil", false},
-    {"ciel", {{"ciel", kSphere, 12, 0, 1.0f, kSkySize, 255.0f, 255.0f, 255.0f}}, "ciel", true},
-    {"ile", {{"ile", kSphere, 8, 0, 1.0f, 600.0f, 200.0f, 220.0f, 170.0f}}, "ile", false},
-    {"rocher", {{"rocher", kTube, 4, 7, 0.8f, 30.0f, 170.0f, 170.0f, 165.0f}}, "rocher", false},
+    // The sun and the sky shine by themselves: the lights do not change their colours.
+    {"soleil",
+     {{"soleil", kFlatSheet, 3, 3, 1.0f, 400.0f, 255.0f, 250.0f, 220.0f}},
+     "soleil",
+     false,
+     kBuilderDetail,
+     kBuilderDetail,
+     Standing::kAsBuilt,
+     1.0f},
+    // The sky's dome stands on its rim, so its texture runs from the horizon (v = 0) to the zenith
+    // (v = 1) with the height: 48 columns around, 32 rows up.
+    {"ciel",
+     {{"ciel", kTube, kDomeRows, kDomePoints, 1.0f, kSkyRadius, 255.0f, 255.0f, 255.0f, {}, DomeRows()}},
+     "ciel",
+     true,
+     45.0f / 125.0f,
+     31.0f / 126.0f,
+     Standing::kRingsFlat,
+     1.0f},
+    // The island, a wide sphere standing on its pole mostly under the water (32 x 16), and the rock,
+    // a coarse one whose facets look hewn (10 x 7).
+    {"ile",
+     {{"ile", kSphere, 8, 0, 1.0f, kIslandSize, 255.0f, 255.0f, 255.0f}},
+     "ile",
+     false,
+     29.0f / 125.0f,
+     15.0f / 126.0f,
+     Standing::kOnPole},
+    {"rocher",
+     {{"rocher", kSphere, 8, 0, 1.0f, kRockSize, 255.0f, 255.0f, 255.0f}},
+     "rocher",
+     false,
+     7.0f / 125.0f,
+     6.0f / 126.0f,
+     Standing::kOnPole},
     // The sea's ring grid: the sea gives its rings their radii and angles itself.
     // 32 rings of 64 columns: closed rows of round(u x 125 + 3) columns, round(v x 126 + 1) rows.
-    {"mer", {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}}, "mer", false,
-     61.0f / 125.0f, 31.0f / 126.0f, true},
+    {"mer",
+     {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}},
+     "mer",
+     false,
+     61.0f / 125.0f,
+     31.0f / 126.0f,
+     Standing::kRingsFlat},
     // The marks and the committee boat: a red and a yellow buoy, a small white hull.
     {"bouee_rouge", {{"bouee_rouge", kSphere, 6, 0, 1.0f, 3.0f, 220.0f, 40.0f, 30.0f}}, "", false},
     {"bouee_jaune", {{"bouee_jaune", kSphere, 6, 0, 1.0f, 3.0f, 240.0f, 210.0f, 40.0f}}, "", false},
@@ -64,43 +122,80 @@ Bgra SunPixels() {
   return pixels;
 }
 
+// The sky by rows from the horizon (top row, v = 0) to the zenith (v = 1, the dome's v grows with
+// the height): a deep blue overhead that lightens to a pale haze at the horizon.
 Bgra SkyPixels() {
+  constexpr double kZenith[3] = {0.16, 0.38, 0.78};
+  constexpr double kHorizon[3] = {0.78, 0.87, 0.95};
   Bgra pixels;
-  for (int y = 0; y < kTextureSide; ++y) {
-    const double t = static_cast<double>(y) / (kTextureSide - 1);
-    for (int x = 0; x < kTextureSide; ++x) {
-      pixels.insert(pixels.end(), {Byte(0.55 + 0.4 * t), Byte(0.25 + 0.55 * t), Byte(0.1 + 0.7 * t), 255});
-    }
+  for (int y = 0; y < kSkySide; ++y) {
+    // Linear in the height, which the dome's facets interpolate exactly: no bands at their edges;
+    // most of the lightening still happens low over the horizon.
+    const double t = (static_cast<double>(y) + 0.5) / kSkySide;
+    double c[3];
+    for (int k = 0; k < 3; ++k) c[k] = kHorizon[k] + (kZenith[k] - kHorizon[k]) * t;
+    for (int x = 0; x < kSkySide; ++x) pixels.insert(pixels.end(), {Byte(c[2]), Byte(c[1]), Byte(c[0]), 255});
   }
   return pixels;
 }
 
-// Value noise in two octaves shading between a dark and a light colour (red, green, blue).
-Bgra NoisePixels(const double (&dark)[3], const double (&light)[3]) {
+// A dark and a light colour (red, green, blue) that value noise shades between.
+struct Shades {
+  double dark[3];
+  double light[3];
+};
+
+// Value noise in two octaves shading between the shades of each row (0 the top row).
+Bgra NoisePixels(const std::function<Shades(int)>& shadesOfRow) {
   Bgra pixels;
   for (int y = 0; y < kTextureSide; ++y) {
+    const Shades shades = shadesOfRow(y);
     for (int x = 0; x < kTextureSide; ++x) {
       const float u = x * kNoiseStep;
       const float v = y * kNoiseStep;
       const double n = 0.5 + 0.35 * framework::Noise3D(u, v, 0.5f) + 0.15 * framework::Noise3D(4 * u, 4 * v, 1.5f);
       double c[3];
-      for (int k = 0; k < 3; ++k) c[k] = dark[k] + (light[k] - dark[k]) * std::clamp(n, 0.0, 1.0);
+      for (int k = 0; k < 3; ++k) c[k] = shades.dark[k] + (shades.light[k] - shades.dark[k]) * std::clamp(n, 0.0, 1.0);
       pixels.insert(pixels.end(), {Byte(c[2]), Byte(c[1]), Byte(c[0]), 255});
     }
   }
   return pixels;
 }
 
-// Water: ripples of whole periods across the picture, so that its edges meet seamlessly.
+// The island by rows from its foot under the water (top row) to its crown: pale sand under the
+// water, a beach at the waterline, then scrub and woods. Its sphere stands on its pole with its
+// centre under the water, so the waterline is at v = (1 + depth / radius) / 2.
+Bgra IslandPixels() {
+  const double waterline = (1.0 - kIslandPosition.y / kIslandRadius) / 2.0;
+  return NoisePixels([waterline](int y) {
+    const double v = (y + 0.5) / kTextureSide;
+    if (v < waterline - 0.02) return Shades{{0.45, 0.5, 0.4}, {0.6, 0.62, 0.5}};
+    if (v < waterline + 0.03) return Shades{{0.8, 0.72, 0.52}, {0.93, 0.86, 0.68}};
+    return Shades{{0.2, 0.34, 0.12}, {0.46, 0.6, 0.28}};
+  });
+}
+
+// The rock: weathered grey granite with warm and dark streaks.
+Bgra RockPixels() {
+  return NoisePixels([](int) { return Shades{{0.32, 0.3, 0.28}, {0.78, 0.74, 0.68}}; });
+}
+
+// Water: a blue-green with broad, faint swells of one or two whole periods across the picture
+// (its edges meet seamlessly). Nothing finer: drawn far off, many texels fall on one pixel, and
+// any fine pattern would shimmer into bands.
 Bgra WaterPixels() {
+  constexpr double kDeep[3] = {0.16, 0.45, 0.55};
+  constexpr double kLight[3] = {0.23, 0.55, 0.63};
   Bgra pixels;
   for (int y = 0; y < kWaterSide; ++y) {
     for (int x = 0; x < kWaterSide; ++x) {
       const double u = kTwoPi * x / kWaterSide;
       const double v = kTwoPi * y / kWaterSide;
-      const double ripple = 0.5 + 0.25 * std::sin(4 * u + std::sin(3 * v)) * std::cos(3 * v) + 0.15 * std::sin(7 * (u + v));
-      const double t = std::clamp(ripple, 0.0, 1.0);
-      pixels.insert(pixels.end(), {Byte(0.75 + 0.25 * t), Byte(0.7 + 0.3 * t), Byte(0.65 + 0.35 * t), 255});
+      const double swell = 0.5 + 0.3 * std::sin(u + 0.6 * std::sin(v)) * std::cos(v) + 0.2 * std::sin(2 * u + v);
+      const double t = std::clamp(swell, 0.0, 1.0);
+      double c[3];
+      for (int k = 0; k < 3; ++k) c[k] = kDeep[k] + (kLight[k] - kDeep[k]) * t;
+      pixels.insert(pixels.end(), {Byte(c[2]), Byte(c[1]), Byte(c[0]), 255});
     }
   }
   return pixels;
@@ -110,9 +205,9 @@ bool WriteTextures(const stdfs::path& base, std::string* error) {
   const stdfs::path folder = base / "data" / "texture";
   framework::SeedNoise(kNoiseSeed);
   return WriteImage(folder / "soleil.tga", Tga32(kSunSide, SunPixels()), error) &&
-         WriteImage(folder / "ciel.bmp", Bmp24(kTextureSide, SkyPixels()), error) &&
-         WriteImage(folder / "ile.bmp", Bmp24(kTextureSide, NoisePixels({0.2, 0.3, 0.1}, {0.55, 0.65, 0.35})), error) &&
-         WriteImage(folder / "rocher.bmp", Bmp24(kTextureSide, NoisePixels({0.3, 0.3, 0.3}, {0.7, 0.68, 0.65})), error) &&
+         WriteImage(folder / "ciel.bmp", Bmp24(kSkySide, SkyPixels()), error) &&
+         WriteImage(folder / "ile.bmp", Bmp24(kTextureSide, IslandPixels()), error) &&
+         WriteImage(folder / "rocher.bmp", Bmp24(kTextureSide, RockPixels()), error) &&
          WriteImage(folder / "mer.bmp", Bmp24(kWaterSide, WaterPixels()), error);
 }
 

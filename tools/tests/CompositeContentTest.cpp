@@ -146,6 +146,16 @@ TEST_F(CompositeContentTest, TheSiteHoldsItsSceneryLightsAndARockThatWarnsOfBoat
     EXPECT_EQ(decor->GetGraphicCount(), 1) << scenery << ": drawn by its model";
   }
   EXPECT_NE(Child(*top, "Lumiere soleil")->GetAttachedObject()->IsKindOf(CDirectionalLight::ClassRecord()->classId), 0);
+  // A directional light lights the faces its direction points out of: towards the sun, so that the
+  // water and the sunward sides are lit.
+  framework::CVect3 sun;
+  Child(*top, "soleil")->GetPosition(&sun, framework::kWorldFrame);
+  framework::CVect3 light;
+  framework::CVect3 lightUp;
+  Child(*top, "Lumiere soleil")->GetAxes(&light, &lightUp, framework::kWorldFrame);
+  sun.Normalize(1.0f);
+  EXPECT_GT(framework::DotProduct(light, sun), 0.99f) << "the sun's light points at the sun";
+  EXPECT_GT(light.y, 0.0f) << "the water faces it";
   EXPECT_NE(Child(*top, "Lumiere ambiante")->GetAttachedObject()->IsKindOf(CAmbientLight::ClassRecord()->classId), 0);
 
   CRepere* rock = Child(*top, "Rocher");
@@ -178,7 +188,11 @@ TEST_F(CompositeContentTest, TheSiteHoldsTheActiveSeaOnItsRingGridAndAFloatingBu
   EXPECT_EQ(CMer::GetActiveSea(), sea);
   ASSERT_NE(sea->GetBehaviour(), nullptr);
   EXPECT_FLOAT_EQ(sea->GetBehaviour()->GetAmplitude(), 1.0f);
-  EXPECT_EQ(sea->GetBehaviour()->crestColour, (CBhvMer::Colour{192, 192, 255}));
+  const CBhvMer& waves = *sea->GetBehaviour();
+  for (std::size_t k = 0; k < waves.crestColour.size(); ++k) {
+    EXPECT_GT(waves.crestColour[k], waves.troughColour[k]) << "crests paler than troughs, channel " << k;
+  }
+  EXPECT_LT(waves.blendLow, waves.blendHigh);
   ASSERT_EQ(sea->GetGraphicCount(), 1);
   auto* graphic = dynamic_cast<CObjGFX*>(sea->GetGraphic(0));
   ASSERT_NE(graphic, nullptr);
@@ -319,6 +333,10 @@ TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
     framework::CVect3 up;
     frame->GetAxes(&direction, &up, framework::kWorldFrame);
     EXPECT_GT(direction.z, 0.9f) << "it looks up the course, at the start line";
+    // Its axes are those its angles give, which the path's angles replace as it plays.
+    framework::CVect3 angles;
+    frame->GetAngles(&angles, -1);
+    EXPECT_NEAR(direction.y, -std::sin(angles.x), 1e-5f) << "its pitch is in its angles";
     // A frame keeps the axes it is given: an up leaning on the direction shears the picture.
     EXPECT_NEAR(framework::DotProduct(direction, up), 0.0f, 1e-5f) << "its up is square to its direction";
     EXPECT_GT(up.y, 0.9f);
@@ -333,13 +351,22 @@ TEST_F(CompositeContentTest, BothFlybysHoldTheCameraFacingTheStart) {
     EXPECT_EQ(path->GetClassId(), CQRNPath::ClassRecord()->classId);
     EXPECT_EQ(animation->GetTrackId(), path->GetId());
     std::vector<std::uint32_t> times;
+    std::vector<framework::CVect3> keyAngles;
     for (CRepere* key = pathFrame->GetFirstChildFrame(); key != nullptr; key = pathFrame->GetNextChildFrame()) {
       CObjQRN* attached = key->GetAttachedObject();
       ASSERT_NE(attached, nullptr);
       ASSERT_EQ(attached->GetClassId(), CQRNKey::ClassRecord()->classId);
       times.push_back(static_cast<CQRNKey*>(attached)->GetTime());
+      keyAngles.emplace_back();
+      key->GetAngles(&keyAngles.back(), -1);
     }
     EXPECT_EQ(times, (std::vector<std::uint32_t>{0, 6000, 12000, 18000, 24000}));
+    // Interpolated between keys, the heading must not swing the long way round, nor the camera roll.
+    for (std::size_t k = 0; k < keyAngles.size(); ++k) {
+      EXPECT_EQ(keyAngles[k].z, 0.0f) << "key " << k;
+      EXPECT_FLOAT_EQ(keyAngles[k].x, angles.x) << "key " << k << " keeps the camera's pitch";
+      if (k > 0) EXPECT_LT(std::fabs(keyAngles[k].y - keyAngles[k - 1].y), 3.1415927f) << "key " << k;
+    }
   }
 }
 

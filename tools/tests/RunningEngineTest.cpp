@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +21,8 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/CNodClassRecord.h"
-#include "framework/nod/NodRef.h"
 #include "framework/objects/CBhv.h"
-#include "framework/time/GameClock.h"
 #include "motion/CQRNPath.h"
-#include "platform/window/Window.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/behaviours/CBhvVoile.h"
@@ -39,23 +34,16 @@
 #include "simulation/course/CParcours.h"
 #include "sound/CSound.h"
 #include "sound/CSoundObj.h"
-#include "tests/support/RulesDouble.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/SimulationLinkDoubles.h"
-#include "tests/support/TempFolder.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/CompositeScripts.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/GeneratedBoats.h"
-#include "tools/tests/StartedEngine.h"
+#include "tools/tests/RunningRace.h"
 
 namespace {
 
-namespace stdfs = std::filesystem;
 using framework::CVect3;
-
-constexpr int kFrameMs = 20;
 
 bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -67,63 +55,13 @@ CVect3 WorldPosition(CRepere& frame) {
 
 float Distance(const CVect3& a, const CVect3& b) { return std::sqrt((a - b).LengthSquared()); }
 
-// The whole generated folder, written once per test program; it goes when the program ends.
-const stdfs::path& GameFolder() {
-  static test_support::TempFolder root;
-  static const stdfs::path game = [] {
-    std::string error;
-    EXPECT_TRUE(basegen::WriteGameFolder(root.Path() / "game", &error)) << error;
-    return root.Path() / "game";
-  }();
-  return game;
-}
-
-class RunningEngineTest : public ::testing::Test {
+class RunningEngineTest : public running_race::RunningRace {
  protected:
   void SetUp() override {
-    m_start = stdfs::current_path();
-    stdfs::current_path(GameFolder());
-    // The engine runs on the process-wide clock, which reads the scripted time from here on.
-    m_savedClock = framework::TheGameClock();
-    framework::TheGameClock() = framework::GameClock([this] { return now; });
-    m_window = platform::Window::Open("Quarnel", 320, 240);
-    ASSERT_NE(m_window, nullptr);
-    engine = running_engine::StartEngine(*m_window);
-    ASSERT_NE(engine, nullptr);
-    ASSERT_EQ(engine->LoadRace(), 0);
+    StartRace(800, 600);
     // A window in the background: the frames run whole but draw nothing.
-    engine->SetWindowInactive(true);
+    if (engine != nullptr) engine->SetWindowInactive(true);
   }
-  void TearDown() override {
-    if (engine != nullptr) {
-      engine->Stop();
-      engine->Release();
-    }
-    boatGraphics.clear();
-    m_window.reset();
-    simulation::Install<simulation::RulesLink>(nullptr);
-    framework::TheGameClock() = m_savedClock;
-    stdfs::current_path(m_start);
-  }
-
-  void Frame() {
-    now += kFrameMs;
-    engine->Run();
-  }
-
-  std::int64_t now = 1000;
-  CQRNEngine* engine = nullptr;
-  // Installed by the tests that give the boats their rules states; uninstalled once the scene,
-  // whose boats leave the rules when it goes, is gone.
-  test_support::RulesDouble rules;
-  // Released after the scene that holds the objects keeping them.
-  std::vector<NodRef<CNod>> boatGraphics;
-
- private:
-  test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};
-  stdfs::path m_start;
-  framework::GameClock m_savedClock;
-  std::unique_ptr<platform::Window> m_window;
 };
 
 TEST_F(RunningEngineTest, TheFlybyCameraTravelsItsPathThroughEveryKey) {
@@ -146,7 +84,8 @@ TEST_F(RunningEngineTest, TheFlybyCameraTravelsItsPathThroughEveryKey) {
   const CVect3 first = WorldPosition(*cameraFrame);
   float farthest = 0.0f;
   // One whole loop and a little more.
-  const int frames = static_cast<int>(basegen::kFlybyKeyStepMs) * (basegen::kFlybyKeyCount - 1) / kFrameMs + 50;
+  const int frames =
+      static_cast<int>(basegen::kFlybyKeyStepMs) * (basegen::kFlybyKeyCount - 1) / running_race::kFrameMs + 50;
   for (int i = 0; i < frames; ++i) {
     Frame();
     const CVect3 at = WorldPosition(*cameraFrame);
@@ -156,24 +95,6 @@ TEST_F(RunningEngineTest, TheFlybyCameraTravelsItsPathThroughEveryKey) {
   }
   EXPECT_GT(farthest, 100.0f) << "the camera moved";
   for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_LT(nearest[k], 3.0f) << "key " << k;
-}
-
-// The generated boat of that composite, placed on the world at that heading and position with
-// some speed, and every behaviour of its composite active (the boat's, its sails' and its crew's),
-// as the race places its boats. What its objects keep for the 3-D engine goes to `held`.
-CBateau* LaunchBoat(CQRNEngine& engine, const std::string& composite, float heading, const CVect3& at,
-                    std::vector<NodRef<CNod>>& held) {
-  const int before = CBateau::GetBoatCount();
-  EXPECT_EQ(engine.LoadComposite("Expert\\Composite\\" + composite + ".qrn"), 0u) << composite;
-  if (CBateau::GetBoatCount() != before + 1) return nullptr;
-  CBateau* boat = CBateau::GetBoat(before);
-  CRepere* frame = CRepere::FromLink(boat->GetFrame());
-  generated_boats::TakeOverGraphics(*frame, held);
-  frame->SetAngles(0.0f, heading, 0.0f, -1, true);
-  frame->SetPosition(at, framework::kWorldFrame, true);
-  frame->GetParentFrame()->ActivateBehavioursRecursive();
-  boat->SetSpeed(5.0f);
-  return boat;
 }
 
 // The row places of the sail's cloth, foot first.
@@ -193,8 +114,8 @@ TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApart
   const float heading = 1.5707963f - 3.1415927f + (6.2831855f - basegen::kSiteWindDirection);
   const CVect3 forward(std::sin(heading), 0.0f, std::cos(heading));
   const CVect3 middle(3000.0f, 0.0f, 0.0f);
-  CBateau* a = LaunchBoat(*engine, "acupPlayer", heading, middle + forward * -60.0f, boatGraphics);
-  CBateau* b = LaunchBoat(*engine, "acup", heading + 3.1415927f, middle + forward * 60.0f, boatGraphics);
+  CBateau* a = LaunchBoat("acupPlayer", heading, middle + forward * -60.0f);
+  CBateau* b = LaunchBoat("acup", heading + 3.1415927f, middle + forward * 60.0f);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   CCollisionManager* collisions = engine->GetCollisionManager();
@@ -241,14 +162,14 @@ TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApart
 }  // namespace
 
 TEST_F(RunningEngineTest, AGeneratedBoatThatHoistsAndLowersItsSpinnakerEndsWithEveryRowAtRest) {
-  CBateau* boat = LaunchBoat(*engine, "acupPlayer", 0.0f, CVect3(3000.0f, 0.0f, 0.0f), boatGraphics);
+  CBateau* boat = LaunchBoat("acupPlayer", 0.0f, CVect3(3000.0f, 0.0f, 0.0f));
   ASSERT_NE(boat, nullptr);
   // The boat learns which sail is which as it trims them.
   Frame();
   ASSERT_NE(boat->GetSpinnaker(), nullptr);
   CVoile& spinnaker = *boat->GetSpinnaker();
   const auto run = [&](int milliseconds) {
-    for (int t = 0; t < milliseconds; t += kFrameMs) Frame();
+    for (int t = 0; t < milliseconds; t += running_race::kFrameMs) Frame();
   };
   boat->SetSpinnakerManoeuvre(CBateau::kSpiPrepare);
   run(10200);
@@ -317,7 +238,7 @@ TEST_F(RunningEngineTest, EveryRacingBoatOfTheGeneratedCompositesFeedsTheReferee
   ASSERT_EQ(simulation::Find<simulation::RulesLink>(), rules);
   float x = 3000.0f;
   for (const std::string composite : {"acupPlayer", "acup", "acupIA", "acupGhost"}) {
-    CBateau* boat = LaunchBoat(*engine, composite, 0.0f, CVect3(x += 200.0f, 0.0f, 0.0f), boatGraphics);
+    CBateau* boat = LaunchBoat(composite, 0.0f, CVect3(x += 200.0f, 0.0f, 0.0f));
     ASSERT_NE(boat, nullptr) << composite;
     EXPECT_EQ(rules->FindBoatCache(boat) != nullptr, composite != "acupGhost") << composite;
     // Its model's box is the boat as it sails, which the rules and the pilots measure it by: the
@@ -379,7 +300,7 @@ TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFi
     route.insert(route.end(),
                  {west + CVect3(-40.0f, 0.0f, 0.0f) + u * 40.0f, west + CVect3(-40.0f, 0.0f, 0.0f) - u * 40.0f,
                   lane - u * 40.0f, lane + u * 30.0f, CVect3(300.0f, 0.0f, 300.0f + 60.0f * static_cast<float>(i))});
-    CBateau* boat = LaunchBoat(*engine, "acup", 0.0f, route.front(), boatGraphics);
+    CBateau* boat = LaunchBoat("acup", 0.0f, route.front());
     ASSERT_NE(boat, nullptr);
     auto* mover = new RouteBhv(route, 4.0f, 60 + kDepartureGap * i);
     mover->AddRef();
@@ -392,7 +313,7 @@ TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFi
   // Each boat's marks as it rounds them: the next mark it then sails for, 0 for the finish.
   std::vector<std::vector<int>> rounded(kBoats);
   for (int frame = 0; frame < 6000; ++frame) {
-    race.session->elapsedRaceTime += static_cast<float>(kFrameMs);
+    race.session->elapsedRaceTime += static_cast<float>(running_race::kFrameMs);
     Frame();
     bool done = true;
     for (int i = 0; i < kBoats; ++i) {

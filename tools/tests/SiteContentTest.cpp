@@ -1,7 +1,8 @@
 // The generated game folder's models through the game's own loaders: every model of the default
 // base and of the race site loads as a model-file graphics object with a bone mesh and a part per
 // object; names find them without regard to case; the site's models carry their textures, the
-// sky seen from inside and the sun a sheet of four vertices.
+// sky a dome seen from inside with nothing below its rim, the sun a sheet of four vertices, both
+// drawn in their own colours whatever the lights.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -126,7 +127,7 @@ TEST_F(SiteContentTest, TheSiteModelsLoadFromTheSiteBaseWithTheirTextures) {
   }
 }
 
-TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyIsSeenFromInside) {
+TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyADomeSeenFromInsideBothLitByThemselves) {
   ASSERT_EQ(archive->OpenBaseFolder(basegen::kSiteBase, false), 0u);
   NodRef<CCorvaneGFX> sun = Load("soleil");
   const CBoneMesh& sheet = *sun->GetPartAt(0)->GetMesh();
@@ -140,6 +141,12 @@ TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyIsSeenFromInside) {
   const float radius = (dome.GetBoxMax().x - dome.GetBoxMin().x) / 2;
   EXPECT_GT(radius, 13000.0f);
   EXPECT_LT(radius, 17000.0f);
+  // A dome: the sea meets it at its rim, and nothing of it lies lower for the sea to fight with.
+  EXPECT_NEAR(dome.GetBoxMin().y, 0.0f, 1.0f);
+  EXPECT_GT(dome.GetBoxMax().y, 0.9f * radius);
+  // The lights change neither: both take their own colours whole.
+  EXPECT_EQ(sheet.GetSilhouette(), 1.0f);
+  EXPECT_EQ(dome.GetSilhouette(), 1.0f);
 }
 
 }  // namespace

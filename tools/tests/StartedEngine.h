@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/CQRNEngine.h"
+#include "engine3d/render/ScreenConfig.h"
 #include "platform/window/Window.h"
 
 namespace running_engine {
@@ -15,12 +16,14 @@ namespace running_engine {
 inline constexpr std::uint8_t kOpenGLConfigKind = 4;
 
 // Init, the window (given after Init, which would otherwise play the folder's intro movie to its
-// end), Start and the menu; one reference for the caller. Null after a reported failure.
-inline CQRNEngine* StartEngine(platform::Window& window) {
+// end), Start on a screen of the configuration's size and the menu; one reference for the caller.
+// Null after a reported failure.
+inline CQRNEngine* StartEngine(platform::Window& window, const ScreenConfig& screen = {}) {
   auto* engine = new CQRNEngine();
   engine->AddRef();
   engine->Init();
   engine->SetMainWindow(&window);
+  engine->SetScreenConfig(screen);
   if (!engine->SetRendererKind(kOpenGLConfigKind) || engine->Start() != 0) {
     ADD_FAILURE() << "the engine did not start";
     engine->Release();

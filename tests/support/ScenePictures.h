@@ -1,0 +1,193 @@
+// ScenePictures: checks on the game's own screenshots (24-bit TGA): the picture read back, mean
+// colours and the mean difference between horizontally neighbouring pixels of a band, the line
+// between sky and sea per column and how it steps, and the pixels that something covers in a
+// region (boats near a line, for example).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/fs/Fs.h"
+
+namespace test_pictures {
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+// A picture with its rows top first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+
+  const Rgb& At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+};
+
+// A region of pixels: left and top included, right and bottom excluded.
+struct Region {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+using PixelTest = std::function<bool(const Rgb&)>;
+
+// An uncompressed 24-bit TGA without identification field or colour map, rows stored in either
+// order; nullopt for anything else or a short file.
+inline std::optional<Picture> ReadScreenshot(const std::filesystem::path& file) {
+  constexpr std::size_t kHeader = 18;
+  const auto bytes = platform::fs::ReadWholeFile(file);
+  if (!bytes || bytes->size() < kHeader) return std::nullopt;
+  const auto& b = *bytes;
+  if (b[0] != 0 || b[1] != 0 || b[2] != 2 || b[16] != 24) return std::nullopt;
+  Picture picture;
+  picture.width = b[12] | (b[13] << 8);
+  picture.height = b[14] | (b[15] << 8);
+  const bool topFirst = (b[17] & 0x20) != 0;
+  const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+  if (b.size() < kHeader + 3 * count) return std::nullopt;
+  picture.pixels.resize(count);
+  for (int y = 0; y < picture.height; ++y) {
+    const int stored = topFirst ? y : picture.height - 1 - y;
+    for (int x = 0; x < picture.width; ++x) {
+      const std::size_t at = kHeader + 3 * (static_cast<std::size_t>(stored) * picture.width + x);
+      picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = Rgb{b[at + 2], b[at + 1], b[at]};
+    }
+  }
+  return picture;
+}
+
+// The region cut to the picture.
+inline Region Within(const Picture& picture, Region region) {
+  region.left = std::clamp(region.left, 0, picture.width);
+  region.right = std::clamp(region.right, region.left, picture.width);
+  region.top = std::clamp(region.top, 0, picture.height);
+  region.bottom = std::clamp(region.bottom, region.top, picture.height);
+  return region;
+}
+
+// The rows from `top` to `bottom` (fractions of the height), the whole width.
+inline Region Band(const Picture& picture, double top, double bottom) {
+  return Region{0, static_cast<int>(top * picture.height), picture.width, static_cast<int>(bottom * picture.height)};
+}
+
+struct MeanRgb {
+  double red = 0.0;
+  double green = 0.0;
+  double blue = 0.0;
+};
+
+// The mean colour of the region's pixels, or of those that pass `which` when given.
+inline MeanRgb MeanColour(const Picture& picture, Region region, const PixelTest& which = {}) {
+  region = Within(picture, region);
+  MeanRgb sum;
+  double count = 0.0;
+  for (int y = region.top; y < region.bottom; ++y) {
+    for (int x = region.left; x < region.right; ++x) {
+      const Rgb& p = picture.At(x, y);
+      if (which && !which(p)) continue;
+      sum.red += p.red;
+      sum.green += p.green;
+      sum.blue += p.blue;
+      count += 1.0;
+    }
+  }
+  if (count == 0.0) return sum;
+  return MeanRgb{sum.red / count, sum.green / count, sum.blue / count};
+}
+
+// The mean, over every pair of horizontal neighbours in the region, of the mean of their absolute
+// red, green and blue differences: how busy the region looks at the pixel scale (moiré, noise).
+inline double MeanNeighbourDifference(const Picture& picture, Region region) {
+  region = Within(picture, region);
+  double sum = 0.0;
+  double pairs = 0.0;
+  for (int y = region.top; y < region.bottom; ++y) {
+    for (int x = region.left; x + 1 < region.right; ++x) {
+      const Rgb& a = picture.At(x, y);
+      const Rgb& b = picture.At(x + 1, y);
+      sum += (std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue)) / 3.0;
+      pairs += 1.0;
+    }
+  }
+  return pairs == 0.0 ? 0.0 : sum / pairs;
+}
+
+// Per column, the row where the sky ends on the sea: below a run of sky pixels from the top row, the
+// first pixel that is not sky, when it is sea; nullopt for a column whose sky run ends on anything
+// else (an island, a boat) or that has no sky on its top row.
+inline std::vector<std::optional<int>> SkyLine(const Picture& picture, const PixelTest& isSky, const PixelTest& isSea) {
+  std::vector<std::optional<int>> line(static_cast<std::size_t>(picture.width));
+  for (int x = 0; x < picture.width; ++x) {
+    int y = 0;
+    while (y < picture.height && isSky(picture.At(x, y))) ++y;
+    if (y > 0 && y < picture.height && isSea(picture.At(x, y))) line[static_cast<std::size_t>(x)] = y;
+  }
+  return line;
+}
+
+// Of the columns that have the sky line: how many they are, the largest step of the line between
+// two neighbouring ones, and its highest and lowest row (both 0 without any).
+struct SkyLineSteps {
+  int columns = 0;
+  int largestStep = 0;
+  int highest = 0;
+  int lowest = 0;
+};
+
+inline SkyLineSteps StepsOf(const std::vector<std::optional<int>>& line) {
+  SkyLineSteps steps;
+  for (std::size_t x = 0; x < line.size(); ++x) {
+    if (!line[x]) continue;
+    steps.highest = steps.columns == 0 ? *line[x] : std::min(steps.highest, *line[x]);
+    steps.lowest = steps.columns == 0 ? *line[x] : std::max(steps.lowest, *line[x]);
+    ++steps.columns;
+    if (x + 1 < line.size() && line[x + 1]) {
+      steps.largestStep = std::max(steps.largestStep, std::abs(*line[x + 1] - *line[x]));
+    }
+  }
+  return steps;
+}
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// The smallest region holding the points, widened by margin pixels on every side.
+inline Region RegionAround(const std::vector<Point>& points, int margin) {
+  if (points.empty()) return Region{};
+  Region region{points.front().x, points.front().y, points.front().x, points.front().y};
+  for (const Point& p : points) {
+    region.left = std::min(region.left, p.x);
+    region.top = std::min(region.top, p.y);
+    region.right = std::max(region.right, p.x);
+    region.bottom = std::max(region.bottom, p.y);
+  }
+  return Region{region.left - margin, region.top - margin, region.right + margin + 1, region.bottom + margin + 1};
+}
+
+// How many pixels of the region are not background (neither sea nor sky, for example).
+inline int CoveredPixels(const Picture& picture, Region region, const PixelTest& isBackground) {
+  region = Within(picture, region);
+  int covered = 0;
+  for (int y = region.top; y < region.bottom; ++y) {
+    for (int x = region.left; x < region.right; ++x) covered += isBackground(picture.At(x, y)) ? 0 : 1;
+  }
+  return covered;
+}
+
+}  // namespace test_pictures

@@ -1,0 +1,167 @@
+// The generated race site as a player sees it: the game engine draws the default site off-screen
+// with the scene's behaviours running (the sea's waves and colours), and its own screenshots show
+// a blue-green sea that is smooth at the pixel scale and the rock and the island in their own
+// colours at both screen sizes, and a straight, level horizon all along the fly-by.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CQRNEngine.h"
+#include "app/detail/BoatLabels.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CRender.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CScene.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "tests/support/ScenePictures.h"
+#include "tools/basegen/CompositeScripts.h"
+#include "tools/basegen/SiteContent.h"
+#include "tools/tests/RunningRace.h"
+
+namespace {
+
+using framework::CVect3;
+using test_pictures::Picture;
+using test_pictures::Rgb;
+
+// The generated sky: blue over red, from the pale haze to the deep blue overhead (the sun and the
+// lens flare's glows are neither sky nor sea). The generated sea: a blue-green, darker than the sky.
+bool IsSky(const Rgb& p) { return p.blue >= 160 && p.blue >= p.red + 30 && p.blue >= p.green; }
+bool IsSea(const Rgb& p) { return p.blue < 160 && p.green >= p.red + 20 && p.blue >= p.red + 30; }
+
+// The sea band of the fly-by's first frame: the lower third of the right half, where the camera
+// sees only water.
+test_pictures::Region SeaBand(const Picture& picture) {
+  return {picture.width * 11 / 20, picture.height * 2 / 3, picture.width, picture.height};
+}
+
+// Mean difference between horizontally neighbouring pixels of that band as the game drew the
+// content generated before the water was made smooth: a grey sea in moiré bands (a fine ripple
+// texture repeated many times between two rings of the sea, drawn without mipmaps), at 640 x 480
+// and 800 x 600. (With the sea's behaviour running, as here, that content gave 0.249 and 0.204.)
+constexpr double kBusyWaterDifference640 = 5.30;
+constexpr double kBusyWaterDifference800 = 5.59;
+
+// A race drawn on the off-screen window and the engine's own screenshots of it.
+class DrawnRace : public running_race::RunningRace {
+ protected:
+  // The race on a screen of that size, with every behaviour of the scene running as once the race
+  // has started: the sea animated and coloured by its own behaviour.
+  void StartDrawnRace(int width, int height) {
+    StartRace(width, height);
+    ASSERT_FALSE(HasFatalFailure());
+    engine->GetRenderManager()->GetScene()->GetRoot()->ActivateBehavioursRecursive();
+    // The first frame after the load still shows the loading screen; the next draws every model
+    // where the frame before placed it (nowhere yet: at the origin).
+    Frame();
+    Frame();
+  }
+
+  // The picture of the frame last drawn, as the game saves it.
+  Picture Screenshot(const std::string& name) {
+    const std::filesystem::path file = running_race::GameFolder() / "Photos" / (name + ".tga");
+    EXPECT_TRUE(engine->SaveScreenshot(file.string()));
+    const auto picture = test_pictures::ReadScreenshot(file);
+    EXPECT_TRUE(picture.has_value()) << file;
+    return picture.value_or(Picture{});
+  }
+};
+
+struct Screen {
+  int width;
+  int height;
+  double busyWaterDifference;
+};
+
+class GeneratedSeaLookTest : public DrawnRace, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(GeneratedSeaLookTest, TheSeaIsBlueGreenAndSmoothAtThePixelScale) {
+  const Screen screen = GetParam();
+  StartDrawnRace(screen.width, screen.height);
+  ASSERT_FALSE(HasFatalFailure());
+  Frame();
+  const Picture picture = Screenshot("sea");
+  ASSERT_EQ(picture.width, screen.width);
+  ASSERT_EQ(picture.height, screen.height);
+  const auto band = SeaBand(picture);
+  const test_pictures::MeanRgb mean = test_pictures::MeanColour(picture, band);
+  const double difference = test_pictures::MeanNeighbourDifference(picture, band);
+  SCOPED_TRACE("red " + std::to_string(mean.red) + ", green " + std::to_string(mean.green) + ", blue " +
+               std::to_string(mean.blue) + ", neighbour difference " + std::to_string(difference));
+  EXPECT_GT(mean.blue, mean.green);
+  EXPECT_GT(mean.green, mean.red);
+  EXPECT_LE(difference, screen.busyWaterDifference / 3.0);
+}
+
+// Around where the rock and the island stand, the fly-by's first frame shows them in their own
+// colours: a grey rock, a green hill.
+TEST_P(GeneratedSeaLookTest, TheRockAndTheIslandShowTheirOwnColours) {
+  const Screen screen = GetParam();
+  StartDrawnRace(screen.width, screen.height);
+  ASSERT_FALSE(HasFatalFailure());
+  Frame();
+  const Picture picture = Screenshot("scenery");
+  auto* camera = dynamic_cast<CGMCamera*>(GetCurrentCamera());
+  ASSERT_NE(camera, nullptr);
+  const auto around = [&](const CVect3& point) {
+    const auto at = app::detail::ProjectToScreen(*camera, point);
+    if (!at || at->depth <= 0.0f) {
+      ADD_FAILURE() << "behind the camera";
+      return test_pictures::Region{};
+    }
+    return test_pictures::RegionAround({{static_cast<int>(at->x), static_cast<int>(at->y)}}, screen.width / 80);
+  };
+  const auto seaOrSky = [](const Rgb& p) { return IsSea(p) || IsSky(p); };
+  const auto standsOut = std::not_fn(seaOrSky);
+  const test_pictures::Region rock = around(basegen::kRockPosition + CVect3(0.0f, basegen::kRockSize / 4, 0.0f));
+  const test_pictures::Region island =
+      around(basegen::kIslandPosition + CVect3(0.0f, -basegen::kIslandPosition.y + 20.0f, 0.0f));
+  for (const auto& [name, region] : {std::pair{"rock", rock}, std::pair{"island", island}}) {
+    const int size = (region.right - region.left) * (region.bottom - region.top);
+    EXPECT_GE(test_pictures::CoveredPixels(picture, region, seaOrSky), size / 2) << name << " is drawn";
+  }
+  const test_pictures::MeanRgb stone = test_pictures::MeanColour(picture, rock, standsOut);
+  EXPECT_LT(std::max({stone.red, stone.green, stone.blue}) - std::min({stone.red, stone.green, stone.blue}), 20.0)
+      << "a grey rock: red " << stone.red << ", green " << stone.green << ", blue " << stone.blue;
+  const test_pictures::MeanRgb hill = test_pictures::MeanColour(picture, island, standsOut);
+  EXPECT_GT(hill.green, std::max(hill.red, hill.blue))
+      << "a green hill: red " << hill.red << ", green " << hill.green << ", blue " << hill.blue;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GeneratedSeaLookTest,
+                         ::testing::Values(Screen{640, 480, kBusyWaterDifference640},
+                                           Screen{800, 600, kBusyWaterDifference800}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+using GeneratedSceneLookTest = DrawnRace;
+
+TEST_F(GeneratedSceneLookTest, TheHorizonIsStraightAndLevelAllAlongTheFlyby) {
+  StartDrawnRace(800, 600);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kShotEveryMs = 2000;
+  constexpr int kStepMs = 40;
+  const int loopMs = static_cast<int>(basegen::kFlybyKeyStepMs) * (basegen::kFlybyKeyCount - 1);
+  for (int at = 0; at <= loopMs; at += kShotEveryMs) {
+    SCOPED_TRACE("fly-by at " + std::to_string(at) + " ms");
+    Frame();
+    const Picture picture = Screenshot("flyby");
+    const auto line = test_pictures::SkyLine(picture, IsSky, IsSea);
+    const test_pictures::SkyLineSteps steps = test_pictures::StepsOf(line);
+    EXPECT_GE(steps.columns, picture.width / 2) << "the sky meets the sea across most of the picture";
+    EXPECT_LE(steps.largestStep, 3) << "no step in the horizon";
+    EXPECT_LE(steps.lowest - steps.highest, 4) << "the horizon lies level: the camera does not roll";
+    // On to the next shot without drawing.
+    engine->SetWindowInactive(true);
+    for (int t = running_race::kFrameMs; t < kShotEveryMs; t += kStepMs) Frame(kStepMs);
+    engine->SetWindowInactive(false);
+  }
+}
+
+}  // namespace

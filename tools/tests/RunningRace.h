@@ -1,0 +1,121 @@
+// RunningRace: the fixture of the tests that run the game engine on the whole generated folder as
+// the program runs it: the folder written once per test program, the engine started off-screen on
+// a screen of the test's size with the default race site loaded, its frames on a scripted clock,
+// and generated boats launched onto the site.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CQRNArchiveMgr.h"
+#include "app/CQRNEngine.h"
+#include "engine3d/scene/CRepere.h"
+#include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
+#include "framework/time/GameClock.h"
+#include "platform/window/Window.h"
+#include "simulation/SimulationLinks.h"
+#include "simulation/boat/CBateau.h"
+#include "tests/support/RulesDouble.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+#include "tools/basegen/GameFolder.h"
+#include "tools/tests/GeneratedBoats.h"
+#include "tools/tests/StartedEngine.h"
+
+namespace running_race {
+
+inline constexpr int kFrameMs = 20;
+
+// The whole generated folder, written once per test program; it goes when the program ends.
+inline const std::filesystem::path& GameFolder() {
+  static test_support::TempFolder root;
+  static const std::filesystem::path game = [] {
+    std::string error;
+    EXPECT_TRUE(basegen::WriteGameFolder(root.Path() / "game", &error)) << error;
+    return root.Path() / "game";
+  }();
+  return game;
+}
+
+class RunningRace : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (engine != nullptr) {
+      engine->Stop();
+      engine->Release();
+    }
+    boatGraphics.clear();
+    m_window.reset();
+    simulation::Install<simulation::RulesLink>(nullptr);
+    if (m_clockTaken) framework::TheGameClock() = m_savedClock;
+    if (!m_start.empty()) std::filesystem::current_path(m_start);
+  }
+
+  // The engine started in the game folder on a screen (and window) of width x height pixels, and
+  // the default race loaded.
+  void StartRace(int width, int height) {
+    m_start = std::filesystem::current_path();
+    std::filesystem::current_path(GameFolder());
+    // The engine runs on the process-wide clock, which reads the scripted time from here on.
+    m_savedClock = framework::TheGameClock();
+    m_clockTaken = true;
+    framework::TheGameClock() = framework::GameClock([this] { return now; });
+    m_window = platform::Window::Open("Quarnel", width, height);
+    ASSERT_NE(m_window, nullptr);
+    ScreenConfig screen;
+    screen.width = width;
+    screen.height = height;
+    engine = running_engine::StartEngine(*m_window, screen);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->LoadRace(), 0);
+  }
+
+  void Frame(int milliseconds = kFrameMs) {
+    now += milliseconds;
+    engine->Run();
+  }
+
+  // The generated boat of that composite of the "Expert" level, drawn with the hull texture of
+  // variant `variant`, placed on the world at that heading and position with some speed, and every
+  // behaviour of its composite active (the boat's, its sails' and its crew's), as the race places
+  // its boats.
+  CBateau* LaunchBoat(const std::string& composite, float heading, const framework::CVect3& at, int variant = 0) {
+    const int before = CBateau::GetBoatCount();
+    TheArchiveMgr()->SetVariantIndex(variant);
+    const std::uint32_t loaded = engine->LoadComposite("Expert\\Composite\\" + composite + ".qrn");
+    TheArchiveMgr()->SetVariantIndex(0);
+    EXPECT_EQ(loaded, 0u) << composite;
+    if (CBateau::GetBoatCount() != before + 1) return nullptr;
+    CBateau* boat = CBateau::GetBoat(before);
+    CRepere* frame = CRepere::FromLink(boat->GetFrame());
+    generated_boats::TakeOverGraphics(*frame, boatGraphics);
+    frame->SetAngles(0.0f, heading, 0.0f, -1, true);
+    frame->SetPosition(at, framework::kWorldFrame, true);
+    frame->GetParentFrame()->ActivateBehavioursRecursive();
+    boat->SetSpeed(5.0f);
+    return boat;
+  }
+
+  std::int64_t now = 1000;
+  CQRNEngine* engine = nullptr;
+  // Installed by the tests that give the boats their rules states; uninstalled once the scene,
+  // whose boats leave the rules when it goes, is gone.
+  test_support::RulesDouble rules;
+  // Released after the scene that holds the objects keeping them.
+  std::vector<NodRef<CNod>> boatGraphics;
+
+ private:
+  test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};
+  std::filesystem::path m_start;
+  framework::GameClock m_savedClock;
+  bool m_clockTaken = false;
+  std::unique_ptr<platform::Window> m_window;
+};
+
+}  // namespace running_race
