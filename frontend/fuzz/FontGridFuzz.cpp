@@ -17,15 +17,27 @@ namespace {
 constexpr std::uint32_t kTextureSide = 64;
 constexpr std::uint8_t kAlphaFormat = 5;
 
-// The side file's place: a folder of this process under the temporary folder.
+// The side file's place: a folder of this process under the temporary folder, removed with the
+// process's static objects.
+class GridFolderOfProcess {
+ public:
+  GridFolderOfProcess()
+      : m_path(std::filesystem::temp_directory_path() / ("quarnel-font-grid-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(m_path);
+  }
+  ~GridFolderOfProcess() {
+    std::error_code error;
+    std::filesystem::remove_all(m_path, error);
+  }
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
 const std::filesystem::path& GridFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("quarnel-font-grid-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
-    return made;
-  }();
-  return folder;
+  static const GridFolderOfProcess folder;
+  return folder.Path();
 }
 
 }  // namespace
