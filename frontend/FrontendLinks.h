@@ -1,8 +1,9 @@
 // FrontendLinks: what the front end calls on the game engine above it: textures by name, the base
-// folders, message boxes, the screen size, the loading progress and the race session. The engine
-// implements the link and installs it; while none is installed textures give nothing, boxes are
-// only logged, the screen is 800 x 600 and there is neither progress nor race session. Global
-// state: the installed link (never owned here).
+// folders, message boxes, the screen size, the loading progress, the race session, game sounds by
+// name and the lobby's race result. The engine implements the link and installs it; while none is
+// installed textures give nothing, boxes are only logged, the screen is 800 x 600, there is
+// neither progress nor race session and nothing is played or reported. Global state: the installed
+// link (never owned here).
 #pragma once
 
 #include <string>
@@ -49,6 +50,12 @@ class EngineLink {
   // SEAM(race): CChampionnat::SetGameType. The championship, when one exists, takes the game
   // type; nothing otherwise.
   virtual void SetChampionshipGameType(int type) = 0;
+
+  // Plays the game sound of that name once (nothing when no sound has it).
+  virtual void PlaySound(std::string_view name) = 0;
+  // A lobby-launched game's report of its finished race (the lobby result of kind 3), sent once
+  // per race whoever asks for it; nothing outside a lobby launch.
+  virtual void ReportRaceFinished() = 0;
 };
 
 // Installs (null removes) the link; the caller keeps it alive while installed.
@@ -60,6 +67,8 @@ EngineLink* GetEngineLink();
 CTexRAM* AcquireTexture(std::string_view name);
 int ScreenWidth();
 int ScreenHeight();
+CPartie* Session();
+void PlaySound(std::string_view name);
 // Logs the box and shows it through the link; caption and text in Windows-1252.
 void ShowMenuMessage(std::string_view caption, std::string_view text);
 

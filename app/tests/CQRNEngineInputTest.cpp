@@ -159,11 +159,20 @@ TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
 
 TEST_F(EngineInputTest, CountryFlagsToggleTheBoatNames) {
   MakeEngine(true);
+  engine->textures.AddFilledTexture("FLAGS", 64, 64);
+  engine->textures.WriteSideFile("FLAGS", ".cuv", "Afrique 0 0 15 9\nFrance 16 0 31 9\n");
+  engine->paintedTextures = true;
+  ASSERT_TRUE(engine->GetContextInfo()->AddFlagSprites());
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->SetCountry(-1, 6);
+  const CQuad2D* flag = engine->GetContextInfo()->GetBoatFlag(*boat);
+  ASSERT_NE(flag, nullptr) << "the race messages gave the boat its flag";
   engine->ToggleCountryFlags();
   EXPECT_FALSE(engine->GetShowBoatNames());
+  EXPECT_EQ(flag->visible, 0);
   engine->ToggleCountryFlags();
   EXPECT_TRUE(engine->GetShowBoatNames());
-  EXPECT_EQ(log.back(), "context.ShowFlags");
+  EXPECT_EQ(flag->visible, 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // FrontendTestDoubles: what the front end's tests stand on: an engine link over a temporary base
-// folder whose textures the test paints (written as 32-bit TGA files, read back by the game's
-// reader) and which records boxes, progress and the race session's flags; and a menu item that
-// records what the page and the manager ask of it.
+// folder whose textures the test paints (TextureFolder) and which records boxes, progress, sounds,
+// race reports and the race session's flags; and a menu item that records what the page and the
+// manager ask of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,72 +20,26 @@
 #include "frontend/CMenuItem.h"
 #include "frontend/FrontendLinks.h"
 #include "platform/fs/Fs.h"
-#include "tests/support/ImageFiles.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TextureFolder.h"
 
 namespace frontend_test {
 
 namespace stdfs = std::filesystem;
 
-// A pixel painter: alpha (0 or 255) of the pixel at (x, y); the colour is white.
-using AlphaAt = std::function<std::uint8_t(std::uint32_t x, std::uint32_t y)>;
-
-// The engine link of the tests. It installs itself for its lifetime. Textures are named as the
-// archive names them and live as "data/texture/<name>.tga" below the base folder, the path the
-// texture records (relative to the base, as the archive gives it).
-class FakeEngineLink : public frontend::EngineLink {
+// The engine link of the tests, over a folder of painted textures. It installs itself for its
+// lifetime.
+class FakeEngineLink : public frontend::EngineLink, public test_support::TextureFolder {
  public:
-  FakeEngineLink() {
-    stdfs::create_directories(Base() / "data/texture");
-    frontend::InstallEngineLink(this);
-  }
+  FakeEngineLink() { frontend::InstallEngineLink(this); }
   ~FakeEngineLink() override { frontend::InstallEngineLink(nullptr); }
 
-  stdfs::path Base() const { return m_root.Path() / "base"; }
-  stdfs::path TextureFile(const std::string& name, const char* extension) const {
-    return Base() / "data/texture" / (name + extension);
-  }
-
-  // A width x height texture, white with the painted alpha, loaded by the game's TGA reader.
-  CTexRAM* AddTexture(const std::string& name, std::uint16_t width, std::uint16_t height, const AlphaAt& alpha) {
-    std::vector<std::uint8_t> pixels;
-    for (std::uint32_t y = 0; y < height; ++y) {
-      for (std::uint32_t x = 0; x < width; ++x) {
-        pixels.insert(pixels.end(), {255, 255, 255, alpha(x, y)});
-      }
-    }
-    const std::vector<std::uint8_t> file = test_images::Tga(width, height, 32, true, pixels);
-    EXPECT_TRUE(platform::fs::WriteFileAtomic(TextureFile(name, ".tga"), file));
-    NodRef<CTexRAM> texture = NodRef<CTexRAM>::Adopt(new CTexRAM());
-    EXPECT_TRUE(texture->ReadTgaData(file));
-    texture->SetFilePath("data/texture/" + name + ".tga");
-    CTexRAM* made = texture.Get();
-    m_textures[name] = std::move(texture);
-    return made;
-  }
-  // A width x height texture of one colour, kept at that size (the TGA reader would make it square).
-  CTexRAM* AddFilledTexture(const std::string& name, std::uint16_t width, std::uint16_t height) {
-    NodRef<CTexRAM> texture = NodRef<CTexRAM>::Adopt(new CTexRAM());
-    EXPECT_TRUE(texture->CreateFilled(255.0f, 255.0f, 255.0f, 255.0f, width, height, 5));
-    texture->SetFilePath("data/texture/" + name + ".tga");
-    CTexRAM* made = texture.Get();
-    m_textures[name] = std::move(texture);
-    return made;
-  }
-  // A side file of a texture ("cuv", "ffh") with these bytes.
-  void WriteSideFile(const std::string& name, const char* extension, std::string_view bytes) {
-    EXPECT_TRUE(platform::fs::WriteFileAtomic(TextureFile(name, extension), bytes));
-  }
   // A language file "Menu/<file>" of the default base.
   void WriteLanguageFile(const std::string& file, std::string_view bytes) {
     stdfs::create_directories(Base() / "Menu");
     EXPECT_TRUE(platform::fs::WriteFileAtomic(Base() / "Menu" / file, bytes));
   }
 
-  CTexRAM* AcquireTexture(std::string_view name) override {
-    const auto found = m_textures.find(std::string(name));
-    return found != m_textures.end() ? found->second.Get() : nullptr;
-  }
+  CTexRAM* AcquireTexture(std::string_view name) override { return FindTexture(name); }
   std::string GetBaseFolder() const override { return Base().string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return Base().string() + "/"; }
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
@@ -99,6 +53,8 @@ class FakeEngineLink : public frontend::EngineLink {
   CPartie* GetSession() override { return session; }
   bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
   void SetChampionshipGameType(int type) override { gameTypes.push_back(type); }
+  void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
+  void ReportRaceFinished() override { ++raceReports; }
 
   // The boxes shown (caption, text, in UTF-8).
   std::vector<std::pair<std::string, std::string>> boxes;
@@ -110,10 +66,9 @@ class FakeEngineLink : public frontend::EngineLink {
   CPartie* session = nullptr;
   bool escapeConsumed = false;
   std::vector<int> gameTypes;
-
- private:
-  test_support::TempFolder m_root;
-  std::map<std::string, NodRef<CTexRAM>> m_textures;
+  // The sounds played, and how many times the finished race was reported.
+  std::vector<std::string> sounds;
+  int raceReports = 0;
 };
 
 // An item whose sprite is the rectangle given, in screen units relative to its page; it records

@@ -23,12 +23,13 @@ class RaceDouble : public simulation::RaceLink {
 };
 
 // The race-message overlay: the text keys of the boats' messages, the race messages posted whole,
-// and the boats given flags.
+// and the boats given flags; a text looked up reads as itself in brackets.
 class OverlayDouble : public simulation::FrontEndLink {
  public:
   void PostBoatMessage(const char* textKey) override { messages.emplace_back(textKey); }
   void PostContextMessage(const simulation::RaceMessage& message) override { raceMessages.push_back(message); }
   void AssignFlag(CBateau* boat) override { flagged.push_back(boat); }
+  std::string ResolveText(const std::string& text) override { return "[" + text + "]"; }
   // The texts of the race messages posted, in order.
   std::vector<std::string> RaceTexts() const {
     std::vector<std::string> texts;

@@ -48,6 +48,8 @@ class FolderLink : public frontend::EngineLink {
   CPartie* GetSession() override { return nullptr; }
   bool TakeEscapeConsumed() override { return false; }
   void SetChampionshipGameType(int) override {}
+  void PlaySound(std::string_view) override {}
+  void ReportRaceFinished() override {}
 
   std::vector<std::string> boxes;
 

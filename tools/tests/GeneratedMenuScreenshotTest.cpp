@@ -54,6 +54,8 @@ class EngineMenuLink : public frontend::EngineLink {
   CPartie* GetSession() override { return nullptr; }
   bool TakeEscapeConsumed() override { return false; }
   void SetChampionshipGameType(int) override {}
+  void PlaySound(std::string_view) override {}
+  void ReportRaceFinished() override {}
 
   std::vector<std::string> boxes;
 
