@@ -300,6 +300,7 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
     });
   }
   if (CContextInfo* context = m_contextInfo) context->ClearFlags();
+  if (CRadar* radar = m_radar) radar->UnloadRadarSprites();
   // The recorded and replayed boats leave with the scene.
   m_demo.Close();
   m_ghostBoat = nullptr;

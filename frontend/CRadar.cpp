@@ -122,6 +122,14 @@ bool CRadar::LoadRadarSprites(const std::string& site) {
   return true;
 }
 
+void CRadar::UnloadRadarSprites() {
+  m_loaded = false;
+  for (CGestionVue* layer : {static_cast<CGestionVue*>(this), &m_course, &m_boats}) layer->GetQuads().Clear();
+  m_sprites = {};
+  m_marks.fill(nullptr);
+  m_markCount = 0;
+}
+
 bool CRadar::LoadRadarAxes(const std::string& site) {
   m_calibrated = false;
   const std::string name = "Radar_" + site + ".txt";

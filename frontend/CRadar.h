@@ -59,6 +59,10 @@ class CRadar : public CGestionVue {
   // other boats and the marks hidden. False (the radar then draws nothing) when a sprite is
   // missing, after the atlas loader's box.
   bool LoadRadarSprites(const std::string& site);
+  // The race is gone: the site's pictures are let go, the layers emptied and the course's marks
+  // forgotten, so that nothing of the race outlives it; the radar draws nothing until the next
+  // LoadRadarSprites. The mode and the calibration stay.
+  void UnloadRadarSprites();
   // Reads "data/texture/Radar_<site>.txt" of the default base folder (see
   // detail/RadarCalibration.h). A missing file, bad syntax, a zero axis or axes not at right angles
   // show their box (caption kCaption) and answer false; the course and the boats are then not

@@ -159,10 +159,7 @@ TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
 
 TEST_F(EngineInputTest, CountryFlagsToggleTheBoatNames) {
   MakeEngine(true);
-  engine->textures.AddFilledTexture("FLAGS", 64, 64);
-  engine->textures.WriteSideFile("FLAGS", ".cuv", "Afrique 0 0 15 9\nFrance 16 0 31 9\n");
-  engine->paintedTextures = true;
-  ASSERT_TRUE(engine->GetContextInfo()->AddFlagSprites());
+  ASSERT_NO_FATAL_FAILURE(engine->GiveFlags());
   NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
   boat->SetCountry(-1, 6);
   const CQuad2D* flag = engine->GetContextInfo()->GetBoatFlag(*boat);

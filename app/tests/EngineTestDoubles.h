@@ -406,6 +406,14 @@ class TestEngine : public CQRNEngine {
     ASSERT_TRUE(platform::fs::WriteFileAtomic(textures.Base() / "Menu/ANGLAIS.txt", entries));
     ASSERT_TRUE(Menu().LoadLanguageFile("ANGLAIS"));
   }
+  // A flags' atlas of "Afrique" and "France" in the textures' folder, and the race messages' flag
+  // sprites over it.
+  void GiveFlags() {
+    textures.AddFilledTexture("FLAGS", 64, 64);
+    textures.WriteSideFile("FLAGS", ".cuv", "Afrique 0 0 15 9\nFrance 16 0 31 9\n");
+    paintedTextures = true;
+    ASSERT_TRUE(GetContextInfo()->AddFlagSprites());
+  }
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
     boxes.push_back(caption + ": " + text);
   }

@@ -1,6 +1,7 @@
 // The radar: its three layers on the map square, the modes, the calibration and its faults (the
 // course and the boats then not shown), the boats placed with the player always in its own sprite,
-// the course's lines and first ten marks, the blinking next mark and the start line's colour.
+// the course's lines and first ten marks, the blinking next mark and the start line's colour, and
+// the site's pictures let go at the race's unload.
 #include "frontend/CRadar.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,31 @@ TEST_F(RadarTest, TheLayersCoverTheMapSquareInTheLowerLeftCorner) {
   EXPECT_EQ(Quad(radar->GetBoatsLayer(), 1).visible, 0);
   EXPECT_EQ(Quad(radar->GetCourseLayer(), CRadar::kFirstMarkSprite).visible, 0);
   EXPECT_TRUE(engine.boxes.empty());
+}
+
+// At the race's unload the site's pictures go with it and the course's marks are forgotten: the
+// radar draws nothing, whatever the mode, until the next race's sprites are loaded.
+TEST_F(RadarTest, UnloadingLetsTheSitesPicturesGoUntilTheNextLoad) {
+  MakeCourse(3);
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(radar->PlaceCourse());
+  const CTexRAM* atlas = engine.FindTexture("Radar_Test");
+  const int held = atlas->GetRefCount();
+  radar->UnloadRadarSprites();
+  EXPECT_LT(atlas->GetRefCount(), held) << "the sprites let the atlas go";
+  EXPECT_FALSE(radar->IsLoaded());
+  EXPECT_EQ(radar->GetMarkCount(), 0);
+  for (CGestionVue* layer :
+       {static_cast<CGestionVue*>(radar.Get()), &radar->GetCourseLayer(), &radar->GetBoatsLayer()}) {
+    EXPECT_EQ(layer->GetQuads().GetCount(), 0u);
+  }
+  AddBoat("PLAYER");
+  EXPECT_TRUE(radar->Update());
+  radar->Render(device);
+  EXPECT_TRUE(device.lists.empty());
+  ASSERT_TRUE(radar->LoadRadarSprites(kSite));
+  EXPECT_EQ(atlas->GetRefCount(), held);
+  EXPECT_EQ(radar->GetBoatsLayer().GetQuads().GetCount(), 8u);
 }
 
 TEST_F(RadarTest, EachModeShowsItsOverlayAndModeZeroNothing) {

@@ -1,7 +1,7 @@
 // MeshObject: test helper: a named game object (of any game-object class) on its own engine-side
 // frame whose one graphics object has one drawable part over the mesh of a flat sheet model
 // (registered with the game's Corvane engine), as a composite holds it, and registered as game
-// objects are, so that it is found by name. Shared by the tests of the 3-D indicators and the engine.
+// objects are, so that it is found by name. For the tests of the 3-D indicators.
 #pragma once
 
 #include <gtest/gtest.h>

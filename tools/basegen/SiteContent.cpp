@@ -35,12 +35,17 @@ const ModelPlan kSiteModels[] = {
     // Three rows of three points at detail (0, 0): tessellated into 2 x 2 vertices.
     {"soleil", {{"soleil", kFlatSheet, 3, 3, 1.0f, 400.0f, 255.0f, 250.0f, 220.0f}}, "soleil", false},
     {"ciel", {{"ciel", kSphere, 12, 0, 1.0f, kSkySize, 255.0f, 255.0f, 255.0f}}, "ciel", true},
-    {"ile", {{"ile", kSphere, 8, 0, 1.0f, 600.0f, 200.0f, 220.0f, 170.0f}}, "ile", false},
-    {"rocher", {{"rocher", kTube, 4, 7, 0.8f, 30.0f, 170.0f, 170.0f, 165.0f}}, "rocher", false},
+    {"ile", {{"ile", kSphere, 8, 0, 1.0f, kIslandSize, 200.0f, 220.0f, 170.0f}}, "ile", false},
+    {"rocher", {{"rocher", kTube, 4, 7, 0.8f, kRockSize, 170.0f, 170.0f, 165.0f}}, "rocher", false},
     // The sea's ring grid: the sea gives its rings their radii and angles itself.
     // 32 rings of 64 columns: closed rows of round(u x 125 + 3) columns, round(v x 126 + 1) rows.
-    {"mer", {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}}, "mer", false,
-     61.0f / 125.0f, 31.0f / 126.0f, true},
+    {"mer",
+     {{"mer", kTube, kSeaRings, kSeaRingPoints, 1.0f, 100.0f, 255.0f, 255.0f, 255.0f}},
+     "mer",
+     false,
+     61.0f / 125.0f,
+     31.0f / 126.0f,
+     true},
     // The marks and the committee boat: a red and a yellow buoy, a small white hull.
     {"bouee_rouge", {{"bouee_rouge", kSphere, 6, 0, 1.0f, 3.0f, 220.0f, 40.0f, 30.0f}}, "", false},
     {"bouee_jaune", {{"bouee_jaune", kSphere, 6, 0, 1.0f, 3.0f, 240.0f, 210.0f, 40.0f}}, "", false},
@@ -98,7 +103,8 @@ Bgra WaterPixels() {
     for (int x = 0; x < kWaterSide; ++x) {
       const double u = kTwoPi * x / kWaterSide;
       const double v = kTwoPi * y / kWaterSide;
-      const double ripple = 0.5 + 0.25 * std::sin(4 * u + std::sin(3 * v)) * std::cos(3 * v) + 0.15 * std::sin(7 * (u + v));
+      const double ripple =
+          0.5 + 0.25 * std::sin(4 * u + std::sin(3 * v)) * std::cos(3 * v) + 0.15 * std::sin(7 * (u + v));
       const double t = std::clamp(ripple, 0.0, 1.0);
       pixels.insert(pixels.end(), {Byte(0.75 + 0.25 * t), Byte(0.7 + 0.3 * t), Byte(0.65 + 0.35 * t), 255});
     }
@@ -112,7 +118,8 @@ bool WriteTextures(const stdfs::path& base, std::string* error) {
   return WriteImage(folder / "soleil.tga", Tga32(kSunSide, SunPixels()), error) &&
          WriteImage(folder / "ciel.bmp", Bmp24(kTextureSide, SkyPixels()), error) &&
          WriteImage(folder / "ile.bmp", Bmp24(kTextureSide, NoisePixels({0.2, 0.3, 0.1}, {0.55, 0.65, 0.35})), error) &&
-         WriteImage(folder / "rocher.bmp", Bmp24(kTextureSide, NoisePixels({0.3, 0.3, 0.3}, {0.7, 0.68, 0.65})), error) &&
+         WriteImage(folder / "rocher.bmp", Bmp24(kTextureSide, NoisePixels({0.3, 0.3, 0.3}, {0.7, 0.68, 0.65})),
+                    error) &&
          WriteImage(folder / "mer.bmp", Bmp24(kWaterSide, WaterPixels()), error);
 }
 

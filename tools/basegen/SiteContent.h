@@ -6,10 +6,19 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/math/CVect3.h"
+
 namespace basegen {
 
 // The site base's folder, beside "base/".
 inline constexpr char kSiteBase[] = "BaseAuckland2";
+
+// Where the island and the rock stand (world metres, +z upwind) and their models' sizes: the
+// island a dome of that diameter sunk 40 m, the rock a tube of that size.
+inline constexpr framework::CVect3 kIslandPosition{-900.0f, -40.0f, 1500.0f};
+inline constexpr float kIslandSize = 600.0f;
+inline constexpr framework::CVect3 kRockPosition{250.0f, 0.0f, 450.0f};
+inline constexpr float kRockSize = 30.0f;
 
 // Writes kSiteBase below `game` (whose "base/" must be complete): the base's folders and
 // main.cat; in its data/texture/ "soleil.tga" (64 x 64, a radial glow whose alpha fades out),

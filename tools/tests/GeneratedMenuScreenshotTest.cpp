@@ -22,6 +22,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tools/tests/GeneratedGameFolder.h"
+#include "tools/tests/GeneratedMenuLink.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int kEdgeBand = 40;
 constexpr int kPointerSide = 24;
 
 // The engine's archive manager and device as the front end's engine.
-class EngineMenuLink : public frontend::EngineLink {
+class EngineMenuLink : public generated_menu::IdleEngineLink {
  public:
   explicit EngineMenuLink(CQRNEngine& engine) : m_engine(engine) { frontend::InstallEngineLink(this); }
   ~EngineMenuLink() override { frontend::InstallEngineLink(nullptr); }
@@ -43,21 +44,8 @@ class EngineMenuLink : public frontend::EngineLink {
   }
   std::string GetBaseFolder() const override { return TheArchiveMgr()->GetBaseFolder(); }
   std::string GetDefaultBaseFolder() const override { return TheArchiveMgr()->GetDefaultBaseFolder(); }
-  void ShowMessageBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + ": " + text);
-  }
   int GetScreenWidth() const override { return m_engine.GetRenderDevice()->GetWidth(); }
   int GetScreenHeight() const override { return m_engine.GetRenderDevice()->GetHeight(); }
-  float GetProgress() const override { return 0.0f; }
-  void SetProgress(float, float) override {}
-  void ResetProgress() override {}
-  CPartie* GetSession() override { return nullptr; }
-  bool TakeEscapeConsumed() override { return false; }
-  void SetChampionshipGameType(int) override {}
-  void PlaySound(std::string_view) override {}
-  void ReportRaceFinished() override {}
-
-  std::vector<std::string> boxes;
 
  private:
   CQRNEngine& m_engine;
