@@ -52,6 +52,8 @@ void CCdAudio::SetVolume(float level) {
   m_player->SetGain(steps / kVolumeSteps);
 }
 
+float CCdAudio::GetVolume() const { return IsOpen() ? m_player->GetGain() : 0.0f; }
+
 void CCdAudio::Update() {
   if (IsOpen()) m_player->Update();
 }

@@ -39,8 +39,10 @@ class CCdAudio {
   int Play(int track, int count);
   // Silence; -1 when not open.
   int Stop();
-  // The music volume, 0 (silent) to 1 (as recorded), in 1/65535 steps.
+  // The music volume, 0 (silent) to 1 (as recorded), in 1/65535 steps; GetVolume is 0 when not
+  // open.
   void SetVolume(float level);
+  float GetVolume() const;
   // Feeds the music; at the end of a track goes on to the next one of the request.
   void Update();
 

@@ -1,7 +1,14 @@
 // CDemoFactory: recording a boat's run sample by sample and replaying a recording onto a boat.
 #include "app/CDemoFactory.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
 #include "engine3d/scene/CRepere.h"
+#include "platform/fs/Fs.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/sea/CMer.h"
 
@@ -11,8 +18,8 @@ int CDemoFactory::StartRecording(const std::filesystem::path& file, CBateau* boa
   std::vector<std::uint8_t> bytes;
   const std::string text = std::string(name) + "\n";
   if (!app::detail::AppendRecordingHeader(bytes, text, static_cast<std::uint32_t>(boat->GetSailConfig()))) return 0;
-  m_recordFile.open(file, std::ios::binary | std::ios::trunc);
-  if (!m_recordFile) return 0;
+  m_recordFile = platform::os::FileDescriptor(platform::fs::CreateRegularFile(file));
+  if (!m_recordFile.IsOpen()) return 0;
   m_recordedBoat = boat;
   m_flags |= kRecording;
   WriteBytes(bytes);
@@ -22,7 +29,13 @@ int CDemoFactory::StartRecording(const std::filesystem::path& file, CBateau* boa
 }
 
 void CDemoFactory::WriteBytes(const std::vector<std::uint8_t>& bytes) {
-  m_recordFile.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  // A write that fails loses the rest of the recording, as a full disk would.
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(m_recordFile.Get(), bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<size_t>(written);
+  }
 }
 
 int CDemoFactory::RecordSample() {
@@ -49,7 +62,7 @@ int CDemoFactory::RecordSample() {
 }
 
 int CDemoFactory::StopRecording() {
-  if (IsRecording()) m_recordFile.close();
+  if (IsRecording()) m_recordFile.Close();
   m_recordedBoat = nullptr;
   m_flags &= ~kRecording;
   return 1;
@@ -58,11 +71,13 @@ int CDemoFactory::StopRecording() {
 int CDemoFactory::StartPlayback(const std::filesystem::path& file, CBateau* boat) {
   if (boat == nullptr) return 0;
   StopPlayback();
-  m_playFile.open(file, std::ios::binary);
-  if (!m_playFile) return 0;
+  const auto bytes = platform::fs::ReadWholeFile(file, app::detail::kMaxRecordingBytes);
+  if (!bytes) return 0;
+  m_playData.clear();
+  m_playData.str(std::string(bytes->begin(), bytes->end()));
   m_playedBoat = boat;
   m_flags |= kPlaying;
-  m_reader.emplace(m_playFile);
+  m_reader.emplace(m_playData);
   if (!m_reader->ReadHeader() || ReadSample() == 0) {
     StopPlayback();
     return 0;
@@ -89,14 +104,18 @@ int CDemoFactory::ReadSample() {
   return 1;
 }
 
+std::int32_t CDemoFactory::StepSpan() const {
+  // Recorded samples are at least a period apart; closer ones would all be read in one frame.
+  return std::max(framework::ElapsedMs(m_nextTime, m_currentTime), kSamplePeriod);
+}
+
 int CDemoFactory::PlaybackStep() {
   CBateau* boat = m_playedBoat;
   if (boat == nullptr) return 0;
-  while (framework::ElapsedMs(m_clock.GameTime, m_clockBase) >= framework::ElapsedMs(m_nextTime, m_currentTime)) {
+  while (framework::ElapsedMs(m_clock.GameTime, m_clockBase) >= StepSpan()) {
     // Modulo 2^32, as the clock's own values.
     m_clockBase =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_clockBase) +
-                                  static_cast<std::uint32_t>(framework::ElapsedMs(m_nextTime, m_currentTime)));
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_clockBase) + static_cast<std::uint32_t>(StepSpan()));
     m_currentTime = m_nextTime;
     if (ReadSample() == 0) {
       // The replay runs to the end: the boat takes the last sample.
@@ -114,7 +133,7 @@ int CDemoFactory::PlaybackStep() {
 int CDemoFactory::StopPlayback() {
   if (IsPlaying()) {
     m_reader.reset();
-    m_playFile.close();
+    m_playData.str({});
   }
   m_playedBoat = nullptr;
   m_flags &= ~kPlaying;

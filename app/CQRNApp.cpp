@@ -1,8 +1,9 @@
 // CQRNApp: start-up, configuration check, game start, main loop and shut-down.
 #include "app/CQRNApp.h"
 
+#include <unistd.h>
+
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "framework/io/GameScreenConfig.h"
 #include "framework/time/CProfileCounter.h"
 #include "framework/time/GameClock.h"
+#include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
@@ -91,6 +93,8 @@ bool CQRNApp::InitInstance() {
     return false;
   }
   m_engine->SetMessageBox([this](const std::string& text) { ShowMessage(std::string(kTitle), text); });
+  m_engine->GetFrontendLink().SetMessageBox(
+      [this](const std::string& caption, const std::string& text) { ShowMessage(caption, text); });
   m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
@@ -125,8 +129,9 @@ void CQRNApp::ReadLanguage() {
 std::uint8_t CQRNApp::CheckConfiguration() {
   ReadLanguage();
   m_screenConfig = ScreenConfig{};
-  if (std::FILE* file = std::fopen(std::string(kConfigFile).c_str(), "r")) {
-    std::fclose(file);
+  // A pipe or a device of that name would make a blocking open wait: only a regular file counts.
+  if (const int file = platform::fs::OpenRegularFile(kConfigFile); file >= 0) {
+    ::close(file);
     const framework::GameScreenConfig read = framework::ReadGameScreenConfig(m_startFolder / kConfigFile);
     m_screenConfig.width = read.width;
     m_screenConfig.height = read.height;
@@ -184,7 +189,6 @@ int CQRNApp::StartGame() {
   return result;
 }
 
-// SEAM(race): the session's and the championship's lobby settings.
 int CQRNApp::StartLobbyGame() {
   CDPlayQRNEngine* network = m_engine->GetNetworkEngine();
   if (network == nullptr) return 0;
@@ -227,8 +231,9 @@ int CQRNApp::StartLobbyGame() {
     session->SetRaceFlags(static_cast<std::uint32_t>(network->GetBoatLevel()));
     session->SetColour(static_cast<std::uint32_t>(network->GetColour()));
     session->SetCountry(network->GetCountry());
-    if (ChampionshipLink* championship = m_engine->GetChampionship()) {
-      championship->SetLaps(network->GetStartDelay(), network->GetLaps());
+    if (CChampionnat* championship = m_engine->GetChampionship()) {
+      championship->SetStartDelay(network->GetStartDelay());
+      championship->SetLaps(network->GetLaps());
       championship->SetCountry(-1, network->GetCountry());
     }
     if (network->GetMaxPlayersSetting() == 2) session->SetRaceMode(kMatchRace);
@@ -299,6 +304,7 @@ int CQRNApp::ExitInstance() {
   if (m_engine) {
     UnlinkFrame();
     m_engine->SetMessageBox(nullptr);
+    m_engine->GetFrontendLink().SetMessageBox(nullptr);
     m_engine.Reset();
   }
   m_mainWnd.reset();

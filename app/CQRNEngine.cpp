@@ -36,9 +36,6 @@ DEFINE_CLASS_RECORD(CQRNEngine, CQRNMainEngine)
 namespace {
 
 constexpr int kStartFailed = -1;
-// The screen the front end lays out on while there is no device.
-constexpr int kVirtualScreenWidth = 800;
-constexpr int kVirtualScreenHeight = 600;
 constexpr int kRendererOpenGL = 3;
 constexpr std::uint32_t kEngineKeyMask = 0x0FFFF000;
 constexpr std::uint32_t kCreateObjectMessage = 4;
@@ -80,7 +77,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   // until then the computer-steered boats' AI behaviours have no pilot.
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
-  frontend::InstallEngineLink(this);
+  frontend::InstallEngineLink(&m_frontendLink);
   race::InstallFrontEndLink(this);
   ResetState();
 }
@@ -99,7 +96,7 @@ CQRNEngine::~CQRNEngine() {
   if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
   if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
-  if (frontend::GetEngineLink() == this) frontend::InstallEngineLink(nullptr);
+  if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
   if (race::GetFrontEndLink() == this) race::InstallFrontEndLink(nullptr);
 }
 
@@ -380,16 +377,6 @@ CTexRAM* CQRNEngine::AcquireTexture(std::string_view name) {
   return m_archive ? CTexRAM::FromNode(m_archive->LoadTexture(name, true)) : nullptr;
 }
 
-void CQRNEngine::ShowMessageBox(const std::string& caption, const std::string& text) {
-  if (m_messageBox) m_messageBox(caption + ": " + text);
-}
-
-int CQRNEngine::GetScreenWidth() const { return m_device != nullptr ? m_device->GetWidth() : kVirtualScreenWidth; }
-
-int CQRNEngine::GetScreenHeight() const { return m_device != nullptr ? m_device->GetHeight() : kVirtualScreenHeight; }
-
-void CQRNEngine::ResetProgress() { m_progressStart = m_progressTarget = m_progress = 0.0f; }
-
 void CQRNEngine::ReportRaceFinished() {
   CDPlayQRNEngine* network = GetNetworkEngine();
   if (m_lobbyResultSent != 0 || network == nullptr || !network->IsLobbied()) return;
@@ -434,6 +421,7 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
+  // SEAM(race): CPartie latency — 0 until the session's network commands measure it.
   return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
                       session->IsRaceStarted()};
 }

@@ -2,9 +2,9 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory, the boats' installed race link and the front end's and the
-// race session's installed engine; while its race-message overlay exists that overlay is the
-// sailing world's installed front end.
+// framework's installed object factory, the boats' installed race link, the front end's installed
+// engine link (FrontendEngineLink) and the race session's installed front end; while its
+// race-message overlay exists that overlay is the sailing world's installed front end.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@
 #include "app/CCommandManager.h"
 #include "app/CDemoFactory.h"
 #include "app/CQRNMainEngine.h"
+#include "app/FrontendEngineLink.h"
 #include "app/LinkedCameraRig.h"
 #include "app/RuleSituationTint.h"
 #include "engine3d/render/ScreenConfig.h"
@@ -88,8 +89,7 @@ class CQRNEngine : public CQRNMainEngine,
                    public NetworkGameLink,
                    public race::RaceArchiveLink,
                    public race::FrontEndLink,
-                   public simulation::RaceLink,
-                   public frontend::EngineLink {
+                   public simulation::RaceLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -112,6 +112,8 @@ class CQRNEngine : public CQRNMainEngine,
   static constexpr std::string_view kBestTimeFile = "QRNBestTime.RCD";
   static constexpr std::string_view kBestTimeSection = "BestTime";
   static constexpr std::int32_t kNoBestTime = 900000;
+  // The folder of the championship saves and the hall of fame, in the default base.
+  static constexpr std::string_view kSaveFolder = "Save";
 
   explicit CQRNEngine(framework::GameClock& clock = framework::TheGameClock());
   // Stops the music, releases the scene, the archive manager and the command manager.
@@ -191,8 +193,12 @@ class CQRNEngine : public CQRNMainEngine,
   void RestartRace(bool deleteSession) override;
   // The session's SetCompositePath; false without a session.
   bool SetComposite(const std::string& path) override;
-  // The championship does not exist yet: -1.
+  // The championship (made on first use) and the session (made when missing): the session set up
+  // for the championship's current round; 0, or -1 when that fails (the championship is over).
   int StartChampionship() override;
+  // The championship, made on first use with its saves in the default base's "Save" folder, by
+  // full path wherever the working folder is.
+  CChampionnat* GetChampionship() override;
   // Loads "Base\Composite\camera.qrn" and holds its "CameraMenu" (the scene holds the camera);
   // what was found, or null.
   CObjQRN* LoadMenuCamera();
@@ -261,25 +267,14 @@ class CQRNEngine : public CQRNMainEngine,
   // The race session's 3-D indicators: the front end's, on the engine's clock.
   std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie& session) override;
 
-  // The front end's engine: textures through the archive manager, the default base folder, boxes
-  // through the installed message box (caption and text on one line), the device's size (800 x
-  // 600 without a device), the loading progress, the race session, game sounds by name, and the
-  // lobby's race result (kind 3, once per race: the flag ReportSessionFinished also keeps).
-  CTexRAM* AcquireTexture(std::string_view name) override;
-  std::string GetDefaultBaseFolder() const override;
-  void ShowMessageBox(const std::string& caption, const std::string& text) override;
-  int GetScreenWidth() const override;
-  int GetScreenHeight() const override;
-  float GetProgress() const override { return m_progress; }
-  void ResetProgress() override;
-  using CQRNMainEngine::GetSession;
-  CPartie* GetSession() override { return m_session.Get(); }
-  // SEAM(race): CPartie escape-consumed flag; false until the session keeps one.
-  bool TakeEscapeConsumed() override { return false; }
-  // SEAM(race): CChampionnat::SetGameType; nothing until the championship exists.
-  void SetChampionshipGameType(int) override {}
-  void PlaySound(std::string_view name) override { PlaySoundByName(name, false, false); }
-  void ReportRaceFinished() override;
+  // What the front end's engine link asks of the engine: textures through the archive manager
+  // (null without one), the default base folder ("" without one), and the lobby's race result
+  // (kind 3, once per race: the flag ReportSessionFinished also keeps).
+  virtual CTexRAM* AcquireTexture(std::string_view name);
+  virtual std::string GetDefaultBaseFolder() const;
+  void ReportRaceFinished();
+  // A game sound of that name played once.
+  void PlaySound(std::string_view name) { PlaySoundByName(name, false, false); }
 
   // The program's command line: the race composite a race load takes when the session names none.
   void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
@@ -290,10 +285,14 @@ class CQRNEngine : public CQRNMainEngine,
   // The window the device draws in and the input is read from; given by the application before
   // Init (not owned).
   void SetMainWindow(platform::Window* window) { m_mainWindow = window; }
+  platform::Window* GetMainWindow() const { return m_mainWindow; }
   // The message box of the interactive program (the application installs it before Init, which
   // hands it to the archive manager); without one the factory's unknown-class report and a
   // missing base are log lines only.
   void SetMessageBox(std::function<void(const std::string&)> show) { m_messageBox = std::move(show); }
+
+  // The engine as the front end reaches it, installed for the engine's lifetime.
+  FrontendEngineLink& GetFrontendLink() { return m_frontendLink; }
 
   // The network engine's set-up after its construction: Init, the application GUID and the side
   // channel's port.
@@ -472,6 +471,7 @@ class CQRNEngine : public CQRNMainEngine,
   platform::audio::AudioDevice* GetAudioDevice() const;
 
   LoaderFactory m_loaderFactory{*this};
+  FrontendEngineLink m_frontendLink{*this};
   std::function<void(const std::string&)> m_messageBox;
   NodRef<CQRNArchiveMgr> m_archive;
   std::unique_ptr<platform::InputSource> m_inputSource;

@@ -4,6 +4,7 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
+#include "race/RacePublic.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CCollisionDataCache.h"
 

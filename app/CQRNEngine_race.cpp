@@ -52,10 +52,10 @@ constexpr std::int16_t kSound3D = 2;
 constexpr std::int32_t kDefaultStartDelay = 180000;
 constexpr std::int32_t kLongestDelayWithoutCountdown = 1500;
 
-// The course takes the race's start delay and countdown; the session and the course agree on the
-// laps: a time trial starts at once and sails at least one lap; otherwise the course's own laps
-// win when it has any, else it takes the session's.
-void SetUpCourse(CParcours& course, CPartie& session) {
+// The course takes the race's start delay (the championship's) and countdown; the session and the
+// course agree on the laps: a time trial starts at once and sails at least one lap; otherwise the
+// course's own laps win when it has any, else it takes the session's.
+void SetUpCourse(CParcours& course, CPartie& session, std::int32_t delay) {
   if (session.GetGameType() == CPartie::kTimeTrial) {
     course.SetStartDelay(0);
     course.SetNoCountdown(true);
@@ -63,8 +63,6 @@ void SetUpCourse(CParcours& course, CPartie& session) {
     session.SetLaps(course.GetLaps());
     return;
   }
-  // SEAM(race): CChampionnat start delay
-  const std::int32_t delay = kDefaultStartDelay;
   course.SetStartDelay(delay);
   course.SetNoCountdown(delay <= kLongestDelayWithoutCountdown);
   if (course.GetLaps() != 0) {
@@ -96,7 +94,7 @@ int CQRNEngine::LoadRace() {
     radar->LoadRadarSprites(site);
     radar->LoadRadarAxes(site);
   }
-  m_progressStart = m_progressTarget = m_progress = 0.0f;
+  ResetProgress();
   SetProgress(0.01f, 0.0f);
   session->ResetRace();
   SetProgress(0.03f, 0.0f);
@@ -263,7 +261,8 @@ void CQRNEngine::AttachListener() {
 // Steps 20-22: the course, the textures, the boats on the start, the race clock, the radar's
 // course, the patches; the progress left for the loading screen to complete.
 void CQRNEngine::FinishRaceLoad(CPartie& session) {
-  if (CParcours* course = CParcours::GetCurrent()) SetUpCourse(*course, session);
+  const std::int32_t delay = m_championship ? m_championship->GetStartDelay() : kDefaultStartDelay;
+  if (CParcours* course = CParcours::GetCurrent()) SetUpCourse(*course, session, delay);
   ReloadTextures();
   SetProgress(0.95f, 0.0f);
   // SEAM(race): PlaceBoatOnStart (every boat of the boat registry)
@@ -348,10 +347,18 @@ bool CQRNEngine::SetComposite(const std::string& path) {
   return false;
 }
 
+CChampionnat* CQRNEngine::GetChampionship() {
+  if (!m_championship) {
+    const std::filesystem::path base = m_archive ? std::filesystem::path(m_archive->GetDefaultBaseFolder()) : "";
+    m_championship = NodRef<CChampionnat>::Adopt(new CChampionnat(base / kSaveFolder));
+  }
+  return m_championship.Get();
+}
+
 int CQRNEngine::StartChampionship() {
+  CChampionnat* championship = GetChampionship();
   if (!m_session) MakeSession();
-  // SEAM(race): CChampionnat::CChampionnat, CChampionnat::SetupRace
-  return kFailed;
+  return m_session && championship->SetupRace(*m_session) ? 0 : kFailed;
 }
 
 CObjQRN* CQRNEngine::LoadMenuCamera() {

@@ -94,8 +94,7 @@ int CQRNMainEngine::Run() {
   if (session != nullptr && !paused) {
     RunBehaviours();
     session->Tick();
-    // SEAM(race): RecordRace
-    if (m_championship && session->IsResultReady()) m_championship->RecordRace(session);
+    if (m_championship && session->IsResultReady()) m_championship->RecordRace(*session);
     if (m_keyFramer) m_keyFramer->Tick();
     if (m_collision) m_collision->Update();
     if (m_rules) m_rules->UpdateRules();
@@ -159,7 +158,7 @@ int CQRNMainEngine::LoadRace() { return 0; }
 int CQRNMainEngine::UnloadRace(bool) { return 0; }
 void CQRNMainEngine::RestartRace(bool) {}
 int CQRNMainEngine::StartChampionship() { return 0; }
-ChampionshipLink* CQRNMainEngine::GetChampionship() { return m_championship.Get(); }
+CChampionnat* CQRNMainEngine::GetChampionship() { return m_championship.Get(); }
 bool CQRNMainEngine::SetComposite(const std::string&) { return false; }
 int CQRNMainEngine::ResetCameraViewports() { return 0; }
 bool CQRNMainEngine::ReloadTextures() { return true; }

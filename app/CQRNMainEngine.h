@@ -22,7 +22,7 @@
 #include "motion/CQRNKeyFramer.h"
 #include "network/CDPlayQRNEngine.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
+#include "race/championship/CChampionnat.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/collision/CCollisionManager.h"
@@ -73,7 +73,8 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   virtual int UnloadRace(bool deleteSession);
   virtual void RestartRace(bool restart);
   virtual int StartChampionship();
-  virtual ChampionshipLink* GetChampionship();
+  // The championship; null while none exists (the game engine makes it on first use).
+  virtual CChampionnat* GetChampionship();
   virtual bool SetComposite(const std::string& path);
   virtual int ResetCameraViewports();
   virtual bool ReloadTextures();
@@ -116,6 +117,8 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   // The render device, null before Start made one and after the scene was released.
   CRenderVirtual* GetRenderDevice() const { return m_device.get(); }
   float GetProgress() const override { return m_progress; }
+  // The loading progress, its start and its target back to 0.
+  void ResetProgress() { m_progressStart = m_progressTarget = m_progress = 0.0f; }
   float GetProgressStart() const override { return m_progressStart; }
   float GetProgressTarget() const override { return m_progressTarget; }
   // The overlays (2-D views) in the order they were made (the list holds them), and each by kind
@@ -144,7 +147,7 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   CContextInfo* m_contextInfo = nullptr;
   CMenuManager* m_menuManager = nullptr;
   NodRef<CPartie> m_session;
-  NodRef<ChampionshipLink> m_championship;
+  NodRef<CChampionnat> m_championship;
   NodRef<CDPlayQRNEngine> m_network;
   float m_progressStart = 0.0f;
   float m_progressTarget = 0.0f;

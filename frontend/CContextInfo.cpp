@@ -361,5 +361,5 @@ void CContextInfo::AssignFlag(CBateau* boat) {
 
 std::string CContextInfo::ResolveText(const std::string& text) {
   const CMenuManager* menus = CMenuManager::Get();
-  return menus != nullptr ? menus->ResolveMenuText(text) : text;
+  return menus != nullptr ? menus->ResolveMenuText(text) : std::string();
 }

@@ -5,6 +5,7 @@
 #include "frontend/FrontendLinks.h"
 #include "frontend/MenuError.h"
 #include "frontend/SpriteLoader.h"
+#include "race/championship/CChampionnat.h"
 
 namespace {
 
@@ -94,7 +95,10 @@ void CMenuMain::SetPositionCode(int code) {
     item->SetVisible(code == CMenuManager::kKeepPositionCode || item->IsVisibleAt(code));
   }
   if (CMenuManager* manager = CMenuManager::Get()) manager->SetPositionCode(code);
-  if (frontend::EngineLink* link = frontend::GetEngineLink()) link->SetChampionshipGameType(code);
+  frontend::EngineLink* link = frontend::GetEngineLink();
+  if (CChampionnat* championship = link != nullptr ? link->GetChampionship() : nullptr) {
+    championship->SetGameType(code);
+  }
 }
 
 void CMenuMain::ApplyAll() {
@@ -109,10 +113,13 @@ void CMenuMain::Render(CRenderVirtual& device) {
   }
 }
 
-void CMenuMain::LoadItems(platform::ByteReader& file) {
+RecordResult CMenuMain::LoadItems(platform::ByteReader& file) {
   for (const NodRef<CMenuItem>& item : m_items) {
-    if (item->IsSaved()) item->LoadFromFile(file);
+    if (!item->IsSaved()) continue;
+    RecordResult result = item->LoadFromFile(file);
+    if (!result.IsRead()) return result;
   }
+  return {};
 }
 
 void CMenuMain::SaveItems(platform::ByteWriter& file) const {

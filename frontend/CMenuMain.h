@@ -64,8 +64,9 @@ class CMenuMain : public CNod {
   virtual void HandleInput();
   // The background, the title, then every visible item in order.
   virtual void Render(CRenderVirtual& device);
-  // The profile records of the saved items, in order (see CMenuItem::LoadFromFile for failures).
-  void LoadItems(platform::ByteReader& file);
+  // The profile records of the saved items, in order; reading stops at the first item whose
+  // record fails, with that failure.
+  RecordResult LoadItems(platform::ByteReader& file);
   void SaveItems(platform::ByteWriter& file) const;
   // Every saved item back to its default.
   void ResetItems();

@@ -195,6 +195,11 @@ void CMenuManager::StartKeyCapture(CInputCommand* command) {
   m_captureResult = nullptr;
 }
 
+bool CMenuManager::RunMenuCommand(int code, CMenuMain& page) {
+  // SEAM(frontend): RunMenuCommand
+  return m_tree != nullptr && m_tree->RunMenuCommand(code, page);
+}
+
 bool IsMenuOpen() {
   const CMenuManager* manager = CMenuManager::Get();
   return manager != nullptr && manager->GetCurrentPage() != nullptr;

@@ -135,10 +135,17 @@ class CMenuManager : public CGestionVue {
   bool GetPointerFlag() const { return m_pointer; }
   void SetPointerFlag(bool pointer) { m_pointer = pointer; }
   // A key item waits for a new binding of the command; the input manager's capture runs each frame
-  // until it reports the end, and the command whose binding was swapped goes to the result.
+  // until it reports the end, and the command whose binding was swapped goes to the result. The
+  // command and the result stay until the key items that show them clear them.
   void StartKeyCapture(CInputCommand* command);
   bool IsCapturingKey() const { return m_capturing; }
+  CInputCommand* GetCaptureCommand() const { return m_captureCommand; }
+  void ClearCaptureCommand() { m_captureCommand = nullptr; }
   CInputCommand* GetCaptureResult() const { return m_captureResult; }
+  void ClearCaptureResult() { m_captureResult = nullptr; }
+  // Menu command `code` issued from the page (through the tree link); true when the issuing item
+  // may go back to its focused state. False without a tree link.
+  bool RunMenuCommand(int code, CMenuMain& page);
   // The mouse position of the last input step (screen units), kept across pages and frames.
   std::array<float, 2>& LastPointer() { return m_lastPointer; }
   CMenuItem* GetResults() const { return m_results; }

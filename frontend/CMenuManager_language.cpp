@@ -10,24 +10,18 @@
 
 #include "frontend/Cp1252.h"
 #include "frontend/FrontendLinks.h"
+#include "frontend/detail/LanguageKey.h"
 #include "input/CInputManager.h"
 #include "platform/fs/Fs.h"
 #include "platform/log/Log.h"
-#include "platform/registry/RegistryStore.h"
 #include "race/CPartie.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using platform::registry::Root;
 
 constexpr std::string_view kMenuFolder = "Menu";
 constexpr std::string_view kLanguageExtension = ".txt";
-constexpr std::string_view kLanguageValue = "LANG";
-// "LANG" is read into 3 bytes with its terminating zero: "FR" or "EN" fit, anything longer fails.
-constexpr std::size_t kLanguageValueBytes = 3;
-constexpr std::string_view kFrenchValue = "FR";
-constexpr std::string_view kEnglishValue = "EN";
 // "n°" in Windows-1252.
 constexpr std::string_view kLineNumberFormat = "Line n\xB0%d : ";
 
@@ -64,19 +58,12 @@ std::vector<std::string> LanguageNames() {
 // value that cannot be read as a text of at most two characters is replaced by "EN". Without the
 // key nothing is written: only setup creates it.
 std::string_view RegistryLanguage() {
-  platform::registry::RegistryStore store;
-  if (store.OpenKey(Root::Machine, CMenuManager::kLanguageKey) != platform::registry::Status::Ok) {
-    return CMenuManager::kEnglish;
+  bool keyExists = false;
+  const std::optional<std::string> value = frontend::detail::ReadLanguageValue(&keyExists);
+  if (keyExists && !value && !frontend::detail::WriteLanguageValue(CMenuManager::kEnglish)) {
+    platform::Log("frontend", "\"LANG\" cannot be written");
   }
-  const platform::registry::QueryResult read =
-      store.Query(Root::Machine, CMenuManager::kLanguageKey, kLanguageValue, kLanguageValueBytes);
-  if (read.status != platform::registry::Status::Ok || read.value.type != platform::registry::ValueType::String) {
-    const platform::registry::Status written = store.SetValue(Root::Machine, CMenuManager::kLanguageKey, kLanguageValue,
-                                                              platform::registry::Value::String(kEnglishValue));
-    if (written != platform::registry::Status::Ok) platform::Log("frontend", "\"LANG\" cannot be written");
-    return CMenuManager::kEnglish;
-  }
-  return read.value.bytes == kFrenchValue ? CMenuManager::kFrench : CMenuManager::kEnglish;
+  return frontend::detail::LanguageOfValue(value);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // FrontendLinks: what the front end calls on the game engine above it: textures by name, the base
-// folders, message boxes, the screen size, the loading progress, the race session, game sounds by
-// name and the lobby's race result. The engine implements the link and installs it; while none is
-// installed textures give nothing, boxes are only logged, the screen is 800 x 600, there is
-// neither progress nor race session and nothing is played or reported. Global state: the installed
-// link (never owned here).
+// folders, message boxes, the screen size, the loading progress, the race session, the championship
+// and the race-message overlay, game sounds by name, the lobby's race result, the main window's
+// close request and the settings the menus hand to the engine's parts. The engine implements the
+// link and installs it; while none is installed textures give nothing, boxes are only logged, the
+// screen is 800 x 600, there is neither progress nor race session, nothing is played or reported
+// and settings go nowhere. Global state: the installed link (never owned here).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+class CChampionnat;
+class CContextInfo;
 class CPartie;
 class CTexRAM;
 
@@ -47,15 +50,30 @@ class EngineLink {
   // SEAM(race): CPartie escape-consumed flag. True (and the flag cleared) when a race session
   // exists and a key command that left a special race view had set it; false otherwise.
   virtual bool TakeEscapeConsumed() = 0;
-  // SEAM(race): CChampionnat::SetGameType. The championship, when one exists, takes the game
-  // type; nothing otherwise.
-  virtual void SetChampionshipGameType(int type) = 0;
+  // The main engine's championship, which the menus' settings define; null while there is none.
+  virtual CChampionnat* GetChampionship() = 0;
+  // The race-message overlay the engine holds; null while there is none.
+  virtual CContextInfo* GetContextInfo() = 0;
 
   // Plays the game sound of that name once (nothing when no sound has it).
   virtual void PlaySound(std::string_view name) = 0;
   // A lobby-launched game's report of its finished race (the lobby result of kind 3), sent once
   // per race whoever asks for it; nothing outside a lobby launch.
   virtual void ReportRaceFinished() = 0;
+
+  // Asks the main window to close: the game ends after the frame.
+  virtual void RequestClose() = 0;
+
+  // The settings the option items hand to the engine's parts above the front end. The detail
+  // setting (the main engine's SetAspectRatio): the chosen index of `count` values.
+  virtual void SetAspectRatio(int count, int index) = 0;
+  // The command manager: the helm's input (1 the mouse, 2 the joystick, any other the keys), the
+  // mouse's axis inverted or not, and the mouse factor's magnitude.
+  virtual void SetHelmInput(int choice) = 0;
+  virtual void SetMouseInvert(bool invert) = 0;
+  virtual void SetMouseSensitivity(float value) = 0;
+  // The music's volume, 0 (silent) to 1.
+  virtual void SetMusicVolume(float level) = 0;
 };
 
 // Installs (null removes) the link; the caller keeps it alive while installed.

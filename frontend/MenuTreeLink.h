@@ -1,10 +1,12 @@
-// MenuTreeLink: the menu tree builder and the player profiles as the menu manager calls them. This
-// interface is temporary: the change that builds the tree and the profiles in the front end makes
-// the calls direct and deletes it with its SEAM marks.
+// MenuTreeLink: the menu tree builder, the player profiles and the menu command dispatcher as the
+// menu manager calls them. This interface is temporary: the change that builds the tree, the
+// profiles and the dispatcher in the front end makes the calls direct and deletes it with its SEAM
+// marks.
 #pragma once
 
 #include <string>
 
+class CMenuMain;
 class CMenuManager;
 
 // Implementations must not throw.
@@ -22,4 +24,7 @@ class MenuTreeLink {
   virtual bool SaveProfile(CMenuManager& manager) = 0;
   // Every saved item back to its default.
   virtual void ResetProfileValues(CMenuManager& manager) = 0;
+  // Runs menu command `code` (0-17) issued from the page; true when the issuing item may go back
+  // to its focused state.
+  virtual bool RunMenuCommand(int code, CMenuMain& page) = 0;
 };

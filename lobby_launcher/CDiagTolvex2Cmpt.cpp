@@ -36,19 +36,24 @@ Result CDiagTolvex2Cmpt::ExecuteCmd(std::string_view name) {
 }
 
 Result CDiagTolvex2Cmpt::SetParameter(std::string_view name, std::string_view value) {
+  if (name.size() > kMaxParameterName) {
+    m_trace.TraceCall("CDiagTolvex2Cmpt::SetParameter (Name " + CutToField(name, kTracedNameBytes + 1) + "... of " +
+                      std::to_string(name.size()) + " bytes ignored) \r\n");
+    return kOk;
+  }
   // The lock code never reaches the trace, whatever prefixes its name carries.
   std::string_view bare = name;
   while (HasConcatPrefix(bare)) bare.remove_prefix(kConcatPrefix.size());
   const std::string shown = SameName(bare, kLockCodeName) ? "***" : std::string(value);
-  m_trace.TraceCall("CDiagTolvex2Cmpt::SetParameter (Name " + std::string(name) + " Value " + shown + " \r\n");
-  if (HasConcatPrefix(name)) {
-    const std::string_view inner = name.substr(kConcatPrefix.size());
-    m_extraPairs.Set(inner, value);
-    return SetParameter(inner, value);
+  // Each "CONCAT_" level is the call for the name without it: it adds its pair and is traced.
+  for (std::string_view level = name;; level.remove_prefix(kConcatPrefix.size())) {
+    m_trace.TraceCall("CDiagTolvex2Cmpt::SetParameter (Name " + std::string(level) + " Value " + shown + " \r\n");
+    if (!HasConcatPrefix(level)) break;
+    m_extraPairs.Set(level.substr(kConcatPrefix.size()), value);
   }
   std::string stored(value);
-  if (SameName(name, kHostAddress) && stored.empty() && !GetLocalAddress(&stored)) stored.clear();
-  StoreParameter(name, stored, &m_launch, &m_settings);
+  if (SameName(bare, kHostAddress) && stored.empty() && !GetLocalAddress(&stored)) stored.clear();
+  StoreParameter(bare, stored, &m_launch, &m_settings);
   m_trace.TraceCall(" S_OK \r\n");
   return kOk;
 }

@@ -46,6 +46,9 @@ class CDiagTolvex2Cmpt final : public DialogueEvents {
   // The component's interface. "START" (any case) launches and answers kOk or kErrFail; any
   // other command does nothing.
   platform::com::Result ExecuteCmd(std::string_view name);
+  // Stores the parameter; a "CONCAT_" name adds the pair of each prefix level to the extra pairs
+  // and stores the name without its prefixes. A name of more than kMaxParameterName bytes is
+  // ignored, with one trace line showing its first kTracedNameBytes. kOk.
   platform::com::Result SetParameter(std::string_view name, std::string_view value);
   // Always an empty answer.
   platform::com::Result GetParameter(std::string_view name, std::string* value);

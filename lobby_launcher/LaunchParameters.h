@@ -56,6 +56,10 @@ struct ComponentSettings {
 inline constexpr std::string_view kLockCodeName = "LOCKCODE";
 // The prefix of a name whose pair also travels with every message of the launch.
 inline constexpr std::string_view kConcatPrefix = "CONCAT_";
+// Longer parameter names (prefixes included) are ignored: no parameter's name comes near it.
+inline constexpr std::size_t kMaxParameterName = 1024;
+// Bytes of an ignored name that its trace line shows.
+inline constexpr std::size_t kTracedNameBytes = 64;
 
 // At most fieldSize - 1 bytes of `value`, never ending inside a UTF-8 character.
 std::string CutToField(std::string_view value, std::size_t fieldSize);

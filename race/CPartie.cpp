@@ -17,6 +17,7 @@ namespace {
 // Players a race mode allows: mode x kPlayersPerMode + kMatchRacePlayers.
 constexpr int kPlayersPerMode = 6;
 constexpr int kMatchRacePlayers = 2;
+constexpr std::int32_t kDefaultLaps = 2;
 
 // Calls step on every behaviour of the active group; the walk survives behaviours leaving it.
 template <class Step>
@@ -30,6 +31,7 @@ void ForEachActiveBehaviour(Step step) {
 }  // namespace
 
 CPartie::CPartie() : m_chat(NodRef<CChatInGame>::Adopt(new CChatInGame())), m_clock(&framework::TheGameClock()) {
+  m_results.SetLaps(kDefaultLaps);
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(kMatchRacePlayers);
   }

@@ -2,8 +2,8 @@
 // level and in which race mode, the loading of composites with their site's base, the race clock,
 // pause and reset, the flags the frame and the player's commands read, its in-game chat and its 3-D
 // race indicators (made by the front end, RaceFrontEndLink.h). It starts, stops and sets the
-// racing-rules referee (CISAFRuleManager); its boats, its network commands and its results are the
-// play side (RacePublic.h).
+// racing-rules referee (CISAFRuleManager) and builds the race's result table from the referee's
+// ranks (CPartie_results.cpp); its boats and its network commands are the play side (RacePublic.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "framework/objects/CMsg.h"
 #include "race/CChatInGame.h"
 #include "race/RaceFrontEndLink.h"
+#include "race/results/CClassementSite.h"
 
 class CBateau;
 class CObjQRN;
@@ -51,9 +52,10 @@ class CPartie : public CMsg {
   // Graphic parts whose priority weight is below this are hidden once a composite has loaded.
   static constexpr float kHiddenBelowWeight = 0.01f;
 
-  // Composite "", laps 2, no alternative flag, country 6, colour 0, language 2, flags 0x13 (the
-  // third boat class, expert), match race, game type 1, no computer-steered boats, results
-  // final; the network engine, when there is one, allows two players.
+  // Composite "", an empty result table with laps 2, no alternative flag, country 6, colour 0,
+  // language 2, flags 0x13 (the third boat class, expert), match race, game type 1, no
+  // computer-steered boats, results final; the network engine, when there is one, allows two
+  // players.
   CPartie();
   ~CPartie() override;
 
@@ -104,15 +106,17 @@ class CPartie : public CMsg {
   std::int32_t GetLanguage() const { return m_language; }
   void SetComputerBoatCount(int count) { m_boatCount = count; }
   std::int32_t GetComputerBoatCount() const { return m_boatCount; }
-  void SetLaps(std::int32_t laps) { m_laps = laps; }
-  std::int32_t GetLaps() const { return m_laps; }
+  // The laps to sail, kept in the session's result table.
+  void SetLaps(std::int32_t laps) { m_results.SetLaps(laps); }
+  std::int32_t GetLaps() const { return m_results.GetLaps(); }
   void SetColour(std::uint32_t colour) { m_colour = static_cast<std::int32_t>(colour); }
   std::int32_t GetColour() const { return m_colour; }
-  // The country 0-15; the alternative flag becomes -1 (none).
-  void SetCountry(std::int32_t country) {
-    m_flagId = -1;
+  // The alternative flag (-1 none) and the country 0-15; the one-argument form sets no flag.
+  void SetCountry(std::int32_t flagId, std::int32_t country) {
+    m_flagId = flagId;
     m_country = country;
   }
+  void SetCountry(std::int32_t country) { SetCountry(-1, country); }
   std::int32_t GetFlagId() const { return m_flagId; }
   std::int32_t GetCountry() const { return m_country; }
   // The player's boat as the race load added it (borrowed: the boat registry holds it).
@@ -153,8 +157,20 @@ class CPartie : public CMsg {
   bool IsJoined() const { return m_joined; }
   // The result table is complete (the engine then records the race into the championship).
   bool IsResultReady() const { return m_resultsFinal; }
-  // Set by the play side once every boat is in the result table.
-  void SetResultsFinal(bool final) { m_resultsFinal = final; }
+
+  // --- results (CPartie_results.cpp) ---
+  // The race's result table (its lines borrow the boats while the race is loaded).
+  const CClassementSite& GetResults() const { return m_results; }
+  // Fills the table from the referee: one line per finishing rank (place, boat, points for the
+  // boats of the registry, display name, time from the start sequence's begin to the finish, 0
+  // for a finish not complete), then a line without place or points and with the language text
+  // of "COULE" for every capsized boat with a rules cache that did not finish. The results become
+  // final once every boat with a rules cache, eight at most, has a line. The table.
+  const CClassementSite& BuildResults();
+  // While the results are not final: the boats still sailing get finishing ranks now, farthest
+  // along the course first (legs done, then distance); capsized and finished boats keep theirs.
+  // Then BuildResults. The end of a race calls it.
+  const CClassementSite& GetFinalResults();
   // A fly-by is playing: its object (the frames its composite added; one reference held) and its
   // camera's flag. Setting null drops the object.
   void SetFlyby(bool playing) { m_flyby = playing; }
@@ -174,7 +190,7 @@ class CPartie : public CMsg {
 
   std::string m_compositePath;
   std::string m_siteName;
-  std::int32_t m_laps = 2;
+  CClassementSite m_results;
   std::int32_t m_flagId = -1;
   std::int32_t m_country = 6;
   std::int32_t m_colour = 0;

@@ -1,12 +1,10 @@
-// RacePublic: the parts of the race subsystem not built yet, as the race session (CPartie) and
-// app/ reach them: the session's play side (boats, network commands, per-frame step) and
-// the championship. These interfaces are temporary: the change that builds them deletes them with
-// their SEAM marks. Global state: the installed play side (never owned here).
+// RacePublic: the part of the race subsystem not built yet, as the race session (CPartie) and
+// app/ reach it: the session's play side (boats, network commands, per-frame step). This
+// interface is temporary: the change that builds it deletes it with its SEAM marks. Global state:
+// the installed play side (never owned here).
 #pragma once
 
 #include <cstdint>
-
-#include "framework/nod/CNod.h"
 
 class CBateau;
 class CObjQRN;
@@ -39,12 +37,3 @@ void InstallPlayLink(RacePlayLink* link);
 RacePlayLink* GetPlayLink();
 
 }  // namespace race
-
-// The championship (CChampionnat): the races it records and a lobby start's settings.
-class ChampionshipLink : public CNod {
- public:
-  virtual void RecordRace(CPartie* session) = 0;
-  // The settings' start value and number of laps.
-  virtual void SetLaps(std::int32_t start, std::int32_t laps) = 0;
-  virtual void SetCountry(std::int32_t flagId, std::int32_t country) = 0;
-};

@@ -36,14 +36,16 @@ class RaceLink {
   virtual ~RaceLink() = default;
   // The local player's boat; null when there is none.
   virtual CBateau* GetPlayerBoat() = 0;
-  // What the course, the racing rules and the computer pilots read of the session: its kind (the
-  // game type; 3 a time trial), its race time so far (ms), whether its opening fly-by is showing
-  // and whether its race has started (the racing rules referee only then).
+  // What the course, the racing rules, the computer pilots and the boats read of the session: its
+  // kind (the game type; 3 a time trial), its race time so far (ms), whether its opening fly-by
+  // is showing, whether its race has started (the racing rules referee only then) and its
+  // measured network latency (ms), by which a received position is taken as younger.
   struct SessionState {
     int kind = 0;
     float elapsedRaceTime = 0.0f;
     bool flyby = false;
     bool raceStarted = false;
+    int latency = 0;
   };
   // The session's state; nullopt when there is no session.
   virtual std::optional<SessionState> GetSessionState() = 0;
@@ -117,8 +119,8 @@ struct RaceMessage {
 };
 
 // The race-message overlay (CContextInfo), which the game engine makes at its start and installs
-// for the engine's lifetime. Absent: no message is shown, no flag is given and texts are not
-// looked up.
+// for the engine's lifetime, and the menus' language table. Absent: no message is shown, no flag is
+// given and language texts are empty.
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
@@ -132,7 +134,8 @@ class FrontEndLink {
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
   // The display text of a lookup text "KEY|arg|arg" in the current language (the menu manager's
-  // ResolveMenuText); the text itself without a language table.
+  // ResolveMenuText: "COULE" gives the word for a boat out of the race, a key the table lacks
+  // "!KEY"); empty without a language table.
   virtual std::string ResolveText(const std::string& text) = 0;
 };
 

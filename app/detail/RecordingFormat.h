@@ -33,6 +33,9 @@ inline constexpr std::size_t kSampleBytes = 64;
 inline constexpr std::size_t kLegacySampleBytes = 60;
 // Longest header text a reader accepts; a longer length prefix marks a bad file.
 inline constexpr std::uint32_t kMaxHeaderLength = 4096;
+// The largest recording played back: an hour of samples 15 ms apart (runs are far shorter), after
+// the longest header.
+inline constexpr std::uint64_t kMaxRecordingBytes = 7 + kMaxHeaderLength + 4 + 60 * 60 * 1000 / 15 * kSampleBytes;
 
 // The header: the text's length (one byte below 0xFF, else 0xFF and a 16-bit length), the text
 // and the sail configuration. Nothing is appended for a text longer than kMaxHeaderLength (false).

@@ -1,6 +1,7 @@
 // The ghost recorder: the bytes of a recorded second, a replay that follows the recorded positions
-// one sample behind up to the last one, the legacy layout, the header's length forms and the
-// lengths refused, and the pause that records nothing.
+// one sample behind up to the last one, samples too close in time read one period apart, the
+// legacy layout, the header's length forms and the lengths refused, pipes and oversized recordings
+// refused without waiting, and the pause that records nothing.
 #include "app/CDemoFactory.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "app/tests/BoatOnFrame.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -38,13 +40,14 @@ class DemoFactoryTest : public ::testing::Test {
     now += ms;
     clock.AdvanceFrame(paused);
   }
-  // A recording of count full samples 20 ms apart from game time 5000, sample k at x = k.
-  std::vector<std::uint8_t> Recording(int count) {
+  // A recording of count full samples 20 ms apart from game time 5000 (or `apart` ms), sample k at
+  // x = k.
+  std::vector<std::uint8_t> Recording(int count, int apart = 20) {
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(app::detail::AppendRecordingHeader(bytes, "GHOST\n", 1));
     for (int k = 0; k < count; ++k) {
       app::detail::RecordingSample sample;
-      sample.time = static_cast<std::uint32_t>(5000 + 20 * k);
+      sample.time = static_cast<std::uint32_t>(5000 + apart * k);
       sample.position = CVect3(static_cast<float>(k), 0.5f, 2.0f);
       sample.angles = CVect3(0.0f, 0.1f * static_cast<float>(k), 0.0f);
       sample.up = CVect3(0.0f, 1.0f, 0.0f);
@@ -141,6 +144,40 @@ TEST_F(DemoFactoryTest, PlaybackFollowsTheRecordedPositionsOneSampleBehindUpToTh
   EXPECT_GE(clock.GameTime - 5000, 99 * 20);
   EXPECT_LT(clock.GameTime - 5000, 99 * 20 + 13);
   EXPECT_EQ(demo.PlaybackStep(), 0) << "nothing more without a played boat";
+}
+
+TEST_F(DemoFactoryTest, SamplesSharingOneTimeOrRunningBackwardsAreReadOnePeriodApart) {
+  clock.StartRaceClock();
+  for (const int apart : {0, -20}) {
+    SCOPED_TRACE(apart);
+    WriteAll(folder / "Crafted.RCD", Recording(100, apart));
+    BoatOnFrame ghost;
+    ASSERT_EQ(demo.StartPlayback(folder / "Crafted.RCD", ghost.boat), 1);
+    for (int frame = 1; frame <= 10; ++frame) {
+      Frame(16);
+      ASSERT_EQ(demo.PlaybackStep(), 1) << "the replay goes on at frame " << frame;
+      // Sample k is shown once k periods have passed.
+      EXPECT_EQ(ghost.Position().x, static_cast<float>(frame * 16 / CDemoFactory::kSamplePeriod));
+    }
+    demo.Close();
+  }
+}
+
+TEST_F(DemoFactoryTest, PipesAndOversizedRecordingsAreRefusedWithoutWaiting) {
+  BoatOnFrame boat;
+  ASSERT_TRUE(test_support::MakeFifo(folder / "Pipe.RCD"));
+  EXPECT_TRUE(test_support::ReturnsWithoutTheOtherEnd(
+      folder / "Pipe.RCD", [&] { EXPECT_EQ(demo.StartPlayback(folder / "Pipe.RCD", boat.boat), 0); }));
+  EXPECT_TRUE(test_support::ReturnsWithoutTheOtherEnd(
+      folder / "Pipe.RCD", [&] { EXPECT_EQ(demo.StartRecording(folder / "Pipe.RCD", boat.boat, "X"), 0); }));
+  // The largest recording plays (the zeros after its samples read as more of them); a byte more
+  // is refused.
+  for (const std::uint64_t size : {app::detail::kMaxRecordingBytes, app::detail::kMaxRecordingBytes + 1}) {
+    SCOPED_TRACE(size);
+    WriteAll(folder / "Large.RCD", Recording(3));
+    std::filesystem::resize_file(folder / "Large.RCD", size);
+    EXPECT_EQ(demo.StartPlayback(folder / "Large.RCD", boat.boat), size <= app::detail::kMaxRecordingBytes ? 1 : 0);
+  }
 }
 
 TEST_F(DemoFactoryTest, ALegacySixtyByteRecordingPlaysWithItsDirectionAndUpAxes) {

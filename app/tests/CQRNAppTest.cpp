@@ -22,6 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -200,6 +201,17 @@ TEST_F(CQRNAppTest, OffscreenRunWritesTheDefaultConfiguration) {
   const auto lines = platform::fs::ReadTextLines(Game("OpenCfg.txt"));
   ASSERT_TRUE(lines.has_value());
   EXPECT_EQ(*lines, (std::vector<std::string>{"FullScreen=0", "Width=800", "Height=600", "ColorDepth=16"}));
+}
+
+TEST_F(CQRNAppTest, APipeInPlaceOfTheConfigurationIsTakenAsNoneWithoutWaiting) {
+  ASSERT_TRUE(test_support::MakeFifo(Game("OpenCfg.txt")));
+  TestApp app(m_log);
+  app.dialogAnswer = DialogResult::Cancel;
+  std::uint8_t checked = CQRNApp::kConfigReady;
+  EXPECT_TRUE(
+      test_support::ReturnsWithoutTheOtherEnd(Game("OpenCfg.txt"), [&] { checked = app.CheckConfiguration(); }));
+  EXPECT_EQ(checked, 0);
+  EXPECT_EQ(app.dialogsRun.size(), 1u) << "the dialog asks for a configuration";
 }
 
 TEST_F(CQRNAppTest, NoDisplayAndNoConfigurationRefusesWithoutAsking) {

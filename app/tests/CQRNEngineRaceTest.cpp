@@ -132,6 +132,16 @@ TEST_F(CourseLoadTest, ARaceGivesTheCourseItsStartDelayAndTheCourseWithoutLapsTa
   EXPECT_EQ(engine->session->GetLaps(), 3);
 }
 
+TEST_F(CourseLoadTest, TheChampionshipsStartDelayReachesTheCourseAndOneOf1500MsOrLessHasNoCountdown) {
+  const std::pair<std::int32_t, bool> kCases[] = {{1500, true}, {1501, false}, {300000, false}};
+  for (const auto& [delay, noCountdown] : kCases) {
+    engine->GetChampionship()->SetStartDelay(delay);
+    ASSERT_EQ(engine->LoadRace(), 0);
+    EXPECT_EQ(course->GetStartDelay(), delay);
+    EXPECT_EQ(course->HasNoCountdown(), noCountdown) << delay;
+  }
+}
+
 TEST_F(CourseLoadTest, ACourseWithLapsGivesThemToTheSession) {
   course->SetLaps(5);
   ASSERT_EQ(engine->LoadRace(), 0);

@@ -468,17 +468,17 @@ TEST(CQRNEngineSceneTest, ReleasingTheSceneEmptiesTheObjectAndSoundRegistries) {
 }
 
 // A started engine in a networked, lobby-launched fleet race whose race is over, with one
-// behaviour owner and collision records.
+// behaviour owner and collision records; its game folder is a fresh one.
 class FrameFixture : public EngineFixture {
  protected:
   void SetUp() override {
+    m_previousFolder = stdfs::current_path();
+    stdfs::current_path(m_game.Path());
     MakeEngine(true);
     engine->SetLoadingProgress(1.0f);
-    engine->AddChampionship();
     CPartie& session = *engine->GetSession();
     session.SetRaceMode(kFleetRace);
     session.SetRaceOver(true);
-    session.SetResultsFinal(true);
     FakeNetwork& network = *engine->network;
     network.SetSession(SessionRole::kHost, 2, 2);
     network.lobbied = true;
@@ -516,8 +516,11 @@ class FrameFixture : public EngineFixture {
     for (CNod* boat : boats) boat->Release();
     other->Release();
     EngineFixture::TearDown();
+    stdfs::current_path(m_previousFolder);
   }
 
+  test_support::TempFolder m_game;
+  stdfs::path m_previousFolder;
   CObjBhv* owner = nullptr;
   std::vector<CBateau*> boats;
   CObjQRN* other = nullptr;
@@ -530,7 +533,6 @@ TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
                       "music MUSIC_GENERIQUE",
                       "behaviour.Process",
                       "session.Tick",
-                      "championship.RecordRace",
                       "collision.Update",
                       "rules.Update",
                       "sound.Run",
@@ -547,6 +549,25 @@ TEST_F(FrameFixture, OneFrameRunsTheStepsInOrder) {
                       "network.SetMaxPlayers 2",
                       "session.Send 0 14",
                       "network.SendLobbyResult 3"}));
+}
+
+// The championship records the round in the frame whose session tick makes the results final,
+// into its automatic save in the default base's save folder.
+TEST_F(FrameFixture, TheRoundIsRecordedInTheFrameThatMakesTheResultsFinal) {
+  CChampionnat& championship = *engine->GetChampionship();
+  championship.SetRaceList({"BaseA\\Composite\\A.qrn"});
+  ASSERT_TRUE(championship.SetRounds(2));
+  ASSERT_EQ(engine->StartChampionship(), 0);
+  EXPECT_EQ(engine->GetSession()->GetCompositePath(), "BaseA\\Composite\\A.qrn");
+  engine->session->compositesLoad = true;
+  ASSERT_EQ(engine->GetSession()->Load(), 1);
+  engine->Run();
+  EXPECT_FALSE(championship.IsResultRecorded()) << "the results are not final yet";
+  engine->session->onTick = [this] { engine->GetSession()->BuildResults(); };
+  engine->Run();
+  EXPECT_TRUE(championship.IsResultRecorded());
+  EXPECT_EQ(championship.GetRound(), 2);
+  EXPECT_TRUE(stdfs::exists(m_game.Path() / "base" / CQRNEngine::kSaveFolder / "Last.agp"));
 }
 
 TEST_F(FrameFixture, PausedFrameKeepsGameTimeAndSkipsTheSimulation) {

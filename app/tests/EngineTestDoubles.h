@@ -160,13 +160,18 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   }
   CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
   int LoadComposite(const char* path) override { return compositesLoad ? 1 : CPartie::LoadComposite(path); }
-  void Tick(CPartie&) override { m_log.push_back("session.Tick"); }
+  void Tick(CPartie&) override {
+    m_log.push_back("session.Tick");
+    if (onTick) onTick();
+  }
   int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
   void EndFlyBy(CPartie&) override { ++flyByEnds; }
 
+  // What the session's tick also does.
+  std::function<void()> onTick;
   int flyByEnds = 0;
   // The boat AddBoat hands out for (flags, index); none when unset.
   std::function<CObjQRN*(std::uint32_t, int)> makeBoat;
@@ -175,17 +180,6 @@ class FakeSession : public CPartie, public race::RacePlayLink {
   bool compositesLoad = false;
   // The boats asked for: "flags index".
   std::vector<std::string> boats;
-
- private:
-  Log& m_log;
-};
-
-class FakeChampionship : public ChampionshipLink {
- public:
-  explicit FakeChampionship(Log& log) : m_log(log) {}
-  void RecordRace(CPartie*) override { m_log.push_back("championship.RecordRace"); }
-  void SetLaps(std::int32_t, std::int32_t) override {}
-  void SetCountry(std::int32_t, std::int32_t) override {}
 
  private:
   Log& m_log;
@@ -382,7 +376,10 @@ class LoggingBhv : public CBhv {
 // The game engine with every subsystem present as a double, on a scripted clock.
 class TestEngine : public CQRNEngine {
  public:
-  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
+    GetFrontendLink().SetMessageBox(
+        [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + ": " + text); });
+  }
 
   std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie&) override {
     return std::make_unique<RecordingIndicators>(m_log);
@@ -414,9 +411,6 @@ class TestEngine : public CQRNEngine {
     paintedTextures = true;
     ASSERT_TRUE(GetContextInfo()->AddFlagSprites());
   }
-  void ShowMessageBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + ": " + text);
-  }
   FakeContextInfo& Context() const { return *static_cast<FakeContextInfo*>(GetContextInfo()); }
   FakeMenu& Menu() const { return *static_cast<FakeMenu*>(GetMenuManager()); }
 
@@ -429,7 +423,6 @@ class TestEngine : public CQRNEngine {
     progress.push_back(text);
     CQRNEngine::SetProgress(value, limit);
   }
-  void AddChampionship() { m_championship = NodRef<ChampionshipLink>::Adopt(new FakeChampionship(m_log)); }
 
   // The network engine made by the factory, null before Init.
   FakeNetwork* network = nullptr;

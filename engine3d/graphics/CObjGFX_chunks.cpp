@@ -71,10 +71,11 @@ std::uint32_t CObjGFX::ReadParts(CChunkStream& s) {
   return 0;
 }
 
-// Only bone graphics parts may be parts: another class named in the file is refused.
+// Only bone graphics parts may be parts: another class named in the file is refused before
+// anything of it is built.
 std::uint32_t CObjGFX::ReadPart(CChunkStream& s) {
   std::uint32_t classId = 0;
-  if (!s.ReadU32(classId)) return framework::kErrChunkRead;
+  if (!s.ReadU32(classId) || !framework::ClassIdIsKindOf(classId, kPartClass)) return framework::kErrChunkRead;
   CNod* made = nullptr;
   framework::CreateObjectById(classId, &made);
   const NodRef<CNod> held = NodRef<CNod>::TakeOver(made);

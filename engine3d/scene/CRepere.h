@@ -138,9 +138,10 @@ class CRepere : public CObjBhv, public framework::FrameLink {
   std::uint32_t WriteFile() override;
   // The behaviour owner's chunks, then "SREP". A child that cannot be read is logged ("Je ne peux
   // pas charger l'objet <child> appartenant à l'objet <frame>") and dropped; the rest still loads.
-  // "RQRN" naming class 0, a class the factory cannot make or an object that does not load gives
-  // kErrChunkRead (0x10010012) and keeps nothing of it. A sub-chunk cut short gives kErrChunkRead (0x10010012). Read
-  // kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013).
+  // "RQRN" naming class 0, a class that is no game object (refused by its class-table entry,
+  // before anything is built), a class the factory cannot make or an object that does not load
+  // gives kErrChunkRead (0x10010012) and keeps nothing of it. A sub-chunk cut short gives
+  // kErrChunkRead (0x10010012). Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013).
   std::uint32_t ReadChunk() override;
   // Write kErrChunkWrite (0x10010011), also when the attached object's or a child's write fails; "RQRN" carries the
   // class id the factory accepts for the object (never an engine-side id).

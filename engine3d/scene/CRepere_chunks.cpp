@@ -105,7 +105,7 @@ std::uint32_t CRepere::ReadAttachedObject(ChunkHeader& chunk) {
   std::uint32_t classId = 0;
   std::uint32_t objectId = 0;
   if (!stream.ReadVersion(&chunk) || !scene::FitsInChunk(stream, chunk, kObjectRefBytes) || !stream.ReadU32(classId) ||
-      !stream.ReadU32(objectId) || classId == 0) {
+      !stream.ReadU32(objectId) || !framework::ClassIdIsKindOf(classId, framework::ClassIdOf("CObjQRN"))) {
     return framework::kErrChunkRead;
   }
   CNod* made = nullptr;

@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "engine3d/graphics/CObjBounds.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CGMRender.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/tests/GraphicsTestSupport.h"
 #include "framework/io/StreamResultCodes.h"
 
@@ -174,6 +177,25 @@ TEST_F(ObjGFXTest, APartListNamingAnotherClassIsRefused) {
   EXPECT_EQ(bad.GetPartCount(), 0);
   CObjGFX unknown;
   EXPECT_EQ(ReadChunksInto(unknown, GfxWithPartOfClass(0x80000999)), framework::kErrChunkRead);
+}
+
+TEST_F(ObjGFXTest, APartListNamingTheCameraOrTheRenderManagerBuildsNeither) {
+  int built = 0;
+  factory.makers[framework::ClassIdOf("CCamera")] = [&built] { return ++built, new CGMCamera(); };
+  factory.makers[framework::ClassIdOf("CRender")] = [&built] { return ++built, new CGMRender(); };
+  const NodRef<CGMRender> running = NodRef<CGMRender>::Adopt(new CGMRender());
+  SetCurrentCameraIndex(2);
+  for (const std::uint32_t refused : {framework::ClassIdOf("CCamera"), framework::ClassIdOf("CRender"),
+                                      framework::AliasOfClassId(framework::ClassIdOf("CCamera"))}) {
+    SCOPED_TRACE(refused);
+    CObjGFX bad;
+    EXPECT_EQ(ReadChunksInto(bad, GfxWithPartOfClass(refused)), framework::kErrChunkRead);
+    EXPECT_EQ(bad.GetPartCount(), 0);
+  }
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(CRender::GetCurrent(), running.Get()) << "the running render manager stays";
+  EXPECT_EQ(GetCurrentCameraIndex(), 2) << "the current camera stays";
+  SetCurrentCameraIndex(0);
 }
 
 TEST_F(ObjGFXTest, AShortScaleIsAReadFailure) {

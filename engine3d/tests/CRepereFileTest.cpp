@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine3d/scene/CGMRender.h"
 #include "engine3d/tests/SceneTestSupport.h"
 #include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
@@ -152,6 +153,9 @@ TEST_F(FrameFileTest, AChildThatCannotBeReadIsLoggedOnceAndItsSiblingsLoad) {
 }
 
 TEST_F(FrameFileTest, AnAttachedObjectThatCannotBeMadeOrLoadedFailsTheRead) {
+  int renderManagersBuilt = 0;
+  factory.makers[framework::ClassIdOf("CRender")] = [&] { return ++renderManagersBuilt, new CGMRender(); };
+  const NodRef<CGMRender> running = NodRef<CGMRender>::Adopt(new CGMRender());
   CGMRepere* root = NewFrame("Racine");
   auto* camera = new CGMCamera();
   camera->AddRef();
@@ -169,9 +173,12 @@ TEST_F(FrameFileTest, AnAttachedObjectThatCannotBeMadeOrLoadedFailsTheRead) {
     std::uint32_t objectId;
   };
   const std::uint32_t savedId = U32At(good, object + kClassIdOffset + 4);
-  for (const Case& c : {Case{"class 0", 0, savedId}, Case{"unknown class", 0x12345678, savedId},
-                        Case{"not a game object", framework::ClassIdOf("CRepere"), savedId},
-                        Case{"object not indexed", framework::ClassIdOf("CCamera"), 4242}}) {
+  for (const Case& c :
+       {Case{"class 0", 0, savedId}, Case{"unknown class", 0x12345678, savedId},
+        Case{"not a game object", framework::ClassIdOf("CRepere"), savedId},
+        Case{"the render manager", framework::ClassIdOf("CRender"), savedId},
+        Case{"the render manager's older id", framework::AliasOfClassId(framework::ClassIdOf("CRender")), savedId},
+        Case{"object not indexed", framework::ClassIdOf("CCamera"), 4242}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> bytes = good;
     for (int i = 0; i < 4; ++i) {
@@ -183,6 +190,8 @@ TEST_F(FrameFileTest, AnAttachedObjectThatCannotBeMadeOrLoadedFailsTheRead) {
     EXPECT_EQ(loaded->GetAttachedObject(), nullptr);
     loaded->Release();
   }
+  EXPECT_EQ(renderManagersBuilt, 0) << "a class refused is not built";
+  EXPECT_EQ(CRender::GetCurrent(), running.Get()) << "the running render manager stays";
 }
 
 TEST_F(FrameFileTest, AChildThatCannotBeWrittenFailsItsParent) {

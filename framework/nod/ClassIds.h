@@ -204,6 +204,40 @@ constexpr std::uint32_t ResolveClassIdAlias(std::uint32_t alias) {
   return 0;
 }
 
+// The class an id names as the object factory takes it: an accepted alias is resolved first, and
+// the classes without a record count. Null for an id that belongs to no class.
+constexpr const ClassIdRow* FindFactoryClassRow(std::uint32_t id) {
+  const std::uint32_t resolved = ResolveClassIdAlias(id);
+  const std::uint32_t classId = resolved != 0 ? resolved : id;
+  for (const ClassIdRow& row : kUnrecordedClassIds) {
+    if (row.id == classId) {
+      return &row;
+    }
+  }
+  return FindClassIdRow(classId);
+}
+
+// True when the class the factory makes for `classId` is `baseId`'s or derives from it, read from
+// the tables alone, so a loader refuses a class before anything of it is built (building some,
+// such as the render manager or a camera, touches what is running). False for an id that belongs
+// to no class.
+constexpr bool ClassIdIsKindOf(std::uint32_t classId, std::uint32_t baseId) {
+  const ClassIdRow* row = FindFactoryClassRow(classId);
+  while (row != nullptr) {
+    if (row->id == baseId) {
+      return true;
+    }
+    const std::string_view base = row->base;
+    row = nullptr;
+    for (const ClassIdRow& candidate : kClassIdTable) {
+      if (!base.empty() && candidate.name == base) {
+        row = &candidate;
+      }
+    }
+  }
+  return false;
+}
+
 // The id of a class by name, at compile time: an unknown name does not compile.
 consteval std::uint32_t ClassIdOf(std::string_view name) {
   for (const ClassIdRow& row : kClassIdTable) {

@@ -74,6 +74,32 @@ TEST(ClassIdTableTest, SpotChecksAgainstKnownRows) {
   EXPECT_EQ(framework::FindClassIdRow(0x3), nullptr);
 }
 
+TEST(ClassIdTableTest, KindsAreReadFromTheTableThroughAliasesAndClassesWithoutRecords) {
+  using framework::ClassIdOf;
+  struct Case {
+    std::uint32_t classId;
+    std::uint32_t baseId;
+    bool kind;
+  };
+  const Case cases[] = {
+      {ClassIdOf("CGMCamera"), ClassIdOf("CObjQRN"), true},
+      {ClassIdOf("CCamera"), ClassIdOf("CObjQRN"), true},
+      {framework::AliasOfClassId(ClassIdOf("CCamera")), ClassIdOf("CObjQRN"), true},
+      {ClassIdOf("CBoneGFX"), ClassIdOf("CBoneGFX"), true},
+      {framework::FactoryIdOf("CPartie"), ClassIdOf("CMsg"), true},
+      {ClassIdOf("CNodList"), 0, true},
+      {ClassIdOf("CRender"), ClassIdOf("CObjQRN"), false},
+      {ClassIdOf("CCamera"), ClassIdOf("CBoneGFX"), false},
+      {ClassIdOf("CObjQRN"), ClassIdOf("CCamera"), false},
+      {0, ClassIdOf("CObjQRN"), false},
+      {0x80000999, 0, false},
+      {0x80002004, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(framework::ClassIdIsKindOf(c.classId, c.baseId), c.kind) << std::hex << c.classId << " of " << c.baseId;
+  }
+}
+
 TEST(ClassIdAliasTest, AliasesAreUniqueInRangeAndNameARealClass) {
   EXPECT_EQ(kClassIdAliases.size(), 26u);
   std::set<std::uint32_t> seen;

@@ -1,42 +1,23 @@
 // Fuzz target of the font grid reader and the glyph tables built from it: the data is a font's
 // ".ffh" side file beside a 64 x 64 texture; fonts in both modes are made on it and measure a text.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 #include "engine3d/textures/CTexRAM.h"
 #include "frontend/CSizableFont.h"
 #include "frontend/detail/FontGridFile.h"
 #include "platform/fs/Fs.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr std::uint32_t kTextureSide = 64;
 constexpr std::uint8_t kAlphaFormat = 5;
 
-// The side file's place: a folder of this process under the temporary folder, removed with the
-// process's static objects.
-class GridFolderOfProcess {
- public:
-  GridFolderOfProcess()
-      : m_path(std::filesystem::temp_directory_path() / ("quarnel-font-grid-fuzz-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(m_path);
-  }
-  ~GridFolderOfProcess() {
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-  }
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
+// The side file's place: a folder of this process, removed when the process ends.
 const std::filesystem::path& GridFolder() {
-  static const GridFolderOfProcess folder;
+  static const test_support::TempFolder folder;
   return folder.Path();
 }
 

@@ -31,6 +31,7 @@ class EndGameTree : public MenuTreeLink {
   bool LoadProfile(CMenuManager&) override { return true; }
   bool SaveProfile(CMenuManager&) override { return true; }
   void ResetProfileValues(CMenuManager&) override {}
+  bool RunMenuCommand(int, CMenuMain&) override { return true; }
 };
 
 class ContextInfoRaceTest : public frontend_test::HudFixture {

@@ -240,7 +240,7 @@ TEST_F(ContextInfoTest, TheSailingWorldPostsBoatMessagesAndMessagesWithTheirPres
   overlay->SetDisplayMask(2);
   overlay->PostBoatMessage("VOILES_BORDEES");
   EXPECT_EQ(overlay->GetCurrent().text1, "PENO_SOLVE1") << "guidance hidden";
-  EXPECT_EQ(overlay->ResolveText("KEY|1"), "KEY|1") << "no language table";
+  EXPECT_EQ(overlay->ResolveText("KEY|1"), "") << "no language table";
 }
 
 }  // namespace

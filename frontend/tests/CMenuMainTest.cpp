@@ -203,21 +203,23 @@ TEST_F(MenuPageTest, OpeningFocusesTheFirstItemThatCanTakeItAndCommitsEveryItem)
   EXPECT_EQ(Focused(), "two") << "unfocusing keeps the place";
 }
 
-TEST_F(MenuPageTest, APositionCodeShowsTheItemsOfThatCode) {
-  engine.gameTypes.clear();
+TEST_F(MenuPageTest, APositionCodeShowsTheItemsOfThatCodeAndIsTheChampionshipsGameType) {
   std::array<bool, 8> mask{};
   mask[4] = true;
   two->SetVisibleAt(mask);
   page->SetPositionCode(3);
   EXPECT_TRUE(one->IsVisible());
   EXPECT_FALSE(two->IsVisible());
+  EXPECT_EQ(engine.championship->GetGameType(), 3);
   page->SetPositionCode(4);
   EXPECT_TRUE(two->IsVisible());
+  EXPECT_EQ(engine.championship->GetGameType(), 4);
   page->SetPositionCode(3);
+  EXPECT_EQ(engine.championship->GetGameType(), 3);
   page->SetPositionCode(8);
   EXPECT_TRUE(two->IsVisible()) << "code 8 shows everything";
   EXPECT_EQ(manager->GetPositionCode(), 8);
-  EXPECT_EQ(engine.gameTypes, (std::vector<int>{3, 4, 3, 8}));
+  EXPECT_EQ(engine.championship->GetGameType(), 8);
 }
 
 TEST_F(MenuPageTest, TheLayoutPlacesTheBackgroundAndTellsAFullScreenPage) {
@@ -282,33 +284,32 @@ TEST_F(MenuPageTest, SavedItemsWriteAndCheckTheirRecordsAndReset) {
   page->SaveItems(writer);
   EXPECT_EQ(file, (std::vector<std::uint8_t>{3, 0, 0, 0, 'o', 'n', 'e', 0, 5, 0, 0, 0, 't', 'h', 'r', 'e', 'e', 0}));
   platform::ByteReader reader(file);
-  page->LoadItems(reader);
+  EXPECT_TRUE(page->LoadItems(reader).IsRead());
   EXPECT_TRUE(reader.AtEnd());
   page->ResetItems();
   EXPECT_EQ(Logged(""), (std::vector<std::string>{"one.Reset", "three.Reset"}));
+  using Status = RecordResult::Status;
   struct Case {
     std::vector<std::uint8_t> record;
+    Status status;
     const char* error;
   };
   std::vector<std::uint8_t> longest{0, 4, 0, 0};
   longest.resize(4 + 1025, 'x');
   std::vector<std::uint8_t> tooLong{1, 4, 0, 0};
   tooLong.resize(4 + 1026, 'x');
-  for (const Case& c : {Case{{3, 0, 0, 0, 'o', 'n', 'x', 0}, "one : Identificateur de texte non attendu"},
-                        Case{longest, "one : Identificateur de texte non attendu"},
-                        Case{tooLong, "one : Identificateur texte trop long"}}) {
+  for (const Case& c :
+       {Case{{3, 0, 0, 0, 'o', 'n', 'x', 0}, Status::kWrongIdentifier, "one : Identificateur de texte non attendu"},
+        Case{longest, Status::kWrongIdentifier, "one : Identificateur de texte non attendu"},
+        Case{tooLong, Status::kIdentifierTooLong, "one : Identificateur texte trop long"},
+        Case{{3, 0, 0, 0, 'o'}, Status::kCut, "one : Identificateur de texte non attendu"},
+        Case{{3, 0}, Status::kCut, "one : Identificateur de texte non attendu"}}) {
     SCOPED_TRACE(c.error);
     platform::ByteReader bad(c.record);
-    try {
-      page->LoadItems(bad);
-      ADD_FAILURE() << "no error";
-    } catch (const MenuError& error) {
-      EXPECT_STREQ(error.what(), c.error);
-    }
+    const RecordResult result = page->LoadItems(bad);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.text, c.error);
   }
-  const std::vector<std::uint8_t> cutShort{3, 0, 0, 0, 'o'};
-  platform::ByteReader cut(cutShort);
-  EXPECT_THROW(page->LoadItems(cut), platform::ByteReadError);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // FrontendTestDoubles: what the front end's tests stand on: an engine link over a temporary base
 // folder whose textures the test paints (TextureFolder) and which records boxes, progress, sounds,
-// race reports and the race session's flags; and a menu item that records what the page and the
-// manager ask of it.
+// race reports, the race session's flags, the close request and the settings the menus hand to the
+// engine, with the game's championship (saving into the base's "Save" folder) and the race-message
+// overlay the test gives; and a menu item that records what the page and the manager ask of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "frontend/CMenuItem.h"
 #include "frontend/FrontendLinks.h"
 #include "platform/fs/Fs.h"
+#include "race/championship/CChampionnat.h"
 #include "tests/support/TextureFolder.h"
 
 namespace frontend_test {
@@ -30,7 +33,10 @@ namespace stdfs = std::filesystem;
 // lifetime.
 class FakeEngineLink : public frontend::EngineLink, public test_support::TextureFolder {
  public:
-  FakeEngineLink() { frontend::InstallEngineLink(this); }
+  FakeEngineLink() {
+    championship = NodRef<CChampionnat>::Adopt(new CChampionnat(Base() / "Save"));
+    frontend::InstallEngineLink(this);
+  }
   ~FakeEngineLink() override { frontend::InstallEngineLink(nullptr); }
 
   // A language file "Menu/<file>" of the default base.
@@ -52,9 +58,16 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   void ResetProgress() override { ++progressResets; }
   CPartie* GetSession() override { return session; }
   bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
-  void SetChampionshipGameType(int type) override { gameTypes.push_back(type); }
+  CChampionnat* GetChampionship() override { return hasChampionship ? championship.Get() : nullptr; }
+  CContextInfo* GetContextInfo() override { return contextInfo; }
   void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
   void ReportRaceFinished() override { ++raceReports; }
+  void RequestClose() override { ++closeRequests; }
+  void SetAspectRatio(int count, int index) override { settings.push_back("detail " + Pair(count, index)); }
+  void SetHelmInput(int choice) override { settings.push_back("helm " + std::to_string(choice)); }
+  void SetMouseInvert(bool invert) override { settings.push_back(invert ? "mouse inverted" : "mouse normal"); }
+  void SetMouseSensitivity(float value) override { floats.emplace_back("sensitivity", value); }
+  void SetMusicVolume(float level) override { floats.emplace_back("music", level); }
 
   // The boxes shown (caption, text, in UTF-8).
   std::vector<std::pair<std::string, std::string>> boxes;
@@ -65,10 +78,21 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   int progressResets = 0;
   CPartie* session = nullptr;
   bool escapeConsumed = false;
-  std::vector<int> gameTypes;
+  NodRef<CChampionnat> championship;
+  bool hasChampionship = true;
+  // The race-message overlay the test made, or null.
+  CContextInfo* contextInfo = nullptr;
   // The sounds played, and how many times the finished race was reported.
   std::vector<std::string> sounds;
   int raceReports = 0;
+  int closeRequests = 0;
+  // The integer settings ("detail <count> <index>", "helm <choice>", "mouse inverted" or "mouse
+  // normal") and the float ones (name, value), in order.
+  std::vector<std::string> settings;
+  std::vector<std::pair<std::string, float>> floats;
+
+ private:
+  static std::string Pair(int a, int b) { return std::to_string(a) + " " + std::to_string(b); }
 };
 
 // An item whose sprite is the rectangle given, in screen units relative to its page; it records

@@ -18,7 +18,7 @@
 
 namespace frontend_test {
 
-// The tree: the test's builder, and the profile calls it saw.
+// The tree: the test's builder, and the profile and command calls it saw.
 class TestTree : public MenuTreeLink {
  public:
   std::string ReadProfileName() override { return "Skipper"; }
@@ -27,9 +27,14 @@ class TestTree : public MenuTreeLink {
   bool LoadProfile(CMenuManager&) override { return calls.push_back("LoadProfile"), profileLoads; }
   bool SaveProfile(CMenuManager&) override { return calls.push_back("SaveProfile"), true; }
   void ResetProfileValues(CMenuManager&) override { calls.push_back("ResetProfileValues"); }
+  bool RunMenuCommand(int code, CMenuMain& page) override {
+    calls.push_back("RunMenuCommand " + std::to_string(code) + " " + page.GetName());
+    return commandResult;
+  }
 
   std::function<bool(CMenuManager&)> build;
   bool profileLoads = true;
+  bool commandResult = true;
   std::vector<std::string> calls;
 };
 

@@ -1,5 +1,6 @@
 // The component in this process, without the bus: its answers, the default host address, the
-// game check, the direct sender's failures and the dialogue object's close.
+// "CONCAT_" prefixes and overlong names, the game check, the direct sender's failures and the
+// dialogue object's close.
 #include "lobby_launcher/CDiagTolvex2Cmpt.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,49 @@ TEST(ComponentTest, AnEmptyHostAddressTakesThisMachinesFirstAndGetParameterAnswe
   EXPECT_EQ(value, "");
   EXPECT_EQ(component.ExecuteCmd("STOP"), platform::com::kOk);
   EXPECT_EQ(component.BusySlots(), 0u);
+}
+
+// `count` "CONCAT_" prefixes before `name`.
+std::string Prefixed(std::size_t count, const std::string& name) {
+  std::string prefixed;
+  for (std::size_t i = 0; i < count; ++i) prefixed += "CONCAT_";
+  return prefixed + name;
+}
+
+TEST(ComponentTest, ConcatPrefixesAreStrippedLevelByLevelAndOverlongNamesIgnored) {
+  SetTrace(1, 1);
+  struct Case {
+    std::size_t prefixes;
+    bool stored;
+  };
+  // Names of 24, 1018, 1025 and 140010 bytes.
+  for (const Case& c : {Case{2, true}, Case{144, true}, Case{145, false}, Case{20000, false}}) {
+    const std::string name = Prefixed(c.prefixes, "PLAYERNAME");
+    SCOPED_TRACE(name.size());
+    NoShell shell;
+    CDiagTolvex2Cmpt component(shell, platform::registry::RegistryStore(), nullptr);
+    EXPECT_EQ(component.SetParameter(name, "Racer1"), platform::com::kOk);
+    EXPECT_EQ(component.Parameters().playerName, c.stored ? "Racer1" : "");
+    const std::vector<std::string> entries = TraceEntries(ReadFile(harbrix::TraceLog::FilePath()));
+    if (c.stored) {
+      // A line per level and the answer.
+      EXPECT_EQ(entries.size(), c.prefixes + 2);
+    } else {
+      EXPECT_EQ(entries, std::vector<std::string>{"CDiagTolvex2Cmpt::SetParameter (Name " + name.substr(0, 64) +
+                                                  "... of " + std::to_string(name.size()) + " bytes ignored) \r\n"});
+    }
+  }
+  // Each level adds its own pair.
+  NoShell shell;
+  CDiagTolvex2Cmpt component(shell, platform::registry::RegistryStore(), nullptr);
+  ASSERT_EQ(component.SetParameter(Prefixed(2, "PLAYERNAME"), "Racer1"), platform::com::kOk);
+  const CNetMsg& pairs = component.ExtraPairs();
+  std::string value;
+  EXPECT_EQ(pairs.Get("CONCAT_PLAYERNAME", &value), 1);
+  EXPECT_EQ(value, "Racer1");
+  EXPECT_EQ(pairs.Get("PLAYERNAME", &value), 1);
+  EXPECT_EQ(pairs.Get(Prefixed(2, "PLAYERNAME"), &value), 0);
+  SetTrace(0, 0);
 }
 
 TEST(ComponentTest, OnlyTheGamesOwnRegisteredExecutableMayBeStarted) {

@@ -312,6 +312,22 @@ TEST_F(HarbrixBusTest, OnlyTheAddressLinesAreTracedWithoutVerboseAndTheLockCodeN
   EXPECT_EQ(verbose.find("secret-lock"), std::string::npos);
 }
 
+TEST_F(HarbrixBusTest, TwentyThousandConcatPrefixesAreAnsweredAndHarbrixStaysUp) {
+  SetTrace(1, 1);
+  PluginDouble plugin;
+  ASSERT_EQ(plugin.Created(), kOk);
+  std::string name;
+  for (int i = 0; i < 20000; ++i) name += "CONCAT_";
+  name += "PLAYERNAME";
+  EXPECT_EQ(plugin.Set(name, "Racer9"), kOk);
+  EXPECT_EQ(plugin.Set("PLAYERNAME", "Racer1"), kOk) << "harbrix still answers";
+  EXPECT_TRUE(m_bus.NameHasOwner(kBusName));
+  const std::vector<std::string> entries = TraceEntries(Trace());
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front(),
+            "CDiagTolvex2Cmpt::SetParameter (Name " + name.substr(0, 64) + "... of 140010 bytes ignored) \r\n");
+}
+
 TEST_F(HarbrixBusTest, WithoutADirectAddressTheDialogueObjectCarriesTheMessages) {
   DialogueDouble dialogue;
   ASSERT_TRUE(dialogue.Serving());

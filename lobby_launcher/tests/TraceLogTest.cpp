@@ -1,10 +1,12 @@
-// The trace file's settings and its safe creation in the user's state folder.
+// The trace file's settings, its safe creation in the user's state folder, and a file held by
+// another component left alone.
 #include "lobby_launcher/TraceLog.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 
 #include "HarbrixTestSupport.h"
 
@@ -68,6 +70,30 @@ TEST_F(TraceLogTest, ALinkInPlaceOfTheFileIsNotFollowed) {
   EXPECT_FALSE(trace.Enabled());
   trace.Trace("entry\r\n");
   EXPECT_EQ(harbrix_test::ReadFile(m_target), "keep");
+}
+
+TEST_F(TraceLogTest, AFileHeldByAnotherComponentIsLeftAloneUntilItsHolderGoes) {
+  harbrix_test::SetTrace(1, 0);
+  platform::registry::RegistryStore store;
+  std::optional<TraceLog> holder(TraceLog::Open(store));
+  ASSERT_TRUE(holder->Enabled());
+  holder->Trace("first\r\n");
+  {
+    TraceLog other = TraceLog::Open(store);
+    EXPECT_FALSE(other.Enabled());
+    other.Trace("other\r\n");
+    holder->Trace("second\r\n");
+  }
+  const std::vector<std::string> entries = harbrix_test::TraceEntries(harbrix_test::ReadFile(TraceLog::FilePath()));
+  EXPECT_EQ(entries, (std::vector<std::string>{"first\r\n", "second\r\n"}));
+  // Moved, the log still holds the file; once it goes, the next one starts it anew.
+  TraceLog moved = std::move(*holder);
+  holder.reset();
+  EXPECT_FALSE(TraceLog::Open(store).Enabled());
+  moved = TraceLog();
+  TraceLog next = TraceLog::Open(store);
+  ASSERT_TRUE(next.Enabled());
+  EXPECT_EQ(harbrix_test::ReadFile(TraceLog::FilePath()), "");
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+AtomicWriteHook* g_writeHook = nullptr;
+
+// A write the hook stopped: like a crash, it cleans nothing up.
+bool Stopped(std::string* error) {
+  SetError(error, "stopped by the write hook");
+  return false;
+}
+
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -226,6 +234,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path, uint6
   return bytes;
 }
 
+void InstallAtomicWriteHook(AtomicWriteHook* hook) { g_writeHook = hook; }
+
 bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, std::string* error) {
   stdfs::path temporary;
   const int fd = OpenTemporaryBeside(path, &temporary);
@@ -237,6 +247,14 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
+  if (g_writeHook != nullptr) {
+    const size_t allowed = std::min(g_writeHook->BytesBeforeStop(bytes.size()), bytes.size());
+    if (allowed < bytes.size()) {
+      WriteAll(fd, bytes.data(), allowed);
+      ::close(fd);
+      return Stopped(error);
+    }
+  }
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
   if (!ok) SetError(error, ErrnoText("cannot write the temporary file"));
   if (ok && ::fsync(fd) != 0) {
@@ -247,6 +265,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
     SetError(error, ErrnoText("cannot close the temporary file"));
     ok = false;
   }
+  if (ok && g_writeHook != nullptr && !g_writeHook->GoOnBeforeRename()) return Stopped(error);
   if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
     SetError(error, ErrnoText("cannot replace the file"));
     ok = false;
@@ -255,6 +274,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
     ::unlink(temporary.c_str());
     return false;
   }
+  if (g_writeHook != nullptr && !g_writeHook->GoOnAfterRename()) return Stopped(error);
   SyncFolderOf(path);
   return true;
 }

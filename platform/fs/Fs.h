@@ -1,6 +1,6 @@
 // Fs: file-system services: conversion of the game's '\' paths, case-insensitive lookup like the
-// original's file system, sorted folder listings, whole-file atomic writes and text-line reading
-// that accepts CRLF and LF.
+// original's file system, sorted folder listings, whole-file atomic writes (with a hook that stops
+// them as a crash would, for tests) and text-line reading that accepts CRLF and LF.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,22 @@ std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::pat
                                    std::string* error = nullptr);
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
                                    std::string* error = nullptr);
+
+// A stand-in for a crash inside WriteFileAtomic, for tests of what a crash leaves behind. While one
+// is installed, every WriteFileAtomic of the process asks it where to stop; a stopped write returns
+// false at once and, as a killed process would, leaves its temporary file as far as it got.
+class AtomicWriteHook {
+ public:
+  virtual ~AtomicWriteHook() = default;
+  // How many of the `size` bytes reach the temporary file before the write stops; `size` lets it
+  // go on.
+  virtual size_t BytesBeforeStop(size_t size) { return size; }
+  // False stops the write just before the temporary file is renamed over the target, or just after.
+  virtual bool GoOnBeforeRename() { return true; }
+  virtual bool GoOnAfterRename() { return true; }
+};
+// Installs (null removes) the hook; the caller keeps it alive while installed. Tests only.
+void InstallAtomicWriteHook(AtomicWriteHook* hook);
 
 // Removes the temporary files that interrupted WriteFileAtomic calls for `path` left beside it
 // (a writer killed between creating and renaming its temporary file). Only for a caller that

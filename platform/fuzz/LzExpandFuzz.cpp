@@ -8,31 +8,13 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/lz/LzExpand.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 // The process's scratch folder, made at the first input and removed when the process ends.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-lzfuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    m_path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
 const std::filesystem::path& Scratch() {
-  static const ScratchFolder folder;
+  static const test_support::TempFolder folder;
   return folder.Path();
 }
 

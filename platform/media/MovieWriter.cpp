@@ -1,4 +1,5 @@
-// MovieWriter: libavcodec's Motion JPEG and PCM encoders into libavformat's AVI muxer.
+// MovieWriter: libavcodec's Motion JPEG and PCM or MPEG audio encoders into libavformat's AVI
+// muxer.
 #include "platform/media/MovieWriter.h"
 
 extern "C" {
@@ -9,8 +10,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <system_error>
-#include <vector>
 
 namespace platform::media {
 
@@ -18,6 +20,8 @@ namespace {
 
 // Quantiser of the pictures: 2 keeps them close to the source (1 best, 31 worst).
 constexpr int kPictureQuantiser = 2;
+// MPEG audio parts are encoded at this bit rate, which every channel count and rate allows.
+constexpr int64_t kSoundPartBitRate = 64000;
 
 // Everything one write holds, freed whatever happens.
 struct Encoders {
@@ -41,64 +45,86 @@ struct Encoders {
   }
 };
 
-// Opens an encoder and its stream in the file; null on failure.
-AVCodecContext* OpenEncoder(Encoders& e, AVCodecID id, const std::function<void(AVCodecContext*)>& setUp,
-                            AVStream** stream) {
+// The sound track to write: its codec and its parts, each with its own encoder.
+struct SoundTrack {
+  AVCodecID codec = AV_CODEC_ID_PCM_S16LE;
+  std::span<const SoundPart> parts;
+};
+
+// Opens an encoder for the file; null on failure.
+AVCodecContext* OpenEncoder(const Encoders& e, AVCodecID id, const std::function<void(AVCodecContext*)>& setUp) {
   const AVCodec* codec = avcodec_find_encoder(id);
   AVCodecContext* context = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
   if (context == nullptr) return nullptr;
   setUp(context);
   if (e.out->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  *stream = avformat_new_stream(e.out, nullptr);
-  if (avcodec_open2(context, codec, nullptr) < 0 || *stream == nullptr ||
-      avcodec_parameters_from_context((*stream)->codecpar, context) < 0) {
-    avcodec_free_context(&context);
-    return nullptr;
-  }
-  (*stream)->time_base = context->time_base;
+  if (avcodec_open2(context, codec, nullptr) < 0) avcodec_free_context(&context);
   return context;
 }
 
-// Sends one frame (null: the end) and writes every packet that comes out.
-bool Encode(Encoders& e, AVCodecContext* context, AVStream* stream, AVFrame* frame) {
+AVCodecContext* OpenSoundEncoder(const Encoders& e, AVCodecID codec, const SoundPart& part) {
+  return OpenEncoder(e, codec, [&](AVCodecContext* c) {
+    c->sample_fmt = AV_SAMPLE_FMT_S16;
+    c->sample_rate = static_cast<int>(part.sampleRate);
+    if (codec != AV_CODEC_ID_PCM_S16LE) c->bit_rate = kSoundPartBitRate;
+    av_channel_layout_default(&c->ch_layout, part.channels);
+    c->time_base = {1, static_cast<int>(part.sampleRate)};
+  });
+}
+
+// A stream of the file for what the encoder writes.
+bool AddStream(Encoders& e, const AVCodecContext* context, AVStream** stream) {
+  *stream = avformat_new_stream(e.out, nullptr);
+  if (*stream == nullptr || avcodec_parameters_from_context((*stream)->codecpar, context) < 0) return false;
+  (*stream)->time_base = context->time_base;
+  return true;
+}
+
+// Sends one frame (null: the end) and writes every packet that comes out. Sound packets are
+// stamped with `soundSeconds`, the time of the next one, moved on by each packet's length, since
+// each part's encoder starts its own times from 0.
+bool Encode(Encoders& e, AVCodecContext* context, AVStream* stream, AVFrame* frame, double* soundSeconds = nullptr) {
   if (avcodec_send_frame(context, frame) < 0) return false;
   for (;;) {
     const int received = avcodec_receive_packet(context, e.packet);
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
     if (received < 0) return false;
-    av_packet_rescale_ts(e.packet, context->time_base, stream->time_base);
+    if (soundSeconds != nullptr) {
+      e.packet->pts = e.packet->dts = std::llround(*soundSeconds / av_q2d(stream->time_base));
+      *soundSeconds += static_cast<double>(e.packet->duration) * av_q2d(context->time_base);
+      e.packet->duration = 0;
+    } else {
+      av_packet_rescale_ts(e.packet, context->time_base, stream->time_base);
+    }
     e.packet->stream_index = stream->index;
     if (av_interleaved_write_frame(e.out, e.packet) < 0) return false;
   }
 }
 
-bool OpenFile(Encoders& e, const std::filesystem::path& path, const MovieFormat& format) {
+bool OpenFile(Encoders& e, const std::filesystem::path& path, const MovieFormat& format, const SoundTrack& sound) {
   if (avformat_alloc_output_context2(&e.out, nullptr, "avi", path.c_str()) < 0) return false;
-  e.video = OpenEncoder(
-      e, AV_CODEC_ID_MJPEG,
-      [&](AVCodecContext* c) {
-        c->width = format.width;
-        c->height = format.height;
-        c->time_base = {1, format.framesPerSecond};
-        c->pix_fmt = AV_PIX_FMT_YUVJ420P;
-        c->flags |= AV_CODEC_FLAG_QSCALE;
-        c->global_quality = FF_QP2LAMBDA * kPictureQuantiser;
-      },
-      &e.videoStream);
-  e.sound = OpenEncoder(
-      e, AV_CODEC_ID_PCM_S16LE,
-      [&](AVCodecContext* c) {
-        c->sample_fmt = AV_SAMPLE_FMT_S16;
-        c->sample_rate = static_cast<int>(format.sampleRate);
-        av_channel_layout_default(&c->ch_layout, 1);
-        c->time_base = {1, static_cast<int>(format.sampleRate)};
-      },
-      &e.soundStream);
+  e.video = OpenEncoder(e, AV_CODEC_ID_MJPEG, [&](AVCodecContext* c) {
+    c->width = format.width;
+    c->height = format.height;
+    c->time_base = {1, format.framesPerSecond};
+    c->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    c->flags |= AV_CODEC_FLAG_QSCALE;
+    c->global_quality = FF_QP2LAMBDA * kPictureQuantiser;
+  });
+  e.sound = OpenSoundEncoder(e, sound.codec, sound.parts.front());
   e.converter = sws_getContext(format.width, format.height, AV_PIX_FMT_RGBA, format.width, format.height,
                                AV_PIX_FMT_YUVJ420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
-  return e.video != nullptr && e.sound != nullptr && e.converter != nullptr && e.frame != nullptr &&
-         e.packet != nullptr && avio_open(&e.out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
-         avformat_write_header(e.out, nullptr) >= 0;
+  if (e.video == nullptr || e.sound == nullptr || e.converter == nullptr || e.frame == nullptr ||
+      e.packet == nullptr || !AddStream(e, e.video, &e.videoStream) || !AddStream(e, e.sound, &e.soundStream) ||
+      avio_open(&e.out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) {
+    return false;
+  }
+  // The least room for a long movie's index: these movies are short, and their files stay small.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "reserve_index_space", "1", 0);
+  const bool written = avformat_write_header(e.out, &options) >= 0;
+  av_dict_free(&options);
+  return written;
 }
 
 bool WritePicture(Encoders& e, const MovieFormat& format, int index, std::span<const uint8_t> rgba) {
@@ -115,55 +141,73 @@ bool WritePicture(Encoders& e, const MovieFormat& format, int index, std::span<c
   return Encode(e, e.video, e.videoStream, e.frame);
 }
 
-bool WriteSound(Encoders& e, int64_t first, std::span<const int16_t> samples) {
+bool WritePictures(Encoders& e, const MovieFormat& format, const PictureMaker& picture) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(format.width) * static_cast<size_t>(format.height) * 4);
+  for (int i = 0; i < format.frameCount; ++i) {
+    picture(i, rgba);
+    if (!WritePicture(e, format, i, rgba)) return false;
+  }
+  return Encode(e, e.video, e.videoStream, nullptr);
+}
+
+// One frame of sound: `count` samples of each channel from the part's value `first` (inside it) on,
+// silence past its end.
+bool WriteSoundFrame(Encoders& e, const SoundPart& part, size_t first, int count, double* seconds) {
   av_frame_unref(e.frame);
   e.frame->format = AV_SAMPLE_FMT_S16;
   e.frame->sample_rate = e.sound->sample_rate;
-  e.frame->nb_samples = static_cast<int>(samples.size());
+  e.frame->nb_samples = count;
   if (av_channel_layout_copy(&e.frame->ch_layout, &e.sound->ch_layout) < 0 || av_frame_get_buffer(e.frame, 0) < 0) {
     return false;
   }
   auto* out = reinterpret_cast<int16_t*>(e.frame->data[0]);
-  std::copy(samples.begin(), samples.end(), out);
-  e.frame->pts = first;
-  return Encode(e, e.sound, e.soundStream, e.frame);
+  const size_t wanted = static_cast<size_t>(count) * static_cast<size_t>(part.channels);
+  const size_t there = std::min(wanted, part.samples.size() - first);
+  std::copy_n(part.samples.data() + first, there, out);
+  std::fill(out + there, out + wanted, int16_t{0});
+  return Encode(e, e.sound, e.soundStream, e.frame, seconds);
 }
 
-bool WriteAll(Encoders& e, const MovieFormat& format, const PictureMaker& picture, std::span<const int16_t> sound) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(format.width) * static_cast<size_t>(format.height) * 4);
-  std::vector<int16_t> chunk;
-  for (int i = 0; i < format.frameCount; ++i) {
-    picture(i, rgba);
-    if (!WritePicture(e, format, i, rgba)) return false;
-    // The sound of this picture's time span, silence past the end of `sound`.
-    const int64_t first = int64_t{i} * format.sampleRate / format.framesPerSecond;
-    const int64_t last = int64_t{i + 1} * format.sampleRate / format.framesPerSecond;
-    chunk.assign(static_cast<size_t>(last - first), 0);
-    for (int64_t s = first; s < last && s < static_cast<int64_t>(sound.size()); ++s) {
-      chunk[static_cast<size_t>(s - first)] = sound[static_cast<size_t>(s)];
+// The parts in order, each from its own encoder, in frames of the encoder's size (`pcmFrame`
+// samples where it has none).
+bool WriteSound(Encoders& e, const SoundTrack& sound, int pcmFrame) {
+  double seconds = 0.0;
+  for (size_t p = 0; p < sound.parts.size(); ++p) {
+    const SoundPart& part = sound.parts[p];
+    if (p > 0) {
+      avcodec_free_context(&e.sound);
+      e.sound = OpenSoundEncoder(e, sound.codec, part);
+      if (e.sound == nullptr) return false;
     }
-    if (!chunk.empty() && !WriteSound(e, first, chunk)) return false;
+    const int frame = e.sound->frame_size > 0 ? e.sound->frame_size : pcmFrame;
+    const size_t frameValues = static_cast<size_t>(frame) * static_cast<size_t>(part.channels);
+    for (size_t first = 0; first < part.samples.size(); first += frameValues) {
+      // Fixed-size frames are padded with silence; others end with the samples.
+      const size_t left = (part.samples.size() - first) / static_cast<size_t>(part.channels);
+      const int count = e.sound->frame_size > 0 ? frame : static_cast<int>(std::min<size_t>(frame, left));
+      if (count > 0 && !WriteSoundFrame(e, part, first, count, &seconds)) return false;
+    }
+    if (!Encode(e, e.sound, e.soundStream, nullptr, &seconds)) return false;
   }
-  return Encode(e, e.video, e.videoStream, nullptr) && Encode(e, e.sound, e.soundStream, nullptr) &&
-         av_write_trailer(e.out) >= 0 && avio_closep(&e.out->pb) >= 0;
+  return true;
 }
 
-}  // namespace
+bool Usable(const MovieFormat& format) {
+  return format.width >= 2 && format.height >= 2 && format.width % 2 == 0 && format.height % 2 == 0 &&
+         format.framesPerSecond >= 1 && format.frameCount >= 1;
+}
 
-bool WriteMovie(const std::filesystem::path& path, const MovieFormat& format, const PictureMaker& picture,
-                std::span<const int16_t> sound, std::string* error) {
-  if (format.width < 2 || format.height < 2 || format.width % 2 != 0 || format.height % 2 != 0 ||
-      format.framesPerSecond < 1 || format.frameCount < 1 || format.sampleRate < 1) {
-    *error = "unusable movie size, rate or length";
-    return false;
-  }
+// Writes through a temporary file renamed over `path` once whole.
+bool WriteFile(const std::filesystem::path& path, const MovieFormat& format, const PictureMaker& picture,
+               const SoundTrack& sound, int pcmFrame, std::string* error) {
   av_log_set_level(AV_LOG_QUIET);
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   bool written = false;
   {
     Encoders e;
-    written = OpenFile(e, temporary, format) && WriteAll(e, format, picture, sound);
+    written = OpenFile(e, temporary, format, sound) && WritePictures(e, format, picture) &&
+              WriteSound(e, sound, pcmFrame) && av_write_trailer(e.out) >= 0 && avio_closep(&e.out->pb) >= 0;
   }
   std::error_code ec;
   if (written) std::filesystem::rename(temporary, path, ec);
@@ -173,6 +217,34 @@ bool WriteMovie(const std::filesystem::path& path, const MovieFormat& format, co
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteMovie(const std::filesystem::path& path, const MovieFormat& format, const PictureMaker& picture,
+                std::span<const int16_t> sound, std::string* error) {
+  if (!Usable(format) || format.sampleRate < 1) {
+    *error = "unusable movie size, rate or length";
+    return false;
+  }
+  // The track is as long as the pictures, in packets of one picture's time.
+  SoundPart track{1, format.sampleRate, {}};
+  track.samples.resize(static_cast<size_t>(int64_t{format.frameCount} * format.sampleRate / format.framesPerSecond));
+  std::copy_n(sound.begin(), std::min(sound.size(), track.samples.size()), track.samples.begin());
+  const int pcmFrame = std::max(1, static_cast<int>(format.sampleRate / static_cast<uint32_t>(format.framesPerSecond)));
+  return WriteFile(path, format, picture, {AV_CODEC_ID_PCM_S16LE, std::span(&track, 1)}, pcmFrame, error);
+}
+
+bool WriteMovieInParts(const std::filesystem::path& path, const MovieFormat& format, const PictureMaker& picture,
+                       std::span<const SoundPart> parts, std::string* error) {
+  const auto unusable = [](const SoundPart& part) {
+    return part.channels < 1 || part.channels > 2 || part.sampleRate < 1;
+  };
+  if (!Usable(format) || parts.empty() || std::any_of(parts.begin(), parts.end(), unusable)) {
+    *error = "unusable movie size, rate, length or sound parts";
+    return false;
+  }
+  return WriteFile(path, format, picture, {AV_CODEC_ID_MP2, parts}, kSamplesPerSoundFrame, error);
 }
 
 }  // namespace platform::media

@@ -63,10 +63,13 @@ bool MusicPlayer::StartFrom(int track) {
 
 bool MusicPlayer::StartTrack(int track) {
   const auto path = m_disc.TrackFile(track);
-  if (!path) return false;
+  if (!path || m_unplayable.contains(track)) return false;
   m_file = audio::SoundFile::Open(*path);
-  if (!m_file) {
+  if (!m_file || m_file->Format().samplesPerSecond > kMaxSampleRate) {
+    // Opening a broken file again would only fail again (and some codecs leak each time).
     LogOnce("media", "the music file %s cannot be played", path->string().c_str());
+    m_file.reset();
+    m_unplayable.insert(track);
     return false;
   }
   const audio::PcmFormat format = m_file->Format();

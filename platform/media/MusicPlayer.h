@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -20,6 +21,10 @@ namespace platform::media {
 // device must outlive the player. One thread only.
 class MusicPlayer {
  public:
+  // The highest sample rate (Hz) a track may have; the file says it, and the stream's blocks are
+  // sized from it.
+  static constexpr uint32_t kMaxSampleRate = 192000;
+
   // `device` may be null. The disc is read from `folder` now.
   MusicPlayer(audio::AudioDevice* device, const std::filesystem::path& folder);
   ~MusicPlayer();
@@ -29,7 +34,8 @@ class MusicPlayer {
   // Stops what plays, then plays tracks `from` .. `to` - 1, or `from` to the last track when `to`
   // is 0. False (and silence, said once in the log) when there is no device or no disc, `from` is
   // off the disc or a gap, `to` is neither 0 nor above `from`, or the first track's file cannot be
-  // played.
+  // played: it cannot be read as sound, or its rate is above kMaxSampleRate. A file that could not
+  // be played once is not opened again by this player.
   [[nodiscard]] bool Play(int from, int to);
   // Silence at once; the request is over.
   void Stop();
@@ -58,6 +64,7 @@ class MusicPlayer {
   std::unique_ptr<audio::SoundFile> m_file;
   std::unique_ptr<audio::StreamSource> m_stream;
   std::vector<int16_t> m_block;
+  std::set<int> m_unplayable;  // tracks whose file could not be played
   int m_track = 0;
   int m_endTrack = 0;  // the first track not to play
   float m_gain = 1.0f;

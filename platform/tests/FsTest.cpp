@@ -196,6 +196,60 @@ TEST_F(FsTreeTest, FailedAtomicWriteKeepsTheOldFile) {
   }
 }
 
+// The write hook stands in for a crash: the write stops where it says, leaves its temporary file
+// as far as it got, and the target keeps its old content until the rename; stale temporaries are
+// removed afterwards.
+TEST_F(FsTreeTest, AWriteStoppedByTheHookLeavesTheOldFileUntilItsRename) {
+  struct Where {
+    size_t bytes = SIZE_MAX;
+    bool beforeRename = false;
+    bool afterRename = false;
+  };
+  class Stop : public platform::fs::AtomicWriteHook {
+   public:
+    explicit Stop(const Where& where) : m_where(where) {}
+    size_t BytesBeforeStop(size_t size) override { return std::min(m_where.bytes, size); }
+    bool GoOnBeforeRename() override { return !m_where.beforeRename; }
+    bool GoOnAfterRename() override { return !m_where.afterRename; }
+
+   private:
+    Where m_where;
+  };
+  struct Case {
+    const char* what;
+    Where where;
+    const char* content;
+    const char* temporary;
+  };
+  const Case cases[] = {
+      {"no byte written", {.bytes = 0}, "old content", ""},
+      {"three bytes written", {.bytes = 3}, "old content", "new"},
+      {"just before the rename", {.beforeRename = true}, "old content", "new text"},
+      {"just after the rename", {.afterRename = true}, "new text", nullptr},
+  };
+  const stdfs::path file = m_temp / "Save/Last.agp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(file, "old content");
+    Stop stop(c.where);
+    platform::fs::InstallAtomicWriteHook(&stop);
+    std::string error;
+    EXPECT_FALSE(platform::fs::WriteFileAtomic(file, std::string_view("new text"), &error));
+    platform::fs::InstallAtomicWriteHook(nullptr);
+    EXPECT_EQ(error, "stopped by the write hook");
+    EXPECT_EQ(ReadText(file), c.content);
+    const std::vector<std::string> left = OtherNames(file.parent_path(), {"Last.agp"});
+    if (c.temporary == nullptr) {
+      EXPECT_TRUE(left.empty());
+    } else {
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(ReadText(file.parent_path() / left[0]), c.temporary);
+    }
+    platform::fs::RemoveStaleTemporaries(file);
+    EXPECT_TRUE(OtherNames(file.parent_path(), {"Last.agp"}).empty());
+  }
+}
+
 TEST(FsTextTest, LinesAcceptCrlfLfMixedAndNoFinalEnd) {
   struct Case {
     std::string_view text;

@@ -1,7 +1,8 @@
 // Tests of the intro-movie player off-screen: every picture is shown at its time and a picture
 // grabbed mid-movie is the one encoded; the space key ends the movie early; a close request ends
 // it and waits on the queue; focus changes are kept and other input dropped; missing, cut and
-// garbage files give no movie; the window's OpenGL state comes back; the sound track is heard.
+// garbage files give no movie; the window's OpenGL state comes back; the sound track is heard, also
+// when it turns from stereo to mono part-way.
 #include "platform/media/MoviePlayer.h"
 
 #include <GL/gl.h>
@@ -16,6 +17,7 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/media/MovieWriter.h"
+#include "platform/tests/ToneParts.h"
 #include "platform/tests/WindowTestSupport.h"
 #include "platform/window/OffscreenWindow.h"
 #include "tests/support/AudioTestBackend.h"
@@ -205,6 +207,27 @@ TEST_F(MoviePlayerTest, SoundTrackIsHeard) {
     loudest = std::max(loudest, audio::testing::ToneAmplitude(heard, kSoundHz, from, from + kWindow));
   }
   EXPECT_GT(loudest, 3000.0);
+}
+
+TEST_F(MoviePlayerTest, ASoundTrackTurningFromStereoToMonoPartWayPlaysEveryPictureAndItsSound) {
+  const testing::PartShape parts[] = {{2, kRate, 10}, {1, kRate, 10}};
+  const auto crafted = m_folder / "crafted.avi";
+  std::string error;
+  ASSERT_TRUE(WriteMovieInParts(crafted, {kWidth, kHeight, 25, kFrames}, Picture, testing::ToneParts(parts, kSoundHz),
+                                &error))
+      << error;
+  audio::testing::UseWaveBackend();
+  auto device = audio::AudioDevice::Open(kRate);
+  ASSERT_TRUE(device->IsOpen());
+  EXPECT_EQ(Play(crafted, device.get()), MovieEnd::Finished);
+  EXPECT_EQ(m_window.Shown(), kFrames);
+  device.reset();
+  const auto heard = audio::testing::ReadWaveOutput();
+  // A tenth of a second near the end of the track, mono by then, is heard on the left too.
+  constexpr size_t kTenth = audio::testing::kWaveBackendRate / 10;
+  const size_t end = audio::testing::Onset(heard, 0) + audio::testing::kWaveBackendRate;
+  ASSERT_GT(heard.size() / 2, end);
+  EXPECT_GT(audio::testing::ToneAmplitude(heard, kSoundHz, end - kTenth, end), 3000.0);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Tests of the music disc and its player on OpenAL Soft's wave backend: a play request runs from
 // its first track up to the start of its end track or on to the last one, gaps play nothing,
 // Ogg Vorbis and WAVE tracks both play, Stop silences, and a missing folder or track is silence
-// with one log line.
+// with one log line; so is a file that cannot be played, which is not opened again, and a rate
+// above the highest.
 #include "platform/media/MusicPlayer.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <set>
 #include <string>
@@ -174,6 +176,69 @@ TEST_F(MusicPlayerTest, MissingFolderOrTrackIsSilenceSaidOnce) {
   ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[0], "media: no music track in " + (m_folder / "Nowhere").string() + ": the music is silent");
   EXPECT_EQ(said[1], "media: the music disc has no track 2: the music is silent");
+}
+
+// Rewrites the sample rate (and the byte rate with it) that a mono 16-bit WAVE file's header states.
+void StateRate(const std::filesystem::path& file, uint32_t rate) {
+  std::fstream wave(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::string head(64, '\0');
+  wave.read(head.data(), static_cast<std::streamsize>(head.size()));
+  const size_t format = head.find("fmt ");
+  ASSERT_NE(format, std::string::npos);
+  for (const auto& [offset, value] : {std::pair{format + 12, rate}, std::pair{format + 16, rate * 2}}) {
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 24)};
+    wave.seekp(static_cast<std::streamoff>(offset));
+    wave.write(bytes, 4);
+  }
+}
+
+// Collects what is logged while it lives.
+class LogLines {
+ public:
+  LogLines() {
+    SetLogSink([this](std::string_view tag, std::string_view text) {
+      lines.push_back(std::string(tag) + ": " + std::string(text));
+    });
+  }
+  ~LogLines() { SetLogSink({}); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(MusicPlayerTest, RatesAboveTheHighestAreRefusedWithTheUsualLine) {
+  struct Case {
+    uint32_t rate;
+    bool plays;
+  };
+  int track = 0;
+  for (const Case& c : {Case{MusicPlayer::kMaxSampleRate, true}, Case{MusicPlayer::kMaxSampleRate + 1, false},
+                        Case{0x7fffffff, false}}) {
+    SCOPED_TRACE(c.rate);
+    const auto file = m_folder / "Music" / ("Track" + TwoDigits(++track) + ".wav");
+    WriteTrack(file, track, false);
+    StateRate(file, c.rate);
+    LogLines log;
+    MusicPlayer player(m_device.get(), m_folder / "Music");
+    EXPECT_EQ(player.Play(track, 0), c.plays);
+    player.Stop();
+    const std::string refusal = "media: the music file " + file.string() + " cannot be played";
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), refusal), c.plays ? 0 : 1);
+  }
+}
+
+TEST_F(MusicPlayerTest, AFileThatCouldNotBePlayedIsNotOpenedAgain) {
+  const auto file = m_folder / "Music" / "Track02.ogg";
+  WriteTrack(file, 2, true);
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3);
+  LogLines log;
+  MusicPlayer player(m_device.get(), m_folder / "Music");
+  EXPECT_FALSE(player.Play(2, 0));
+  // Whole again: this player keeps to what it found, a new one plays it.
+  WriteTrack(file, 2, true);
+  EXPECT_FALSE(player.Play(2, 0));
+  EXPECT_EQ(log.lines, std::vector<std::string>{"media: the music file " + file.string() + " cannot be played"});
+  MusicPlayer later(m_device.get(), m_folder / "Music");
+  EXPECT_TRUE(later.Play(2, 0));
 }
 
 }  // namespace

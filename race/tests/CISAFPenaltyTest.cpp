@@ -1,18 +1,32 @@
 // Penalties: the player's penalty-turn command with its messages, penalty turns tracked from the
 // boat's heading, time limits enforced by a forced capsize, and the admission of a penalty (a
 // fourth one, the arcade level, the gap between penalties, the start sequence, another machine's
-// boat, a limit across the clock's wrap); the penalties another machine reports.
+// boat, a limit across the clock's wrap); the penalties another machine reports, and the
+// penalty messages as the boats send and receive them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "race/tests/RulesFixture.h"
+#include "tests/support/ScriptedNetwork.h"
 
 namespace rules_test {
 namespace {
 
 using Messages = std::vector<std::string>;
+using Bytes = std::vector<std::uint8_t>;
+using test_support::ScriptedNetwork;
+
+// Little-endian words one after the other.
+Bytes Words(std::initializer_list<std::uint32_t> words) {
+  Bytes bytes;
+  for (const std::uint32_t w : words) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  }
+  return bytes;
+}
 
 class PenaltyTest : public RulesFixture {
  protected:
@@ -268,6 +282,60 @@ TEST_F(PenaltyTest, PenaltiesAnotherMachineReportsAreAppliedToItsBoat) {
   EXPECT_FALSE(turns->turning);
   EXPECT_FALSE(link.SetRemotePenaltyTurn(remote, CISAFPenalty::kOneTurn, false)) << "none pending of that kind";
   EXPECT_FALSE(link.AddRemotePendingPenalty(nullptr, CISAFPenalty::kOneTurn));
+}
+
+TEST_F(PenaltyTest, TheRefereesPenaltiesLeaveAsTheBoatsPenaltyMessages) {
+  ScriptedNetwork network(SessionRole::kHost, ScriptedNetwork::kHostId);
+  auto* boat = AddBoat(CVect3(0.0f, 0.0f, -50.0f), 0.3f);
+  boat->SetNetPlayerId(static_cast<int>(ScriptedNetwork::kHostId));
+  ASSERT_EQ(network.RegisterNetObject(boat, 0, 7), 7u);
+  race.player = boat;
+  Run(1100);
+  network.sent.clear();
+  CISAFPenalty* penalty = GiveTurnPenalty(boat, CISAFPenalty::kTwoTurns);
+  ASSERT_NE(penalty, nullptr);
+  rules->AbortPenalty(&Cache(boat), penalty);
+  rules->AbortPenalty(&Cache(boat), penalty);
+  // Given (kind 3), its turn begun, its turn aborted (the flag byte, then three zero bytes).
+  const std::vector<std::pair<std::uint8_t, Bytes>> expected = {
+      {11, Words({1, 3})}, {12, Words({1, 0, 3})}, {12, Words({1, 1, 3})}};
+  ASSERT_EQ(network.sent.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Bytes& bytes = network.sent[i].bytes;
+    EXPECT_EQ(network.sent[i].to, CDPlayEngine::kToAll);
+    EXPECT_EQ(bytes.at(8), expected[i].first);
+    EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 24), Words({7})) << "the boat's network id";
+    EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.end()), expected[i].second);
+  }
+}
+
+TEST_F(PenaltyTest, AnotherMachinesPenaltyMessagesReachItsBoatsRulesState) {
+  constexpr std::uint32_t kOwner = 0x106;
+  constexpr std::uint32_t kStranger = 0x107;
+  rules->SetMatchRace(false);
+  ScriptedNetwork network(SessionRole::kClient, 0x105, {kOwner, kStranger});
+  auto* remote = AddBoat(CVect3(0.0f, 0.0f, -50.0f), 0.3f);
+  remote->SetNetPlayerId(static_cast<int>(kOwner));
+  ASSERT_EQ(network.RegisterNetObject(remote, 0, 4), 4u);
+  Run(1100);
+  const auto deliver = [&](std::uint32_t from, std::uint16_t type, const Bytes& payload) {
+    network.Receive(test_support::ObjectMessageBytes(0, from, type, 0, 4, payload), from);
+  };
+  deliver(kStranger, 11, Words({kOwner, CISAFPenalty::kOneTurn}));
+  EXPECT_EQ(Cache(remote).CountPenalties(), 0) << "only the boat's owner or the host";
+  deliver(kOwner, 11, Words({kOwner, CISAFPenalty::kOneTurn}));
+  CISAFPenalty* penalty = Cache(remote).FindPenalty(CISAFPenalty::kOneTurn);
+  ASSERT_NE(penalty, nullptr);
+  EXPECT_EQ(penalty->timeLimit, CISAFPenalty::kFleetRaceLimit);
+  deliver(kOwner, 12, Words({kOwner, 0, CISAFPenalty::kOneTurn}));
+  EXPECT_TRUE(penalty->turning);
+  deliver(kOwner, 12, Words({kOwner, 1, CISAFPenalty::kOneTurn}));
+  EXPECT_FALSE(penalty->turning);
+  Run(10020);
+  deliver(kOwner, 11, Words({kOwner, CISAFPenalty::kStartLine}));
+  CISAFPenalty* active = Cache(remote).GetActivePenalty();
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->turning);
 }
 
 }  // namespace

@@ -149,26 +149,32 @@ void CAvoidSolver::StepPoint(Point& p) {
   float fx = Gap(p.x, leader.x) * pull;
   float fy = Gap(p.y, leader.y) * pull;
   float fz = Gap(p.z, leader.z) * pull;
-  // Pushes p away from (x, y, z) by strength / d² along the gap when d² lies in (10, reach²).
-  const auto push = [&](std::int32_t x, std::int32_t y, std::int32_t z, float reachSquared, float strength) {
+  // Pushes p away from (x, y, z) by strength / d² along the gap when d² lies in (10, reach²). Closer
+  // than the other's own size (nearSquared: an obstacle's radius², a point's spacing²) the push
+  // takes d² as that size², so that nothing pushes harder than from its own edge: a plain 1 / d
+  // would throw a point hundreds of metres off an obstacle a few centimetres away.
+  const auto push = [&](std::int32_t x, std::int32_t y, std::int32_t z, float reachSquared, float nearSquared,
+                        float strength) {
     const float dx = Gap(p.x, x);
     const float dy = Gap(p.y, y);
     const float dz = Gap(p.z, z);
     const float d2 = dx * dx + dy * dy + dz * dz;
     if (d2 < reachSquared && d2 > kNoPushSquared) {
-      fx -= dx * strength / d2;
-      fy -= dy * strength / d2;
-      fz -= dz * strength / d2;
+      const float scale = strength / std::max(d2, nearSquared);
+      fx -= dx * scale;
+      fy -= dy * scale;
+      fz -= dz * scale;
     }
   };
   for (const Obstacle& o : m_obstacles) {
-    const float reach = kObstacleReach * static_cast<float>(o.radius);
-    push(o.x, o.y, o.z, reach * reach, o.gain * m_stepFactor * kObstaclePush);
+    const float radius = static_cast<float>(o.radius);
+    const float reach = kObstacleReach * radius;
+    push(o.x, o.y, o.z, reach * reach, radius * radius, o.gain * m_stepFactor * kObstaclePush);
   }
   const float pointStrength = m_pointGain * m_stepFactor * kPointPush;
   const float pointReachSquared = 4.0f * m_spacing * m_spacing;
   for (const Point& q : m_points) {
-    if (&q != &p) push(q.x, q.y, q.z, pointReachSquared, pointStrength);
+    if (&q != &p) push(q.x, q.y, q.z, pointReachSquared, m_spacing * m_spacing, pointStrength);
   }
   p.vx = fx + p.vx * m_velocityCarry;
   p.vy = fy + p.vy * m_velocityCarry;

@@ -86,9 +86,10 @@ class CAvoidSolver {
 
   // One step of every point that does not lead itself, in list order (later points see the
   // earlier ones' new places): drawn to its leader, pushed off the obstacles within 5 radii and
-  // off the points within 2 x spacing (pairs closer than sqrt(10) cm push nothing), its velocity
-  // the force plus the carried share of the old one, then moved by the velocity cut to whole
-  // centimetres. 0; 1 without points.
+  // off the points within 2 x spacing (pairs closer than sqrt(10) cm push nothing; a squared
+  // distance counts as at least the obstacle's radius squared, or the spacing squared, so that
+  // nothing pushes harder than at its own radius), its velocity the force plus the carried share
+  // of the old one, then moved by the velocity cut to whole centimetres. 0; 1 without points.
   std::int16_t Step();
 
   // value cut towards zero into a 32-bit integer, held at the ends of its range; 0 for NaN.

@@ -1,6 +1,8 @@
 // CBhvVoile: the per-frame order, the set-up on the sail's Corvane object and the saved state.
 #include "simulation/behaviours/CBhvVoile.h"
 
+#include <algorithm>
+
 #include "engine3d/corvane/CCorvaneDeformer.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
@@ -18,8 +20,6 @@ namespace {
 constexpr char kDefaultName[] = "BhvVoile";
 // The deformer kind that pushes the filled sail.
 constexpr int kWindDeformerType = 16;
-// Corvane angle units per degree.
-constexpr int kUnitsPerDegree = 8;
 constexpr float kRestMorphInertia = 0.5f;
 constexpr float kRestMorphGain = 1.0f;
 
@@ -36,13 +36,13 @@ void CBhvVoile::SetGraphic(CNod* graphicsObject, CBoneGFX* part) {
 }
 
 void CBhvVoile::SetDeformerAngleX(std::int32_t degrees) {
-  m_deformerAngleX = degrees;
-  if (m_windDeformer != nullptr) m_windDeformer->angles.x = static_cast<float>(degrees * kUnitsPerDegree);
+  m_deformerAngleX = std::clamp(degrees, kMinDegrees, kMaxDegrees);
+  if (m_windDeformer != nullptr) m_windDeformer->angles.x = static_cast<float>(m_deformerAngleX * kUnitsPerDegree);
 }
 
 void CBhvVoile::SetDeformerAngleY(std::int32_t degrees) {
-  m_deformerAngleY = degrees;
-  if (m_windDeformer != nullptr) m_windDeformer->angles.y = static_cast<float>(degrees * kUnitsPerDegree);
+  m_deformerAngleY = std::clamp(degrees, kMinDegrees, kMaxDegrees);
+  if (m_windDeformer != nullptr) m_windDeformer->angles.y = static_cast<float>(m_deformerAngleY * kUnitsPerDegree);
 }
 
 CVoile* CBhvVoile::Sail() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ class CVoile;
 // and a behaviour stops only the sound it started. Times: game milliseconds.
 class CBhvVoile : public CBhv {
  public:
+  // Corvane angle units per degree, and the degrees whose units fit in 32 bits: the bounds of the
+  // wind deformer's angles and of the flap's phase step.
+  static constexpr std::int32_t kUnitsPerDegree = 8;
+  static constexpr std::int32_t kMinDegrees = std::numeric_limits<std::int32_t>::min() / kUnitsPerDegree;
+  static constexpr std::int32_t kMaxDegrees = std::numeric_limits<std::int32_t>::max() / kUnitsPerDegree;
+
   // Name "BhvVoile"; accepts sails as hosts.
   CBhvVoile();
 
@@ -48,7 +55,8 @@ class CBhvVoile : public CBhv {
   // "BHVV" (version 1) after the plain behaviour's chunks, holding "BVDA" (version 2: side
   // threshold, weight, angles x and y; version 1: the threshold alone) and "BVFA" (flap period,
   // reserved value, flap base, phase step, push). A stream with no further chunk leaves the
-  // behaviour as it is. Read kErrChunkRead (0x10010012) / kErrWrongTag (0x10010013), write
+  // behaviour as it is. Read kErrChunkRead (0x10010012), also for an angle or a phase step outside
+  // kMinDegrees..kMaxDegrees (its settings are then not taken) / kErrWrongTag (0x10010013), write
   // kErrChunkWrite (0x10010011).
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
@@ -58,7 +66,8 @@ class CBhvVoile : public CBhv {
   CNod* GetGraphicsObject() const { return m_graphicsObject; }
   CBoneGFX* GetGraphicsPart() const { return m_graphicsPart; }
   void SetDeformerWeight(float weight) { m_deformerWeight = weight; }
-  // Degrees; an existing wind deformer takes them at once (x 8 angle units).
+  // Degrees, held within kMinDegrees..kMaxDegrees; an existing wind deformer takes them at once
+  // (x 8 angle units).
   void SetDeformerAngleX(std::int32_t degrees);
   void SetDeformerAngleY(std::int32_t degrees);
 

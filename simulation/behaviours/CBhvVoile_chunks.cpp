@@ -17,6 +17,9 @@ constexpr std::uint16_t kDeformerVersion = 2;
 // Deformer settings of this version and later carry the weight and both angles.
 constexpr std::int16_t kFirstFullDeformerVersion = 2;
 
+// Whether the degrees' angle units fit in 32 bits.
+bool InDegreeRange(std::int32_t degrees) { return degrees >= CBhvVoile::kMinDegrees && degrees <= CBhvVoile::kMaxDegrees; }
+
 }  // namespace
 
 std::uint32_t CBhvVoile::ReadChunk() {
@@ -33,17 +36,30 @@ std::uint32_t CBhvVoile::ReadChunk() {
         stream.ReadF32(weight);
         stream.ReadI32(angleX);
         if (stream.ReadI32(angleY)) {
+          if (!InDegreeRange(angleX) || !InDegreeRange(angleY)) return framework::kErrChunkRead;
           SetDeformerWeight(weight);
           SetDeformerAngleX(angleX);
           SetDeformerAngleY(angleY);
         }
       }
     } else if (child.HasTag(kFlapTag)) {
-      stream.ReadI32(m_flapPeriod);
-      stream.ReadF32(m_reservedFlapValue);
-      stream.ReadF32(m_flapBase);
-      stream.ReadI32(m_flapPhaseStep);
-      stream.ReadF32(m_flapPush);
+      std::int32_t period = 0;
+      float reserved = 0.0f;
+      float base = 0.0f;
+      std::int32_t phaseStep = 0;
+      float push = 0.0f;
+      stream.ReadI32(period);
+      stream.ReadF32(reserved);
+      stream.ReadF32(base);
+      stream.ReadI32(phaseStep);
+      if (stream.ReadF32(push)) {
+        if (!InDegreeRange(phaseStep)) return framework::kErrChunkRead;
+        m_flapPeriod = period;
+        m_reservedFlapValue = reserved;
+        m_flapBase = base;
+        m_flapPhaseStep = phaseStep;
+        m_flapPush = push;
+      }
     }
     return stream.IsFailed() ? framework::kErrChunkRead : 0;
   });

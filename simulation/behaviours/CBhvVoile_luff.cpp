@@ -13,7 +13,6 @@ namespace {
 constexpr float kRestMorphInertia = 0.5f;
 constexpr float kRestMorphGain = 1.0f;
 constexpr float kBeatMorphInertia = 1.0f;
-constexpr int kUnitsPerDegree = 8;
 // Boats of kind (kind flags AND 15) up to this use the full luff sound, larger ones the low one.
 constexpr std::uint32_t kKindMask = 15;
 constexpr std::uint32_t kLastFullSoundKind = 3;

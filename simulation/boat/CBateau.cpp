@@ -1,6 +1,7 @@
 // CBateau: construction, Reset, the boat registry, the tuning setters and the scene messages.
 #include "simulation/boat/CBateau.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine3d/scene/CRepere.h"
@@ -30,7 +31,6 @@ constexpr float kDefaultTurnOffset = 5.0f;
 constexpr float kDefaultDragCoefficient = 0.5f;
 constexpr float kDefaultLeewayBase = 3.0f;
 constexpr float kDefaultLeewayScale = 10.0f;
-constexpr float kMaxHeelScale = 10.0f;
 constexpr float kDefaultShadowAngle = 0.5f;
 constexpr float kDefaultShadowRange = 5.0f;
 constexpr float kSmallestShadowRange = 0.01f;
@@ -112,7 +112,7 @@ bool CBateau::Reset() {
   m_leewayScale = kDefaultLeewayScale;
   m_leewayX = m_leewayZ = 0.0f;
   m_fixedSpeed = 0;
-  SetHeelScale(kMaxHeelScale);
+  SetHeelScale(kHeelScaleRange.high);
   m_heel = 0.0f;
   for (const CVect3& point : kCurvePoints) {
     m_curve.AddPoint(point.x, point.y, point.z);
@@ -161,16 +161,34 @@ void CBateau::SetHeading(float heading) {
   }
 }
 
-void CBateau::SetInertia(float inertia) {
-  m_inertia = inertia;
-  m_speedResponse = kSpeedResponse / inertia;
+float CBateau::Range::Hold(float value, float current) const {
+  return std::isnan(value) ? current : std::clamp(value, low, high);
 }
 
-void CBateau::SetHeelScale(float scale) { m_heelScale = std::min(scale, kMaxHeelScale); }
+void CBateau::SetInertia(float inertia) {
+  m_inertia = kInertiaRange.Hold(inertia, m_inertia);
+  m_speedResponse = kSpeedResponse / m_inertia;
+}
 
-void CBateau::SetBroachFactor(float factor) { m_broachFactor = factor < 0.0f ? 0.0f : factor; }
+void CBateau::SetTurnScale(float scale) { m_turnScale = kTurnScaleRange.Hold(scale, m_turnScale); }
 
-void CBateau::SetBroachThreshold(float threshold) { m_broachThreshold = threshold < 0.0f ? 0.0f : threshold; }
+void CBateau::SetTurnOffset(float offset) { m_turnOffset = kTurnOffsetRange.Hold(offset, m_turnOffset); }
+
+void CBateau::SetLeewayBase(float base) { m_leewayBase = kLeewayBaseRange.Hold(base, m_leewayBase); }
+
+void CBateau::SetLeewayScale(float scale) { m_leewayScale = kLeewayScaleRange.Hold(scale, m_leewayScale); }
+
+void CBateau::SetDragCoefficient(float coefficient) {
+  m_dragCoefficient = kDragCoefficientRange.Hold(coefficient, m_dragCoefficient);
+}
+
+void CBateau::SetHeelScale(float scale) { m_heelScale = kHeelScaleRange.Hold(scale, m_heelScale); }
+
+void CBateau::SetBroachFactor(float factor) { m_broachFactor = kBroachFactorRange.Hold(factor, m_broachFactor); }
+
+void CBateau::SetBroachThreshold(float threshold) {
+  if (!std::isnan(threshold)) m_broachThreshold = threshold < 0.0f ? 0.0f : threshold;
+}
 
 void CBateau::SetHeelEasing(float easing) {
   if (easing >= 0.0f && easing <= 1.0f) {
@@ -180,11 +198,14 @@ void CBateau::SetHeelEasing(float easing) {
 
 void CBateau::SetSurfFactor(float factor) {
   if (factor >= 0.0f) {
-    m_surfFactor = factor;
+    m_surfFactor = kSurfFactorRange.Hold(factor, m_surfFactor);
   }
 }
 
 void CBateau::SetShadowAngle(float angle) {
+  if (std::isnan(angle)) {
+    return;
+  }
   if (angle < 0.0f) {
     angle = 0.0f;
   } else if (angle > sd::kHalfPi) {
@@ -195,7 +216,9 @@ void CBateau::SetShadowAngle(float angle) {
   m_shadowCos2 = c * c;
 }
 
-void CBateau::SetShadowRange(float range) { m_shadowRange = range < 0.0f ? kSmallestShadowRange : range; }
+void CBateau::SetShadowRange(float range) {
+  if (std::isfinite(range)) m_shadowRange = range < 0.0f ? kSmallestShadowRange : range;
+}
 
 void CBateau::SetDisplayName(const char* name) {
   const std::string_view text = name != nullptr ? name : "";

@@ -1,12 +1,14 @@
 // CBateau: the sailing boat: its tuning values and state, the boat registry, set-up (Init, its
 // sails), the "SHIP" file chunk, the physics step with heel, trim, leeway, wind shadow and crew
-// posture, the commands and the spinnaker manoeuvres, and the polars with the best-VMG table.
+// posture, the commands and the spinnaker manoeuvres, the polars with the best-VMG table, and its
+// network messages with the position corrections.
 // Global state: the boat registry (made on first use, never destroyed).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "framework/objects/CObjQRN.h"
 #include "framework/objects/CObjectRegistry.h"
 #include "simulation/polars/CCourbe.h"
+#include "simulation/boat/detail/BoatMessage.h"
 #include "simulation/polars/CVPP.h"
 
 class CEquipe;
@@ -40,7 +43,18 @@ struct CManoeuvreBateau {
 // ("atom/ship/"), its chunks after the game object's in "SHIP". Bodies: registry, settings and
 // messages here; set-up in CBateau_init.cpp, the file in CBateau_chunks.cpp, the step in
 // CBateau_physics.cpp, the wind shadow in CBateau_shadow.cpp, the commands in
-// CBateau_commands.cpp, the spinnaker in CBateau_spinnaker.cpp, the VMG table in CBateau_vmg.cpp.
+// CBateau_commands.cpp, the spinnaker in CBateau_spinnaker.cpp, the VMG table in CBateau_vmg.cpp,
+// the network messages in CBateau_network.cpp.
+//
+// Network: in a session every boat is an object of the network engine (registered under its
+// network id) and carries the player id of its owner (netPlayerId: a player's id, or the
+// host's computer-steered boat's number). The local player's boat sends its rudder, spinnaker,
+// sheets and fixed-speed events (5, 7, 8, 9) to every player; the referee sends its penalties
+// through the boat (11 with the kind, 12 with the kind and 0x8000 for an abort). A boat takes
+// messages only from its owner or the session's host; 11, 12 and 14 name a player, which must
+// be the sender unless the host sends. The race session reaches the boats of a player with
+// FindNetBoat, applies its boat-state records with ApplyNetState and reads GetNetFlags for its
+// own records.
 class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
  public:
   // Spinnaker states and manoeuvres (spiCurrent, the manoeuvre table's kinds).
@@ -69,6 +83,8 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   static constexpr std::size_t kMaxModelName = 254;
   // Country index of no country.
   static constexpr int kNoCountry = 16;
+  // netPlayerId of a boat without a network player.
+  static constexpr int kNoNetPlayer = -1;
   // Session roles of the network engine.
   static constexpr int kNoSession = -1;
   static constexpr int kHostRole = 1;
@@ -77,6 +93,18 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   struct VmgEntry {
     float upwind = 0.0f;
     float downwind = 0.0f;
+  };
+
+  // One boat's state as the race session's boat-state records carry it: position in the frame's
+  // parent, heading (rad), speed (kn), rudder, spinnaker manoeuvre and the flags of GetNetFlags.
+  struct NetState {
+    float x = 0.0f;
+    float z = 0.0f;
+    float heading = 0.0f;
+    float speed = 0.0f;
+    int rudder = 0;
+    int spinnaker = kSpiNone;
+    std::uint8_t flags = 0;
   };
 
   CBateau();
@@ -186,6 +214,7 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   void BuildManoeuvreTable();
   // The first record of that kind; null when the table lacks it.
   const CManoeuvreBateau* GetManoeuvreRecord(int kind) const;
+  // A duration that is not finite is not taken; the speed factor is held in its range.
   void SetManoeuvreDuration(int kind, float seconds);
   void SetManoeuvreSpeedFactor(int kind, float factor);
   bool CanSpinnakerManoeuvre(int manoeuvre) const;
@@ -195,6 +224,41 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   // player's boat.
   void SetSpinnakerManoeuvre(int manoeuvre);
   void UpdateSpinnakerManoeuvre(float seconds);
+
+  // --- Network (CBateau_network.cpp) ---
+  // Builds and sends the boat message of that type (5 to 14; value is the kind of 11, the kind
+  // with 0x8000 for an abort of 12 and the value of 13) to a player (0 all, 1 the host); any other
+  // type is the game object's state message. Nothing without a network engine or a network id,
+  // and no position from a boat without a frame. 0.
+  int SendNetMessage(std::uint32_t to, int type, std::intptr_t value) override;
+  // Applies another machine's boat message (types 5 to 14; any other type is the game object's).
+  // Dropped: a sender that is neither the boat's owner nor the host, a payload not exactly its
+  // type's size, 11, 12 or 14 about a player other than a non-host sender, a position with a
+  // non-finite x, z, yaw or speed or whose time stamp is not newer than the last one this boat
+  // applied (the u32 difference taken signed). 0.
+  int OnNetMessage(std::uint32_t from, CNetPacket* packet) override;
+  // A position received for this boat, elapsedMs old: within 1.9 times the squared distance
+  // sailed at that speed it is blended in by the step (the heading by the shorter way round);
+  // further off it snaps the boat there when forced or when this is not the local player's
+  // boat, else the local player's boat sends its own position to the host instead; the speed is
+  // taken either way. A local boat that its spinnaker's broach is turning sends its own position
+  // instead. Nothing without a frame or with a non-finite value; rudder is not used.
+  void ApplyNetCorrection(float x, float z, float yaw, float speed, int rudder, int elapsedMs, bool force);
+  // One of the race session's boat-state records, elapsedMs old: unless this is the local
+  // player's boat its sheets, fixed speed and spinnaker manoeuvre follow the record; every boat
+  // takes the capsized flag by force and the position (ApplyNetCorrection). False, with nothing
+  // applied, for a boat without a frame or a record with a non-finite value.
+  bool ApplyNetState(const NetState& state, int elapsedMs, bool force);
+  // The first boat of the registry (in its order) whose netPlayerId is that player's; null none.
+  static CBateau* FindNetBoat(int playerId);
+  // Bit 0 fixed speed, bit 1 capsized, bit 2 sheets eased.
+  std::uint8_t GetNetFlags() const;
+  // The time stamp of the last position message this boat applied.
+  std::int32_t GetLastPositionTime() const { return m_lastPositionTime; }
+  // What is left of the network corrections the step blends in.
+  float GetCorrectionX() const { return m_correctionX; }
+  float GetCorrectionZ() const { return m_correctionZ; }
+  float GetCorrectionHeading() const { return m_correctionHeading; }
 
   // --- Polars (CBateau_vmg.cpp) ---
   // Best upwind angles from the configuration-1 polar and best downwind angles from the
@@ -211,20 +275,42 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   const VmgEntry& GetVmgEntry(int windSpeed) const;
 
   // --- Tuning setters (their clamps) ---
+  // A tuning value is held within its range: wide enough for any plausible yacht, narrow enough
+  // that the step stays finite. A value that is not a number leaves the setting as it is.
+  struct Range {
+    float low;
+    float high;
+    // value held within the range; current for NaN.
+    float Hold(float value, float current) const;
+  };
+  // The defaults are inertia 10, turn scale 10, turn offset 5, leeway base 3 and scale 10, drag
+  // 0.5 (the helm reaches 70: a drag up to 20 keeps the rudder's speed factor above 0), heel scale
+  // 10, broach 0, surf 10, manoeuvre speed factors 1.
+  static constexpr Range kInertiaRange{1.0f, 1000.0f};
+  static constexpr Range kTurnScaleRange{0.0f, 100.0f};
+  static constexpr Range kTurnOffsetRange{-1000.0f, 1000.0f};
+  static constexpr Range kLeewayBaseRange{0.0f, 30.0f};
+  static constexpr Range kLeewayScaleRange{0.0f, 100.0f};
+  static constexpr Range kDragCoefficientRange{0.0f, 20.0f};
+  static constexpr Range kHeelScaleRange{0.0f, 10.0f};
+  static constexpr Range kBroachFactorRange{0.0f, 10.0f};
+  static constexpr Range kSurfFactorRange{0.0f, 100.0f};
+  static constexpr Range kManoeuvreSpeedFactorRange{0.0f, 10.0f};
+
+  // speedResponse follows.
   void SetInertia(float inertia);
-  void SetTurnScale(float scale) { m_turnScale = scale; }
-  void SetTurnOffset(float offset) { m_turnOffset = offset; }
-  void SetLeewayBase(float base) { m_leewayBase = base; }
-  void SetLeewayScale(float scale) { m_leewayScale = scale; }
-  void SetDragCoefficient(float coefficient) { m_dragCoefficient = coefficient; }
-  // At most 10.
+  void SetTurnScale(float scale);
+  void SetTurnOffset(float offset);
+  void SetLeewayBase(float base);
+  void SetLeewayScale(float scale);
+  void SetDragCoefficient(float coefficient);
   void SetHeelScale(float scale);
-  // Negative values give 0.
   void SetBroachFactor(float factor);
+  // Negative values give 0.
   void SetBroachThreshold(float threshold);
   // Only 0..1 is taken.
   void SetHeelEasing(float easing);
-  // Only values >= 0 are taken.
+  // Negative values are not taken.
   void SetSurfFactor(float factor);
   // Clamped to [0, pi/2]; the cone's squared cosine follows.
   void SetShadowAngle(float angle);
@@ -375,6 +461,17 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   void SendEvent(int type);
   void SetCollisionKind();
 
+  // CBateau_network.cpp
+  // The message of that type as this boat sends it; nullopt for a position without a frame.
+  std::optional<simulation::detail::BoatMessage> MakeNetMessage(int type, std::intptr_t value);
+  // The player is this boat's owner or the session's host.
+  bool MaySpeakFor(std::uint32_t player) const;
+  // Unless this is the local player's boat: sheets (when they differ), fixed speed and, when
+  // given, the spinnaker manoeuvre requested; then the capsized flag by force.
+  void ApplyPeerFlags(std::uint8_t flags, std::optional<int> spinnaker);
+  void ApplyEvent(const simulation::detail::BoatMessage& message);
+  void ApplyPosition(const simulation::detail::BoatMessage& message, std::uint32_t stamp);
+
   // CBateau_spinnaker.cpp
   void ApplyManoeuvreRecord(int kind);
   void StartNewManoeuvre();
@@ -460,6 +557,7 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   std::uint8_t m_finished = 0;
   std::int32_t m_netPlayerId = -1;
   std::int32_t m_lobbyPlayerId = -1;
+  std::int32_t m_lastPositionTime = 0;
   std::uint32_t m_kindFlags = 0;
   std::uint8_t m_cameraRefresh = 0;
   std::uint8_t m_noBoxWatch = 0;

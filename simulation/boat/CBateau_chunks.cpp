@@ -1,4 +1,7 @@
-// CBateau: the "SHIP" chunk family: "SDAT" (tuning, polars), "SSRF", "SLOF", "SDEV", "SMAN".
+// CBateau: the "SHIP" chunk family: "SDAT" (tuning, polars), "SSRF", "SLOF", "SDEV", "SMAN". Every
+// value of the family must be finite; the setters hold the tuning in its ranges.
+#include <cmath>
+
 #include "simulation/boat/CBateau.h"
 #include "framework/io/CChunkStream.h"
 #include "framework/io/StreamResultCodes.h"
@@ -26,9 +29,10 @@ constexpr int kDataWithDrag = 4;
 constexpr std::uint16_t kWrittenData = 4;
 constexpr std::uint32_t kMaxStoredCount = 0xFFFF;
 
+// Reads the values in order; a short read or a value that is not finite is a read failure.
 std::uint32_t ReadFloats(CChunkStream& stream, std::initializer_list<float*> out) {
   for (float* value : out) {
-    if (!stream.ReadF32(*value)) {
+    if (!stream.ReadF32(*value) || !std::isfinite(*value)) {
       return framework::kErrChunkRead;
     }
   }
@@ -61,7 +65,7 @@ std::uint32_t CBateau::ReadShipChunk(ChunkHeader& child) {
     return ReadShipData(child);
   }
   if (child.HasTag(kSurfTag)) {
-    if (!stream.ReadF32(a)) return framework::kErrChunkRead;
+    if (ReadFloats(stream, {&a}) != 0) return framework::kErrChunkRead;
     SetSurfFactor(a);
   } else if (child.HasTag(kBroachTag)) {
     if (ReadFloats(stream, {&a, &b}) != 0) return framework::kErrChunkRead;
@@ -87,10 +91,10 @@ std::uint32_t CBateau::ReadShipData(const ChunkHeader& chunk) {
   float leewayBase = 0.0f, leewayScale = 0.0f, heelScale = 0.0f, easing = 0.0f;
   float floating[2] = {0.0f, 0.0f};
   if (ReadFloats(stream, {&inertia, &turnScale, &turnOffset}) != 0 ||
-      (version == kDataWithDrag && !stream.ReadF32(drag)) ||
+      (version == kDataWithDrag && ReadFloats(stream, {&drag}) != 0) ||
       ReadFloats(stream, {&leewayBase, &leewayScale, &heelScale}) != 0 ||
       (version == kDataWithFloating && ReadFloats(stream, {&floating[0], &floating[1]}) != 0) ||
-      !stream.ReadF32(easing)) {
+      ReadFloats(stream, {&easing}) != 0) {
     return framework::kErrChunkRead;
   }
   SetInertia(inertia);

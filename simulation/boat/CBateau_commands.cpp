@@ -61,8 +61,6 @@ void CBateau::SendEvent(int type) {
   if (SessionRole() == kNoSession || !IsLocalPlayerBoat()) {
     return;
   }
-  // SEAM(race): CBateau::SendNetMessage — the node's hook, which the boat's own
-  // messages (types 5 to 14) override; until then nothing is sent.
   SendNetMessage(CDPlayEngine::kToAll, type, 0);
 }
 

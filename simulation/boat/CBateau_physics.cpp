@@ -22,6 +22,8 @@ namespace {
 constexpr float kCapsizeRollStep = 0.05f;
 constexpr float kCapsizedRoll = 3.14f;
 constexpr float kCapsizedSpeedLoss = 0.5f;
+// A turn on an arc of a smaller radius (metres) sails straight on.
+constexpr float kSmallestTurnRadius = 0.01f;
 // Speed held while fixedSpeed is set, and the target used when the polar answers exactly 0.
 constexpr float kFixedSpeed = 20.0f;
 constexpr float kSmallestTarget = 0.1f;
@@ -187,12 +189,7 @@ void CBateau::StepSpeed(float t) {
     m_speed = kFixedSpeed;
     return;
   }
-  // With a zero inertia the response is infinite: a step of no time then closes nothing.
-  float x = t * m_speedResponse;
-  if (std::isnan(x)) {
-    x = 0.0f;
-  }
-  const double closing = sd::kTwoOverPi * std::atan(x);
+  const double closing = sd::kTwoOverPi * std::atan(t * m_speedResponse);
   m_speed = static_cast<float>((m_speed + closing * (surf + m_speedFactor * m_targetSpeed - m_speed)) * m_dragFactor);
 }
 
@@ -209,8 +206,9 @@ void CBateau::StepBroach() {
 CVect3 CBateau::StepTurn(float t) {
   const float h0 = m_heading;
   const double length = static_cast<double>(t) * m_speed * sd::kMetresPerKnotSecond;
-  if (m_turnRadius == 0.0f || !std::isfinite(m_turnRadius)) {
-    // A radius of 0 (from a file) has no arc: the boat sails straight on.
+  if (!(std::fabs(m_turnRadius) >= kSmallestTurnRadius)) {
+    // A radius of 0 or next to it (a turn scale of 0 from a file) has no arc: the boat sails
+    // straight on rather than spinning by a heading change beyond any float.
     m_headingChange = 0.0f;
     return CVect3(static_cast<float>(length * std::sin(h0)), 0.0f, static_cast<float>(length * std::cos(h0)));
   }
@@ -313,11 +311,6 @@ void CBateau::ComputeLeeway(float trueWindAngle, float w) {
   const double k = 0.1 * (sd::kHalfPi - std::atan(4.0 * m_speed) + 4.0 * m_leewayBase);
   const double m = s * k * w * m_leewayScale;
   const double divisor = static_cast<double>(m_inertia) * 10.0;
-  // A zero inertia (from a file) gives no leeway rather than a division by zero.
-  if (divisor == 0.0) {
-    m_leewayX = m_leewayZ = 0.0f;
-    return;
-  }
   const double direction = m_heading + sd::kHalfPiF;
   m_leewayX = static_cast<float>(std::sin(direction) * m / divisor);
   m_leewayZ = static_cast<float>(std::cos(direction) * m / divisor);

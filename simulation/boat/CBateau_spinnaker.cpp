@@ -1,6 +1,7 @@
 // CBateau: the spinnaker manoeuvres: the table of timed states, which manoeuvre the current state
 // allows, starting one (its sound and event) and the per-step progress through the states.
 #include <array>
+#include <cmath>
 
 #include "simulation/boat/CBateau.h"
 #include "simulation/boat/CVoile.h"
@@ -58,14 +59,15 @@ const CManoeuvreBateau* CBateau::GetManoeuvreRecord(int kind) const {
 }
 
 void CBateau::SetManoeuvreDuration(int kind, float seconds) {
-  if (auto* record = const_cast<CManoeuvreBateau*>(GetManoeuvreRecord(kind))) {
+  auto* record = const_cast<CManoeuvreBateau*>(GetManoeuvreRecord(kind));
+  if (record != nullptr && std::isfinite(seconds)) {
     record->duration = seconds;
   }
 }
 
 void CBateau::SetManoeuvreSpeedFactor(int kind, float factor) {
   if (auto* record = const_cast<CManoeuvreBateau*>(GetManoeuvreRecord(kind))) {
-    record->speedFactor = factor;
+    record->speedFactor = kManoeuvreSpeedFactorRange.Hold(factor, record->speedFactor);
   }
 }
 

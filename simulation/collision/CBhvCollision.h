@@ -14,7 +14,8 @@ class CRepere;
 
 // The host is a frame (the object is the frame's attached object) or a game object (the frame is
 // the object's frame). Velocity and turn rate are measured only for a host that can move (a boat,
-// or a host with an animation behaviour); they start at 0 from the host's place at Start and Reset.
+// or a host with an animation behaviour); they start at 0 from the host's place at Start and Reset,
+// and measure the host's own motion: a move the collision response makes is left out.
 // The sender part of the base is not used: Process sends nothing and the file holds the plain
 // behaviour's chunks.
 class CBhvCollision : public CBhvSenderMsg {
@@ -71,6 +72,9 @@ class CBhvCollision : public CBhvSenderMsg {
   const framework::CVect3& GetVelocity() const { return m_velocity; }
   const framework::CVect3& GetTurnRate() const { return m_turnRate; }
   const framework::CVect3& GetPosition() const { return m_position; }
+  // The collision response moved the host by `shift` (world metres) after this frame's measure; the
+  // next measure leaves that push out, so that a push never reads as speed.
+  void LeaveOutMove(const framework::CVect3& shift) { m_previousPosition = m_previousPosition + shift; }
 
   // The frame and object a host stands for (see the class comment); false when either is missing.
   static bool ResolveHost(CObjBhv* host, CRepere** frame, CObjQRN** object);

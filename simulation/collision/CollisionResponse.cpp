@@ -75,6 +75,13 @@ CNod* RulesState(CObjQRN* boat) {
   return rules != nullptr && boat != nullptr ? rules->FindBoatCache(boat) : nullptr;
 }
 
+// Moves the party's frame to `to` (world), a push that its collision behaviour's next measure of
+// the host's motion leaves out.
+void Push(Party& p, const CVect3& to) {
+  p.frame->SetPosition(to, framework::kWorldFrame, true);
+  p.bhv->LeaveOutMove(to - p.position);
+}
+
 // Capsizes the boat; with a rules state it also leaves the race, wrecked.
 void Wreck(CBateau& boat) {
   boat.SetCapsized(true, false);
@@ -113,12 +120,11 @@ void TwoBoats(Party& a, Party& b, float dts) {
   const float closing = std::sqrt((vB - vA).LengthSquared());
   if (closing > b.bhv->GetWreckSpeed()) {
     WreckUnlessKeptClear(*a.boat, b.object);
-    return;
-  }
-  if (closing > a.bhv->GetWreckSpeed()) {
+  } else if (closing > a.bhv->GetWreckSpeed()) {
     WreckUnlessKeptClear(*b.boat, a.object);
-    return;
   }
+  // Whatever the wreck decision, boats in contact are turned, pushed apart and slowed: a boat
+  // neither wrecked nor pushed would sail through the other.
   MeasurePositions(a, b);
   const CVect3 n = Unit(b.position - a.position);
   const CVect3 rA = b.partPosition - a.position;
@@ -133,8 +139,8 @@ void TwoBoats(Party& a, Party& b, float dts) {
   KickYaw(*a.frame, anglesA, framework::CrossProduct(rA * kKickArm, vn), dts);
   KickYaw(*b.frame, anglesB, framework::CrossProduct(rB * kKickArm, vn * -1.0f), dts);
   const CVect3 k = n * -kPushApart;
-  a.frame->SetPosition(a.position + vn * (0.5f * dts) + k, framework::kWorldFrame, true);
-  b.frame->SetPosition(b.position - vn * (0.5f * dts) - k, framework::kWorldFrame, true);
+  Push(a, a.position + vn * (0.5f * dts) + k);
+  Push(b, b.position - vn * (0.5f * dts) - k);
   if (framework::DotProduct(n, vA) > 0.0f) a.boat->SetSpeed(kKeptSpeed * spdA);
   if (framework::DotProduct(n * -1.0f, vB) > 0.0f) b.boat->SetSpeed(kKeptSpeed * spdB);
 }
@@ -164,7 +170,7 @@ void BoatAgainstObstacle(Party& boat, Party& obstacle, float dts) {
   const float halfObstacle = HalfExtent(obstacle);
   if (kSmallObstacleRatio * halfBoat < halfObstacle) {
     const CVect3 away = Unit(boat.partPosition - obstacle.partPosition) * kPushApart;
-    boat.frame->SetPosition(boat.position + vn * (0.5f * dts) + away, framework::kWorldFrame, true);
+    Push(boat, boat.position + vn * (0.5f * dts) + away);
     if (framework::DotProduct(vBoat, n) > 0.0f) {
       hull.SetSpeed(kKeptSpeed * hull.GetSpeed());
     } else {
@@ -176,7 +182,7 @@ void BoatAgainstObstacle(Party& boat, Party& obstacle, float dts) {
   const CVect3 side = Unit(CVect3(-vBoat.z, vBoat.y, vBoat.x));
   const float slide = kSlideShare * halfObstacle;
   const float sign = framework::DotProduct(boat.position - obstacle.position, side) > 0.0f ? 1.0f : -1.0f;
-  boat.frame->SetPosition(boat.position + side * (sign * slide), framework::kWorldFrame, true);
+  Push(boat, boat.position + side * (sign * slide));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // CCourbeVPP: the polar curve's evaluation over the angle and its chunk.
 #include "simulation/polars/CCourbeVPP.h"
 
+#include <cmath>
+#include <utility>
+
+#include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "simulation/polars/detail/CurveChunk.h"
 
@@ -61,7 +65,20 @@ float CCourbeVPP::Interpolate(float t, int lower, int upper) const {
 }
 
 std::uint32_t CCourbeVPP::ReadChunk() {
-  return simulation::detail::ReadCurveChunk(*GetStream(), &m_windSpeed, m_points);
+  float windSpeed = m_windSpeed;
+  std::vector<NodRef<CPointValue>> points;
+  const std::uint32_t result = simulation::detail::ReadCurveChunk(*GetStream(), &windSpeed, points);
+  if (result != 0) {
+    return result;
+  }
+  for (const NodRef<CPointValue>& point : points) {
+    if (std::fabs(point->GetX()) > kMaxSpeed) {
+      return framework::kErrChunkRead;
+    }
+  }
+  m_windSpeed = windSpeed;
+  m_points = std::move(points);
+  return 0;
 }
 
 std::uint32_t CCourbeVPP::WriteChunk() {

@@ -13,6 +13,10 @@
 // in list order; they are not sorted. A new curve has the one point (0, 0, 0).
 class CCourbeVPP : public CObjGDB {
  public:
+  // No boat sails this fast (knots): a curve read with a faster or slower (negative) speed is
+  // refused, so that its spline stays well within the floats.
+  static constexpr float kMaxSpeed = 1000.0f;
+
   CCourbeVPP();
 
   static const CNodClassRecord* ClassRecord();
@@ -35,8 +39,9 @@ class CCourbeVPP : public CObjGDB {
   // themselves at the ends) as the outer control values.
   float Interpolate(float t, int lower, int upper) const;
 
-  // "CRBE" (see detail/CurveChunk.h): reading sets the wind speed and replaces the points.
-  // 0x10010013 / 0x10010012 when reading, 0x10010011 when writing.
+  // "CRBE" (see detail/CurveChunk.h): reading sets the wind speed and replaces the points, only
+  // when every speed lies within kMaxSpeed either way. 0x10010013 / 0x10010012 when reading,
+  // 0x10010011 when writing.
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

@@ -1,6 +1,8 @@
 // CPointValue: the point's box and its "PTVA" chunk.
 #include "simulation/polars/CPointValue.h"
 
+#include <cmath>
+
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "simulation/detail/DataSection.h"
@@ -28,7 +30,8 @@ std::uint32_t CPointValue::ReadChunk() {
   return simulation::detail::ReadDataSection(stream, kSectionTag, kDataTag,
                                              [&](framework::ChunkHeader&) -> std::uint32_t {
                                                CVect3 value;
-                                               if (!stream.ReadVect3(&value)) {
+                                               if (!stream.ReadVect3(&value) || !std::isfinite(value.x) ||
+                                                   !std::isfinite(value.y) || !std::isfinite(value.z)) {
                                                  return framework::kErrChunkRead;
                                                }
                                                m_value = value;

@@ -29,7 +29,8 @@ class CPointValue : public CObjGDB {
   void GetBoundingBox(framework::CVect3* min, framework::CVect3* max) const;
 
   // "PTVA" (version 1) holding "DPTV" (version 1, three floats). Read: another tag 0x10010013,
-  // a stream failure 0x10010012; write: 0x10010011.
+  // a stream failure or a value that is not finite 0x10010012 (the point keeps its value); write:
+  // 0x10010011.
   std::uint32_t ReadChunk() override;
   std::uint32_t WriteChunk() override;
 

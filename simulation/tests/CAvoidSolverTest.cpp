@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -47,6 +49,8 @@ CAvoidSolver SelfLed(int n) {
 constexpr float kPull = 0.07f * 0.95f;
 // The push of one point on another per cm of gap and per cm² of squared distance: 0.006 x 0.07 x 50000.
 constexpr float kPointPush = 0.006f * 0.07f * 50000.0f;
+// Closer than the spacing (30 cm) a squared distance counts as 900 cm².
+constexpr float kSpacingSquared = 900.0f;
 
 TEST(CAvoidSolverTest, TheTuningSetsSpacingAndGainsAsTheBehaviourNeedsThem) {
   CAvoidSolver solver;
@@ -134,14 +138,15 @@ TEST(CAvoidSolverTest, AFleeingFollowerIsPushedAwayFromItsLeader) {
   EXPECT_FLOAT_EQ(solver.GetPoint(1)->vx, 1000 * kPull);
 }
 
-TEST(CAvoidSolverTest, PointsCloserThanSixtyCentimetresPushEachOtherButNotAtTenSquareCentimetresOrLess) {
+TEST(CAvoidSolverTest, PointsCloserThanSixtyCentimetresPushEachOtherHardestAtTheSpacingButNotAtTenSquareCm) {
   struct Case {
     std::int16_t gap;
     float push;
   };
   // Point 1 sits on its leader (no pull); a third point leading itself lies gap cm off along y.
-  for (const Case& c : {Case{3, 0.0f}, Case{4, kPointPush / 4.0f}, Case{50, kPointPush / 50.0f},
-                        Case{59, kPointPush / 59.0f}, Case{60, 0.0f}, Case{70, 0.0f}}) {
+  for (const Case& c : {Case{3, 0.0f}, Case{4, 4.0f * kPointPush / kSpacingSquared},
+                        Case{20, 20.0f * kPointPush / kSpacingSquared}, Case{30, kPointPush / 30.0f},
+                        Case{50, kPointPush / 50.0f}, Case{59, kPointPush / 59.0f}, Case{60, 0.0f}, Case{70, 0.0f}}) {
     CAvoidSolver solver;
     Tune(solver);
     ASSERT_EQ(solver.AddPoint(0, 0, 0, 0), 0);
@@ -167,8 +172,34 @@ TEST(CAvoidSolverTest, AnObstacleExactlyOnAPointExertsNoForceAndOneWithinFiveRad
     ASSERT_EQ(solver.AddObstacle(c.obstacleX, 0, 0, c.radius), 0);
     ASSERT_EQ(solver.Step(), 0);
     const float gap = static_cast<float>(c.obstacleX - 1000);
-    const float push = c.pushes ? gap * (c.radius * 0.0016f * 0.07f * 30000.0f) / (gap * gap) : 0.0f;
+    const float radius = static_cast<float>(c.radius);
+    const float push =
+        c.pushes ? gap * (radius * 0.0016f * 0.07f * 30000.0f) / std::max(gap * gap, radius * radius) : 0.0f;
     EXPECT_FLOAT_EQ(solver.GetPoint(1)->vx, -1000 * kPull - push) << c.obstacleX << " " << c.radius;
+  }
+}
+
+TEST(CAvoidSolverTest, NoObstaclePushesHarderThanAtItsRadiusSoABoatBesideOneMovesLessThanItsLength) {
+  // A 20 m boat as the avoidance behaviour adds it: (10 m + the 10 m margin) x 1000.
+  constexpr std::int32_t kRadius = 20000;
+  constexpr float kStrength = kRadius * 0.0016f * 0.07f * 30000.0f;
+  // The follower sits on its leader (no pull); the obstacle lies this far off along x and y.
+  struct Case {
+    std::int16_t dx;
+    std::int16_t dy;
+  };
+  for (const Case& c : {Case{3, 2}, Case{40, 0}, Case{3000, 0}, Case{19000, 6000}, Case{20000, 0}, Case{30000, 0}}) {
+    CAvoidSolver solver = LeaderAndFollower(0, 0);
+    ASSERT_EQ(solver.AddObstacle(0, 0, 0, kRadius), 0);
+    solver.GetObstacle(0)->x = c.dx;
+    solver.GetObstacle(0)->y = c.dy;
+    ASSERT_EQ(solver.Step(), 0);
+    const CAvoidSolver::Point* p = solver.GetPoint(1);
+    const float push = std::hypot(p->vx, p->vy);
+    EXPECT_GT(push, 0.0f) << c.dx;
+    EXPECT_LE(push, kStrength / kRadius * 1.0001f) << c.dx << ", " << c.dy;
+    EXPECT_LE(std::hypot(static_cast<float>(p->x), static_cast<float>(p->y)), 2000.0f)
+        << c.dx << ", " << c.dy << ": no farther than the boat's length";
   }
 }
 

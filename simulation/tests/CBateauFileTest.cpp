@@ -1,10 +1,12 @@
 // The boat's file chunk: a round trip of every tuning value with two polars and the manoeuvre
-// records, the optional fields of each SDAT version, the setters' clamps applied on reading, and
-// wrong tags and cut chunks.
+// records, the optional fields of each SDAT version, the setters' clamps and ranges applied on
+// reading, values that are not finite (and polar speeds no boat sails) refused, and wrong tags and
+// cut chunks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "framework/io/StreamResultCodes.h"
 #include "simulation/sea/CBhvAssiette.h"
@@ -181,6 +183,85 @@ TEST_F(BoatFileTest, ReadingGoesThroughTheSettersClamps) {
   EXPECT_FLOAT_EQ(read->GetShadowRange(), 0.01f);
   EXPECT_FLOAT_EQ(read->GetManoeuvreRecord(CBateau::kSpiStowed)->duration, 8.0f);
   EXPECT_EQ(read->GetManoeuvreCount(), 9) << "a kind the table lacks is ignored";
+}
+
+// Every float of a SHIP chunk in order: SDAT version 4 (inertia, turn scale, turn offset, drag,
+// leeway base and scale, heel scale, easing), SSRF, SLOF (2), SDEV (2), SMAN (one record: speed
+// factor, duration); `poisoned` takes `value` instead of its plain one.
+std::vector<std::uint8_t> ShipWith(int poisoned, float value) {
+  const float plain[] = {20.0f, 8.0f, 4.0f, 0.25f, 2.0f, 12.0f, 6.0f, 0.75f, 3.0f, 0.5f, 0.6f, 0.4f, 7.0f, 0.9f, 8.0f};
+  std::vector<float> v(std::begin(plain), std::end(plain));
+  v[static_cast<std::size_t>(poisoned)] = value;
+  ChunkBuilder b;
+  b.Begin("SHIP", 1).Begin("SDAT", 4);
+  for (std::size_t i = 0; i < 8; ++i) b.F32(v[i]);
+  b.U16(0).U8(1).End();
+  b.Begin("SSRF", 1).F32(v[8]).End();
+  b.Begin("SLOF", 1).F32(v[9]).F32(v[10]).End();
+  b.Begin("SDEV", 1).F32(v[11]).F32(v[12]).End();
+  b.Begin("SMAN", 1).U16(1).U16(CBateau::kSpiHoist).F32(v[13]).F32(v[14]).End();
+  return b.End().Bytes();
+}
+constexpr int kShipFloats = 15;
+
+class NonFiniteShipTest : public BoatFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NonFiniteShipTest, AValueThatIsNotFiniteIsAReadFailure) {
+  const int poisoned = GetParam();
+  for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+    NodRef<CBateau> read = NodRef<CBateau>::Adopt(new CBateau());
+    EXPECT_EQ(ReadChunksInto(*read, Joined(BaseChunks(), ShipWith(poisoned, value))), framework::kErrChunkRead)
+        << "float " << poisoned << ": " << value;
+  }
+  NodRef<CBateau> plain = NodRef<CBateau>::Adopt(new CBateau());
+  EXPECT_EQ(ReadChunksInto(*plain, Joined(BaseChunks(), ShipWith(poisoned, 1.0f))), 0u) << "float " << poisoned;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFloat, NonFiniteShipTest, ::testing::Range(0, kShipFloats));
+
+TEST_F(BoatFileTest, APolarWithASpeedNoBoatSailsOrAWindThatIsNotFiniteIsAReadFailure) {
+  struct Case {
+    const char* name;
+    float wind;
+    float speed;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{"speed NaN", 12.0f, nan}, Case{"speed 1e30", 12.0f, 1e30f},
+                        Case{"speed -2000", 12.0f, -2000.0f}, Case{"wind NaN", nan, 8.0f},
+                        Case{"wind infinite", std::numeric_limits<float>::infinity(), 8.0f}}) {
+    NodRef<CBateau> written = NodRef<CBateau>::Adopt(new CBateau());
+    written->SetName("Skiff");
+    written->AddPolar(MakePolar(1, {c.wind}, PolarAngles(), [&](float, float) { return c.speed; }).Get());
+    std::uint32_t result = 1;
+    const std::vector<std::uint8_t> bytes = WrittenChunks(*written, &result);
+    ASSERT_EQ(result, 0u) << c.name;
+    NodRef<CBateau> read = NodRef<CBateau>::Adopt(new CBateau());
+    EXPECT_EQ(ReadChunksInto(*read, bytes), framework::kErrChunkRead) << c.name;
+  }
+}
+
+TEST_F(BoatFileTest, AbsurdTuningFromAFileIsHeldInTheSettersRanges) {
+  ChunkBuilder b;
+  b.Begin("SHIP", 1);
+  // Inertia, turn scale, turn offset, drag, leeway base and scale, heel scale, easing.
+  b.Begin("SDAT", 4).F32(1e-30f).F32(1e-38f).F32(-1e30f).F32(1e30f).F32(1e30f).F32(-1e30f).F32(-1e30f).F32(0.5f);
+  b.U16(0).U8(1).End();
+  b.Begin("SSRF", 1).F32(1e30f).End();
+  b.Begin("SLOF", 1).F32(1e30f).F32(0.5f).End();
+  b.Begin("SMAN", 1).U16(1).U16(CBateau::kSpiHoist).F32(1e30f).F32(2.0f).End();
+  NodRef<CBateau> read = NodRef<CBateau>::Adopt(new CBateau());
+  ASSERT_EQ(ReadChunksInto(*read, Joined(BaseChunks(), b.End().Bytes())), 0u);
+  EXPECT_EQ(read->GetInertia(), CBateau::kInertiaRange.low);
+  EXPECT_EQ(read->GetTurnScale(), 1e-38f) << "within its range; the step sails such a boat straight on";
+  EXPECT_EQ(read->GetTurnOffset(), CBateau::kTurnOffsetRange.low);
+  EXPECT_EQ(read->GetDragCoefficient(), CBateau::kDragCoefficientRange.high);
+  EXPECT_EQ(read->GetLeewayBase(), CBateau::kLeewayBaseRange.high);
+  EXPECT_EQ(read->GetLeewayScale(), CBateau::kLeewayScaleRange.low);
+  EXPECT_EQ(read->GetHeelScale(), CBateau::kHeelScaleRange.low);
+  EXPECT_EQ(read->GetSurfFactor(), CBateau::kSurfFactorRange.high);
+  EXPECT_EQ(read->GetBroachFactor(), CBateau::kBroachFactorRange.high);
+  EXPECT_EQ(read->GetManoeuvreRecord(CBateau::kSpiHoist)->speedFactor, CBateau::kManoeuvreSpeedFactorRange.high);
 }
 
 TEST_F(BoatFileTest, ReadingResetsWhatWasSetBefore) {

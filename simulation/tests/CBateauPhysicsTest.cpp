@@ -1,9 +1,11 @@
 // The physics step: the distance a boat sails per knot-second, eased sheets, the heel and its
-// limits, the speed lag towards the polar, a boat without a polar, zero inertia and turn radius
-// from a file, the sail trim, the capsized branch, the wind shadow and the crew posture.
+// limits, the speed lag towards the polar, a boat without a polar, absurd tuning from a file (held
+// by the setters' ranges, NaN refused) and a zero turn radius, the sail trim, the capsized branch,
+// the wind shadow and the crew posture.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "simulation/course/CParcours.h"
 #include "simulation/tests/SimulationTestSupport.h"
@@ -110,35 +112,102 @@ TEST_F(PhysicsTest, ThePolarOfTheSailConfigurationIsLookedUpAfterAChange) {
   EXPECT_EQ(boat->GetCurrentPolar(), boat->GetPolar(1));
 }
 
-struct ZeroCase {
+struct AbsurdCase {
   const char* name;
-  float inertia;
-  float turnScale;
+  void (*tune)(CBateau&);
   int frameMs;
 };
 
-class ZeroTuningTest : public PhysicsTest, public ::testing::WithParamInterface<ZeroCase> {};
+class AbsurdTuningTest : public PhysicsTest, public ::testing::WithParamInterface<AbsurdCase> {};
 
-TEST_P(ZeroTuningTest, ZerosFromAFileNeverPutInfinitiesIntoTheFrame) {
-  const ZeroCase c = GetParam();
+// Three hundred steps with the helm over, the spinnaker prepared then set, the bow pitched up: the
+// boat's speed, heading, heel, place and angles stay finite and within 10,000 km.
+TEST_P(AbsurdTuningTest, AbsurdTuningFromAFileNeverPutsInfinitiesIntoTheFrame) {
+  const AbsurdCase c = GetParam();
   CBateau* boat = BoatOnFrame();
+  FrameOf(boat)->SetAngles(0.3f, 0.0f, 0.0f, -1, false);
   boat->AddPolar(FlatPolar(1).Get());
-  boat->SetInertia(c.inertia);
-  boat->SetTurnScale(c.turnScale);
+  boat->AddPolar(FlatPolar(2, 12.0f).Get());
+  c.tune(*boat);
   boat->SetRudder(25, false);
   FrameTime(c.frameMs);
-  for (int i = 0; i < 20; ++i) boat->StepPhysics(WindFor(1.2f, boat->GetHeading()), 12.0f);
-  EXPECT_TRUE(std::isfinite(boat->GetSpeed()));
-  EXPECT_TRUE(std::isfinite(boat->GetHeading()));
-  EXPECT_TRUE(Finite(Position(boat)));
-  EXPECT_TRUE(Finite(Angles(boat)));
+  for (int i = 0; i < 300; ++i) {
+    if (i == 50) boat->RequestSpinnakerManoeuvre(CBateau::kSpiPrepare);
+    if (i == 150) boat->SetSailConfig(2);
+    boat->StepPhysics(WindFor(1.2f, boat->GetHeading()), 12.0f);
+    const CVect3 at = Position(boat);
+    ASSERT_TRUE(std::isfinite(boat->GetSpeed()) && std::isfinite(boat->GetHeading()) &&
+                std::isfinite(boat->GetHeel()))
+        << i;
+    ASSERT_TRUE(Finite(at) && Finite(Angles(boat))) << i;
+    ASSERT_LT(std::hypot(at.x, at.z), 1e7f) << i;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zeros, ZeroTuningTest,
-                         ::testing::Values(ZeroCase{"InertiaStill", 0.0f, 10.0f, 0},
-                                           ZeroCase{"InertiaMoving", 0.0f, 10.0f, 20},
-                                           ZeroCase{"TurnScale", 10.0f, 0.0f, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, AbsurdTuningTest,
+    ::testing::Values(AbsurdCase{"InertiaStill", [](CBateau& b) { b.SetInertia(0.0f); }, 0},
+                      AbsurdCase{"InertiaMoving", [](CBateau& b) { b.SetInertia(0.0f); }, 20},
+                      AbsurdCase{"InertiaTiny", [](CBateau& b) { b.SetInertia(1e-30f); }, 20},
+                      AbsurdCase{"InertiaNegative", [](CBateau& b) { b.SetInertia(-5.0f); }, 20},
+                      AbsurdCase{"TurnScale", [](CBateau& b) { b.SetTurnScale(0.0f); }, 20},
+                      AbsurdCase{"TurnScaleTiny", [](CBateau& b) { b.SetTurnScale(1e-38f); }, 20},
+                      AbsurdCase{"TurnOffsetAgainstTheHelm", [](CBateau& b) { b.SetTurnOffset(-31.9999f); }, 20},
+                      AbsurdCase{"DragHuge", [](CBateau& b) { b.SetDragCoefficient(1e30f); }, 20},
+                      AbsurdCase{"DragNegative", [](CBateau& b) { b.SetDragCoefficient(-1e30f); }, 20},
+                      AbsurdCase{"LeewayHuge",
+                                 [](CBateau& b) {
+                                   b.SetLeewayBase(1e30f);
+                                   b.SetLeewayScale(1e30f);
+                                 },
+                                 20},
+                      AbsurdCase{"HeelScaleNegative", [](CBateau& b) { b.SetHeelScale(-1e30f); }, 20},
+                      AbsurdCase{"BroachHuge",
+                                 [](CBateau& b) {
+                                   b.SetBroachFactor(1e30f);
+                                   b.SetBroachThreshold(0.0f);
+                                 },
+                                 20},
+                      AbsurdCase{"ManoeuvreSpeedFactorsHuge",
+                                 [](CBateau& b) {
+                                   for (int kind = CBateau::kSpiPrepare; kind <= CBateau::kSpiNone; ++kind) {
+                                     b.SetManoeuvreSpeedFactor(kind, 1e30f);
+                                   }
+                                 },
+                                 20},
+                      AbsurdCase{"SurfHuge", [](CBateau& b) { b.SetSurfFactor(1e30f); }, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, NotANumberLeavesEveryTuningValueAsItWas) {
+  struct Tuning {
+    const char* name;
+    void (CBateau::*set)(float);
+    float (CBateau::*get)() const;
+  };
+  CBateau* boat = BoatOnFrame();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Tuning& t : {Tuning{"inertia", &CBateau::SetInertia, &CBateau::GetInertia},
+                          Tuning{"turn scale", &CBateau::SetTurnScale, &CBateau::GetTurnScale},
+                          Tuning{"turn offset", &CBateau::SetTurnOffset, &CBateau::GetTurnOffset},
+                          Tuning{"leeway base", &CBateau::SetLeewayBase, &CBateau::GetLeewayBase},
+                          Tuning{"leeway scale", &CBateau::SetLeewayScale, &CBateau::GetLeewayScale},
+                          Tuning{"drag", &CBateau::SetDragCoefficient, &CBateau::GetDragCoefficient},
+                          Tuning{"heel scale", &CBateau::SetHeelScale, &CBateau::GetHeelScale},
+                          Tuning{"broach factor", &CBateau::SetBroachFactor, &CBateau::GetBroachFactor},
+                          Tuning{"broach threshold", &CBateau::SetBroachThreshold, &CBateau::GetBroachThreshold},
+                          Tuning{"surf factor", &CBateau::SetSurfFactor, &CBateau::GetSurfFactor},
+                          Tuning{"shadow angle", &CBateau::SetShadowAngle, &CBateau::GetShadowAngle},
+                          Tuning{"shadow range", &CBateau::SetShadowRange, &CBateau::GetShadowRange}}) {
+    const float before = (boat->*t.get)();
+    (boat->*t.set)(nan);
+    EXPECT_EQ((boat->*t.get)(), before) << t.name;
+  }
+  EXPECT_FLOAT_EQ(boat->GetSpeedResponse(), 0.15223545f) << "the default inertia's";
+  boat->SetManoeuvreSpeedFactor(CBateau::kSpiHoist, nan);
+  boat->SetManoeuvreDuration(CBateau::kSpiHoist, nan);
+  EXPECT_EQ(boat->GetManoeuvreRecord(CBateau::kSpiHoist)->speedFactor, 0.8f);
+  EXPECT_EQ(boat->GetManoeuvreRecord(CBateau::kSpiHoist)->duration, 5.0f);
+}
 
 TEST_F(PhysicsTest, AZeroTurnRadiusSailsStraightOn) {
   CBateau* boat = BoatOnFrame(0.5f);

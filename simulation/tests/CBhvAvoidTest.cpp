@@ -175,19 +175,20 @@ TEST_F(CBhvAvoidTest, AHostPushedAwayTrailsItsPathByTheSolversStepAndTurnsNineTe
   EXPECT_NEAR(Yaw(host), 1.5707964f, 1e-4f);
 }
 
-TEST_F(CBhvAvoidTest, ABoatExactlyOnTheSteeredPointExertsNoForceWhileOneHalfAMetreOffPushesItAway) {
+TEST_F(CBhvAvoidTest, ABoatOnTheSteeredPointExertsNoForceAndOneAtItsRadiusPushesItAwayHardest) {
   struct Case {
     float boatX;
-    bool pushed;
+    float hostX;
   };
-  for (const Case& c : {Case{0.0f, false}, Case{0.5f, true}, Case{-0.5f, true}}) {
+  // A boat without a hull box: radius 10000 (100 m), gain 16, so 33600 x d / max(d, 10000)² cm at d
+  // cm; the host moves by the push cut to whole centimetres, then once more by the velocity.
+  for (const Case& c :
+       {Case{0.0f, 0.0f}, Case{0.5f, 0.0f}, Case{100.0f, -0.06f}, Case{-100.0f, 0.06f}, Case{200.0f, -0.02f}}) {
     CBateau* boat = BoatAt(CVect3(c.boatX, 0.0f, 0.0f));
     CRepere* host = Host(CVect3());
     host->ProcessBehaviours();
     host->ProcessBehaviours();
-    // A boat without a hull box: radius 10000, gain 16, so 33600 / d cm at d cm.
-    const float expected = c.pushed ? (c.boatX > 0 ? -13.44f : 13.44f) : 0.0f;
-    EXPECT_FLOAT_EQ(Where(host).x, expected) << c.boatX;
+    EXPECT_FLOAT_EQ(Where(host).x, c.hostX) << c.boatX;
     EXPECT_FLOAT_EQ(Where(host).z, 0.0f) << c.boatX;
     ASSERT_NE(boat, nullptr);
     CBateau::ClearBoats();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -322,6 +323,64 @@ TEST_F(SailAnimationTest, TheWindDeformerTurnsToTheSideTheSailIsSetOn) {
   main.animation->SetDeformerAngleX(5);
   EXPECT_EQ(main.animation->GetWindDeformer()->angles.x, 40.0f);
 }
+
+TEST_F(SailAnimationTest, TheSettersHoldTheAnglesWhereTheirAngleUnitsFitAndTheSailLuffsAndTurnsWithThem) {
+  SailRig main = Rig(player, CVoile::kMainsail, 5, 6);
+  main.animation->SetDeformerAngleX(std::numeric_limits<std::int32_t>::max());
+  main.animation->SetDeformerAngleY(std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(main.animation->GetDeformerAngleX(), CBhvVoile::kMaxDegrees);
+  EXPECT_EQ(main.animation->GetDeformerAngleY(), CBhvVoile::kMinDegrees);
+  Frame(main);
+  ASSERT_NE(main.animation->GetWindDeformer(), nullptr);
+  // Both sides, then a luff: the flipped side negates the lowest angle.
+  for (const float target : {0.1f, 0.0f}) {
+    main.sail->SetTargetAngle(target);
+    Frame(main);
+  }
+  EXPECT_EQ(main.animation->GetWindDeformer()->angles.y, -static_cast<float>(CBhvVoile::kMinDegrees) * 8.0f);
+  Luff(main, 0.5f);
+  for (int frame = 0; frame < 20; ++frame) Frame(main);
+  EXPECT_TRUE(main.animation->IsLuffing());
+}
+
+// The wind deformer's angles and the flap's phase step as a file gives them; 0 when read.
+struct DegreeCase {
+  std::int32_t angleX;
+  std::int32_t angleY;
+  std::int32_t phaseStep;
+  std::uint32_t result;
+};
+
+class SailDegreeFileTest : public ::testing::TestWithParam<DegreeCase> {};
+
+TEST_P(SailDegreeFileTest, AnglesAndPhaseStepsWhoseAngleUnitsLeaveThirtyTwoBitsAreRefused) {
+  const DegreeCase c = GetParam();
+  behaviour_test::ChunkBuilder b;
+  b.Named("v").Begin("SBSM", 1).Begin("SBHD", 1).U8(1).End().End();
+  b.Begin("BHVV", 1);
+  b.Begin("BVDA", 2).F32(0.0f).F32(0.5f).U32(static_cast<std::uint32_t>(c.angleX));
+  b.U32(static_cast<std::uint32_t>(c.angleY)).End();
+  b.Begin("BVFA", 1).U32(15).F32(2.0f).F32(0.5f).U32(static_cast<std::uint32_t>(c.phaseStep)).F32(1.8f).End();
+  b.End();
+  CBhvVoile read;
+  EXPECT_EQ(behaviour_test::ReadChunksInto(read, b.Bytes()), c.result);
+  if (c.result == 0) {
+    EXPECT_EQ(read.GetDeformerAngleX(), c.angleX);
+    EXPECT_EQ(read.GetDeformerAngleY(), c.angleY);
+  }
+}
+
+constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+INSTANTIATE_TEST_SUITE_P(
+    Degrees, SailDegreeFileTest,
+    ::testing::Values(DegreeCase{CBhvVoile::kMaxDegrees, CBhvVoile::kMinDegrees, CBhvVoile::kMaxDegrees, 0},
+                      DegreeCase{0, -60, CBhvVoile::kMinDegrees, 0},
+                      DegreeCase{CBhvVoile::kMaxDegrees + 1, -60, 90, framework::kErrChunkRead},
+                      DegreeCase{CBhvVoile::kMinDegrees - 1, -60, 90, framework::kErrChunkRead},
+                      DegreeCase{0, kLowest, 90, framework::kErrChunkRead},
+                      DegreeCase{0, -60, kHighest, framework::kErrChunkRead},
+                      DegreeCase{0, -60, kLowest, framework::kErrChunkRead}));
 
 TEST_F(SailAnimationTest, ARestoredStateShowsEveryRowAtRestWithTheSavedAngles) {
   SailRig spi = Rig(player, CVoile::kSpinnaker, 5, 6);

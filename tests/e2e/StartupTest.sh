@@ -2,12 +2,13 @@
 # End-to-end start-up of the game: the generated game folder with its HUD textures, music tracks,
 # intro movie and "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the
 # off-screen run that plays the intro movie, starts with its render device and ends on the window's
-# close request with its profiling log, and the single-instance lock held by another process and
-# freed by kill -9.
+# close request with its profiling log, a crafted intro movie whose MPEG audio turns from stereo to
+# mono, and the single-instance lock held by another process and freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 quarnel=$1
 basegen=$2
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 work=$(mktemp -d)
 holder=
@@ -39,9 +40,11 @@ run_game() {
 echo "- the generator writes the game folder"
 "$basegen" "$game" >/dev/null
 for folder in base/atom/ship base/atom/Animation base/atom/Bouee base/data/xfile base/data/corvane \
-    base/data/3ds base/data/sound base/data/texture base/composite Save Photos PRF Menu; do
+    base/data/3ds base/data/sound base/data/texture base/composite base/Save Photos PRF Menu; do
   [ -d "$game/$folder" ] || fail "missing folder $folder"
 done
+[ -z "$(ls -A "$game/base/Save")" ] || fail "base/Save is not empty"
+[ ! -e "$game/Save" ] || fail "a Save folder beside the base, which nothing reads"
 [ "$(head -c 4 "$game/base/main.cat")" = "CAT " ] || fail "base/main.cat is not a catalogue"
 for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.tga traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
@@ -73,6 +76,12 @@ run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=5
 [ -f "$game/PRF/PROFILING.LOG" ] || fail "no PRF/PROFILING.LOG"
 grep -q "ended after 5 frames" "$work/stderr" || fail "the game did not run exactly 5 frames"
 ! grep -q "could not be started" "$work/stderr" || fail "the game did not start (render device, HUD textures)"
+
+echo "- a crafted intro movie whose MPEG audio turns from stereo to mono: the game starts"
+cp "$source_dir/platform/fuzz/corpus/movie_decoder/mp2-stereo-then-mono.avi" "$game/Presentation.avi"
+run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=2
+[ "$status" -eq 0 ] || fail "quarnel ended with status $status after the crafted movie"
+grep -q "ended after 2 frames" "$work/stderr" || fail "the game did not run after the crafted movie"
 
 echo "- the instance lock held elsewhere: the start ends at once, without a window"
 bash -c 'exec 9>"$1"; flock 9; exec sleep 600' _ "$lockfile" &

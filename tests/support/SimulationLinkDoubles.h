@@ -3,6 +3,7 @@
 // what the test gives and noting what they are told. Shared by the simulation and race tests.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,13 +24,16 @@ class RaceDouble : public simulation::RaceLink {
 };
 
 // The race-message overlay: the text keys of the boats' messages, the race messages posted whole,
-// and the boats given flags; a text looked up reads as itself in brackets.
+// and the boats given flags; its language table holds the texts the test gives.
 class OverlayDouble : public simulation::FrontEndLink {
  public:
   void PostBoatMessage(const char* textKey) override { messages.emplace_back(textKey); }
   void PostContextMessage(const simulation::RaceMessage& message) override { raceMessages.push_back(message); }
   void AssignFlag(CBateau* boat) override { flagged.push_back(boat); }
-  std::string ResolveText(const std::string& text) override { return "[" + text + "]"; }
+  std::string ResolveText(const std::string& key) override {
+    const auto found = texts.find(key);
+    return found != texts.end() ? found->second : std::string();
+  }
   // The texts of the race messages posted, in order.
   std::vector<std::string> RaceTexts() const {
     std::vector<std::string> texts;
@@ -39,6 +43,7 @@ class OverlayDouble : public simulation::FrontEndLink {
   std::vector<std::string> messages;
   std::vector<simulation::RaceMessage> raceMessages;
   std::vector<CBateau*> flagged;
+  std::map<std::string, std::string> texts;
 };
 
 // Installs a link for the length of a scope.

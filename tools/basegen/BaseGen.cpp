@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     platform::Log("quarnel-basegen",
                   "usage: quarnel-basegen GAME_FOLDER\n"
-                  "  writes the game folder (base/ with main.cat and its data folders, the\n"
-                  "  writable Save/, Photos/, PRF/ and Menu/ folders, OpenCfg.txt, Music/ and\n"
+                  "  writes the game folder (base/ with main.cat, its data folders and an empty\n"
+                  "  Save/, the writable Photos/, PRF/ and Menu/ folders, OpenCfg.txt, Music/ and\n"
                   "  Presentation.avi); quarnel runs from it.");
     return 2;
   }

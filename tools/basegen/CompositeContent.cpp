@@ -75,11 +75,12 @@ constexpr CVect3 kFlybyDirection{0.0f, -0.16f, 1.0f};
 constexpr float kFlybyFov = 0.9f;
 constexpr char kSoundsFrame[] = "Sons";
 // The sea at the origin on the ring-grid model, its texture repeating every 100 m (the placement
-// spans the grid's 50 km), and a floating buoy near the start, an obstacle to the boats.
+// spans the grid's 50 km), and a floating buoy an obstacle to the boats: beyond the pin end of the
+// lines and behind them, off the legs of both courses.
 constexpr char kSeaFrame[] = "Mer";
 constexpr char kSeaModel[] = "mer";
 constexpr std::array<float, 4> kSeaTexturePlacement{0.0f, 0.0f, 500.0f, 500.0f};
-constexpr Placed kFloatingBuoy{"Bouee", kMarkModel, {40.0f, 0.0f, 120.0f}};
+constexpr Placed kFloatingBuoy{"Bouee", kMarkModel, {-330.0f, 0.0f, -60.0f}};
 
 // Under the rock (at its world position): the zone, its corners relative to the rock, and beside
 // it the sound the zone's behaviour plays when a boat enters.

@@ -33,8 +33,10 @@ constexpr CollisionBox kRockHull{"Coque rocher", {24.0f, 30.0f, 24.0f}, {-24.0f,
 constexpr CVect3 kBuoyMax{1.5f, 3.0f, 1.5f};
 constexpr CVect3 kBuoyMin{-1.5f, 0.0f, -1.5f};
 constexpr char kBuoyBoxSuffix[] = " boite";
-// A boat touching an obstacle harder than this (m/s) is wrecked.
-constexpr float kWreckSpeed = 10.0f;
+// Wreck speeds: a boat touching the rock faster than 10 knots is wrecked; no boat is that fast
+// against a buoy.
+constexpr float kRockWreckSpeed = 10.0f;
+constexpr float kBuoyWreckSpeed = 1000.0f;
 constexpr char kHornFrame[] = "Depart";
 constexpr char kAmbienceFrame[] = "Ambiance";
 // The fly-by circles the course's middle at this distance, rising and falling between 40 and 80 m.
@@ -66,19 +68,20 @@ bool AddKey(CRepere& pathFrame, std::uint32_t timeMs, const CVect3& position) {
 
 }  // namespace
 
-bool AddCollision(CRepere& frame, CObjQRN& object, const CVect3& at, const CollisionBox& box, std::int32_t kind) {
+bool AddCollision(CRepere& frame, CObjQRN& object, const CVect3& at, const CollisionBox& box, std::int32_t kind,
+                  float wreckSpeed) {
   CRepere* boxFrame = AddFrame(frame, box.name, at);
   if (boxFrame == nullptr) return false;
   Attach(new CPrimitiveBox(), box.name, boxFrame)->SetBox(box.max, box.min);
   CBhvCollision* collision = Give(object, new CBhvCollision());
   if (collision == nullptr) return false;
   collision->SetKind(kind);
-  collision->SetWreckSpeed(kWreckSpeed);
+  collision->SetWreckSpeed(wreckSpeed);
   return true;
 }
 
 bool AddRockCollision(CRepere& rock, CObjQRN& rockObject, const CVect3& at) {
-  return AddCollision(rock, rockObject, at, kRockHull, CBhvCollision::kObstacle);
+  return AddCollision(rock, rockObject, at, kRockHull, CBhvCollision::kObstacle, kRockWreckSpeed);
 }
 
 bool AddBuoy(CRepere& root, const char* frame, const char* model, const CVect3& at, std::int32_t kind) {
@@ -86,7 +89,7 @@ bool AddBuoy(CRepere& root, const char* frame, const char* model, const CVect3& 
   if (buoyFrame == nullptr) return false;
   auto* buoy = Attach(new CBouee(), model, buoyFrame);
   const std::string boxName = std::string(frame) + kBuoyBoxSuffix;
-  return AddCollision(*buoyFrame, *buoy, at, CollisionBox{boxName.c_str(), kBuoyMax, kBuoyMin}, kind);
+  return AddCollision(*buoyFrame, *buoy, at, CollisionBox{boxName.c_str(), kBuoyMax, kBuoyMin}, kind, kBuoyWreckSpeed);
 }
 
 bool AddStartSounds(CRepere& root) {

@@ -29,19 +29,21 @@ struct CollisionBox {
 
 // The object on `frame` (at the world position `at`) as collidable: the box on a new frame, which
 // must be the frame's first child (the collision cache takes the first box below it), and a
-// collision behaviour of that kind, wrecking boats that touch it faster than 10 m/s. Call it
-// before any other child is hung. False when a frame cannot be made or the object refuses the
-// behaviour.
+// collision behaviour of that kind and wreck speed. Call it before any other child is hung. False
+// when a frame cannot be made or the object refuses the behaviour.
 bool AddCollision(CRepere& frame, CObjQRN& object, const framework::CVect3& at, const CollisionBox& box,
-                  std::int32_t kind);
+                  std::int32_t kind, float wreckSpeed);
 
 // The rock (the object on `rock`, at the world position `at`) as a fixed obstacle: its hull box
-// "Coque rocher" and a collision behaviour of kind 0 (AddCollision).
+// "Coque rocher" and a collision behaviour of kind 0 (AddCollision) that wrecks a boat touching it
+// faster than 10 knots (the response compares the boat's own speed in knots with the obstacle's
+// wreck speed).
 bool AddRockCollision(CRepere& rock, CObjQRN& rockObject, const framework::CVect3& at);
 
 // Under root: the frame `frame` at the world position `at` with a floating buoy on the model
 // `model` (the buoy makes its floating behaviour itself), colliding as `kind` with a 3 m box
-// "<frame> boite" (AddCollision). False when a frame cannot be made.
+// "<frame> boite" (AddCollision). A buoy wrecks no boat: a boat touching one slides off it (and
+// touching a mark is the racing rules' business). False when a frame cannot be made.
 bool AddBuoy(CRepere& root, const char* frame, const char* model, const framework::CVect3& at, std::int32_t kind);
 
 // Under root: "Depart", a generic sound whose timer sends it the sound event when the race clock

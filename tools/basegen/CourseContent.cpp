@@ -44,8 +44,8 @@ bool FillCourse(CRepere& root, const CourseLayout& layout) {
                  }) &&
       AddElement(*courseFrame, "Bouee 1", layout.mark1, [](CEltParcours& e) { e.SetMark(true, 1, kRoundingSide); }) &&
       AddElement(*courseFrame, "Bouee 2", layout.mark2, [](CEltParcours& e) { e.SetMark(true, 2, kRoundingSide); });
-  return elements && AddBuoy(root, "Pin", kPinModel, layout.end0, CBhvCollision::kMark) &&
-         AddBuoy(root, "Comite", kCommitteeModel, layout.end1, CBhvCollision::kMark) &&
+  return elements && AddBuoy(root, "Comite", kCommitteeModel, layout.end0, CBhvCollision::kMark) &&
+         AddBuoy(root, "Pin", kPinModel, layout.end1, CBhvCollision::kMark) &&
          AddBuoy(root, "Marque 1", kMarkModel, layout.mark1, CBhvCollision::kMark) &&
          AddBuoy(root, "Marque 2", kMarkModel, layout.mark2, CBhvCollision::kMark);
 }

@@ -36,8 +36,10 @@ constexpr std::array<std::string_view, 16> kBaseFolders{
     "data/3ds",   "data/sound",   "data/texture", "composite",
 };
 
-// Folders the game writes into, beside the base: saves, screenshots, the profiling log, menus.
-constexpr std::array<std::string_view, 4> kWritableFolders{"Save", "Photos", "PRF", "Menu"};
+// Folders the game writes into, beside the base: screenshots, the profiling log, menus.
+constexpr std::array<std::string_view, 3> kWritableFolders{"Photos", "PRF", "Menu"};
+// The championship saves and the hall of fame, written at run time into the default base.
+constexpr std::string_view kSaveFolder = "Save";
 
 // The display configuration the game starts with, so that it opens without asking: windowed
 // 800 x 600 at 16 bits per pixel.
@@ -72,7 +74,7 @@ bool WriteEmptyCatalog(const stdfs::path& base, std::string* error) {
 
 bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   const stdfs::path base = game / "base";
-  if (!MakeBaseFolders(base, error)) return false;
+  if (!MakeBaseFolders(base, error) || !MakeFolder(base / kSaveFolder, error)) return false;
   for (std::string_view folder : kWritableFolders) {
     if (!MakeFolder(game / folder, error)) return false;
   }

@@ -31,6 +31,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::array<std::string_view, 13> kSoundNames{
     "Collision", "Victory",   "PreparerSpi", "HisserSpi",   "AffalerSpi", "rangerSpi", "choquer",
     "border",    "GonfleSpi", "faseyage",    "faseyageLow", "clapot",     "Alert"};
+constexpr std::array<std::string_view, 2> kMenuSoundNames{"CLIC", "Start"};
 
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
 std::vector<std::uint8_t> EncodeWave(const std::vector<std::int16_t>& samples) {
@@ -148,14 +149,35 @@ std::vector<std::int16_t> Beeps() {
   });
 }
 
+// A button's click: 20 ms of a bright tick, a 2.4 kHz ring over a noise snap, dying at once.
+std::vector<std::int16_t> Click() {
+  platform::RandomStream random(47);
+  return Render(0.02, [&](double t) {
+    const double noise = random.Next() / double(platform::kRandomMax) * 2.0 - 1.0;
+    return std::exp(-t * 250.0) * (0.7 * std::sin(kTwoPi * 2400.0 * t) + 0.3 * noise * std::exp(-t * 900.0));
+  });
+}
+
+// The start horn: a brassy blast on 233 Hz (its first eight harmonics falling off as 1/n), with
+// a quick swell and a short fade.
+std::vector<std::int16_t> Horn() {
+  constexpr double kSeconds = 0.9;
+  return Render(kSeconds, [](double t) {
+    double v = 0.0;
+    for (int n = 1; n <= 8; ++n) v += std::sin(kTwoPi * 233.0 * n * t) / n;
+    const double envelope = std::min({1.0, t * 25.0, (kSeconds - t) * 10.0});
+    return 0.4 * envelope * v;
+  });
+}
+
 // The synthesis of each sound by name.
 struct Synthesis {
   std::string_view name;
   std::function<std::vector<std::int16_t>()> make;
 };
 
-const std::array<Synthesis, kSoundNames.size()>& Syntheses() {
-  static const std::array<Synthesis, kSoundNames.size()> table{{
+const std::array<Synthesis, kSoundNames.size() + kMenuSoundNames.size()>& Syntheses() {
+  static const std::array<Synthesis, kSoundNames.size() + kMenuSoundNames.size()> table{{
       {"Collision", Thud},
       {"Victory", Fanfare},
       {"PreparerSpi", [] { return Ratchet(0.6, 11.0, 900.0, 11); }},
@@ -170,6 +192,8 @@ const std::array<Synthesis, kSoundNames.size()>& Syntheses() {
       // A stern dipping into the water: a short swell of rough noise.
       {"clapot", [] { return RopeRun(0.35, 60.0, 0.45, 43); }},
       {"Alert", Beeps},
+      {"CLIC", Click},
+      {"Start", Horn},
   }};
   return table;
 }
@@ -201,12 +225,16 @@ bool SaveSoundObject(std::string_view name, std::string* error) {
 
 std::span<const std::string_view> SoundNames() { return kSoundNames; }
 
+std::span<const std::string_view> MenuSoundNames() { return kMenuSoundNames; }
+
 bool WriteSoundContent(const stdfs::path& game, std::string* error) {
-  for (const std::string_view name : kSoundNames) {
-    const stdfs::path file = game / "base" / "data" / "sound" / (std::string(name) + ".wav");
-    if (!platform::fs::WriteFileAtomic(file, EncodeWave(Synthesize(name)))) {
-      *error = "cannot write " + file.string();
-      return false;
+  for (const std::span<const std::string_view> names : {SoundNames(), MenuSoundNames()}) {
+    for (const std::string_view name : names) {
+      const stdfs::path file = game / "base" / "data" / "sound" / (std::string(name) + ".wav");
+      if (!platform::fs::WriteFileAtomic(file, EncodeWave(Synthesize(name)))) {
+        *error = "cannot write " + file.string();
+        return false;
+      }
     }
   }
   return WithGameArchive(game, error, [error] {

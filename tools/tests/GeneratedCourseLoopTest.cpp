@@ -1,15 +1,20 @@
-// The generated courses as the game reads them from the site's base: "fleet" and "matchrace" each
-// hold one valid course with its two lines, marks 1 and 2 (no laps of their own) and the marks'
-// floating buoys on their models, colliding as marks; the fleet line is at least eight lengths of
-// the largest class. Then ten generated "acup" boats (eight computer-steered ones read from
-// "acupIA", two plain ones from "acup") are placed on the fleet course's start and sail a minute in
-// the site's weather, the eight steered by a pilot double towards mark 1 through their AI
-// behaviour: every value stays finite and the steered boats close on the mark.
+// The generated courses as the game reads them from the site's base, with the engine Init'ed so
+// that its collision manager runs: "fleet" and "matchrace" each hold one valid course with its two
+// lines, marks 1 and 2 (no laps of their own) and the marks' floating buoys on their models,
+// colliding as marks without wrecking anyone; the fleet line is at least eight lengths of the
+// largest class; the finish is crossed from the last mark's side and both marks are rounded the
+// same way. Every boat the course places, eight on the fleet course and two on the match-race
+// course, starts behind its start line. Then ten generated "acup" boats (eight computer-steered
+// ones read from "acupIA", two plain ones from "acup") are placed on the fleet course's start and
+// sail a minute in the site's weather through the collision pass, the eight steered by a pilot
+// double towards mark 1 through their AI behaviour: every value stays finite, nobody is wrecked and
+// the steered boats close on the mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +34,8 @@
 #include "simulation/behaviours/IAexception.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CBhvCollision.h"
+#include "simulation/collision/CCollisionDataCache.h"
+#include "simulation/collision/CCollisionManager.h"
 #include "simulation/course/CEltParcours.h"
 #include "simulation/course/CParcours.h"
 #include "simulation/sea/CBhvAssiette.h"
@@ -65,6 +72,46 @@ CVect3 Position(CObjQRN* object) {
   CVect3 p;
   object->GetFrame()->GetPosition(&p, framework::kWorldFrame);
   return p;
+}
+
+// Which side of the line from e0 to e1 the point lies on, as the racing rules tell it: the sign of
+// ((e1 - e0) x (p - e0)).y, negative on the start line's pre-start side and the finish line's
+// approach side.
+float SideOf(const CEltParcours& e0, const CEltParcours& e1, const CVect3& p) {
+  return framework::CrossProduct(e1.GetPosition() - e0.GetPosition(), p - e0.GetPosition()).y;
+}
+
+// Whether the point lies behind the course's start line: on its pre-start side, the other side
+// from mark 1.
+bool BehindTheLine(const CParcours& course, const CVect3& p) {
+  const CEltParcours& s0 = *course.GetStartEnd(0);
+  const CEltParcours& s1 = *course.GetStartEnd(1);
+  return SideOf(s0, s1, p) < 0.0f && SideOf(s0, s1, course.GetMark(1)->GetPosition()) > 0.0f;
+}
+
+// The rounding count of a boat sailing through the points past the mark, as the racing rules
+// count it: with the mark's rounding side 1, sector 0 after sector 1 counts +1 and 1 after 0
+// counts -1 (the other way round for side 0).
+int RoundingCount(const CParcours& course, int mark, std::initializer_list<CVect3> path) {
+  const int sign = course.GetMark(mark)->GetRoundingSide() == 1 ? 1 : -1;
+  int count = 0;
+  int previous = -1;
+  for (const CVect3& offset : path) {
+    const CVect3 p = course.GetMark(mark)->GetPosition() + offset;
+    int sector = -1;
+    EXPECT_TRUE(course.GetMarkSector(mark, &p, &sector, mark == 1));
+    if (previous == 1 && sector == 0) count += sign;
+    if (previous == 0 && sector == 1) count -= sign;
+    previous = sector;
+  }
+  return count;
+}
+
+// The boat's bow and stern: its position plus and minus half its class's length along its heading.
+std::pair<CVect3, CVect3> Ends(CBateau* boat) {
+  const float half = 0.5f * basegen::FindBoatClass(boat->GetName())->length;
+  const CVect3 forward(std::sin(boat->GetHeading()), 0.0f, std::cos(boat->GetHeading()));
+  return {Position(boat) + forward * half, Position(boat) - forward * half};
 }
 
 // A pilot that steers its boat towards mark 1 of the current course, no closer to the wind than
@@ -118,8 +165,14 @@ class GeneratedCourseLoopTest : public ::testing::Test {
     stdfs::current_path(s_root->Path() / "Game");
     CreateMessageGroups();
     m_engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
-    m_archive = NodRef<CQRNArchiveMgr>::Adopt(new CQRNArchiveMgr());
-    m_archive->OpenDefaultBase();
+    // Init opens the default base through the engine's archive manager and makes the collision
+    // manager, which the engine's Start (it needs a window) would start.
+    m_engine->Init();
+    m_archive = TheArchiveMgr();
+    ASSERT_NE(m_archive, nullptr);
+    collisions = m_engine->GetCollisionManager();
+    ASSERT_NE(collisions, nullptr);
+    collisions->SetStarted(true);
     framework::GameClock& clock = framework::TheGameClock();
     clock.FrameTime = kFrameMs;
     clock.RaceStartTime = clock.GameTime = 0;
@@ -131,7 +184,6 @@ class GeneratedCourseLoopTest : public ::testing::Test {
     m_scene.Reset();
     m_graphics.clear();
     m_world->RemoveAllChildFrames();
-    m_archive.Reset();
     m_engine.Reset();
     generated_boats::ClearGameState();
     stdfs::current_path(m_start);
@@ -159,14 +211,28 @@ class GeneratedCourseLoopTest : public ::testing::Test {
     }
     return nullptr;
   }
+  // The race session's placement of each boat, in order: the course's place and heading, the helm
+  // centred.
+  static void PlaceOnStart(CParcours& course, const std::vector<CBateau*>& boats) {
+    for (CBateau* boat : boats) {
+      CVect3 position;
+      CVect3 angles;
+      course.GetStartPlacement(&position, &angles);
+      CRepere* frame = CRepere::FromLink(boat->GetFrame());
+      frame->SetPosition(position, framework::kWorldFrame, true);
+      frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
+      boat->SetRudder(0, false);
+    }
+  }
 
   NodRef<CGMRepere> m_world = NodRef<CGMRepere>::Adopt(new CGMRepere());
+  CCollisionManager* collisions = nullptr;
 
  private:
   static inline test_support::TempFolder* s_root = nullptr;
   stdfs::path m_start;
   NodRef<CQRNEngine> m_engine;
-  NodRef<CQRNArchiveMgr> m_archive;
+  CQRNArchiveMgr* m_archive = nullptr;
   NodRef<CScene> m_scene;
   std::vector<NodRef<CNod>> m_graphics;
   PilotMaker m_maker;
@@ -188,6 +254,16 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
     EXPECT_EQ(course->GetFinishEnd(1), course->GetStartEnd(1));
     EXPECT_FLOAT_EQ(course->GetMark(1)->GetPosition().z, layout.mark1.z);
     EXPECT_EQ(course->GetNextMark(1), course->GetMark(2));
+    // The finish is crossed upwind from the last mark: mark 2 lies on the approach side, mark 1
+    // beyond the line.
+    const CEltParcours& f0 = *course->GetFinishEnd(0);
+    const CEltParcours& f1 = *course->GetFinishEnd(1);
+    EXPECT_LT(SideOf(f0, f1, course->GetMark(2)->GetPosition()), 0.0f);
+    EXPECT_GT(SideOf(f0, f1, course->GetMark(1)->GetPosition()), 0.0f);
+    // Both marks are rounded the same way: mark 1 up its +x side and over its top, mark 2 down its
+    // -x side and under it, onto the next leg.
+    EXPECT_EQ(RoundingCount(*course, 1, {{30, 0, -100}, {30, 0, 20}, {-30, 0, 20}, {-30, 0, -100}}), 1);
+    EXPECT_EQ(RoundingCount(*course, 2, {{-30, 0, 100}, {-30, 0, -20}, {30, 0, -20}, {30, 0, 100}}), 1);
     const std::pair<const char*, const char*> buoys[] = {{"Pin", basegen::kPinModel},
                                                          {"Comite", basegen::kCommitteeModel},
                                                          {"Marque 1", basegen::kMarkModel},
@@ -203,6 +279,7 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
       auto* collision = static_cast<CBhvCollision*>(buoy->FindBehaviour(CBhvCollision::ClassRecord()->classId));
       ASSERT_NE(collision, nullptr) << name;
       EXPECT_EQ(collision->GetKind(), CBhvCollision::kMark) << name;
+      EXPECT_GT(collision->GetWreckSpeed(), 100.0f) << name << ": touching a buoy wrecks no boat";
       CRepere* boxFrame = frame->GetFirstChildFrame();
       ASSERT_NE(boxFrame, nullptr) << name;
       CObjQRN* box = boxFrame->GetAttachedObject();
@@ -211,15 +288,51 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
   }
   float longest = 0.0f;
   for (const basegen::BoatClass& c : basegen::BoatClasses()) longest = std::max(longest, c.length);
-  EXPECT_GE(basegen::kFleetCourse.end1.x - basegen::kFleetCourse.end0.x, 8.0f * longest);
+  const CVect3 line = basegen::kFleetCourse.end1 - basegen::kFleetCourse.end0;
+  EXPECT_GE(std::sqrt(line.LengthSquared()), 8.0f * longest);
 }
+
+struct StartCase {
+  const char* composite;
+  int boats;
+};
+
+class GeneratedStartTest : public GeneratedCourseLoopTest, public ::testing::WithParamInterface<StartCase> {};
+
+// Eight boats spread in rows behind the fleet line; two start at the ends of the match-race line,
+// half a length outside it, across the wind.
+TEST_P(GeneratedStartTest, EveryBoatTheCoursePlacesStartsBehindItsStartLine) {
+  const StartCase c = GetParam();
+  platform::SeedRandom(3);
+  Read(basegen::kSiteBase, c.composite);
+  CParcours* course = CParcours::GetCurrent();
+  ASSERT_TRUE(course != nullptr && course->IsValid());
+  std::vector<CBateau*> boats;
+  for (int i = 0; i < c.boats; ++i) {
+    boats.push_back(ReadBoat("acup"));
+    ASSERT_NE(boats.back(), nullptr) << i;
+  }
+  ASSERT_EQ(CBateau::GetBoatCount(), c.boats);
+  PlaceOnStart(*course, boats);
+  for (std::size_t i = 0; i < boats.size(); ++i) {
+    const auto [bow, stern] = Ends(boats[i]);
+    EXPECT_TRUE(BehindTheLine(*course, bow) && BehindTheLine(*course, stern))
+        << "boat " << i << " at " << Position(boats[i]).x << ", " << Position(boats[i]).z;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, GeneratedStartTest,
+                         ::testing::Values(StartCase{basegen::kFleetComposite, 8},
+                                           StartCase{basegen::kMatchRaceComposite, 2}),
+                         [](const auto& info) { return std::string(info.param.composite); });
 
 TEST_F(GeneratedCourseLoopTest, TenBoatsPlacedOnTheFleetStartSailAMinuteWithEightSteeredTowardsMarkOne) {
   CMeteoView* wind = basegen::AddSiteWeather(*m_world, kDriftBoxId);
   simulation::SetDriftSeed(1);
   // The same placements every run.
   platform::SeedRandom(1);
-  Read(basegen::kSiteBase, basegen::kFleetComposite);
+  CRepere* top = Read(basegen::kSiteBase, basegen::kFleetComposite);
+  ASSERT_NE(top, nullptr);
   CParcours* course = CParcours::GetCurrent();
   ASSERT_TRUE(course != nullptr && course->IsValid());
   std::vector<CBateau*> boats;
@@ -233,17 +346,23 @@ TEST_F(GeneratedCourseLoopTest, TenBoatsPlacedOnTheFleetStartSailAMinuteWithEigh
     if (ai != nullptr) pilots.push_back(ai);
   }
   ASSERT_EQ(CBateau::GetBoatCount(), 10);
-  // The race session's placement: the course's place and heading, the helm centred.
+  PlaceOnStart(*course, boats);
+  // The boats sail and collide; the buoys collide.
   for (CBateau* boat : boats) {
-    CVect3 position;
-    CVect3 angles;
-    course->GetStartPlacement(&position, &angles);
-    CRepere* frame = CRepere::FromLink(boat->GetFrame());
-    frame->SetPosition(position, framework::kWorldFrame, true);
-    frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
-    boat->SetRudder(0, false);
     boat->ActivateBehaviour(boat->GetFirstBehaviour());
+    boat->ActivateBehaviour(boat->FindBehaviour(CBhvCollision::ClassRecord()->classId));
+    ASSERT_NE(collisions->FindDataCache(boat), nullptr);
     boat->SetSpeed(3.0f);
+    EXPECT_TRUE(BehindTheLine(*course, Position(boat)));
+  }
+  std::vector<CObjQRN*> buoys;
+  for (const char* name : {"Pin", "Comite", "Marque 1", "Marque 2"}) {
+    CRepere* frame = Child(*top, name);
+    CObjQRN* buoy = frame != nullptr ? frame->GetAttachedObject() : nullptr;
+    ASSERT_NE(buoy, nullptr) << name;
+    buoy->ActivateAllBehaviours();
+    ASSERT_NE(collisions->FindDataCache(buoy), nullptr) << name;
+    buoys.push_back(buoy);
   }
   for (std::size_t i = 0; i < boats.size(); ++i) {
     for (std::size_t j = i + 1; j < boats.size(); ++j) {
@@ -263,7 +382,10 @@ TEST_F(GeneratedCourseLoopTest, TenBoatsPlacedOnTheFleetStartSailAMinuteWithEigh
     framework::TheGameClock().GameTime += kFrameMs;
     wind->ProcessBehaviours();
     for (CBateau* boat : boats) boat->ProcessBehaviours();
+    for (CObjQRN* buoy : buoys) buoy->ProcessBehaviours();
+    ASSERT_TRUE(collisions->Update());
     for (CBateau* boat : boats) {
+      ASSERT_FALSE(boat->IsCapsized()) << step;
       ASSERT_TRUE(std::isfinite(boat->GetSpeed()) && std::isfinite(boat->GetHeading()) &&
                   std::isfinite(boat->GetHeel()))
           << step;

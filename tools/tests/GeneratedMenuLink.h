@@ -19,7 +19,7 @@
 namespace generated_menu {
 
 // The parts of the front end's engine link the tests of generated content leave idle: no progress,
-// session, championship, sound or race report; message boxes recorded in `boxes`.
+// session, championship, overlay, sound, race report, close or setting; message boxes recorded in `boxes`.
 class IdleEngineLink : public frontend::EngineLink {
  public:
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
@@ -30,9 +30,16 @@ class IdleEngineLink : public frontend::EngineLink {
   void ResetProgress() override {}
   CPartie* GetSession() override { return nullptr; }
   bool TakeEscapeConsumed() override { return false; }
-  void SetChampionshipGameType(int) override {}
+  CChampionnat* GetChampionship() override { return nullptr; }
+  CContextInfo* GetContextInfo() override { return nullptr; }
   void PlaySound(std::string_view) override {}
   void ReportRaceFinished() override {}
+  void RequestClose() override {}
+  void SetAspectRatio(int, int) override {}
+  void SetHelmInput(int) override {}
+  void SetMouseInvert(bool) override {}
+  void SetMouseSensitivity(float) override {}
+  void SetMusicVolume(float) override {}
 
   std::vector<std::string> boxes;
 };

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
 #include "engine3d/overlay2d/CVertex2D.h"
-#include "engine3d/textures/CTexRAM.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/FrontendLinks.h"
 #include "frontend/MenuTreeLink.h"
@@ -22,7 +20,6 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tools/tests/GeneratedGameFolder.h"
-#include "tools/tests/GeneratedMenuLink.h"
 
 namespace {
 
@@ -32,24 +29,6 @@ constexpr std::size_t kTgaHeader = 18;
 // Pixels this near the screen's edges see the background texture's border filtered in.
 constexpr int kEdgeBand = 40;
 constexpr int kPointerSide = 24;
-
-// The engine's archive manager and device as the front end's engine.
-class EngineMenuLink : public generated_menu::IdleEngineLink {
- public:
-  explicit EngineMenuLink(CQRNEngine& engine) : m_engine(engine) { frontend::InstallEngineLink(this); }
-  ~EngineMenuLink() override { frontend::InstallEngineLink(nullptr); }
-
-  CTexRAM* AcquireTexture(std::string_view name) override {
-    return CTexRAM::FromNode(TheArchiveMgr()->LoadTexture(name, true));
-  }
-  std::string GetBaseFolder() const override { return TheArchiveMgr()->GetBaseFolder(); }
-  std::string GetDefaultBaseFolder() const override { return TheArchiveMgr()->GetDefaultBaseFolder(); }
-  int GetScreenWidth() const override { return m_engine.GetRenderDevice()->GetWidth(); }
-  int GetScreenHeight() const override { return m_engine.GetRenderDevice()->GetHeight(); }
-
- private:
-  CQRNEngine& m_engine;
-};
 
 // One page: the title font as the menu look sets it, then a full-screen page with the veil.
 class TestPageTree : public MenuTreeLink {
@@ -73,6 +52,7 @@ class TestPageTree : public MenuTreeLink {
   bool LoadProfile(CMenuManager&) override { return true; }
   bool SaveProfile(CMenuManager&) override { return true; }
   void ResetProfileValues(CMenuManager&) override {}
+  bool RunMenuCommand(int, CMenuMain&) override { return true; }
 };
 
 // A screen rectangle in pixels, right and bottom outside.
@@ -122,11 +102,14 @@ class GeneratedMenuScreenshotTest : public GeneratedGameFolder {
 TEST_F(GeneratedMenuScreenshotTest, TheTitleAndThePointerShowOverThePageBackground) {
   CRenderVirtual& device = *engine->GetRenderDevice();
   ASSERT_EQ(device.GetWidth(), kWidth);
-  EngineMenuLink link(*engine);
+  // The engine's own link gives the front end its textures and screen; its boxes are kept here.
+  std::vector<std::string> boxes;
+  engine->GetFrontendLink().SetMessageBox(
+      [&boxes](const std::string& caption, const std::string& text) { boxes.push_back(caption + ": " + text); });
   TestPageTree tree;
   NodRef<CMenuManager> manager = NodRef<CMenuManager>::Adopt(new CMenuManager());
   manager->SetMenuTree(&tree);
-  ASSERT_TRUE(manager->Build()) << (link.boxes.empty() ? "" : link.boxes[0]);
+  ASSERT_TRUE(manager->Build()) << (boxes.empty() ? "" : boxes[0]);
   ASSERT_TRUE(device.UploadAllTextures());
   // The pointer where the mouse would have moved it: the middle of the screen.
   manager->SetSpriteOffset(0.5f, 0.5f, 0);
@@ -183,7 +166,7 @@ TEST_F(GeneratedMenuScreenshotTest, TheTitleAndThePointerShowOverThePageBackgrou
   EXPECT_GT(differing[0], 100) << "the title's glyphs";
   EXPECT_GT(differing[1], 50) << "the pointer";
   EXPECT_EQ(strays, 0) << "the page background elsewhere";
-  EXPECT_TRUE(link.boxes.empty());
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

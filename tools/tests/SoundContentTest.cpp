@@ -1,6 +1,6 @@
-// The generator's sounds: every WAVE file parses with the game's reader as short 16-bit mono PCM,
-// the same on every run; every sound object loads back by its indexed title naming its file; a
-// game folder that cannot be written is reported.
+// The generator's sounds: every WAVE file, the menus' click and horn too, parses with the game's
+// reader as short 16-bit mono PCM, the same on every run; every sound object loads back by its
+// indexed title naming its file; a game folder that cannot be written is reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,8 +46,10 @@ class SoundContentTest : public ::testing::Test {
 TEST_F(SoundContentTest, WavesParseAsShortMonoPcmAndAreTheSameOnEveryRun) {
   const stdfs::path game = WriteGame("first");
   const stdfs::path again = WriteGame("second");
+  std::vector<std::string_view> names(basegen::SoundNames().begin(), basegen::SoundNames().end());
+  names.insert(names.end(), basegen::MenuSoundNames().begin(), basegen::MenuSoundNames().end());
   std::set<std::vector<std::uint8_t>> distinct;
-  for (const std::string_view name : basegen::SoundNames()) {
+  for (const std::string_view name : names) {
     SCOPED_TRACE(std::string(name));
     const auto bytes = Wave(game, name);
     const auto image = sound::detail::ParseWaveImage(bytes);
@@ -63,7 +65,10 @@ TEST_F(SoundContentTest, WavesParseAsShortMonoPcmAndAreTheSameOnEveryRun) {
     EXPECT_EQ(bytes, Wave(again, name));
     distinct.insert(image->data);
   }
-  EXPECT_EQ(distinct.size(), basegen::SoundNames().size());
+  EXPECT_EQ(distinct.size(), names.size());
+  const auto click = sound::detail::ParseWaveImage(Wave(game, "CLIC"));
+  ASSERT_TRUE(click.has_value());
+  EXPECT_EQ(click->data.size(), 22050u / 50u * 2u) << "a 20 ms click";
 }
 
 TEST_F(SoundContentTest, SoundObjectsLoadBackByTitleNamingTheirFiles) {

@@ -1,7 +1,7 @@
 // RootReader: fuzz helpers of the sailing world's chunk readers: a persistent class whose chunk
 // read runs its object-file read instead, so a fuzz target reaches the root chunk through
 // ReadChunkFrom on its own bytes; the reader of a class either way; and the body every chunk
-// target shares.
+// target shares, with what a target does next with an object that read.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "framework/io/CMemChunkStream.h"
 #include "framework/io/StreamResultCodes.h"
+#include "framework/nod/NodRef.h"
 #include "framework/objects/CObjGDB.h"
 
 // Behaves as Base, except that the outermost ReadChunk reads the whole object file (ReadFile);
@@ -40,13 +41,21 @@ std::unique_ptr<CObjGDB> ChunkReader(bool root) {
 
 // Reads the bytes after the first one with the reader makeReader makes from that first byte. A
 // result other than 0 or a read error aborts; so does (under the sanitizers) a crash, an overrun
-// or a leak.
-template <class MakeReader>
-int ReadFuzzedChunks(const std::uint8_t* data, std::size_t size, MakeReader makeReader) {
+// or a leak. When the read gave 0, afterRead(reader, first byte) goes on with the object, which its
+// reference count holds (whatever takes a reference to it keeps it alive).
+template <class MakeReader, class AfterRead>
+int ReadFuzzedChunks(const std::uint8_t* data, std::size_t size, MakeReader makeReader, AfterRead afterRead) {
   if (size == 0) return 0;
   framework::CMemChunkStream stream;
   if (stream.OpenRead(std::vector<std::uint8_t>(data + 1, data + size)) != 0) return 0;
-  const std::uint32_t result = makeReader(data[0])->ReadChunkFrom(&stream);
+  const NodRef<CObjGDB> reader = NodRef<CObjGDB>::Adopt(makeReader(data[0]).release());
+  const std::uint32_t result = reader->ReadChunkFrom(&stream);
   if (result != 0 && result != framework::kErrChunkRead && result != framework::kErrWrongTag) std::abort();
+  if (result == 0) afterRead(*reader, data[0]);
   return 0;
+}
+
+template <class MakeReader>
+int ReadFuzzedChunks(const std::uint8_t* data, std::size_t size, MakeReader makeReader) {
+  return ReadFuzzedChunks(data, size, makeReader, [](CObjGDB&, std::uint8_t) {});
 }

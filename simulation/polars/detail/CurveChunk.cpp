@@ -1,6 +1,8 @@
 // CurveChunk: reading and writing the curve chunk.
 #include "simulation/polars/detail/CurveChunk.h"
 
+#include <cmath>
+
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "simulation/detail/DataSection.h"
@@ -21,7 +23,7 @@ std::uint32_t ReadCurveChunk(framework::CChunkStream& stream, float* keyValue,
   return ReadDataSection(stream, kCurveTag, kCurveDataTag, [&](framework::ChunkHeader&) -> std::uint32_t {
     float key = 0.0f;
     std::uint16_t count = 0;
-    if (!stream.ReadF32(key) || !stream.ReadU16(count)) {
+    if (!stream.ReadF32(key) || !std::isfinite(key) || !stream.ReadU16(count)) {
       return framework::kErrChunkRead;
     }
     std::vector<NodRef<CPointValue>> read;
