@@ -3,9 +3,12 @@
 #include "frontend/CContextInfo.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "engine3d/render/CRenderVirtual.h"
 #include "frontend/CConsole.h"
+#include "frontend/CMenuItemArray.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/CRadar.h"
 #include "frontend/FrontendLinks.h"
@@ -16,6 +19,8 @@
 #include "input/CInputKeyboard.h"
 #include "input/CInputManager.h"
 #include "platform/input/KeyCodes.h"
+#include "race/CPartie.h"
+#include "race/results/CClassementSite.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
@@ -334,13 +339,24 @@ void CContextInfo::ClearFlags() {
 }
 
 void CContextInfo::ShowRanking() {
-  // SEAM(race): CPartie::BuildResults (the session's results table)
+  CPartie* session = frontend::Session();
+  if (session != nullptr) session->BuildResults();
   if (CConsole* console = CConsole::Get()) console->SetShown(false);
   if (CRadar* radar = CRadar::Get()) radar->SetMode(0);
   CMenuManager* menus = CMenuManager::Get();
   if (menus == nullptr) return;
-  // SEAM(frontend): the end-of-race table's SetColumns and AddRow: 4 columns, the header "PLACE",
-  // "SKIPPER", "TEMPS", "POINTS", then one row per result line (place, boat name, time, points).
+  if (auto* table = dynamic_cast<CMenuItemArray*>(GetResultsItem())) {
+    table->SetColumns(4);
+    const std::array<std::string, 4> header{"PLACE", "SKIPPER", "TEMPS", "POINTS"};
+    table->AddRow(true, header);
+    const int lines = session != nullptr ? session->GetResults().GetCount() : 0;
+    for (int i = 0; i < lines; ++i) {
+      const CClassementBateau& line = session->GetResults().GetLine(i);
+      const std::array<std::string, 4> row{line.GetPlace() > 0 ? std::to_string(line.GetPlace()) : std::string(),
+                                           line.GetName(), line.GetText(), std::to_string(line.GetPoints())};
+      table->AddRow(false, row);
+    }
+  }
   menus->ShowEndGameMenu();
 }
 

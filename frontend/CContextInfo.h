@@ -127,8 +127,10 @@ class CContextInfo : public CGestionVue, public simulation::FrontEndLink {
   void ShowFlags();
   void ClearFlags();
 
-  // The session's results in the end-of-race table, the console hidden, the radar off, and the
-  // end-of-race page opened.
+  // The session's results built and written into the menus' results table (four columns: the
+  // header "PLACE", "SKIPPER", "TEMPS", "POINTS" looked up, then per line its place, empty when not
+  // above 0, name, time text and points), the console hidden, the radar off, and the end-of-race
+  // page opened.
   void ShowRanking();
 
   // The categories shown (the boat level's setting: 3 every message, 2 no guidance) and the

@@ -7,15 +7,17 @@
 
 #include "frontend/CConsole.h"
 #include "frontend/CContextInfo.h"
+#include "frontend/CMenuItemArray.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/CRadar.h"
 #include "frontend/MenuTreeLink.h"
 #include "frontend/tests/HudFixture.h"
+#include "race/results/CClassementSite.h"
 #include "race/rules/CISAFPenalty.h"
 
 namespace {
 
-// A tree of two pages: the home page and the end-of-race page.
+// A tree of two pages: the home page and the end-of-race page with its results table.
 class EndGameTree : public MenuTreeLink {
  public:
   std::string ReadProfileName() override { return "Skipper"; }
@@ -26,6 +28,8 @@ class EndGameTree : public MenuTreeLink {
       page->Layout(0.0f, 0.0f, 1.0f, 1.0f, "maps_menus256", "TITLE");
       manager.AddMenu(page);
     }
+    CMenuMain* end = manager.FindMenu("MenuEndGame");
+    end->AddItem(new CMenuItemArray(end, "CLASSEMENT", ""));
     return true;
   }
   bool LoadProfile(CMenuManager&) override { return true; }
@@ -51,7 +55,8 @@ class ContextInfoRaceTest : public frontend_test::HudFixture {
   void MakeMenus() {
     engine.WriteLanguageFile("ANGLAIS.txt",
                              "TITLE(\"Sails\")\r\n_ER_(\"#: #ST\")\r\nEXCLUSION_!(\"OUT!\")\r\n"
-                             "PENALTY_720_NOT_RESOLVED(\"TWO TURNS NOT DONE\")\r\n");
+                             "PENALTY_720_NOT_RESOLVED(\"TWO TURNS NOT DONE\")\r\nPLACE(\"Place\")\r\n"
+                             "SKIPPER(\"Skipper\")\r\nTEMPS(\"Time\")\r\nPOINTS(\"Points\")\r\n");
     engine.AddTexture("maps_menus256", 64, 64, [](std::uint32_t, std::uint32_t) { return 255; });
     engine.WriteSideFile("maps_menus256", ".cuv", "pointeur_souris 0 0 15 23\r\n");
     menus = NodRef<CMenuManager>::Adopt(new CMenuManager());
@@ -109,6 +114,19 @@ TEST_F(ContextInfoRaceTest, OffLineTheRankingWaitsForThePlayersFinish) {
   EXPECT_FALSE(console->IsShown());
   EXPECT_EQ(radar->GetMode(), 0u);
   EXPECT_GE(engine.raceReports, 1) << "the lobby's result asked for (sent once by the engine)";
+  auto* table = dynamic_cast<CMenuItemArray*>(menus->LookupItem("CLASSEMENT"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetRowCount(), 3u) << "the header and a row per boat";
+  EXPECT_EQ(table->GetRowText(0), "Place|Skipper|Time|Points");
+  const CClassementSite& results = session->GetResults();
+  ASSERT_EQ(results.GetCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const CClassementBateau& line = results.GetLine(i);
+    EXPECT_EQ(table->GetRowText(static_cast<std::size_t>(i) + 1),
+              std::to_string(i + 1) + "|" + (i == 0 ? "ALBATROS" : "PLAYER") + "|" + line.GetText() + "|" +
+                  std::to_string(line.GetPoints()));
+    EXPECT_FALSE(line.GetText().empty()) << "a finisher's time";
+  }
 }
 
 TEST_F(ContextInfoRaceTest, AnExcludedPlayerSeesTheRankingAndWhy) {
