@@ -15,6 +15,7 @@
 #include "input/KeyNames.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/KeyCodes.h"
+#include "race/CChatInGame.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
@@ -24,8 +25,6 @@ constexpr int kHelmLimit = 70;
 constexpr float kGlideRate = 175.0f;
 constexpr float kMaxKeyHold = 2.0f;
 constexpr float kMaxSteerStep = 10.0f;
-constexpr uint32_t kOwnChatColour = 0xffff00;
-constexpr const char* kOwnChatSender = "YOU ";
 
 namespace key = platform::key;
 
@@ -115,9 +114,8 @@ bool CCommandManager::ProcessFrame() {
   auto noteSwing = [&swingSeen](int id) {
     if (id == kCmdCameraSwingBack || id == kCmdCameraSwing) swingSeen = true;
   };
-  // SEAM(frontend): IsMenuOpen
-  MenuManagerLink* menus = m_engine->GetMenuManager();
-  if (menus != nullptr && menus->IsMenuOpen()) {
+  const CMenuManager* menus = m_engine->GetMenuManager();
+  if (menus != nullptr && menus->GetCurrentPage() != nullptr) {
     // Menus take the keys: only the cameras run, and F1 so that it can close its own page.
     for (CInputCommand* command = m_input->FirstCommand(); command != nullptr; command = m_input->NextCommand()) {
       if (!command->IsActive()) continue;
@@ -246,24 +244,24 @@ bool CCommandManager::HandleBoatCommand(int id) {
   }
 }
 
-void CCommandManager::SendChatLine(ChatLink& chat, const std::string& text) {
+void CCommandManager::SendChatLine(CChatInGame& chat, const std::string& text) {
   if (CDPlayQRNEngine* network = m_engine->GetNetworkEngine()) network->SendChat(text);
-  chat.AddLine(kOwnChatSender, text, kOwnChatColour);
+  chat.AddLine(CChatInGame::kOwnSender, text, CChatInGame::kOwnColour);
   chat.ClearInput();
 }
 
-void CCommandManager::SendTypedChat(ChatLink& chat) {
-  m_race->SetTyping(false);
+void CCommandManager::SendTypedChat(CChatInGame& chat) {
+  chat.SetTyping(false);
   const std::string text = chat.GetInputText();
   if (!text.empty()) SendChatLine(chat, text);
 }
 
 bool CCommandManager::HandleChatKeys() {
   if (!InNetworkSession()) return false;
-  ChatLink* chat = m_race->GetChat();
+  CChatInGame* chat = m_race->GetChat();
   if (chat == nullptr || m_keyboard == nullptr) return false;
   const bool altDown = m_keyboard->IsDown(key::kLeftAlt) || m_keyboard->IsDown(key::kRightAlt);
-  if (m_race->IsTyping() && !chat->IsSuspended()) {
+  if (chat->IsTyping() && !chat->IsSuspended()) {
     const int key = m_keyboard->GetFirstWentDown();
     if (key == key::kGrave) {
       chat->SetSuspended(true);
@@ -278,7 +276,7 @@ bool CCommandManager::HandleChatKeys() {
     }
     return true;
   }
-  if (m_race->IsTyping() && chat->IsSuspended() && m_keyboard->WentDown(key::kGrave)) chat->SetSuspended(false);
+  if (chat->IsTyping() && chat->IsSuspended() && m_keyboard->WentDown(key::kGrave)) chat->SetSuspended(false);
   // Alt + 1..9 sends quick message 0..8, once per press of the combination.
   for (int i = 0; i < static_cast<int>(m_quickHeld.size()); ++i) {
     const bool held = altDown && m_keyboard->IsDown(key::kDigit1 + i);
@@ -288,21 +286,21 @@ bool CCommandManager::HandleChatKeys() {
     const std::string message = chat->GetQuickMessage(i);
     if (message.empty()) continue;
     chat->SetSuspended(false);
-    m_race->SetTyping(false);
+    chat->SetTyping(false);
     SendChatLine(*chat, message);
   }
-  return m_race->IsTyping() && !chat->IsSuspended();
+  return chat->IsTyping() && !chat->IsSuspended();
 }
 
 bool CCommandManager::HandleChatCommand(int id) {
   if (id != kCmdChat || !InNetworkSession()) return false;
-  ChatLink* chat = m_race->GetChat();
+  CChatInGame* chat = m_race->GetChat();
   if (chat == nullptr) return false;
   if (chat->IsSuspended()) {
     chat->SetSuspended(false);
     SendTypedChat(*chat);
   } else {
-    m_race->SetTyping(true);
+    chat->SetTyping(true);
   }
   return true;
 }
@@ -313,19 +311,19 @@ bool CCommandManager::HandlePenaltyCommand(int id) {
 }
 
 bool CCommandManager::HandleGameCommand(int id) {
-  // SEAM(frontend): the F1 menu, the console and the radar
-  MenuManagerLink* menus = m_engine->GetMenuManager();
+  CMenuManager* menus = m_engine->GetMenuManager();
   switch (id) {
     case kCmdPause:
       if (!InNetworkSession()) m_race->SetPause(!m_race->IsPaused());
       return true;
     case kCmdF1Menu:
       if (menus == nullptr) return true;
-      if (menus->IsF1MenuShown()) {
-        menus->CloseF1Menu();
+      if (menus->IsHelpMenuShown()) {
+        // The help page's "resume" command: every page closed.
+        menus->CloseMenus();
         m_f1MenuOpen = false;
       } else {
-        menus->OpenF1Menu();
+        menus->OpenHelpMenu();
         m_f1MenuOpen = true;
       }
       return true;
@@ -337,10 +335,10 @@ bool CCommandManager::HandleGameCommand(int id) {
       return true;
     }
     case kCmdConsole:
-      if (ConsoleLink* console = m_engine->GetConsole()) console->Toggle();
+      if (CConsole* console = m_engine->GetConsole()) console->Toggle();
       return true;
     case kCmdRadarNext:
-      if (RadarLink* radar = m_engine->GetRadar()) radar->NextMode();
+      if (CRadar* radar = m_engine->GetRadar()) radar->NextMode();
       return true;
     case kCmdEndFlyBy:
       if (m_race->IsFlyby()) m_race->EndFlyBy();
@@ -349,7 +347,7 @@ bool CCommandManager::HandleGameCommand(int id) {
     case kCmdCountryFlags: m_engine->ToggleCountryFlags(); return true;
     default:
       if (id < kCmdRadarMode0 || id > kCmdRadarMode3) return false;
-      if (RadarLink* radar = m_engine->GetRadar()) radar->SetMode(id - kCmdRadarMode0);
+      if (CRadar* radar = m_engine->GetRadar()) radar->SetMode(static_cast<std::uint32_t>(id - kCmdRadarMode0));
       return true;
   }
 }

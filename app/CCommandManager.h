@@ -11,7 +11,7 @@
 
 class CBateau;
 class CommandCameraRigLink;
-class ChatLink;
+class CChatInGame;
 class CQRNEngine;
 class CPartie;
 class CInputAxisDevice;
@@ -116,8 +116,8 @@ class CCommandManager : public CMsg {
   bool InNetworkSession() const;
   double FrameSeconds() const;
   void StartGlide(int target);
-  void SendTypedChat(ChatLink& chat);
-  void SendChatLine(ChatLink& chat, const std::string& text);
+  void SendTypedChat(CChatInGame& chat);
+  void SendChatLine(CChatInGame& chat, const std::string& text);
 
   bool HandleChatKeys();
   void HandleHelmToggles();

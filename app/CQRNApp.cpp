@@ -220,8 +220,9 @@ int CQRNApp::StartLobbyGame() {
   CPartie* session = m_engine->GetSession();
   // The session is looked up per line: races replace it while the hook stays installed.
   network->SetChatHook([this](const std::string& sender, const std::string& text, int index) {
-    CPartie* chat = m_engine ? m_engine->GetSession() : nullptr;
-    if (chat != nullptr) chat->ReceiveChatLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
+    CPartie* race = m_engine ? m_engine->GetSession() : nullptr;
+    CChatInGame* chat = race != nullptr ? race->GetChat() : nullptr;
+    if (chat != nullptr) chat->ReceiveLine(sender, text, 0xFF0000u + 32u * static_cast<std::uint32_t>(index));
   });
   if (session != nullptr) network->RegisterNetObject(session, CDPlayEngine::kFlagTellPlayers, 0);
 

@@ -20,6 +20,7 @@
 #include "framework/objects/CGroupMsg.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
+#include "frontend/CInterface3D.h"
 #include "input/CInputMouse.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/SdlInputSource.h"
@@ -76,6 +77,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
   frontend::InstallEngineLink(&m_frontendLink);
+  race::InstallFrontEndLink(this);
   ResetState();
 }
 
@@ -97,6 +99,7 @@ CQRNEngine::~CQRNEngine() {
     simulation::Install<simulation::PilotMakerLink>(nullptr);
   }
   if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
+  if (race::GetFrontEndLink() == this) race::InstallFrontEndLink(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -109,10 +112,14 @@ std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
   return m_mainWindow != nullptr ? platform::MakeInputSource(*m_mainWindow) : nullptr;
 }
 
-RadarLink* CQRNEngine::MakeRadar() { return nullptr; }
-ConsoleLink* CQRNEngine::MakeConsole() { return nullptr; }
-ContextInfoLink* CQRNEngine::MakeContextInfo() { return nullptr; }
-MenuManagerLink* CQRNEngine::MakeMenuManager() { return nullptr; }
+CRadar* CQRNEngine::MakeRadar() { return new (std::nothrow) CRadar(m_clock); }
+CConsole* CQRNEngine::MakeConsole() { return new (std::nothrow) CConsole(m_clock); }
+CContextInfo* CQRNEngine::MakeContextInfo() { return new (std::nothrow) CContextInfo(m_clock); }
+CMenuManager* CQRNEngine::MakeMenuManager() { return nullptr; }
+
+std::unique_ptr<race::RaceIndicators> CQRNEngine::MakeIndicators(CPartie& session) {
+  return std::make_unique<CInterface3D>(session, m_clock);
+}
 
 void CQRNEngine::PlayMusic(std::string_view name) { PlayMusicTrack(detail::RaceMusicTrack(name)); }
 
@@ -139,7 +146,14 @@ platform::audio::AudioDevice* CQRNEngine::GetAudioDevice() const {
   CSoundEngine* sound = GetSoundEngine();
   return sound != nullptr ? sound->GetDevice() : nullptr;
 }
-void CQRNEngine::PostStartBanner() {}
+void CQRNEngine::PostStartBanner() {
+  constexpr std::uint32_t kBannerPriority = 96;
+  constexpr std::int32_t kGuidance = 1;
+  constexpr std::uint32_t kBannerDuration = 5000;
+  constexpr std::uint32_t kHold = 1000;
+  PostContextMessage(kBannerPriority, "LIGNEVERTE1", "LIGNEVERTE2", MsgColourYellow, MsgSizeNormal, kGuidance,
+                     kBannerDuration, kHold, true, false);
+}
 
 void CQRNEngine::PlaySoundByName(std::string_view name, bool loop, bool force) {
   ::PlaySoundByName(std::string(name), loop, force);
@@ -258,12 +272,12 @@ int CQRNEngine::Stop() {
 }
 
 bool CQRNEngine::CreateOverlays(bool showMenu) {
-  // SEAM(frontend): the overlays' makers, Build, SetShown, CloseMenus
   m_radar = AddOverlay(MakeRadar());
   m_console = AddOverlay(MakeConsole());
   m_contextInfo = AddOverlay(MakeContextInfo());
-  MenuManagerLink* menu = MakeMenuManager();
-  if (menu != nullptr && !showMenu) menu->SetShown(false);
+  if (m_contextInfo != nullptr) simulation::Install<simulation::FrontEndLink>(m_contextInfo);
+  CMenuManager* menu = MakeMenuManager();
+  if (menu != nullptr && !showMenu) menu->SetApplyFlag(false);
   m_menuManager = AddOverlay(menu);
   if (menu != nullptr && !showMenu) menu->CloseMenus();
   return true;
@@ -304,6 +318,8 @@ void CQRNEngine::ReleaseScene() {
   m_menuCamera = nullptr;
   m_lightDirection = kResetLightDirection;
   ClearMessageGroups();
+  if (simulation::Find<simulation::FrontEndLink>() == m_contextInfo)
+    simulation::Install<simulation::FrontEndLink>(nullptr);
   m_radar = nullptr;
   m_console = nullptr;
   m_contextInfo = nullptr;
@@ -354,6 +370,21 @@ CNod* CQRNEngine::GetWakeTexture() { return m_hudTextures[kWakeSlot].Get(); }
 std::string CQRNEngine::GetStartFolder() const { return m_archive ? m_archive->GetStartFolder() : std::string(); }
 
 std::string CQRNEngine::GetBaseFolder() const { return m_archive ? m_archive->GetBaseFolder() : std::string(); }
+
+std::string CQRNEngine::GetDefaultBaseFolder() const {
+  return m_archive ? m_archive->GetDefaultBaseFolder() : std::string();
+}
+
+CTexRAM* CQRNEngine::AcquireTexture(std::string_view name) {
+  return m_archive ? CTexRAM::FromNode(m_archive->LoadTexture(name, true)) : nullptr;
+}
+
+void CQRNEngine::ReportRaceFinished() {
+  CDPlayQRNEngine* network = GetNetworkEngine();
+  if (m_lobbyResultSent != 0 || network == nullptr || !network->IsLobbied()) return;
+  m_lobbyResultSent = 1;
+  network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceFinished);
+}
 
 std::uint32_t CQRNEngine::OpenBaseFolder(const std::string& folder) {
   return m_archive ? m_archive->OpenBaseFolder(folder, false) : framework::kErrChunkRead;

@@ -2,8 +2,9 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory, the boats' installed race link and the front end's
-// installed engine link.
+// framework's installed object factory, the boats' installed race link, the front end's installed
+// engine link (FrontendEngineLink) and the race session's installed front end; while its
+// race-message overlay exists that overlay is the sailing world's installed front end.
 #pragma once
 
 #include <array>
@@ -31,10 +32,12 @@
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CObjectRegistry.h"
 #include "framework/services/ApplicationLinks.h"
+#include "frontend/FrontendLinks.h"
 #include "input/CInputManager.h"
 #include "network/NetworkPublic.h"
 #include "race/RaceArchiveLink.h"
 #include "race/ai/PilotMaker.h"
+#include "race/RaceFrontEndLink.h"
 #include "simulation/SimulationLinks.h"
 
 class CBateau;
@@ -75,17 +78,18 @@ struct FactoryRow {
 // CQRNEngine_race.cpp), runs one frame per Run, draws the scene in its passes with the HUD
 // (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
 // and creates every engine object by class id. Subsystems that do not exist yet are reached
-// through their makers and temporary interfaces (race/RacePublic.h,
-// frontend/FrontendPublic.h), which give nothing while they are absent: those steps are skipped,
-// each at a SEAM mark. It owns the input manager and the command manager, is the engine the
-// commands act through, answers what the network engine asks about the race, and gives the race
-// session its archive services. Main thread only.
+// through their makers and the temporary interface race/RacePublic.h, which give nothing while
+// they are absent: those steps are skipped, each at a SEAM mark. It owns the input manager and the
+// command manager, is the engine the commands act through, answers what the network engine asks
+// about the race, gives the race session its archive services and its 3-D indicators, and is the
+// engine the menus and overlays use. Main thread only.
 //
 // Global state: the patch registry (PatchRegistry()), the decors whose names hold "___Patch"
 // drawn after the wakes, filled at the end of a race load and emptied with the scene.
 class CQRNEngine : public CQRNMainEngine,
                    public NetworkGameLink,
                    public race::RaceArchiveLink,
+                   public race::FrontEndLink,
                    public simulation::RaceLink {
  public:
   // The DirectPlay application GUID given to the network engine.
@@ -216,9 +220,13 @@ class CQRNEngine : public CQRNMainEngine,
   void DrawHud();
   void DrawBoatNames();
   void DrawBoatName(const CBateau& boat, const app::detail::ScreenPoint& at);
-  void PlaceBoatFlag(ContextInfoLink& context, const CBateau& boat, const app::detail::ScreenPoint& at);
+  void PlaceBoatFlag(CContextInfo& context, const CBateau& boat, const app::detail::ScreenPoint& at);
   // The time trial's timers: the run time kept while the player's run is not complete.
   void DrawRaceTimers();
+  // The fly-by's texts, or the lap counter of the player's race, for this frame.
+  void AddFrameTexts();
+  // The chat line being typed and the history of chat lines, cut once its oldest have faded.
+  void DrawChat();
   // The start countdown of the current course ("TIME|<seconds>") and, once, "GO" when it starts.
   void DrawCountdown();
   void RenderOverlays();
@@ -246,7 +254,8 @@ class CQRNEngine : public CQRNMainEngine,
   // The folder of the ghost's recordings: the start folder's default base.
   std::filesystem::path GetRecordingFolder() const;
 
-  // The race session's archive services, through the archive manager (none: "", errors).
+  // The race session's archive services, through the archive manager (none: "", errors); the
+  // base folder is also the front end's.
   std::string GetBaseFolder() const override;
   std::uint32_t OpenBaseFolder(const std::string& folder) override;
   std::uint32_t LoadComposite(const std::string& path) override;
@@ -255,6 +264,18 @@ class CQRNEngine : public CQRNMainEngine,
   // the session's game type, race time and fly-by flag, nullopt without a session.
   CBateau* GetPlayerBoat() override;
   std::optional<SessionState> GetSessionState() override;
+
+  // The race session's 3-D indicators: the front end's, on the engine's clock.
+  std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie& session) override;
+
+  // What the front end's engine link asks of the engine: textures through the archive manager
+  // (null without one), the default base folder ("" without one), and the lobby's race result
+  // (kind 3, once per race: the flag ReportSessionFinished also keeps).
+  virtual CTexRAM* AcquireTexture(std::string_view name);
+  virtual std::string GetDefaultBaseFolder() const;
+  void ReportRaceFinished();
+  // A game sound of that name played once.
+  void PlaySound(std::string_view name) { PlaySoundByName(name, false, false); }
 
   // The program's command line: the race composite a race load takes when the session names none.
   void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
@@ -324,12 +345,12 @@ class CQRNEngine : public CQRNMainEngine,
   // The keyboard and mouse of the main window: SDL's when it is an SDL window, else none (the
   // off-screen window has no input).
   virtual std::unique_ptr<platform::InputSource> MakeInputSource();
-  // SEAM(frontend): MakeRadar, MakeConsole, MakeContextInfo, MakeMenuManager. A new overlay
-  // (count 0), or null while the front end is not built.
-  virtual RadarLink* MakeRadar();
-  virtual ConsoleLink* MakeConsole();
-  virtual ContextInfoLink* MakeContextInfo();
-  virtual MenuManagerLink* MakeMenuManager();
+  // A new overlay (count 0) on the engine's clock, or null when none can be made.
+  virtual CRadar* MakeRadar();
+  virtual CConsole* MakeConsole();
+  virtual CContextInfo* MakeContextInfo();
+  // SEAM(frontend): BuildMenuTree. Null until the menus have their tree of pages.
+  virtual CMenuManager* MakeMenuManager();
   // A texture through the archive manager, held for the engine; empty when missing.
   virtual NodRef<CNod> AcquireHudTexture(std::string_view name);
   // Stops the music, then plays the race track of the name (see detail/MusicTracks.h) when it has
@@ -342,9 +363,8 @@ class CQRNEngine : public CQRNMainEngine,
   // when it ends, is skipped with the space key or the window is asked to close (the request then
   // waits for the main loop). No window, or no playable file: nothing happens.
   virtual void PlayIntroMovie();
-  // SEAM(frontend): PostStartBanner. The first-frame race message: text ids "LIGNEVERTE1" and
-  // "LIGNEVERTE2", priority 96, colour (255, 198, 0, 255), size (25, 40) spacing 0.1, category
-  // mask 1, 5000 ms, extra 1000, resolved.
+  // The first-frame race message: text ids "LIGNEVERTE1" and "LIGNEVERTE2", priority 96, yellow,
+  // normal size, category mask 1, 5000 ms, hold 1000 ms, resolved.
   virtual void PostStartBanner();
   // Plays the game sound of that name through the sound library (nothing when no sound has it);
   // force restarts one already playing.
@@ -412,7 +432,10 @@ class CQRNEngine : public CQRNMainEngine,
   void FinishRaceLoad(CPartie& session);
   // The render passes' steps (CQRNEngine_render.cpp).
   void PrepareMeshPasses();
-  void DrawWorldObjects();
+  // The session's 3-D indicator objects (none without a session or indicators).
+  std::vector<CObjQRN*> IndicatorObjects();
+  // Every world object but the seas, wakes, patches and the indicators.
+  void DrawWorldObjects(const std::vector<CObjQRN*>& indicators);
   void DrawObject(CObjQRN& object, bool ownColours);
   // Draws the sort list's translucent faces (ordered first when asked), then empties it.
   void FlushTranslucent(bool order, std::uint8_t alphaAsStored);

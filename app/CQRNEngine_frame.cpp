@@ -51,11 +51,10 @@ void CQRNEngine::StartFlyby() {
     m_flybyCamera = FindObjectByName("flyby");
     if (m_flybyCamera != nullptr) SetCurrentCamera(m_flybyCamera);
   }
-  // SEAM(frontend): SetMode, GetMessageFlags, SetMessageFlags
   if (m_radar != nullptr) m_radar->SetMode(0);
   if (m_contextInfo != nullptr) {
-    GetSession()->SetSavedMessageFlags(m_contextInfo->GetMessageFlags());
-    m_contextInfo->SetMessageFlags(0);
+    GetSession()->SetSavedMessageFlags(m_contextInfo->GetDisplayMask());
+    m_contextInfo->SetDisplayMask(0);
   }
   ShowBoatNames(false);
   EaseAllSheets();
@@ -64,9 +63,8 @@ void CQRNEngine::StartFlyby() {
 void CQRNEngine::UpdateOverlays() {
   // An overlay runs menu code, which may end the scene and so empty this list mid-walk. The list
   // holds overlays only (CreateOverlays).
-  // SEAM(frontend): Update
   m_overlays.ForEach([](CNod* overlay) {
-    static_cast<OverlayLink*>(overlay)->Update();
+    static_cast<CGestionVue*>(overlay)->Update();
     return 0;
   });
 }
@@ -104,12 +102,6 @@ void CQRNEngine::AutoStartFleetRace() {
 }
 
 void CQRNEngine::ReportSessionFinished() {
-  CPartie* session = GetSession();
-  CDPlayQRNEngine* network = GetNetworkEngine();
-  if (m_lobbyResultSent != 0 || session == nullptr || network == nullptr || !session->IsRaceOver() ||
-      !network->IsLobbied()) {
-    return;
-  }
-  m_lobbyResultSent = 1;
-  network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceFinished);
+  const CPartie* session = GetSession();
+  if (session != nullptr && session->IsRaceOver()) ReportRaceFinished();
 }

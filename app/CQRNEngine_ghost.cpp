@@ -1,6 +1,5 @@
 // CQRNEngine: the time trial's ghost: recording the player's run, replaying the best run onto the
 // ghost boat, and keeping the best time when a run beats it.
-#include <array>
 #include <cstdio>
 #include <system_error>
 
@@ -10,7 +9,6 @@
 #include "engine3d/scene/CRepere.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
-#include "race/RacePublic.h"
 #include "simulation/boat/CBateau.h"
 
 namespace {
@@ -24,9 +22,10 @@ constexpr char kNewBestTime[] = "NEWBESTTIME";
 constexpr char kNoNewBestTime[] = "NONEWBESTTIME";
 constexpr char kNoBestTimeText[] = "NOBESTTIME";
 constexpr char kVictorySound[] = "Victory";
-constexpr int kBestTimePriority = 5;
-constexpr std::array<float, 3> kWideSize{35.0f, 40.0f, 0.1f};
+constexpr std::uint32_t kBestTimePriority = 5;
 constexpr std::uint32_t kBestTimeDuration = 30000;
+constexpr std::uint32_t kHold = 1000;
+constexpr std::int32_t kEveryCategory = -1;
 // The time trial's menu item that shows the best time.
 constexpr std::string_view kTrainingPage = "Entrainement";
 constexpr std::string_view kBestTimeItem = "BATEAU1";
@@ -62,10 +61,8 @@ std::filesystem::path CQRNEngine::GetBestRunFile(const CPartie& session) const {
 
 void CQRNEngine::UpdateGhost() {
   CPartie* session = GetTimeTrialSession();
-  race::RacePlayLink* play = race::GetPlayLink();
   if (session == nullptr) return;
-  // SEAM(frontend): CInterface3D::AnimateGhostColours
-  if (play != nullptr) play->AnimateGhostColours(*session, *m_ghostBoat);
+  if (race::RaceIndicators* indicators = session->GetIndicators()) indicators->AnimateGhostColours(m_ghostBoat);
   const CISAFDataCache* run = PlayerRulesCache(*session);
   if (run == nullptr || !run->IsStartedCorrectly()) {
     if (CRepere* frame = m_ghostBoat->GetBoatFrame()) frame->SetPosition(kGhostParking, framework::kParentFrame, true);
@@ -110,20 +107,12 @@ bool CQRNEngine::SaveBestRun(CPartie& session) {
   }
   PostBestTimeMessage(kNewBestTime, BestTimeText(m_bestTime));
   PlaySoundByName(kVictorySound, false, false);
-  // SEAM(frontend): CMenuManager::FindMenu, CMenuMain::FindItem (the best time shown in the menu)
-  if (MenuManagerLink* menu = m_menuManager) menu->RefreshItem(kTrainingPage, kBestTimeItem, kBestTimeItemOccurrence);
+  if (const CMenuManager* menu = m_menuManager)
+    menu->RefreshItem(kTrainingPage, kBestTimeItem, kBestTimeItemOccurrence);
   return true;
 }
 
 void CQRNEngine::PostBestTimeMessage(const char* id, std::string secondText) {
-  // SEAM(frontend): PostContextMessage
-  ContextInfoLink* context = m_contextInfo;
-  if (context == nullptr) return;
-  ContextMessage message;
-  message.priority = kBestTimePriority;
-  message.text = id;
-  message.secondText = std::move(secondText);
-  message.size = kWideSize;
-  message.duration = kBestTimeDuration;
-  context->PostMessage(message);
+  PostContextMessage(kBestTimePriority, id, secondText, MsgColourWhite, MsgSizeWide, kEveryCategory, kBestTimeDuration,
+                     kHold, true, false);
 }

@@ -143,9 +143,9 @@ void CQRNEngine::RenderLoading() {
   device.Begin2D();
   device.Set2DState(0, 0);
   device.SetBlendMode(1);
-  // SEAM(frontend): Render. The list holds overlays only (CreateOverlays).
+  // The list holds overlays only (CreateOverlays).
   m_overlays.ForEach([&device](CNod* overlay) {
-    static_cast<OverlayLink*>(overlay)->Render(device);
+    static_cast<CGestionVue*>(overlay)->Render(device);
     return 0;
   });
   device.End2D();
@@ -183,7 +183,7 @@ void CQRNEngine::AnimateCup() {
   }
   PrepareMeshPasses();
   m_device->SetDepthMode(1, 1);
-  DrawWorldObjects();
+  DrawWorldObjects({});
   FlushTranslucent(true, 0);
 }
 

@@ -89,12 +89,16 @@ int CQRNEngine::LoadRace() {
   HideSky();
   ReleaseMenuScene();
   SetCurrentCameraIndex(0);
-  if (RadarLink* radar = m_radar) radar->LoadSite(app::detail::CompositeNameOf(session->GetCompositePath()));
+  if (CRadar* radar = m_radar) {
+    const std::string site = app::detail::CompositeNameOf(session->GetCompositePath());
+    radar->LoadRadarSprites(site);
+    radar->LoadRadarAxes(site);
+  }
   ResetProgress();
   SetProgress(0.01f, 0.0f);
   session->ResetRace();
   SetProgress(0.03f, 0.0f);
-  // SEAM(frontend): CInterface3D::LoadIndicators
+  if (race::RaceIndicators* indicators = session->GetIndicators()) indicators->LoadIndicators();
   SetProgress(0.05f, 0.5f);
   const int loaded = LoadRaceComposites(*session);
   if (loaded != 0) return loaded;
@@ -136,7 +140,7 @@ int CQRNEngine::LoadRaceComposites(CPartie& session) {
   SetProgress(0.55f, 0.65f);
   if (role != SessionRole::kNone || timeTrial) {
     PlayMusic(session.GetCompositePath());
-    if (RadarLink* radar = m_radar) radar->SetMode(1);
+    if (CRadar* radar = m_radar) radar->SetMode(1);
   } else {
     LoadFlyby(session);
   }
@@ -164,7 +168,7 @@ void CQRNEngine::LoadFlyby(CPartie& session) {
   CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
   session.SetFlybyObject(scene != nullptr ? scene->GetContainer() : nullptr);
   const CObjQRN* camera = scene != nullptr ? FindObjectByName(kFlybyCamera) : nullptr;
-  if (RadarLink* radar = m_radar) radar->SetMode(0);
+  if (CRadar* radar = m_radar) radar->SetMode(0);
   if (session.GetFlybyObject() == nullptr) return;
   if (camera == nullptr) {
     session.SetFlybyObject(nullptr);
@@ -174,7 +178,7 @@ void CQRNEngine::LoadFlyby(CPartie& session) {
   // Its behaviours start once the whole composite is read: the camera comes before the path its
   // animation plays, which the animation finds only when it starts.
   if (CRepere* flyby = CRepere::FromNode(session.GetFlybyObject())) flyby->ActivateBehavioursRecursive();
-  if (ConsoleLink* console = m_console) console->SetShown(false);
+  if (CConsole* console = m_console) console->SetShown(false);
 }
 
 // Steps 14-15: the player's boat, then the computer-steered ones, each with its share of the
@@ -191,7 +195,7 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
     session.SetPlayerBoatObject(player);
     player->SetQuality(0);
     player->Draw();
-    if (ContextInfoLink* context = m_contextInfo) context->HideFlags();
+    if (CContextInfo* context = m_contextInfo) context->HideFlags();
     if (player->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
       IdentifyPlayerBoat(session, *static_cast<CBateau*>(player), role);
     }
@@ -241,7 +245,7 @@ void CQRNEngine::SetUpTimeTrial(CPartie& session) {
   const std::string key = app::detail::BestTimeKey(session.GetRaceFlags(), session.GetCompositePath());
   const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
   m_bestTime = static_cast<float>(platform::ini::ReadProfileInt(file, kBestTimeSection, key, kNoBestTime));
-  if (ConsoleLink* console = m_console) console->SetShown(true);
+  if (CConsole* console = m_console) console->SetShown(true);
 }
 
 // Step 18: the sound listener follows the camera once the scene carries its behaviour.
@@ -263,7 +267,7 @@ void CQRNEngine::FinishRaceLoad(CPartie& session) {
   SetProgress(0.95f, 0.0f);
   // SEAM(race): PlaceBoatOnStart (every boat of the boat registry)
   session.StartClock();
-  if (RadarLink* radar = m_radar) radar->PlaceCourse();
+  if (CRadar* radar = m_radar) radar->PlaceCourse();
   SetProgress(0.97f, 0.0f);
   RegisterPatches();
   m_progress = kLoadedProgress;
@@ -294,7 +298,8 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
       return 0;
     });
   }
-  if (ContextInfoLink* context = m_contextInfo) context->ClearFlags();
+  if (CContextInfo* context = m_contextInfo) context->ClearFlags();
+  if (CRadar* radar = m_radar) radar->UnloadRadarSprites();
   // The recorded and replayed boats leave with the scene.
   m_demo.Close();
   m_ghostBoat = nullptr;

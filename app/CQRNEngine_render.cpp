@@ -3,7 +3,9 @@
 // patch registry.
 #include "app/CQRNEngine.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine3d/graphics/CCorvaneGFX.h"
 #include "engine3d/mesh/BoneMeshShadows.h"
@@ -59,7 +61,8 @@ void CQRNEngine::RegisterPatches() {
 }
 
 void CQRNEngine::Render() {
-  // SEAM(frontend): CInterface3D::Update (the race's 3-D indicators placed and coloured)
+  CPartie* race = GetSession();
+  if (race::RaceIndicators* indicators = race != nullptr ? race->GetIndicators() : nullptr) indicators->Update();
   if (CMer* sea = CMer::GetActiveSea()) sea->UpdateColours();
   if (GetTimeTrialSession() != nullptr) UpdateGhost();
   CPartie* session = GetSession();
@@ -82,7 +85,8 @@ void CQRNEngine::RenderScene() {
     if (CMer* sea = CMer::GetSea(i)) DrawObject(*sea, false);
   }
   device.SetDepthMode(0, 0);
-  // SEAM(frontend): CInterface3D indicator object (pass 2: the race's 3-D indicators)
+  const std::vector<CObjQRN*> indicators = IndicatorObjects();
+  for (CObjQRN* indicator : indicators) DrawObject(*indicator, false);
   FlushTranslucent(false, 0);
   device.SetDepthMode(0, 1);
   for (int i = 0; i < CMer::GetSeaCount(); ++i) {
@@ -94,7 +98,7 @@ void CQRNEngine::RenderScene() {
     if (CObjQRN* patch = PatchRegistry().GetByIndex(i)) DrawObject(*patch, false);
   }
   device.SetDepthMode(1, 1);
-  DrawWorldObjects();
+  DrawWorldObjects(indicators);
   FlushTranslucent(true, 0);
   DrawHud();
   device.End2D();
@@ -118,11 +122,17 @@ void CQRNEngine::FlushTranslucent(bool order, std::uint8_t alphaAsStored) {
   ResetSortCounts();
 }
 
-void CQRNEngine::DrawWorldObjects() {
+std::vector<CObjQRN*> CQRNEngine::IndicatorObjects() {
+  CPartie* race = GetSession();
+  const race::RaceIndicators* indicators = race != nullptr ? race->GetIndicators() : nullptr;
+  return indicators != nullptr ? indicators->GetIndicatorObjects() : std::vector<CObjQRN*>();
+}
+
+void CQRNEngine::DrawWorldObjects(const std::vector<CObjQRN*>& indicators) {
   for (int i = 0; i < CObjQRN::GetWorldObjectCount(); ++i) {
     CObjQRN* object = CObjQRN::GetWorldObject(i);
     if (object == nullptr || object->IsKindOf(kSeaClass) != 0 || object->IsKindOf(kWakeClass) != 0 ||
-        IsPatch(*object)) {
+        IsPatch(*object) || std::find(indicators.begin(), indicators.end(), object) != indicators.end()) {
       continue;
     }
     DrawObject(*object, object->IsKindOf(kSailClass) != 0 || object->IsKindOf(kBoatClass) != 0);

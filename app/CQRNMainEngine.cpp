@@ -116,7 +116,6 @@ int CQRNMainEngine::RunBehaviours() {
 
 void CQRNMainEngine::ShowBoatNames(bool show) {
   m_showBoatNames = show ? 1 : 0;
-  // SEAM(frontend): ShowFlags, HideFlags
   if (m_contextInfo == nullptr) return;
   if (show) {
     m_contextInfo->ShowFlags();

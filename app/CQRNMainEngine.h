@@ -15,7 +15,10 @@
 #include "framework/nod/ClassIds.h"
 #include "framework/nod/NodRef.h"
 #include "framework/time/GameClock.h"
-#include "frontend/FrontendPublic.h"
+#include "frontend/CConsole.h"
+#include "frontend/CContextInfo.h"
+#include "frontend/CMenuManager.h"
+#include "frontend/CRadar.h"
 #include "motion/CQRNKeyFramer.h"
 #include "network/CDPlayQRNEngine.h"
 #include "race/CPartie.h"
@@ -118,13 +121,13 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   void ResetProgress() { m_progressStart = m_progressTarget = m_progress = 0.0f; }
   float GetProgressStart() const override { return m_progressStart; }
   float GetProgressTarget() const override { return m_progressTarget; }
-  // SEAM(frontend): the overlays in the order they were made (the list holds them), and each by
-  // kind (borrowed from the list); null while there is none.
+  // The overlays (2-D views) in the order they were made (the list holds them), and each by kind
+  // (borrowed from the list); null while there is none.
   CNodList& GetOverlays() { return m_overlays; }
-  RadarLink* GetRadar() const { return m_radar; }
-  ConsoleLink* GetConsole() const { return m_console; }
-  ContextInfoLink* GetContextInfo() const { return m_contextInfo; }
-  MenuManagerLink* GetMenuManager() const { return m_menuManager; }
+  CRadar* GetRadar() const { return m_radar; }
+  CConsole* GetConsole() const { return m_console; }
+  CContextInfo* GetContextInfo() const { return m_contextInfo; }
+  CMenuManager* GetMenuManager() const { return m_menuManager; }
   void SetWindowInactive(bool inactive) { m_windowInactive = inactive ? 1 : 0; }
   bool IsWindowInactive() const { return m_windowInactive != 0; }
 
@@ -139,10 +142,10 @@ class CQRNMainEngine : public CEngineMain, public engine3d::LoadingProgressLink,
   std::uint8_t m_showBoatNames = 1;
   std::unique_ptr<CRenderVirtual> m_device;
   CNodList m_overlays;
-  RadarLink* m_radar = nullptr;
-  ConsoleLink* m_console = nullptr;
-  ContextInfoLink* m_contextInfo = nullptr;
-  MenuManagerLink* m_menuManager = nullptr;
+  CRadar* m_radar = nullptr;
+  CConsole* m_console = nullptr;
+  CContextInfo* m_contextInfo = nullptr;
+  CMenuManager* m_menuManager = nullptr;
   NodRef<CPartie> m_session;
   NodRef<CChampionnat> m_championship;
   NodRef<CDPlayQRNEngine> m_network;

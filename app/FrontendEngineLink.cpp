@@ -1,10 +1,8 @@
 // FrontendEngineLink: each of the front end's calls on the engine.
 #include "app/FrontendEngineLink.h"
 
-#include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderVirtual.h"
-#include "engine3d/textures/CTexRAM.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -15,20 +13,11 @@ constexpr int kVirtualHeight = 600;
 
 }  // namespace
 
-CTexRAM* FrontendEngineLink::AcquireTexture(std::string_view name) {
-  CQRNArchiveMgr* archive = TheArchiveMgr();
-  return archive != nullptr ? CTexRAM::FromNode(archive->LoadTexture(name, true)) : nullptr;
-}
+CTexRAM* FrontendEngineLink::AcquireTexture(std::string_view name) { return m_engine.AcquireTexture(name); }
 
-std::string FrontendEngineLink::GetBaseFolder() const {
-  const CQRNArchiveMgr* archive = TheArchiveMgr();
-  return archive != nullptr ? archive->GetBaseFolder() : std::string();
-}
+std::string FrontendEngineLink::GetBaseFolder() const { return m_engine.GetBaseFolder(); }
 
-std::string FrontendEngineLink::GetDefaultBaseFolder() const {
-  const CQRNArchiveMgr* archive = TheArchiveMgr();
-  return archive != nullptr ? archive->GetDefaultBaseFolder() : std::string();
-}
+std::string FrontendEngineLink::GetDefaultBaseFolder() const { return m_engine.GetDefaultBaseFolder(); }
 
 void FrontendEngineLink::ShowMessageBox(const std::string& caption, const std::string& text) {
   if (m_messageBox) m_messageBox(caption, text);
@@ -56,7 +45,11 @@ bool FrontendEngineLink::TakeEscapeConsumed() { return false; }
 
 CChampionnat* FrontendEngineLink::GetChampionship() { return m_engine.GetChampionship(); }
 
-ContextInfoLink* FrontendEngineLink::GetContextInfo() { return m_engine.GetContextInfo(); }
+CContextInfo* FrontendEngineLink::GetContextInfo() { return m_engine.GetContextInfo(); }
+
+void FrontendEngineLink::PlaySound(std::string_view name) { m_engine.PlaySound(name); }
+
+void FrontendEngineLink::ReportRaceFinished() { m_engine.ReportRaceFinished(); }
 
 void FrontendEngineLink::RequestClose() {
   if (platform::Window* window = m_engine.GetMainWindow()) {

@@ -1,7 +1,8 @@
 // FrontendEngineLink: the game engine as the front end reaches it (frontend::EngineLink): textures
-// and folders through the archive manager, message boxes, the render device's size, the loading
-// progress, the race session and championship, the main window's close request and the settings
-// the menus hand to the command manager, the engine and the music.
+// and folders through the engine's archive manager, message boxes, the render device's size, the
+// loading progress, the race session, championship and race-message overlay, game sounds, the
+// lobby's race result, the main window's close request and the settings the menus hand to the
+// command manager, the engine and the music.
 #pragma once
 
 #include <functional>
@@ -39,7 +40,9 @@ class FrontendEngineLink : public frontend::EngineLink {
   bool TakeEscapeConsumed() override;
   // Made on first use by the engine.
   CChampionnat* GetChampionship() override;
-  ContextInfoLink* GetContextInfo() override;
+  CContextInfo* GetContextInfo() override;
+  void PlaySound(std::string_view name) override;
+  void ReportRaceFinished() override;
   // A close request behind the main window's waiting events; nothing without a window.
   void RequestClose() override;
   void SetAspectRatio(int count, int index) override;

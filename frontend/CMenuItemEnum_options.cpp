@@ -5,10 +5,10 @@
 #include <functional>
 #include <iterator>
 
+#include "frontend/CContextInfo.h"
 #include "frontend/CMenuMain.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/FrontendLinks.h"
-#include "frontend/FrontendPublic.h"
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "race/CPartie.h"
@@ -34,8 +34,7 @@ CChampionnat* Championship() { return Engine() != nullptr ? Engine()->GetChampio
 
 CPartie* Session() { return Engine() != nullptr ? Engine()->GetSession() : nullptr; }
 
-// SEAM(frontend): CContextInfo.
-ContextInfoLink* MessageOverlay() { return Engine() != nullptr ? Engine()->GetContextInfo() : nullptr; }
+CContextInfo* MessageOverlay() { return Engine() != nullptr ? Engine()->GetContextInfo() : nullptr; }
 
 void SetDetail(const MenuValue& count, const MenuValue& index) {
   if (Engine() != nullptr) Engine()->SetAspectRatio(IndexOf(count), IndexOf(index));
@@ -50,7 +49,7 @@ void SetMouseInvert(const MenuValue& index) {
 }
 
 void SetMessageSetting(const MenuValue& index) {
-  if (ContextInfoLink* overlay = MessageOverlay()) overlay->SetMessageSetting(IndexOf(index) & 0xFF);
+  if (CContextInfo* overlay = MessageOverlay()) overlay->SetMessageSetting(IndexOf(index) & 0xFF);
 }
 
 void SetRounds(const MenuValue& index) {
@@ -88,7 +87,7 @@ void SetBoatLevel(const MenuValue& value) {
   if (index >= 0 && index < static_cast<int>(std::size(kLevels))) {
     const Level& level = kLevels[index];
     bits = level.bits;
-    if (ContextInfoLink* overlay = MessageOverlay()) overlay->SetMessageFlags(level.messageFlags);
+    if (CContextInfo* overlay = MessageOverlay()) overlay->SetDisplayMask(level.messageFlags);
     if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->SetRelaxed(level.relaxed);
   }
   if (CChampionnat* championship = Championship()) {

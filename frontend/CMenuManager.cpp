@@ -142,6 +142,17 @@ void CMenuManager::ShowEndGameMenu() {
   if (m_endGame != nullptr) OpenMenu(m_endGame, kKeepPositionCode, true);
 }
 
+void CMenuManager::OpenHelpMenu() {
+  if (CMenuMain* help = FindMenu(kHelpPage)) OpenMenu(help, kKeepPositionCode, true);
+}
+
+bool CMenuManager::IsHelpMenuShown() const { return m_current != nullptr && m_current == FindMenu(kHelpPage); }
+
+void CMenuManager::RefreshItem(std::string_view page, std::string_view item, int occurrence) const {
+  const CMenuMain* found = FindMenu(page);
+  if (CMenuItem* shown = found != nullptr ? found->FindItem(item, occurrence) : nullptr) shown->RefreshFromSource();
+}
+
 void CMenuManager::AddMenu(CMenuMain* page) {
   if (page != nullptr) m_pages.push_back(NodRef<CMenuMain>::Retain(page));
 }

@@ -40,6 +40,7 @@ class CMenuManager : public CGestionVue {
   static constexpr std::string_view kInGamePage = "MenuInGame";
   static constexpr std::string_view kEndGamePage = "MenuEndGame";
   static constexpr std::string_view kHomePage = "Accueil";
+  static constexpr std::string_view kHelpPage = "F1Menu";
   static constexpr std::string_view kResultsItem = "CLASSEMENT";
   static constexpr std::string_view kPointerSprite = "maps_menus256|pointeur_souris";
   // The registry key whose value "LANG" ("FR" or "EN") chooses the language, under the machine
@@ -87,6 +88,13 @@ class CMenuManager : public CGestionVue {
   void RestoreMenuStack(const std::vector<NodRef<CMenuMain>>& group);
   // Closes every page, then opens the end-of-race page when it exists.
   void ShowEndGameMenu();
+  // Opens the help page over the current one, keeping the position code and focusing its first
+  // item; nothing when the tree has no help page. IsHelpMenuShown: it is the current page.
+  void OpenHelpMenu();
+  bool IsHelpMenuShown() const;
+  // The item of that identifier and occurrence on the page of that name re-reads its value from its
+  // source and shows it again; nothing when the page or the item is missing.
+  void RefreshItem(std::string_view page, std::string_view item, int occurrence) const;
 
   // The page list: AddMenu appends (the list holds the page); FindMenu finds the first page of
   // exactly that name, or null.

@@ -25,6 +25,12 @@ int ScreenWidth() { return g_link != nullptr ? g_link->GetScreenWidth() : kVirtu
 
 int ScreenHeight() { return g_link != nullptr ? g_link->GetScreenHeight() : kVirtualHeight; }
 
+CPartie* Session() { return g_link != nullptr ? g_link->GetSession() : nullptr; }
+
+void PlaySound(std::string_view name) {
+  if (g_link != nullptr) g_link->PlaySound(name);
+}
+
 void ShowMenuMessage(std::string_view caption, std::string_view text) {
   const std::string utf8Caption = Utf8FromCp1252(caption);
   const std::string utf8Text = Utf8FromCp1252(text);

@@ -1,16 +1,17 @@
 // FrontendLinks: what the front end calls on the game engine above it: textures by name, the base
-// folders, message boxes, the screen size, the loading progress, the race session, the main
-// window's close request and the settings the menus hand to the engine's parts. The engine
-// implements the link and installs it; while none is installed textures give nothing, boxes are
-// only logged, the screen is 800 x 600, there is neither progress nor race session and settings
-// go nowhere. Global state: the installed link (never owned here).
+// folders, message boxes, the screen size, the loading progress, the race session, the championship
+// and the race-message overlay, game sounds by name, the lobby's race result, the main window's
+// close request and the settings the menus hand to the engine's parts. The engine implements the
+// link and installs it; while none is installed textures give nothing, boxes are only logged, the
+// screen is 800 x 600, there is neither progress nor race session, nothing is played or reported
+// and settings go nowhere. Global state: the installed link (never owned here).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 class CChampionnat;
-class ContextInfoLink;
+class CContextInfo;
 class CPartie;
 class CTexRAM;
 
@@ -51,8 +52,14 @@ class EngineLink {
   virtual bool TakeEscapeConsumed() = 0;
   // The main engine's championship, which the menus' settings define; null while there is none.
   virtual CChampionnat* GetChampionship() = 0;
-  // SEAM(frontend): CContextInfo. The race-message overlay; null while there is none.
-  virtual ContextInfoLink* GetContextInfo() = 0;
+  // The race-message overlay the engine holds; null while there is none.
+  virtual CContextInfo* GetContextInfo() = 0;
+
+  // Plays the game sound of that name once (nothing when no sound has it).
+  virtual void PlaySound(std::string_view name) = 0;
+  // A lobby-launched game's report of its finished race (the lobby result of kind 3), sent once
+  // per race whoever asks for it; nothing outside a lobby launch.
+  virtual void ReportRaceFinished() = 0;
 
   // Asks the main window to close: the game ends after the frame.
   virtual void RequestClose() = 0;
@@ -78,6 +85,8 @@ EngineLink* GetEngineLink();
 CTexRAM* AcquireTexture(std::string_view name);
 int ScreenWidth();
 int ScreenHeight();
+CPartie* Session();
+void PlaySound(std::string_view name);
 // Logs the box and shows it through the link; caption and text in Windows-1252.
 void ShowMenuMessage(std::string_view caption, std::string_view text);
 

@@ -30,7 +30,7 @@ void ForEachActiveBehaviour(Step step) {
 
 }  // namespace
 
-CPartie::CPartie() : m_clock(&framework::TheGameClock()) {
+CPartie::CPartie() : m_chat(NodRef<CChatInGame>::Adopt(new CChatInGame())), m_clock(&framework::TheGameClock()) {
   m_results.SetLaps(kDefaultLaps);
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(kMatchRacePlayers);
@@ -106,6 +106,8 @@ void CPartie::Clear() {
   m_paused = false;
   m_joined = false;
   m_raceStarted = false;
+  // Their objects went with the race's scene.
+  m_indicators.reset();
 }
 
 CBateau* CPartie::GetPlayerBoat() {
@@ -130,20 +132,15 @@ void CPartie::EndFlyBy() {
   if (race::RacePlayLink* play = race::GetPlayLink()) play->EndFlyBy(*this);
 }
 
-ChatLink* CPartie::GetChat() {
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(frontend): CChatInGame
-  return play != nullptr ? play->GetChat(*this) : nullptr;
-}
-
-void CPartie::ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour) {
-  // SEAM(frontend): CChatInGame::AddLine
-  if (race::RacePlayLink* play = race::GetPlayLink()) play->ReceiveChatLine(*this, sender, text, colour);
+race::RaceIndicators* CPartie::GetIndicators() {
+  if (!m_indicators) {
+    if (race::FrontEndLink* frontEnd = race::GetFrontEndLink()) m_indicators = frontEnd->MakeIndicators(*this);
+  }
+  return m_indicators.get();
 }
 
 void CPartie::SetIndicatorsVisible(bool visible) {
-  // SEAM(frontend): CInterface3D frame visibility
-  if (race::RacePlayLink* play = race::GetPlayLink()) play->SetIndicatorsVisible(*this, visible);
+  if (race::RaceIndicators* indicators = GetIndicators()) indicators->SetVisible(visible);
 }
 
 bool CPartie::TakePenaltyTurn() {

@@ -1,21 +1,23 @@
 // CPartie: the race session's set-up and load: which race composite and site, which boats at which
 // level and in which race mode, the loading of composites with their site's base, the race clock,
-// pause and reset, and the flags the frame and the player's commands read. It starts, stops and
-// sets the racing-rules referee (CISAFRuleManager) and builds the race's result table from the
-// referee's ranks (CPartie_results.cpp); its boats, its chat and its network commands are the play
-// side (RacePublic.h).
+// pause and reset, the flags the frame and the player's commands read, its in-game chat and its 3-D
+// race indicators (made by the front end, RaceFrontEndLink.h). It starts, stops and sets the
+// racing-rules referee (CISAFRuleManager) and builds the race's result table from the referee's
+// ranks (CPartie_results.cpp); its boats and its network commands are the play side (RacePublic.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CMsg.h"
+#include "race/CChatInGame.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/results/CClassementSite.h"
 
 class CBateau;
-class ChatLink;
 class CObjQRN;
 
 namespace framework {
@@ -75,7 +77,8 @@ class CPartie : public CMsg {
   // Pauses or resumes every sound with the flag. 1.
   int SetPause(bool paused);
   // ResetRace, then the session back to its set-up: no player boat, race times back, pause,
-  // joined and race-started cleared. Race mode, flags, boat count and composite path stay.
+  // joined and race-started cleared, no 3-D indicators (made again at the next GetIndicators).
+  // Race mode, flags, boat count and composite path stay.
   void Clear();
 
   // The path, and the site name from it: the file name after the last separator, cut before the
@@ -87,8 +90,11 @@ class CPartie : public CMsg {
   // match-race flag follows.
   void SetRaceMode(RaceMode mode);
   RaceMode GetRaceMode() const { return static_cast<RaceMode>(m_raceMode); }
-  // The clock StartClock restarts (the process-wide one unless given another).
-  void SetClock(framework::GameClock& clock) { m_clock = &clock; }
+  // The clock StartClock restarts and the chat reads (the process-wide one unless given another).
+  void SetClock(framework::GameClock& clock) {
+    m_clock = &clock;
+    m_chat->SetClock(clock);
+  }
 
   void SetPlayerName(std::string_view name) { m_playerName = name; }
   const std::string& GetPlayerName() const { return m_playerName; }
@@ -128,16 +134,18 @@ class CPartie : public CMsg {
   // The session's network command to a player (0 all).
   int SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) override;
   void EndFlyBy();
-  ChatLink* GetChat();
-  void ReceiveChatLine(const std::string& sender, const std::string& text, std::uint32_t colour);
-  void SetIndicatorsVisible(bool visible);
   // The player's penalty-turn command, taken by the referee (CISAFRuleManager::TakePenaltyTurn) for
   // the player's boat; false without the referee.
   bool TakePenaltyTurn();
 
-  // The player is typing a chat line; the race display flags the commands toggle.
-  bool IsTyping() const { return m_typing; }
-  void SetTyping(bool typing) { m_typing = typing; }
+  // The in-game chat (the session holds it for its lifetime).
+  CChatInGame* GetChat() const { return m_chat.Get(); }
+  // The 3-D race indicators, made through the installed front-end link at the first call; null
+  // while none can be made. SetIndicatorsVisible shows or hides their frames.
+  race::RaceIndicators* GetIndicators();
+  void SetIndicatorsVisible(bool visible);
+
+  // The race display flags the commands toggle.
   std::uint32_t GetDisplayFlags() const { return m_displayFlags; }
   void SetDisplayFlags(std::uint32_t flags) { m_displayFlags = flags; }
 
@@ -202,7 +210,8 @@ class CPartie : public CMsg {
   NodRef<CNod> m_flybyObject;
   std::uint32_t m_savedMessageFlags = 0;
   std::uint32_t m_displayFlags = 0;
-  bool m_typing = false;
+  NodRef<CChatInGame> m_chat;
+  std::unique_ptr<race::RaceIndicators> m_indicators;
   std::string m_playerName;
   framework::GameClock* m_clock;
 };

@@ -1,16 +1,14 @@
 // RacePublic: the part of the race subsystem not built yet, as the race session (CPartie) and
-// app/ reach it: the session's play side (boats, chat, network commands, per-frame step). This
+// app/ reach it: the session's play side (boats, network commands, per-frame step). This
 // interface is temporary: the change that builds it deletes it with its SEAM marks. Global state:
 // the installed play side (never owned here).
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 class CBateau;
 class CObjQRN;
 class CPartie;
-class ChatLink;
 
 namespace race {
 
@@ -31,15 +29,6 @@ class RacePlayLink {
   // the site's music, console shown, the overlay's saved value and country flags back, radar
   // mode 1, race started, after-fly-by flag set.
   virtual void EndFlyBy(CPartie& session) = 0;
-  // The in-game chat: the line being typed (null when none; borrowed) and a received line
-  // "<SENDER>> text" in colour 0xRRGGBB.
-  virtual ChatLink* GetChat(CPartie& session) = 0;
-  virtual void ReceiveChatLine(CPartie& session, const std::string& sender, const std::string& text,
-                               std::uint32_t colour) = 0;
-  // Shows or hides the frame of the session's 3-D indicator object.
-  virtual void SetIndicatorsVisible(CPartie& session, bool visible) = 0;
-  // The session's 3-D indicators shimmer the ghost boat's colours (CInterface3D::AnimateGhostColours).
-  virtual void AnimateGhostColours(CPartie& session, CBateau& ghost) = 0;
 };
 
 // Installs (null removes) the play side; the caller keeps it alive while installed.

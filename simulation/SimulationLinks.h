@@ -103,8 +103,8 @@ enum class MessageSize { kNormal, kWide, kLarge, kSmall };
 // important), its text (a key of the language table when resolve is set, with the values it
 // shows after "|": "PENO_SOLVE2|2") and optional second text, colour and size presets, category
 // mask (shown when it shares a bit with the overlay's display mask; -1 every category), duration
-// at full strength and fade-out hold (ms), and whether it is dropped while the display setting
-// asks for fewer messages.
+// at full strength and fade-out hold (ms), and whether it is optional (dropped while the message
+// setting asks for fewer messages).
 struct RaceMessage {
   int priority = 4096;
   std::string text;
@@ -118,23 +118,25 @@ struct RaceMessage {
   bool optional = false;
 };
 
-// The race-message overlay (CContextInfo), which exists only while a race is shown, and the menus'
-// language table. Absent: no message is shown, no flag is given and language texts are empty.
+// The race-message overlay (CContextInfo), which the game engine makes at its start and installs
+// for the engine's lifetime, and the menus' language table. Absent: no message is shown, no flag is
+// given and language texts are empty.
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
-  // Queues a race message of the given text key with the boat's settings: priority 128, no
-  // second text, the overlay's default colour and position, category mask 1, 3000 ms, extra
-  // value 1000, resolved through the language table, not skipped when busy.
+  // Queues a race message of the given text key with the boats' settings: priority 128, no second
+  // text, white, normal size, category mask 1, 3000 ms, hold 1000 ms, resolved through the
+  // language table, not optional.
   virtual void PostBoatMessage(const char* textKey) = 0;
   // Queues a race message with all its settings (PostContextMessage).
   virtual void PostContextMessage(const RaceMessage& message) = 0;
   // Gives the boat one of the overlay's flag pictures for its country (a flag slot of -1 takes
   // the next free one and stores it in the boat).
   virtual void AssignFlag(CBateau* boat) = 0;
-  // The text of a key of the language table in the current language ("COULE": the word for a
-  // boat out of the race); empty when the table has no such key.
-  virtual std::string ResolveText(const std::string& key) = 0;
+  // The display text of a lookup text "KEY|arg|arg" in the current language (the menu manager's
+  // ResolveMenuText: "COULE" gives the word for a boat out of the race, a key the table lacks
+  // "!KEY"); empty without a language table.
+  virtual std::string ResolveText(const std::string& text) = 0;
 };
 
 // The main engine (CQRNMainEngine). Absent: there is no wake texture, so no wake is built.

@@ -1,4 +1,4 @@
-// The command manager over doubles of the boat, race, chat, network, front end and engine links:
+// The command manager over doubles of the boat, race, network, front end and engine links:
 // default bindings, helm steps and glides, menus, chat typing and quick messages, screenshots
 // and camera keys.
 #include <gtest/gtest.h>
@@ -35,33 +35,6 @@ struct PlayerBoat {
   bool frozen = false;
   std::vector<int> rudderCalls;
   int helm() const { return boat->GetRudder(); }
-};
-
-// Types as the chat line does: each key's character through the keyboard's translation.
-class ChatDouble : public ChatLink {
- public:
-  explicit ChatDouble(CInputKeyboard& keyboard) : m_keyboard(keyboard) {}
-  bool IsSuspended() override { return suspended; }
-  void SetSuspended(bool value) override { suspended = value; }
-  void HandleKey(int keyCode) override {
-    const int typed = m_keyboard.TranslateKey(keyCode);
-    if (typed != 0) text.push_back(static_cast<char>(typed));
-  }
-  std::string GetInputText() override { return text; }
-  void ClearInput() override { text.clear(); }
-  void AddLine(const std::string& sender, const std::string& line, uint32_t colour) override {
-    lines.push_back(sender + line);
-  }
-  std::string GetQuickMessage(int i) override { return i >= 0 && i < 10 ? quick[i] : ""; }
-  void SetQuickMessage(int i) override { quick[i] = text; }
-
-  bool suspended = false;
-  std::string text;
-  std::vector<std::string> lines;
-  std::string quick[10];
-
- private:
-  CInputKeyboard& m_keyboard;
 };
 
 // The race session with its player boat; the fly-by ends when asked.
@@ -135,6 +108,8 @@ class CommandEngine : public CQRNEngine {
     m_menuManager = &menu;
     m_console = &console;
     m_radar = &radar;
+    menu.AddPage("Accueil");
+    menu.AddPage("F1Menu");
   }
   ~CommandEngine() override {
     // The doubles write to this engine's log, which goes before the base engine's members.
@@ -147,6 +122,9 @@ class CommandEngine : public CQRNEngine {
 
   void JoinNetwork(NetworkDouble& network) { m_network = NodRef<CDPlayQRNEngine>::Retain(&network); }
   CommandCameraRigLink* GetCameraRig() override { return rig; }
+  std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie&) override {
+    return std::make_unique<engine_test::RecordingIndicators>(log);
+  }
   std::string GetStartFolder() const override { return startFolder; }
   bool SaveScreenshot(const std::string& path) override {
     std::ofstream(path) << "TGA";
@@ -157,8 +135,8 @@ class CommandEngine : public CQRNEngine {
   engine_test::Log log;
   RaceDouble& race = *new RaceDouble(log);
   engine_test::FakeMenu menu{log};
-  engine_test::FakeConsole console{log};
-  engine_test::FakeRadar radar{log};
+  engine_test::FakeConsole console{log, m_clock};
+  engine_test::FakeRadar radar{log, m_clock};
   CameraRigDouble* rig = nullptr;
   std::string startFolder;
   std::vector<std::string> screenshots;
@@ -166,9 +144,8 @@ class CommandEngine : public CQRNEngine {
 
 class CommandManagerTest : public testing::Test {
  protected:
-  CommandManagerTest() : commands(rig.manager.get(), &engine), chat(rig.Keyboard()) {
+  CommandManagerTest() : commands(rig.manager.get(), &engine) {
     clock.FrameTime = 20.0;
-    engine.race.chat = &chat;
     for (int i = 0; i < 3; ++i) {
       m_cameras.push_back(std::make_unique<CGMCamera>());
       m_cameras.back()->SetId(i + 1);
@@ -200,7 +177,7 @@ class CommandManagerTest : public testing::Test {
   NodRef<NetworkDouble> m_network = NodRef<NetworkDouble>::Adopt(new NetworkDouble());
   NetworkDouble& network = *m_network;
   CCommandManager commands;
-  ChatDouble chat;
+  CChatInGame& chat = *engine.race.GetChat();
 
  private:
   std::vector<std::unique_ptr<CGMCamera>> m_cameras;
@@ -356,25 +333,25 @@ TEST_F(CommandManagerTest, SetHelmDropsValuesOutsideTheRange) {
 }
 
 TEST_F(CommandManagerTest, OpenMenuLetsOnlyCamerasThrough) {
-  engine.menu.menuOpen = true;
+  engine.menu.OpenMenu(engine.menu.FindMenu("Accueil"), CMenuManager::kKeepPositionCode, true);
   Frame({kLeft});
   Frame({kP});
   Frame({kF1});
   EXPECT_TRUE(Boat().rudderCalls.empty());
   EXPECT_FALSE(engine.race.IsPaused());
-  EXPECT_FALSE(engine.menu.f1Shown);
+  EXPECT_FALSE(engine.menu.IsHelpMenuShown());
   Frame({kDigit2});
   EXPECT_EQ(engine.GetCurrentCamera(), 1);
 }
 
 TEST_F(CommandManagerTest, F1ClosesItsOwnMenu) {
   Frame({kF1});
-  EXPECT_TRUE(engine.menu.f1Shown);
+  EXPECT_TRUE(engine.menu.IsHelpMenuShown());
   Frame({});
   Frame({kLeft});
   EXPECT_TRUE(Boat().rudderCalls.empty());
   Frame({kF1});
-  EXPECT_FALSE(engine.menu.menuOpen);
+  EXPECT_EQ(engine.menu.GetCurrentPage(), nullptr);
   Frame({kLeft});
   EXPECT_EQ(Boat().rudderCalls, std::vector<int>{1});
 }
@@ -478,11 +455,15 @@ TEST_F(CommandManagerTest, GameCommands) {
   EXPECT_EQ(engine.race.flyByEnds, 1);
   Frame({kF3});
   EXPECT_EQ(engine.race.GetDisplayFlags(), 2u);
-  EXPECT_TRUE(engine.race.indicatorsVisible);
-  Frame({kR});
-  Frame({kF5});
-  Frame({kF8});
-  EXPECT_EQ(engine.radar.modes, (std::vector<int>{-1, 0, 3}));
+  EXPECT_EQ(engine.log.back(), "indicators.Shown");
+  std::vector<std::uint32_t> modes;
+  for (int key : {kR, kF5, kF8}) {
+    Frame({key});
+    modes.push_back(engine.radar.GetMode());
+  }
+  EXPECT_EQ(modes, (std::vector<std::uint32_t>{2, 0, 3})) << "the next mode after 1, then modes 0 and 3";
+  Frame({kF4});
+  EXPECT_FALSE(engine.console.IsShown()) << "the console toggled";
   Frame({kF9});
   EXPECT_FALSE(engine.GetShowBoatNames()) << "the country flags switch was on and went off";
   InNetworkSession();
@@ -493,7 +474,7 @@ TEST_F(CommandManagerTest, GameCommands) {
 TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   InNetworkSession();
   Frame({kReturn});
-  EXPECT_TRUE(engine.race.IsTyping());
+  EXPECT_TRUE(chat.IsTyping());
   Frame({});
   rig.source.ReleaseAll();
   rig.source.Press(kLeftShift);
@@ -509,18 +490,21 @@ TEST_F(CommandManagerTest, ChatTypedWithShiftHasNoStrayCharacters) {
   rig.source.Press(48, 'b');
   rig.Poll();
   commands.ProcessFrame();
-  EXPECT_EQ(chat.text, "Ab");
+  EXPECT_EQ(chat.GetInputText(), "Ab");
   EXPECT_EQ(Boat().helm(), 0);
   Frame({kReturn});
-  EXPECT_FALSE(engine.race.IsTyping());
+  EXPECT_FALSE(chat.IsTyping());
   EXPECT_EQ(network.sent, std::vector<std::string>{"Ab"});
-  EXPECT_EQ(chat.lines, std::vector<std::string>{"YOU Ab"});
-  EXPECT_EQ(chat.text, "");
+  EXPECT_EQ(chat.GetLine(0).text, "YOU > Ab");
+  EXPECT_EQ(chat.GetLine(0).colour, 0xFFFF00u);
+  EXPECT_EQ(chat.GetInputText(), "");
 }
 
 TEST_F(CommandManagerTest, QuickMessageHeldSeveralFramesIsSentOnce) {
   InNetworkSession();
-  chat.quick[0] = "Starboard!";
+  for (const char c : std::string("Starboard!")) chat.HandleKey(kA, c);
+  chat.SetQuickMessage(0);
+  chat.ClearInput();
   for (int frame = 0; frame < 5; ++frame) Frame({kLeftAlt, kDigit1});
   EXPECT_EQ(network.sent, std::vector<std::string>{"Starboard!"});
   Frame({kLeftAlt});

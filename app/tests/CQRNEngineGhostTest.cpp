@@ -28,8 +28,21 @@ std::string ReadText(const stdfs::path& path) {
 
 void WriteText(const stdfs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// A menu item that counts how often it is asked to show its source's value again.
+class RefreshedItem : public CMenuItem {
+ public:
+  RefreshedItem(CMenuMain* page, std::string identifier) : CMenuItem(page, std::move(identifier)) {}
+  bool Build(float, float, int, int) override { return true; }
+  void Draw(CRenderVirtual&) override {}
+  void SetState(int) override {}
+  bool HitTest(float, float) const override { return false; }
+  void ApplyTexts() override {}
+  void RefreshFromSource() override { ++refreshes; }
+  int refreshes = 0;
+};
+
 // A time trial loaded in a start folder of its own (with its "base"), the player's boat and the
-// ghost as test boats.
+// ghost as test boats, and a menu page showing the best time in its third "BATEAU1".
 class GhostTest : public EngineFixture {
  protected:
   void SetUp() override {
@@ -39,6 +52,14 @@ class GhostTest : public EngineFixture {
     stdfs::create_directories(base);
     stdfs::current_path(start);
     MakeEngine(true, [](TestEngine& e) { e.drawForReal = true; });
+    engine->LoadLanguage(
+        "NEWBESTTIME(\"NEW BEST\")\r\nBESTTIME(\"TIME #\")\r\nNONEWBESTTIME(\"NO BETTER\")\r\n"
+        "NOBESTTIME(\"TRY AGAIN\")\r\nPAUSE(\"PAUSED\")\r\n");
+    CMenuMain* training = engine->Menu().AddPage("Entrainement");
+    for (int i = 0; i < 3; ++i) {
+      bestTimeItem = new RefreshedItem(training, "BATEAU1");
+      training->AddItem(bestTimeItem);
+    }
     // A client keeps the composite it was given: none, so the load needs no file.
     engine->network->SetSession(SessionRole::kClient, 2, 2);
     session = engine->session;
@@ -81,11 +102,14 @@ class GhostTest : public EngineFixture {
     SetRun(true, true);
     Frame();
   }
-  FakeContextInfo& Context() { return *static_cast<FakeContextInfo*>(engine->GetContextInfo()); }
-  std::vector<std::string> Posts() {
-    std::vector<std::string> posts;
-    for (const ContextMessage& m : Context().messages) posts.push_back(m.text + " | " + m.secondText);
-    return posts;
+  FakeContextInfo& Context() { return engine->Context(); }
+  // The message shown and those waiting.
+  std::vector<std::string> Posts() { return Context().Messages(); }
+  // Frames after which the message shown has not been posted again.
+  void ExpectToldOnce() {
+    const std::uint32_t since = Context().GetCurrentStart();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(Context().GetCurrentStart(), since) << "the completed run is judged once";
   }
   int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 
@@ -94,6 +118,8 @@ class GhostTest : public EngineFixture {
   BoatOnFrame player;
   BoatOnFrame ghost;
   FakeSession* session = nullptr;
+  // The third "BATEAU1" of the page (the page holds it).
+  RefreshedItem* bestTimeItem = nullptr;
 
  private:
   test_support::TempFolder m_temp;
@@ -110,7 +136,8 @@ TEST_F(GhostTest, TheGhostWaitsOutOfSightUntilThePlayersRunStarts) {
   SetRun(false, false);
   Frame();
   EXPECT_FALSE(engine->GetDemoFactory().IsRecording());
-  EXPECT_GE(session->ghostColourSteps, 2);
+  EXPECT_GE(Count("indicators.Ghost"), 2) << "the ghost shimmers";
+  EXPECT_GE(Count("indicators.Timers 0 900000"), 1) << "no run yet, and no best time";
   SetRun(true, false);
   Frame();
   EXPECT_TRUE(engine->GetDemoFactory().IsRecording());
@@ -123,23 +150,23 @@ TEST_F(GhostTest, A65432MsRunIsAnnouncedStoredAndKeptAsTheGhostWhilePausedFrames
   session->SetPause(true);
   for (int i = 0; i < 7; ++i) Frame();
   session->SetPause(false);
+  // The pause's message fades away meanwhile.
+  now += 2000;
+  Frame();
   CompleteRun(65432.0f, 4);
   EXPECT_EQ(engine->GetCurrentTime(), 65432.0f);
   EXPECT_EQ(engine->GetBestTime(), 65432.0f);
+  EXPECT_GE(Count("indicators.Timers 65432 65432"), 1) << "the run's time against the new best";
 
-  ASSERT_EQ(Posts(), (std::vector<std::string>{"NEWBESTTIME | BESTTIME | 01:05:43"}));
-  const ContextMessage& posted = Context().messages[0];
-  EXPECT_EQ(posted.priority, 5);
-  EXPECT_EQ(posted.colour, (std::array<float, 4>{255, 255, 255, 255}));
-  EXPECT_EQ(posted.size[0], 35.0f);
-  EXPECT_EQ(posted.size[1], 40.0f);
-  EXPECT_EQ(posted.categoryMask, -1);
+  ASSERT_EQ(Posts(), (std::vector<std::string>{"NEW BEST | TIME 01:05:43"}));
+  const CContextInfo::CMsgDesc& posted = Context().GetCurrent();
+  EXPECT_EQ(posted.priority, 5u);
+  EXPECT_EQ(posted.colour, MsgColourWhite);
+  EXPECT_EQ(posted.size, MsgSizeWide);
   EXPECT_EQ(posted.duration, 30000u);
   EXPECT_EQ(posted.hold, 1000u);
-  EXPECT_TRUE(posted.resolve);
-  EXPECT_FALSE(posted.optional);
   EXPECT_EQ(Count("play Victory"), 1);
-  EXPECT_EQ(Count("menu.Refresh Entrainement BATEAU1 3"), 1);
+  EXPECT_EQ(bestTimeItem->refreshes, 1) << "the third \"BATEAU1\" of \"Entrainement\" shows the new time";
 
   EXPECT_EQ(ReadText(start / "QRNBestTime.RCD"), "[BestTime]\r\n19Auckland2=65432\r\n");
   EXPECT_FALSE(stdfs::exists(base / "Current.RCD")) << "renamed, not copied";
@@ -149,12 +176,11 @@ TEST_F(GhostTest, A65432MsRunIsAnnouncedStoredAndKeptAsTheGhostWhilePausedFrames
       "AUCKLAND2\n";
   ASSERT_GE(ghostRun.size(), header.size() + 4);
   EXPECT_EQ(ghostRun.substr(0, header.size()), header);
-  // One sample in each started, unpaused frame: 5, then 4 + 2 of CompleteRun.
-  EXPECT_EQ((ghostRun.size() - header.size() - 4) / 64, 11u);
+  // One sample in each started, unpaused frame: 5, 1, then 4 + 2 of CompleteRun.
+  EXPECT_EQ((ghostRun.size() - header.size() - 4) / 64, 12u);
   EXPECT_EQ((ghostRun.size() - header.size() - 4) % 64, 0u);
 
-  for (int i = 0; i < 5; ++i) Frame();
-  EXPECT_EQ(Posts().size(), 1u) << "the completed run is judged once";
+  ExpectToldOnce();
   EXPECT_TRUE(stdfs::exists(base / "19Auckland2Record.RCD"));
 }
 
@@ -162,13 +188,13 @@ TEST_F(GhostTest, AnEqualTimeIsNotANewBestAndIsToldOnce) {
   CompleteRun(65432.0f);
   const std::string best = ReadText(base / "19Auckland2Record.RCD");
   CompleteRun(65432.0f, 20);
-  for (int i = 0; i < 5; ++i) Frame();
-  EXPECT_EQ(Posts(), (std::vector<std::string>{"NEWBESTTIME | BESTTIME | 01:05:43", "NONEWBESTTIME | NOBESTTIME"}));
+  EXPECT_EQ(Posts(), (std::vector<std::string>{"NO BETTER | TRY AGAIN"}));
+  ExpectToldOnce();
   EXPECT_EQ(ReadText(base / "19Auckland2Record.RCD"), best) << "the ghost stays";
   EXPECT_EQ(platform::ini::ReadProfileInt(start / "QRNBestTime.RCD", "BestTime", "19Auckland2", 0), 65432);
   EXPECT_EQ(Count("play Victory"), 1);
   CompleteRun(65431.0f);
-  EXPECT_EQ(Posts().back(), "NEWBESTTIME | BESTTIME | 01:05:43");
+  EXPECT_EQ(Posts(), (std::vector<std::string>{"NEW BEST | TIME 01:05:43"}));
   EXPECT_EQ(platform::ini::ReadProfileInt(start / "QRNBestTime.RCD", "BestTime", "19Auckland2", 0), 65431);
 }
 
@@ -180,7 +206,7 @@ TEST_F(GhostTest, ARecordingThatCannotReplaceTheBestRunLeavesTheBestTimeAndTheOl
   CompleteRun(65432.0f);
   EXPECT_EQ(ReadText(start / "QRNBestTime.RCD"), "[BestTime]\r\n19Auckland2=70000\r\n");
   EXPECT_EQ(ReadText(base / "19Auckland2Record.RCD"), "the old ghost");
-  EXPECT_EQ(Posts(), (std::vector<std::string>{"NONEWBESTTIME | NOBESTTIME"}));
+  EXPECT_EQ(Posts(), (std::vector<std::string>{"NO BETTER | TRY AGAIN"}));
   EXPECT_EQ(Count("play Victory"), 0);
   EXPECT_NE(engine->GetBestTime(), 65432.0f);
 }

@@ -159,11 +159,17 @@ TEST_F(EngineInputTest, ScreenshotsGoThroughTheDevice) {
 
 TEST_F(EngineInputTest, CountryFlagsToggleTheBoatNames) {
   MakeEngine(true);
+  ASSERT_NO_FATAL_FAILURE(engine->GiveFlags());
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->SetCountry(-1, 6);
+  const CQuad2D* flag = engine->GetContextInfo()->GetBoatFlag(*boat);
+  ASSERT_NE(flag, nullptr) << "the race messages gave the boat its flag";
   engine->ToggleCountryFlags();
   EXPECT_FALSE(engine->GetShowBoatNames());
+  EXPECT_EQ(flag->visible, 0);
   engine->ToggleCountryFlags();
   EXPECT_TRUE(engine->GetShowBoatNames());
-  EXPECT_EQ(log.back(), "context.ShowFlags");
+  EXPECT_EQ(flag->visible, 1);
 }
 
 }  // namespace

@@ -81,6 +81,35 @@ TEST_F(RaceHooksTest, TwentyLoadUnloadRestartCyclesLeaveTheRegistriesAsTheyWere)
   EXPECT_EQ(GlobalTextureList().GetCount(), textures);
 }
 
+TEST_F(RaceHooksTest, TheLoadPreparesTheRadarAndTheIndicatorsAndTheUnloadTakesTheFlagsAndTheRadarBack) {
+  engine->network->SetSession(SessionRole::kClient, 2, 2);
+  engine->session->SetCompositePath("BaseAuckland2\\Composite\\Auckland2.qrn");
+  engine->session->compositesLoad = true;
+  engine->textures.AddFilledTexture("Radar_Auckland2", 64, 64);
+  engine->textures.WriteSideFile("Radar_Auckland2", ".cuv",
+                                 "Fond 0 0 7 7\ncote 8 0 15 7\nwinds 16 0 23 7\nstreams 24 0 31 7\n"
+                                 "Lignedepart 32 0 39 7\nboueeR 40 0 47 7\nboueeJ 48 0 55 7\nbato 56 0 63 7\n"
+                                 "batojoueur 0 8 7 15\n");
+  engine->paintedTextures = true;
+  log.clear();
+  ASSERT_EQ(engine->LoadRace(), 0);
+  EXPECT_TRUE(engine->GetRadar()->IsLoaded()) << "the site's radar pictures";
+  EXPECT_EQ(CountOf(log, "indicators.Load"), 1);
+  ASSERT_FALSE(engine->boxes.empty());
+  EXPECT_EQ(engine->boxes[0].rfind("Radar: \"Radar_Auckland2.txt\" non trouv", 0), 0u)
+      << "the site's calibration asked for: " << engine->boxes[0];
+  EXPECT_EQ(engine->GetRadar()->GetMode(), 1u) << "a network race shows the radar at once";
+
+  ASSERT_NO_FATAL_FAILURE(engine->GiveFlags());
+  NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
+  boat->SetCountry(-1, 6);
+  ASSERT_EQ(engine->GetContextInfo()->GetNextFlag(), engine->GetContextInfo()->GetFirstFlag() + 1);
+  EXPECT_EQ(engine->UnloadRace(false), 0);
+  EXPECT_EQ(engine->GetContextInfo()->GetNextFlag(), engine->GetContextInfo()->GetFirstFlag())
+      << "every flag slot free again";
+  EXPECT_FALSE(engine->GetRadar()->IsLoaded()) << "the site's pictures went with the race";
+}
+
 // The current course as a race load finds it (none is in this folder's composites).
 class CourseLoadTest : public RaceHooksTest {
  protected:
@@ -239,13 +268,9 @@ class CourseHudTest : public EngineFixture {
     engine->session->SetCompositePath("");
     ASSERT_EQ(engine->LoadRace(), 0);
     course->SetActive(true);
+    engine->LoadLanguage("GO(\"GO!\")\r\n");
   }
-  std::vector<std::string> Posts() {
-    std::vector<std::string> posts;
-    auto& context = *static_cast<FakeContextInfo*>(engine->GetContextInfo());
-    for (const ContextMessage& m : context.messages) posts.push_back(m.text);
-    return posts;
-  }
+  std::vector<std::string> Posts() { return engine->Context().Messages(); }
   NodRef<CParcours> course = NodRef<CParcours>::Adopt(new CParcours());
 };
 
@@ -256,10 +281,11 @@ TEST_F(CourseHudTest, GoIsPostedOnceWhenTheCourseStarts) {
   course->SetStarted(true);
   engine->Run();
   engine->Run();
-  ASSERT_EQ(Posts(), std::vector<std::string>{"GO"});
-  const ContextMessage& go = static_cast<FakeContextInfo*>(engine->GetContextInfo())->messages[0];
-  EXPECT_EQ(go.priority, 112);
-  EXPECT_EQ(go.colour, (std::array<float, 4>{255.0f, 255.0f, 0.0f, 255.0f})) << "yellow";
+  ASSERT_EQ(Posts(), std::vector<std::string>{"GO! | "}) << "resolved through the language";
+  const CContextInfo::CMsgDesc& go = engine->Context().GetCurrent();
+  EXPECT_EQ(go.priority, 112u);
+  EXPECT_EQ(go.colour, MsgColourYellow);
+  EXPECT_EQ(go.size, MsgSizeWide);
   EXPECT_EQ(go.duration, 3000u);
 }
 

@@ -71,22 +71,33 @@ class BoatFlagsTest : public RenderPassesTest {
     camera->SetViewport(0.0f, 0.0f, 1024.0f, 768.0f);
     camera->GetAxes(&ahead, &up, framework::kWorldFrame);
     engine->ShowBoatNames(true);
+    // Flags 32 pixels wide, and one 400 wide (half the screen).
+    engine->textures.AddFilledTexture("FLAGS", 512, 512);
+    engine->textures.WriteSideFile("FLAGS", ".cuv", "Afrique 0 0 31 15\nFrance 32 0 63 15\nUsa 0 32 399 47\n");
+    engine->paintedTextures = true;
+    ASSERT_TRUE(engine->Context().AddFlagSprites());
   }
   void TearDown() override {
     UnregisterCamera(camera);
     eye->Release();
     RenderPassesTest::TearDown();
   }
-  // A registered boat at that distance along the view axis (negative: behind the camera), with a
-  // flag sprite of that width unless it is negative.
-  CBateau* Boat(BoatOnFrame& holder, float distance, float flagWidth) {
+  // A registered boat at that distance along the view axis (negative: behind the camera), with the
+  // flag of its country (none for kNoCountry).
+  CBateau* Boat(BoatOnFrame& holder, float distance, int country) {
     holder.frame->SetPosition(ahead * distance, framework::kWorldFrame, false);
     holder.boat->SetDisplayName("Ann");
     holder.boat->RegisterBoat();
-    if (flagWidth >= 0.0f) Context().flagWidths[holder.boat] = flagWidth;
+    holder.boat->SetCountry(-1, country);
     return holder.boat;
   }
-  FakeContextInfo& Context() { return *static_cast<FakeContextInfo*>(engine->GetContextInfo()); }
+  // The boat's flag sprite when it is shown, else null.
+  const CQuad2D* ShownFlag(const CBateau* boat) {
+    const CQuad2D* flag = engine->Context().GetBoatFlag(*boat);
+    return flag != nullptr && flag->visible != 0 ? flag : nullptr;
+  }
+  static constexpr int kFrance = 6;
+  static constexpr int kUsa = 15;
 
   CGMRepere* eye = new CGMRepere();
   CGMCamera* camera = new CGMCamera();
@@ -96,28 +107,26 @@ class BoatFlagsTest : public RenderPassesTest {
 
 TEST_F(BoatFlagsTest, OnlyAnUprightBoatAheadWithAFlagThatFitsShowsItJustAfterItsName) {
   BoatOnFrame shown, behind, capsized, noFlag, tooWide, beyondFar;
-  const CBateau* expected = Boat(shown, 50.0f, 0.05f);
-  Boat(behind, -50.0f, 0.05f);
-  Boat(capsized, 50.0f, 0.05f)->SetCapsized(true, true);
-  Boat(noFlag, 50.0f, -1.0f);
-  Boat(tooWide, 50.0f, 0.5f);
-  Boat(beyondFar, CGMCamera::kFarDistance + 100.0f, 0.05f);
-  log.clear();
+  const CBateau* expected = Boat(shown, 50.0f, kFrance);
+  const CBateau* others[] = {Boat(behind, -50.0f, kFrance), Boat(capsized, 50.0f, kFrance),
+                             Boat(noFlag, 50.0f, CContextInfo::kNoCountry), Boat(tooWide, 50.0f, kUsa),
+                             Boat(beyondFar, CGMCamera::kFarDistance + 100.0f, kFrance)};
+  capsized.boat->SetCapsized(true, true);
+  // Every flag shown before: the frame hides them before the boats show theirs.
+  engine->Context().ShowFlags();
   engine->Run();
-  EXPECT_GE(std::count(log.begin(), log.end(), "context.HideFlags"), 1)
-      << "every flag is hidden before the boats show theirs";
-  ASSERT_EQ(Context().shownFlags.size(), 1u);
-  const FakeContextInfo::ShownFlag& flag = Context().shownFlags[0];
-  EXPECT_EQ(flag.boat, expected);
+  const CQuad2D* flag = ShownFlag(expected);
+  ASSERT_NE(flag, nullptr);
+  for (const CBateau* other : others) EXPECT_EQ(ShownFlag(other), nullptr) << other;
   // At the screen's centre: three characters and the gap after the middle, a flag's height above it.
-  EXPECT_NEAR(flag.u, 3 * 0.0175f + 0.03125f + 0.5f, 1e-3f);
-  EXPECT_NEAR(flag.v, 0.5f - 0.02666667f, 1e-3f);
+  EXPECT_NEAR(flag->offsetX, 3 * 0.0175f + 0.03125f + 0.5f, 1e-3f);
+  EXPECT_NEAR(flag->offsetY, 0.5f - 0.02666667f, 1e-3f);
 }
 
 TEST_F(BoatFlagsTest, TheNameOfEachBoatAheadIsDrawnOneGlyphAQuad) {
   BoatOnFrame ahead, behind;
-  Boat(ahead, 50.0f, -1.0f);
-  Boat(behind, -50.0f, -1.0f)->SetDisplayName("Bob");
+  Boat(ahead, 50.0f, CContextInfo::kNoCountry);
+  Boat(behind, -50.0f, CContextInfo::kNoCountry)->SetDisplayName("Bob");
   Device().draws.clear();
   engine->Run();
   EXPECT_EQ(std::count(Device().draws.begin(), Device().draws.end(), "Quad"), 3) << "\"ANN\" only";
@@ -129,10 +138,10 @@ TEST_F(BoatFlagsTest, TheNameOfEachBoatAheadIsDrawnOneGlyphAQuad) {
 
 TEST_F(BoatFlagsTest, WithTheNamesHiddenNoFlagIsShown) {
   BoatOnFrame shown;
-  Boat(shown, 50.0f, 0.05f);
+  const CBateau* boat = Boat(shown, 50.0f, kFrance);
   engine->ShowBoatNames(false);
   engine->Run();
-  EXPECT_TRUE(Context().shownFlags.empty());
+  EXPECT_EQ(ShownFlag(boat), nullptr);
 }
 
 TEST(BoatFlagPlaceTest, AFlagFitsOnlyWhollyOnTheScreen) {

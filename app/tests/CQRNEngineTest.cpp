@@ -39,8 +39,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-long CountOf(const Log& log, const std::string& entry) { return std::count(log.begin(), log.end(), entry); }
-
 TEST_F(EngineFixture, InitWiresTheSubsystemsInOrder) {
   MakeEngine(false);
   EXPECT_EQ(log, (Log{"network.Init", "rules.Make", "archive.OpenDefaultBase", "network.GetLobbyConnection", "movie"}));
@@ -219,7 +217,8 @@ TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
   ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
   EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
   EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
-  EXPECT_EQ(bare->GetOverlays().GetCount(), 0);
+  EXPECT_EQ(bare->GetOverlays().GetCount(), 3) << "the radar, the console and the race messages";
+  EXPECT_EQ(bare->GetMenuManager(), nullptr) << "no menus without their tree";
   EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
   EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(bare->Run(), 0);
@@ -288,7 +287,10 @@ TEST_F(EngineFixture, ClientStartBuildsTheMenusClosed) {
   engine->SetRendererKind(4);
   log.clear();
   ASSERT_EQ(engine->Start(), 0);
-  EXPECT_EQ(Since("menu.Hidden"), (Log{"menu.Hidden", "menu.Build", "menu.CloseMenus"}));
+  EXPECT_EQ(CountOf(log, "menu.Build"), 1);
+  EXPECT_FALSE(engine->Menu().appliedAtBuild) << "the menus apply nothing from their build on";
+  EXPECT_FALSE(engine->Menu().GetApplyFlag());
+  EXPECT_EQ(engine->Menu().GetCurrentPage(), nullptr) << "and stay closed";
 }
 
 TEST_F(EngineFixture, RendererKindAndProgress) {
@@ -646,18 +648,19 @@ TEST_F(FrameFixture, SessionFinishedIsReportedOnce) {
 
 TEST_F(FrameFixture, FlybyStartHidesTheRadarAndKeepsTheMessageFlags) {
   engine->GetSession()->SetFlyby(true);
+  engine->GetContextInfo()->SetDisplayMask(0x55);
   NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
   boat->RegisterBoat();
   engine->Run();
   EXPECT_TRUE(boat->AreSheetsEased()) << "every registered boat eases its sheets";
-  EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1);
-  EXPECT_EQ(CountOf(log, "context.HideFlags"), 1);
+  EXPECT_EQ(engine->GetRadar()->GetMode(), 0u);
   EXPECT_EQ(CountOf(log, "boats.EaseSheets"), 1);
   EXPECT_EQ(engine->GetSession()->GetSavedMessageFlags(), 0x55u);
+  EXPECT_EQ(engine->GetContextInfo()->GetDisplayMask(), 0u) << "no race message during the fly-by";
   EXPECT_FALSE(engine->GetShowBoatNames());
-  log.clear();
+  engine->GetRadar()->SetMode(1);
   engine->Run();
-  EXPECT_EQ(CountOf(log, "radar.SetMode 0"), 1) << "without a \"flyby\" camera the step repeats";
+  EXPECT_EQ(engine->GetRadar()->GetMode(), 0u) << "without a \"flyby\" camera the step repeats";
 }
 
 // A frame's collision sound reaches the game sound of that name: the archive manager finds its

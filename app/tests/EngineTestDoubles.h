@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,11 +30,15 @@
 #include "race/CPartie.h"
 #include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
+#include "tests/support/TextureFolder.h"
 
 namespace engine_test {
 
 // Every call the doubles see, in order.
 using Log = std::vector<std::string>;
+
+// How many entries of the log are exactly that.
+inline long CountOf(const Log& log, const std::string& entry) { return std::count(log.begin(), log.end(), entry); }
 
 // A plain node that logs its destruction.
 class FakeNode : public CNod {
@@ -140,8 +145,8 @@ class FakeCollisions : public CCollisionManager {
 };
 
 // The race session with its play side: the per-frame step, network commands and fly-by ends
-// logged or counted, the player boat, chat and received lines the tests give or read; boats asked
-// for are noted by kind (none is made). While it exists it is the installed play side.
+// logged or counted, the player boat the tests give; boats asked for are noted by kind (none is
+// made). While it exists it is the installed play side.
 class FakeSession : public CPartie, public race::RacePlayLink {
  public:
   explicit FakeSession(Log& log) : m_log(log) { race::InstallPlayLink(this); }
@@ -164,25 +169,15 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     return 0;
   }
   void EndFlyBy(CPartie&) override { ++flyByEnds; }
-  ChatLink* GetChat(CPartie&) override { return chat; }
-  void ReceiveChatLine(CPartie&, const std::string& sender, const std::string& text, std::uint32_t) override {
-    chatLines.push_back(sender + "> " + text);
-  }
-  void SetIndicatorsVisible(CPartie&, bool visible) override { indicatorsVisible = visible; }
-  void AnimateGhostColours(CPartie&, CBateau&) override { ++ghostColourSteps; }
 
   // What the session's tick also does.
   std::function<void()> onTick;
   int flyByEnds = 0;
-  int ghostColourSteps = 0;
   // The boat AddBoat hands out for (flags, index); none when unset.
   std::function<CObjQRN*(std::uint32_t, int)> makeBoat;
-  std::vector<std::string> chatLines;
   CBateau* playerBoat = nullptr;
-  ChatLink* chat = nullptr;
   // Every composite counts as loaded, none is read.
   bool compositesLoad = false;
-  bool indicatorsVisible = false;
   // The boats asked for: "flags index".
   std::vector<std::string> boats;
 
@@ -225,7 +220,11 @@ class FakeDevice : public CRenderVirtual {
   bool ReleaseAllTextures() override { return m_log.push_back("device.ReleaseAll"), true; }
   int GetMaxTextureWidth() const override { return 256; }
   int GetMaxTextureHeight() const override { return 256; }
-  void DrawQuad2D(const CVertex2D*, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override { Draw("Quad"); }
+  void DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha) override {
+    Draw("Quad");
+    if (corners != nullptr) quads.push_back({corners[0].x, corners[0].y, red, green, blue, alpha});
+  }
   void DrawSprite(const CVertex2D*, float, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void RenderQuads2D(const CQuads2D&) override {}
   void RenderBoneMesh(const CBoneMesh&) override {}
@@ -239,99 +238,120 @@ class FakeDevice : public CRenderVirtual {
   void DrawLines(const RenderPrimitive&) override {}
   void DrawTriangles(const RenderPrimitive&) override {}
 
-  // The drawing calls, apart from the engine's log.
+  // The drawing calls, apart from the engine's log, and the quads drawn at once: their top-left
+  // corner (device pixels) and colour.
   Log draws;
+  struct DrawnQuad {
+    float x;
+    float y;
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+    std::uint8_t alpha;
+  };
+  std::vector<DrawnQuad> quads;
 
  private:
   void Draw(const std::string& call) { draws.push_back(call); }
   Log& m_log;
 };
 
-// An overlay of one kind; the name tells them apart in the log.
+// The real overlay of one kind on the engine's clock, its frame calls logged under the name.
 template <class Kind>
 class FakeOverlay : public Kind {
  public:
-  FakeOverlay(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
-  void Build() override { Note("Build"); }
-  void Update() override { Note("Update"); }
-  void Render(CRenderVirtual&) override { Note("Render"); }
-
- protected:
-  void Note(const std::string& call) { m_log.push_back(m_name + "." + call); }
+  FakeOverlay(Log& log, std::string name, framework::GameClock& clock)
+      : Kind(clock), m_log(log), m_name(std::move(name)) {}
+  bool Build() override {
+    Note("Build");
+    return Kind::Build();
+  }
+  bool Update() override {
+    Note("Update");
+    return Kind::Update();
+  }
+  void Render(CRenderVirtual& device) override {
+    Note("Render");
+    Kind::Render(device);
+  }
 
  private:
+  void Note(const std::string& call) { m_log.push_back(m_name + "." + call); }
+
   Log& m_log;
   std::string m_name;
 };
 
-// The radar: the modes it was set to, -1 for a step to the next one.
-class FakeRadar : public FakeOverlay<RadarLink> {
+class FakeRadar : public FakeOverlay<CRadar> {
  public:
-  explicit FakeRadar(Log& log) : FakeOverlay(log, "radar") {}
-  void SetMode(int mode) override {
-    Note("SetMode " + std::to_string(mode));
-    modes.push_back(mode);
-  }
-  void NextMode() override { modes.push_back(-1); }
-  void LoadSite(const std::string& site) override { Note("LoadSite " + site); }
-  void PlaceCourse() override { Note("PlaceCourse"); }
-  std::vector<int> modes;
+  FakeRadar(Log& log, framework::GameClock& clock) : FakeOverlay(log, "radar", clock) {}
 };
 
-class FakeConsole : public FakeOverlay<ConsoleLink> {
+class FakeConsole : public FakeOverlay<CConsole> {
  public:
-  explicit FakeConsole(Log& log) : FakeOverlay(log, "console") {}
-  void Toggle() override { ++toggles; }
-  void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
-  int toggles = 0;
+  FakeConsole(Log& log, framework::GameClock& clock) : FakeOverlay(log, "console", clock) {}
 };
 
-class FakeContextInfo : public FakeOverlay<ContextInfoLink> {
+class FakeContextInfo : public FakeOverlay<CContextInfo> {
  public:
-  explicit FakeContextInfo(Log& log) : FakeOverlay(log, "context") {}
-  std::uint32_t GetMessageFlags() override { return messageFlags; }
-  void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
-  void SetMessageSetting(std::uint32_t setting) override { messageSetting = setting; }
-  void ShowFlags() override { Note("ShowFlags"); }
-  void HideFlags() override { Note("HideFlags"); }
-  void ClearFlags() override { Note("ClearFlags"); }
-  void PostMessage(const ContextMessage& message) override {
-    Note("Post " + message.text + " | " + message.secondText);
-    messages.push_back(message);
+  FakeContextInfo(Log& log, framework::GameClock& clock) : FakeOverlay(log, "context", clock) {}
+  // The frame texts each drawing found.
+  void Render(CRenderVirtual& device) override {
+    frameTexts = GetFrameTexts();
+    FakeOverlay::Render(device);
   }
-  std::optional<float> GetBoatFlagWidth(const CNod& boat) override {
-    const auto found = flagWidths.find(&boat);
-    return found != flagWidths.end() ? std::optional<float>(found->second) : std::nullopt;
+  std::vector<CMsgDesc> frameTexts;
+  // The texts of the message shown and those waiting: "text | second text".
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    if (GetCurrent().priority <= kLeastPriority) texts.push_back(GetCurrent().text1 + " | " + GetCurrent().text2);
+    for (const CMsgDesc& waiting : GetQueue()) texts.push_back(waiting.text1 + " | " + waiting.text2);
+    return texts;
   }
-  void ShowBoatFlag(const CNod& boat, float u, float v) override { shownFlags.push_back({&boat, u, v}); }
-  std::uint32_t messageFlags = 0x55;
-  std::uint32_t messageSetting = 0;
-  std::vector<ContextMessage> messages;
-  // The boats with a flag sprite, and its width (a fraction of the screen width).
-  std::map<const CNod*, float> flagWidths;
-  struct ShownFlag {
-    const CNod* boat;
-    float u;
-    float v;
-  };
-  std::vector<ShownFlag> shownFlags;
 };
 
-// The menu manager: the F1 page opens and closes as the fields say.
-class FakeMenu : public FakeOverlay<MenuManagerLink> {
+// The menu manager without a tree: its frame calls logged; pages the test adds.
+class FakeMenu : public CMenuManager {
  public:
-  explicit FakeMenu(Log& log) : FakeOverlay(log, "menu") {}
-  void SetShown(bool shown) override { Note(shown ? "Shown" : "Hidden"); }
-  void CloseMenus() override { Note("CloseMenus"); }
-  bool IsMenuOpen() override { return menuOpen; }
-  bool IsF1MenuShown() override { return f1Shown; }
-  void OpenF1Menu() override { menuOpen = f1Shown = true; }
-  void CloseF1Menu() override { menuOpen = f1Shown = false; }
-  void RefreshItem(std::string_view page, std::string_view item, int occurrence) override {
-    Note("Refresh " + std::string(page) + " " + std::string(item) + " " + std::to_string(occurrence));
+  explicit FakeMenu(Log& log) : m_log(log) {}
+  bool Build() override {
+    appliedAtBuild = GetApplyFlag();
+    return m_log.push_back("menu.Build"), true;
   }
-  bool menuOpen = false;
-  bool f1Shown = false;
+  bool Update() override { return m_log.push_back("menu.Update"), true; }
+  void Render(CRenderVirtual&) override { m_log.push_back("menu.Render"); }
+  // A page of that name without layout, added to the manager.
+  CMenuMain* AddPage(const std::string& name) {
+    auto* page = new CMenuMain(name);
+    AddMenu(page);
+    return page;
+  }
+  // The apply flag as the build found it.
+  bool appliedAtBuild = true;
+
+ private:
+  Log& m_log;
+};
+
+// The race's 3-D indicators, each call logged ("indicators.<call>").
+class RecordingIndicators : public race::RaceIndicators {
+ public:
+  explicit RecordingIndicators(Log& log) : m_log(log) {}
+  bool LoadIndicators() override { return Note("Load"), true; }
+  void Update() override { Note("Update"); }
+  void DrawRaceTimers(CRenderVirtual&, CTexRAM*, std::uint32_t run, std::uint32_t reference) override {
+    Note("Timers " + std::to_string(run) + " " + std::to_string(reference));
+  }
+  void AnimateGhostColours(CBateau*) override { Note("Ghost"); }
+  void SetVisible(bool visible) override { Note(visible ? "Shown" : "Hidden"); }
+  std::array<float, 4> GetWindArrowColour() const override { return {}; }
+  std::vector<CObjQRN*> GetIndicatorObjects() const override { return objects; }
+
+  std::vector<CObjQRN*> objects;
+
+ private:
+  void Note(const std::string& call) { m_log.push_back("indicators." + call); }
+  Log& m_log;
 };
 
 class FakeArchive : public CQRNArchiveMgr {
@@ -356,7 +376,43 @@ class LoggingBhv : public CBhv {
 // The game engine with every subsystem present as a double, on a scripted clock.
 class TestEngine : public CQRNEngine {
  public:
-  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {}
+  TestEngine(Log& log, framework::GameClock& clock) : CQRNEngine(clock), m_log(log) {
+    GetFrontendLink().SetMessageBox(
+        [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + ": " + text); });
+  }
+
+  std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie&) override {
+    return std::make_unique<RecordingIndicators>(m_log);
+  }
+  // The front end's textures come from the test's folder (else from the archive).
+  CTexRAM* AcquireTexture(std::string_view name) override {
+    CTexRAM* painted = textures.FindTexture(name);
+    return painted != nullptr ? painted : CQRNEngine::AcquireTexture(name);
+  }
+  std::string GetBaseFolder() const override {
+    return paintedTextures ? textures.Base().string() + "/" : CQRNEngine::GetBaseFolder();
+  }
+  std::string GetDefaultBaseFolder() const override {
+    return paintedTextures ? textures.Base().string() + "/" : CQRNEngine::GetDefaultBaseFolder();
+  }
+  // The menus' language: a language file of these entries ("KEY(\"text\")" lines) in the textures'
+  // folder, loaded.
+  void LoadLanguage(const std::string& entries) {
+    paintedTextures = true;
+    std::filesystem::create_directories(textures.Base() / "Menu");
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(textures.Base() / "Menu/ANGLAIS.txt", entries));
+    ASSERT_TRUE(Menu().LoadLanguageFile("ANGLAIS"));
+  }
+  // A flags' atlas of "Afrique" and "France" in the textures' folder, and the race messages' flag
+  // sprites over it.
+  void GiveFlags() {
+    textures.AddFilledTexture("FLAGS", 64, 64);
+    textures.WriteSideFile("FLAGS", ".cuv", "Afrique 0 0 15 9\nFrance 16 0 31 9\n");
+    paintedTextures = true;
+    ASSERT_TRUE(GetContextInfo()->AddFlagSprites());
+  }
+  FakeContextInfo& Context() const { return *static_cast<FakeContextInfo*>(GetContextInfo()); }
+  FakeMenu& Menu() const { return *static_cast<FakeMenu*>(GetMenuManager()); }
 
   // Makes the engine draw the scene (nothing loading) or stay at the given progress.
   void SetLoadingProgress(float progress) { m_progress = progress; }
@@ -391,7 +447,11 @@ class TestEngine : public CQRNEngine {
   bool lobbyLaunched = false;
   // ClearSceneRegistries empties the real registries too.
   bool clearRegistries = false;
+  // The boxes the front end showed ("caption: text"), and its textures; with paintedTextures the
+  // textures' folder is the base folder the front end reads their side files from.
   std::vector<std::string> boxes;
+  test_support::TextureFolder textures;
+  bool paintedTextures = false;
 
  protected:
   CISAFRuleManager* MakeRulesManager() override {
@@ -410,10 +470,10 @@ class TestEngine : public CQRNEngine {
   std::unique_ptr<platform::InputSource> MakeInputSource() override {
     return makeInputSource ? makeInputSource() : nullptr;
   }
-  RadarLink* MakeRadar() override { return new FakeRadar(m_log); }
-  ConsoleLink* MakeConsole() override { return new FakeConsole(m_log); }
-  ContextInfoLink* MakeContextInfo() override { return new FakeContextInfo(m_log); }
-  MenuManagerLink* MakeMenuManager() override { return new FakeMenu(m_log); }
+  CRadar* MakeRadar() override { return new FakeRadar(m_log, m_clock); }
+  CConsole* MakeConsole() override { return new FakeConsole(m_log, m_clock); }
+  CContextInfo* MakeContextInfo() override { return new FakeContextInfo(m_log, m_clock); }
+  CMenuManager* MakeMenuManager() override { return new FakeMenu(m_log); }
   NodRef<CNod> AcquireHudTexture(std::string_view name) override {
     m_log.push_back("texture " + std::string(name));
     if (missingTextures.count(std::string(name)) != 0) return {};

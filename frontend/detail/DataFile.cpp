@@ -1,8 +1,11 @@
 // DataFile: the two tries and the side file's name.
 #include "frontend/detail/DataFile.h"
 
+#include <filesystem>
+
 #include "framework/objects/CObjGDB.h"
 #include "frontend/FrontendLinks.h"
+#include "platform/fs/Fs.h"
 
 namespace frontend::detail {
 namespace {
@@ -30,6 +33,19 @@ std::optional<std::string> SideFilePath(const std::string& path, const char* ext
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return std::nullopt;
   return path.substr(0, dot + 1) + extension;
+}
+
+std::string DefaultBaseFolder() {
+  const EngineLink* link = GetEngineLink();
+  return link != nullptr ? link->GetDefaultBaseFolder() : std::string();
+}
+
+std::optional<std::vector<std::uint8_t>> ReadDefaultBaseFile(const std::string& relative, std::uint64_t maxBytes) {
+  const std::string base = DefaultBaseFolder();
+  if (base.empty()) return std::nullopt;
+  const std::optional<std::filesystem::path> found =
+      platform::fs::ResolveCaseInsensitive(std::filesystem::path(base) / relative);
+  return found ? platform::fs::ReadWholeFile(*found, maxBytes) : std::nullopt;
 }
 
 }  // namespace frontend::detail

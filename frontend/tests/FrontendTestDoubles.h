@@ -1,8 +1,8 @@
 // FrontendTestDoubles: what the front end's tests stand on: an engine link over a temporary base
-// folder whose textures the test paints (written as 32-bit TGA files, read back by the game's
-// reader) and which records boxes, progress, the close request and the settings the menus hand to
-// the engine, with the game's championship (saving into the base's "Save" folder) and a recording
-// race-message overlay; and a menu item that records what the page and the manager ask of it.
+// folder whose textures the test paints (TextureFolder) and which records boxes, progress, sounds,
+// race reports, the race session's flags, the close request and the settings the menus hand to the
+// engine, with the game's championship (saving into the base's "Save" folder) and the race-message
+// overlay the test gives; and a menu item that records what the page and the manager ask of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,96 +21,31 @@
 #include "framework/nod/NodRef.h"
 #include "frontend/CMenuItem.h"
 #include "frontend/FrontendLinks.h"
-#include "frontend/FrontendPublic.h"
 #include "platform/fs/Fs.h"
 #include "race/championship/CChampionnat.h"
-#include "tests/support/ImageFiles.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TextureFolder.h"
 
 namespace frontend_test {
 
 namespace stdfs = std::filesystem;
 
-// A pixel painter: alpha (0 or 255) of the pixel at (x, y); the colour is white.
-using AlphaAt = std::function<std::uint8_t(std::uint32_t x, std::uint32_t y)>;
-
-// The race-message overlay's settings as the menus give them.
-class FakeContextInfo : public ContextInfoLink {
- public:
-  void Build() override {}
-  void Update() override {}
-  void Render(CRenderVirtual&) override {}
-  void PostMessage(const ContextMessage&) override {}
-  std::uint32_t GetMessageFlags() override { return messageFlags; }
-  void SetMessageFlags(std::uint32_t flags) override { messageFlags = flags; }
-  void SetMessageSetting(std::uint32_t setting) override { messageSetting = setting; }
-  void ShowFlags() override {}
-  void HideFlags() override {}
-  void ClearFlags() override {}
-  std::optional<float> GetBoatFlagWidth(const CNod&) override { return std::nullopt; }
-  void ShowBoatFlag(const CNod&, float, float) override {}
-
-  std::uint32_t messageFlags = 0xFF;
-  std::uint32_t messageSetting = 0xFF;
-};
-
-// The engine link of the tests. It installs itself for its lifetime. Textures are named as the
-// archive names them and live as "data/texture/<name>.tga" below the base folder, the path the
-// texture records (relative to the base, as the archive gives it).
-class FakeEngineLink : public frontend::EngineLink {
+// The engine link of the tests, over a folder of painted textures. It installs itself for its
+// lifetime.
+class FakeEngineLink : public frontend::EngineLink, public test_support::TextureFolder {
  public:
   FakeEngineLink() {
-    stdfs::create_directories(Base() / "data/texture");
     championship = NodRef<CChampionnat>::Adopt(new CChampionnat(Base() / "Save"));
     frontend::InstallEngineLink(this);
   }
   ~FakeEngineLink() override { frontend::InstallEngineLink(nullptr); }
 
-  stdfs::path Base() const { return m_root.Path() / "base"; }
-  stdfs::path TextureFile(const std::string& name, const char* extension) const {
-    return Base() / "data/texture" / (name + extension);
-  }
-
-  // A width x height texture, white with the painted alpha, loaded by the game's TGA reader.
-  CTexRAM* AddTexture(const std::string& name, std::uint16_t width, std::uint16_t height, const AlphaAt& alpha) {
-    std::vector<std::uint8_t> pixels;
-    for (std::uint32_t y = 0; y < height; ++y) {
-      for (std::uint32_t x = 0; x < width; ++x) {
-        pixels.insert(pixels.end(), {255, 255, 255, alpha(x, y)});
-      }
-    }
-    const std::vector<std::uint8_t> file = test_images::Tga(width, height, 32, true, pixels);
-    EXPECT_TRUE(platform::fs::WriteFileAtomic(TextureFile(name, ".tga"), file));
-    NodRef<CTexRAM> texture = NodRef<CTexRAM>::Adopt(new CTexRAM());
-    EXPECT_TRUE(texture->ReadTgaData(file));
-    texture->SetFilePath("data/texture/" + name + ".tga");
-    CTexRAM* made = texture.Get();
-    m_textures[name] = std::move(texture);
-    return made;
-  }
-  // A width x height texture of one colour, kept at that size (the TGA reader would make it square).
-  CTexRAM* AddFilledTexture(const std::string& name, std::uint16_t width, std::uint16_t height) {
-    NodRef<CTexRAM> texture = NodRef<CTexRAM>::Adopt(new CTexRAM());
-    EXPECT_TRUE(texture->CreateFilled(255.0f, 255.0f, 255.0f, 255.0f, width, height, 5));
-    texture->SetFilePath("data/texture/" + name + ".tga");
-    CTexRAM* made = texture.Get();
-    m_textures[name] = std::move(texture);
-    return made;
-  }
-  // A side file of a texture ("cuv", "ffh") with these bytes.
-  void WriteSideFile(const std::string& name, const char* extension, std::string_view bytes) {
-    EXPECT_TRUE(platform::fs::WriteFileAtomic(TextureFile(name, extension), bytes));
-  }
   // A language file "Menu/<file>" of the default base.
   void WriteLanguageFile(const std::string& file, std::string_view bytes) {
     stdfs::create_directories(Base() / "Menu");
     EXPECT_TRUE(platform::fs::WriteFileAtomic(Base() / "Menu" / file, bytes));
   }
 
-  CTexRAM* AcquireTexture(std::string_view name) override {
-    const auto found = m_textures.find(std::string(name));
-    return found != m_textures.end() ? found->second.Get() : nullptr;
-  }
+  CTexRAM* AcquireTexture(std::string_view name) override { return FindTexture(name); }
   std::string GetBaseFolder() const override { return Base().string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return Base().string() + "/"; }
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
@@ -124,7 +59,9 @@ class FakeEngineLink : public frontend::EngineLink {
   CPartie* GetSession() override { return session; }
   bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
   CChampionnat* GetChampionship() override { return hasChampionship ? championship.Get() : nullptr; }
-  ContextInfoLink* GetContextInfo() override { return hasContextInfo ? &contextInfo : nullptr; }
+  CContextInfo* GetContextInfo() override { return contextInfo; }
+  void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
+  void ReportRaceFinished() override { ++raceReports; }
   void RequestClose() override { ++closeRequests; }
   void SetAspectRatio(int count, int index) override { settings.push_back("detail " + Pair(count, index)); }
   void SetHelmInput(int choice) override { settings.push_back("helm " + std::to_string(choice)); }
@@ -143,8 +80,11 @@ class FakeEngineLink : public frontend::EngineLink {
   bool escapeConsumed = false;
   NodRef<CChampionnat> championship;
   bool hasChampionship = true;
-  FakeContextInfo contextInfo;
-  bool hasContextInfo = true;
+  // The race-message overlay the test made, or null.
+  CContextInfo* contextInfo = nullptr;
+  // The sounds played, and how many times the finished race was reported.
+  std::vector<std::string> sounds;
+  int raceReports = 0;
   int closeRequests = 0;
   // The integer settings ("detail <count> <index>", "helm <choice>", "mouse inverted" or "mouse
   // normal") and the float ones (name, value), in order.
@@ -153,9 +93,6 @@ class FakeEngineLink : public frontend::EngineLink {
 
  private:
   static std::string Pair(int a, int b) { return std::to_string(a) + " " + std::to_string(b); }
-
-  test_support::TempFolder m_root;
-  std::map<std::string, NodRef<CTexRAM>> m_textures;
 };
 
 // An item whose sprite is the rectangle given, in screen units relative to its page; it records

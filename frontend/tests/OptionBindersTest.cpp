@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/CContextInfo.h"
 #include "frontend/CMenuItemEnum.h"
 #include "frontend/CMenuItemSlide.h"
 #include "frontend/tests/ItemFixture.h"
@@ -26,8 +27,12 @@ class OptionBindersTest : public ItemFixture {
   OptionBindersTest() {
     session = NodRef<CPartie>::Adopt(new CPartie());
     engine.session = session.Get();
+    engine.contextInfo = overlay.Get();
   }
-  ~OptionBindersTest() override { engine.session = nullptr; }
+  ~OptionBindersTest() override {
+    engine.session = nullptr;
+    engine.contextInfo = nullptr;
+  }
 
   // A choice of `count` values named `identifier`, with value `index` committed once.
   CMenuItemEnum* Choose(const std::string& identifier, int count, int index) {
@@ -45,6 +50,7 @@ class OptionBindersTest : public ItemFixture {
   CChampionnat& Championship() { return *engine.championship; }
 
   NodRef<CPartie> session;
+  NodRef<CContextInfo> overlay = NodRef<CContextInfo>::Adopt(new CContextInfo());
   // The manager of the run while the test lives.
   NodRef<CISAFRuleManager> rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
 };
@@ -90,11 +96,11 @@ TEST_F(OptionBindersTest, TheBoatLevelSetsTheLevelBitsMessagesAndRules) {
     SCOPED_TRACE(std::string(c.identifier) + " " + std::to_string(c.index));
     for (const bool relaxedBefore : {false, true}) {
       Championship().SetBoatFlags(0x13);
-      engine.contextInfo.messageFlags = 0xFF;
+      overlay->SetDisplayMask(0xFF);
       rules->SetRelaxed(relaxedBefore);
       Choose(c.identifier, 6, c.index);
       EXPECT_EQ(Championship().GetBoatFlags(), c.flags) << "the boat class kept";
-      EXPECT_EQ(engine.contextInfo.messageFlags, c.messageFlags);
+      EXPECT_EQ(overlay->GetDisplayMask(), c.messageFlags);
       EXPECT_EQ(rules->IsRelaxed(), c.rules == kUntold ? relaxedBefore : c.rules == kRelaxed);
     }
   }
@@ -135,7 +141,7 @@ TEST_F(OptionBindersTest, EngineSettingsGoThroughTheEngineLink) {
   Choose("AFFICHAGE_MSG", 3, 2);
   Choose("OTHER", 3, 2);
   EXPECT_EQ(engine.settings, (std::vector<std::string>{"detail 4 2", "helm 1", "mouse inverted", "mouse normal"}));
-  EXPECT_EQ(engine.contextInfo.messageSetting, 2u);
+  EXPECT_EQ(overlay->GetMessageSetting(), 2u);
   auto* sensitivity = Add(new CMenuItemSlide(page, "MOUSE_SENSIBILTY", "", 0.3f, 1.5f));
   auto* music = Add(new CMenuItemSlide(page, "MUSIC", "", 0.0f, 1.0f));
   for (CMenuItemSlide* slider : {sensitivity, music}) {

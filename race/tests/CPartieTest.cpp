@@ -11,6 +11,7 @@
 #include "framework/time/GameClock.h"
 #include "network/CDPlayQRNEngine.h"
 #include "race/RaceArchiveLink.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/RacePublic.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "tests/support/BehaviourFixture.h"
@@ -45,10 +46,32 @@ class SilentPlay : public race::RacePlayLink {
   void Tick(CPartie&) override {}
   int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
   void EndFlyBy(CPartie&) override {}
-  ChatLink* GetChat(CPartie&) override { return nullptr; }
-  void ReceiveChatLine(CPartie&, const std::string&, const std::string&, std::uint32_t) override {}
-  void SetIndicatorsVisible(CPartie&, bool) override {}
-  void AnimateGhostColours(CPartie&, CBateau&) override {}
+};
+
+// Indicators that count what the session asks of them; the link counts how many it made.
+class CountingIndicators : public race::RaceIndicators {
+ public:
+  explicit CountingIndicators(std::vector<bool>& shown) : m_shown(shown) {}
+  bool LoadIndicators() override { return true; }
+  void Update() override {}
+  void DrawRaceTimers(CRenderVirtual&, CTexRAM*, std::uint32_t, std::uint32_t) override {}
+  void AnimateGhostColours(CBateau*) override {}
+  void SetVisible(bool visible) override { m_shown.push_back(visible); }
+  std::array<float, 4> GetWindArrowColour() const override { return {}; }
+  std::vector<CObjQRN*> GetIndicatorObjects() const override { return {}; }
+
+ private:
+  std::vector<bool>& m_shown;
+};
+
+class CountingFrontEnd : public race::FrontEndLink {
+ public:
+  std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie&) override {
+    ++made;
+    return std::make_unique<CountingIndicators>(shown);
+  }
+  int made = 0;
+  std::vector<bool> shown;
 };
 
 class PartieTest : public behaviour_test::BehaviourFixture {
@@ -194,6 +217,28 @@ TEST_F(PartieTest, ResetAndClearDeactivateTheBehavioursAndKeepTheSetUp) {
   EXPECT_EQ(session->GetRaceMode(), 1);
   EXPECT_EQ(session->GetComputerBoatCount(), 3);
   EXPECT_FALSE(rules->IsStarted()) << "the referee stops with a reset";
+}
+
+TEST_F(PartieTest, TheIndicatorsAreMadeOnceThroughTheFrontEndAndFollowTheDisplayFlag) {
+  session->SetIndicatorsVisible(false);
+  EXPECT_EQ(session->GetIndicators(), nullptr) << "no front end, no indicators";
+  CountingFrontEnd frontEnd;
+  race::InstallFrontEndLink(&frontEnd);
+  session->SetIndicatorsVisible(true);
+  session->SetIndicatorsVisible(false);
+  EXPECT_NE(session->GetIndicators(), nullptr);
+  EXPECT_EQ(frontEnd.made, 1);
+  session->Clear();
+  EXPECT_NE(session->GetIndicators(), nullptr);
+  EXPECT_EQ(frontEnd.made, 2) << "a cleared session's indicators went with its scene";
+  race::InstallFrontEndLink(nullptr);
+  EXPECT_EQ(frontEnd.shown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PartieTest, TheChatReadsTheSessionsClock) {
+  clock.GameTime = 4321;
+  session->GetChat()->AddLine("A", "b", 0);
+  EXPECT_EQ(session->GetChat()->GetLine(0).time, 4321u);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ void CBateau::SetSheetsEased(bool eased) {
   if (!IsLocalPlayerBoat()) {
     return;
   }
-  // SEAM(frontend): PostContextMessage — the race-message overlay shows the sheets.
+  // The race-message overlay shows the sheets.
   if (simulation::FrontEndLink* overlay = simulation::Find<simulation::FrontEndLink>()) {
     overlay->PostBoatMessage(eased ? "VOILES_CHOQUEES" : "VOILES_BORDEES");
   }
@@ -156,7 +156,7 @@ int CBateau::SetFinished(bool finished) {
 void CBateau::SetCountry(int flagSlot, int country) {
   m_flagSlot = flagSlot;
   m_country = country;
-  // SEAM(frontend): CContextInfo::AssignFlag — the overlay gives the boat its flag picture.
+  // The race-message overlay gives the boat its flag picture.
   if (simulation::FrontEndLink* overlay = simulation::Find<simulation::FrontEndLink>()) {
     overlay->AssignFlag(this);
   }

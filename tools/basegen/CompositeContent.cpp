@@ -205,6 +205,26 @@ bool FillSounds(CRepere& root) {
   return true;
 }
 
+// The race indicators' composites of the default base: the object of each, on its model, on a
+// frame at the origin (the game moves it). The game finds them by name without case.
+constexpr const char* kIndicators[][2] = {{"Next_Goal", "next_goal"},
+                                          {"Fleche_Sens", "fleche_sens"},
+                                          {"Fleche_Vent", "fleche_vent"},
+                                          {"StartLine", "startline"}};
+
+bool SaveIndicators(std::string* error) {
+  for (const auto& [composite, model] : kIndicators) {
+    const auto fill = [model](CRepere& root) {
+      CRepere* frame = AddFrame(root, model, CVect3());
+      if (frame == nullptr) return false;
+      Attach(new CDecors(), model, frame);
+      return true;
+    };
+    if (!SaveComposite(composite, fill, error)) return false;
+  }
+  return true;
+}
+
 // The site's own sounds, copies of the default base's: (site sound, default base's sound).
 constexpr std::pair<const char*, const char*> kSiteSounds[] = {
     {kWarningSound, kWarningSource}, {kHornSound, "Victory"}, {kAmbienceSound, "Collision"}};
@@ -232,7 +252,8 @@ bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
     const NodRef<CQRNEngine> engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
     GeneratorFactory factory(*engine);
     framework::InstallObjectFactory(&factory);
-    bool ok = SaveComposite(kMenuComposite, FillMenu, error) && SaveComposite(kSoundComposite, FillSounds, error);
+    bool ok = SaveComposite(kMenuComposite, FillMenu, error) && SaveComposite(kSoundComposite, FillSounds, error) &&
+              SaveIndicators(error);
     if (ok && TheArchiveMgr()->OpenBaseFolder(kSiteBase, false) != 0) {
       *error = std::string("cannot open the base ") + kSiteBase;
       ok = false;

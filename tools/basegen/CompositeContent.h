@@ -31,7 +31,10 @@ inline constexpr int kBoatCategory = 3;
 // - kSiteBase/composite/fleet.qrn and matchrace.qrn: the rules composites, one course each with its
 //   marks' buoys (FillCourse of CourseContent.h);
 // - base/composite/camera.qrn: the menu camera and lights; base/composite/Sound.qrn: a frame
-//   "Sons" with one child frame per sound.
+//   "Sons" with one child frame per sound;
+// - base/composite/Next_Goal.qrn, Fleche_Sens.qrn, Fleche_Vent.qrn and StartLine.qrn: the race
+//   indicators, each a scenery object on its model ("next_goal", "fleche_sens", "fleche_vent",
+//   "startline"), which the game finds by the composite's name without case.
 // `game` holds the complete default base and the site base with its models. False with the reason
 // in `error` at the first failure.
 bool WriteCompositeContent(const std::filesystem::path& game, std::string* error);

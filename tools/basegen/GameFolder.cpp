@@ -17,6 +17,7 @@
 #include "tools/basegen/MenuAtlasContent.h"
 #include "tools/basegen/MenuFontContent.h"
 #include "tools/basegen/ModelContent.h"
+#include "tools/basegen/RaceHudContent.h"
 #include "tools/basegen/ReadMeContent.h"
 #include "tools/basegen/SceneContent.h"
 #include "tools/basegen/SiteContent.h"
@@ -84,7 +85,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   }
   if (!WriteModels(base, error)) return false;
   if (!WriteHudTextures(base, error) || !WriteMenuFonts(base, error) || !WriteMenuAtlas(base, error) ||
-      !WriteLanguageFiles(base, error)) {
+      !WriteRaceHudContent(base, error) || !WriteLanguageFiles(base, error)) {
     return false;
   }
   // Nothing is catalogued yet: the objects saved from here on fill the name index.

@@ -46,6 +46,30 @@ const ModelPlan kDefaultModels[] = {
      true,
      1.0f / 126.0f,
      24.0f / 126.0f},
+    // The race's 3-D indicators (the game recolours, scales and reshapes them): an eight-faced
+    // marker 10 high over the next mark; flat arrows lying on the water, tip along +z, each drawn
+    // from its axis out to one side (a profile sheet): the arrowhead 2 long circling the mark,
+    // the wind arrow 50 long and 40 wide with its shaft a third as wide; the line band, a sheet
+    // of three rows of three points at detail (0, 0), tessellated into 2 x 2 vertices.
+    {"next_goal", {{"next_goal", kSphere, 6, 0, 1.0f, 10.0f, 255.0f, 210.0f, 40.0f}}, "", false},
+    {"fleche_sens",
+     {{"fleche_sens", kProfileSheet, 4, 3, 0.5f, 2.0f, 255.0f, 255.0f, 255.0f, {0.75f, 0.5f, 0.25f}}},
+     "",
+     true},
+    {"fleche_vent",
+     {{"fleche_vent",
+       kProfileSheet,
+       8,
+       3,
+       0.8f,
+       50.0f,
+       255.0f,
+       255.0f,
+       255.0f,
+       {0.33f, 0.33f, 0.33f, 0.33f, 1.0f, 0.5f}}},
+     "",
+     true},
+    {"startline", {{"startline", kFlatSheet, 3, 3, 1.0f, 10.0f, 255.0f, 255.0f, 255.0f}}, "", true},
 };
 
 constexpr float kHalfSquareRootTwo = 0.70710678f;

@@ -77,8 +77,9 @@ struct ModelPlan {
   float silhouette = 0.0f;
 };
 
-// The default base's models "Buoy", "Hull", "Sail" and the wake's "traine" (a strip of rows of
-// three vertices: left edge, centre, right edge).
+// The default base's models "Buoy", "Hull", "Sail", the wake's "traine" (a strip of rows of
+// three vertices: left edge, centre, right edge) and the race indicators' "next_goal",
+// "fleche_sens", "fleche_vent" and "startline" (its mesh of 4 vertices).
 std::span<const ModelPlan> DefaultModels();
 
 // Writes "<name>.MDX" (version 0xFF04) of every model into base/data/corvane/, which must exist.

@@ -28,9 +28,9 @@ namespace stdfs = std::filesystem;
 constexpr std::uint32_t kRate = 22050;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-constexpr std::array<std::string_view, 12> kSoundNames{"Collision",  "Victory",   "PreparerSpi", "HisserSpi",
-                                                       "AffalerSpi", "rangerSpi", "choquer",     "border",
-                                                       "GonfleSpi",  "faseyage",  "faseyageLow", "clapot"};
+constexpr std::array<std::string_view, 13> kSoundNames{
+    "Collision", "Victory",   "PreparerSpi", "HisserSpi",   "AffalerSpi", "rangerSpi", "choquer",
+    "border",    "GonfleSpi", "faseyage",    "faseyageLow", "clapot",     "Alert"};
 constexpr std::array<std::string_view, 2> kMenuSoundNames{"CLIC", "Start"};
 
 // A RIFF WAVE file of 16-bit PCM mono samples at kRate: "fmt " (16 bytes) and "data".
@@ -136,6 +136,19 @@ std::vector<std::int16_t> Flutter(double seconds, double beatsPerSecond, double 
   });
 }
 
+// Two short beeps at 1320 Hz, each 90 ms with soft edges, 60 ms apart: a race message calling
+// for the skipper's eye.
+std::vector<std::int16_t> Beeps() {
+  constexpr double kBeep = 0.09;
+  constexpr double kGap = 0.06;
+  return Render(2.0 * kBeep + kGap, [](double t) {
+    const double local = t < kBeep ? t : t - kBeep - kGap;
+    if (local < 0.0) return 0.0;
+    const double edges = std::min({1.0, local * 300.0, (kBeep - local) * 300.0});
+    return 0.55 * edges * (std::sin(kTwoPi * 1320.0 * local) + 0.2 * std::sin(kTwoPi * 2640.0 * local));
+  });
+}
+
 // A button's click: 20 ms of a bright tick, a 2.4 kHz ring over a noise snap, dying at once.
 std::vector<std::int16_t> Click() {
   platform::RandomStream random(47);
@@ -178,6 +191,7 @@ const std::array<Synthesis, kSoundNames.size() + kMenuSoundNames.size()>& Synthe
       {"faseyageLow", [] { return Flutter(1.0, 5.0, 0.15, 41); }},
       // A stern dipping into the water: a short swell of rough noise.
       {"clapot", [] { return RopeRun(0.35, 60.0, 0.45, 43); }},
+      {"Alert", Beeps},
       {"CLIC", Click},
       {"Start", Horn},
   }};

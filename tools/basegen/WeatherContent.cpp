@@ -45,8 +45,6 @@ constexpr CVect3 kDriftBoxMax{1200.0f, 10.0f, 1200.0f};
 constexpr CVect3 kDriftBoxMin{-1200.0f, -10.0f, -1200.0f};
 
 constexpr char kCurrentViewName[] = "Courant";
-constexpr float kCurrentSpeed = 0.5f;
-constexpr float kCurrentDirection = 1.2f;
 
 // A new engine-side frame, named, below parent at the world position; the parent holds it.
 CRepere* AddFrame(CRepere& parent, const char* name, const CVect3& position) {
@@ -111,7 +109,7 @@ CMeteoView* AddSiteWeather(CRepere& root, std::int32_t boxId) {
   shifts.maxInterval = kLastShiftAfter;
   wind->SetShiftSettings(shifts);
   AddGust(*wind, *AddDriftBox(root, boxId));
-  AddView(root, kCurrentViewName, CMeteoView::kKindCurrent, kCurrentSpeed, kCurrentDirection);
+  AddView(root, kCurrentViewName, CMeteoView::kKindCurrent, kSiteCurrentSpeed, kSiteCurrentDirection);
   return wind;
 }
 

@@ -13,6 +13,10 @@ namespace basegen {
 // The site's wind: 12 kn from π (so a bow heading 0, along +z, points into the wind).
 inline constexpr float kSiteWindSpeed = 12.0f;
 inline constexpr float kSiteWindDirection = 3.1415927f;
+// The site's current: 0.5 kn, direction 1.2 rad (a boat drifts along (-sin 1.2, cos 1.2) in
+// world x and z).
+inline constexpr float kSiteCurrentSpeed = 0.5f;
+inline constexpr float kSiteCurrentDirection = 1.2f;
 
 // Builds below `root`:
 // - the wind view "Meteo" at the origin (kind 0, 4000 x 4000 m, 12 kn from π, oscillation on at

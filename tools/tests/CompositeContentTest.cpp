@@ -385,6 +385,47 @@ TEST_F(CompositeContentTest, TheDefaultBaseHoldsTheMenuCameraWithItsLightsAndEve
   EXPECT_EQ(ChildNames(*frame), expected);
 }
 
+// Each indicator is found by its name, drawn by its model at the size the game's scaling expects;
+// the line band's mesh is the four corners the game rewrites.
+TEST_F(CompositeContentTest, TheDefaultBaseHoldsTheRaceIndicatorsOnTheirModels) {
+  struct Case {
+    const char* composite;
+    // The model's extent across (x), up (y) and along (z), within a quarter.
+    framework::CVect3 size;
+  };
+  const Case cases[] = {{"Next_Goal", {10.0f, 10.0f, 10.0f}},
+                        {"Fleche_Sens", {1.0f, 0.0f, 2.0f}},
+                        {"Fleche_Vent", {40.0f, 0.0f, 50.0f}},
+                        {"StartLine", {10.0f, 0.0f, 10.0f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.composite);
+    const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
+    ASSERT_NE(Read(*scene, "base", c.composite), nullptr);
+    CObjQRN* indicator = FindObjectByName(c.composite);
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_EQ(indicator->GetGraphicCount(), 1);
+    auto* graphic = dynamic_cast<CObjGFX*>(indicator->GetGraphic(0));
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_NE(graphic->GetFirstPart(), nullptr);
+    const CBoneMesh& mesh = *graphic->GetFirstPart()->GetMesh();
+    ASSERT_GT(mesh.GetVertexCount(), 0u);
+    framework::CVect3 low(1e9f, 1e9f, 1e9f);
+    framework::CVect3 high(-1e9f, -1e9f, -1e9f);
+    for (const CBoneMesh::Vertex& vertex : mesh.GetVertices()) {
+      low = {std::min(low.x, vertex.x), std::min(low.y, vertex.y), std::min(low.z, vertex.z)};
+      high = {std::max(high.x, vertex.x), std::max(high.y, vertex.y), std::max(high.z, vertex.z)};
+    }
+    const framework::CVect3 extent = high - low;
+    for (const auto& [measured, wanted] :
+         {std::pair{extent.x, c.size.x}, std::pair{extent.y, c.size.y}, std::pair{extent.z, c.size.z}}) {
+      EXPECT_NEAR(measured, wanted, std::max(0.25f * wanted, 0.01f));
+    }
+    if (std::string(c.composite) == "StartLine") {
+      EXPECT_EQ(mesh.GetVertexCount(), 4u);
+    }
+  }
+}
+
 TEST_F(CompositeContentTest, TwoRunsWriteTheSameBases) {
   std::string error;
   ASSERT_TRUE(basegen::WriteGameFolder(m_root.Path() / "Again", &error)) << error;

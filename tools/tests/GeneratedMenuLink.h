@@ -1,7 +1,7 @@
 // GeneratedMenuLink: the front end's engine link over a generated base folder, for the tests of
-// the menu content: textures read by the game's TGA reader from "data/texture" (names found
-// without case, as the archive finds them), the base as default and current base folder, boxes
-// recorded. It installs itself for its lifetime.
+// the menu and HUD content: textures read by the game's TGA reader from "data/texture" (names
+// found without case, as the archive finds them), the base as default and current base folder,
+// boxes recorded. It installs itself for its lifetime.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +18,33 @@
 
 namespace generated_menu {
 
-class FolderLink : public frontend::EngineLink {
+// The parts of the front end's engine link the tests of generated content leave idle: no progress,
+// session, championship, overlay, sound, race report, close or setting; message boxes recorded in `boxes`.
+class IdleEngineLink : public frontend::EngineLink {
+ public:
+  void ShowMessageBox(const std::string& caption, const std::string& text) override {
+    boxes.push_back(caption + ": " + text);
+  }
+  float GetProgress() const override { return 0.0f; }
+  void SetProgress(float, float) override {}
+  void ResetProgress() override {}
+  CPartie* GetSession() override { return nullptr; }
+  bool TakeEscapeConsumed() override { return false; }
+  CChampionnat* GetChampionship() override { return nullptr; }
+  CContextInfo* GetContextInfo() override { return nullptr; }
+  void PlaySound(std::string_view) override {}
+  void ReportRaceFinished() override {}
+  void RequestClose() override {}
+  void SetAspectRatio(int, int) override {}
+  void SetHelmInput(int) override {}
+  void SetMouseInvert(bool) override {}
+  void SetMouseSensitivity(float) override {}
+  void SetMusicVolume(float) override {}
+
+  std::vector<std::string> boxes;
+};
+
+class FolderLink : public IdleEngineLink {
  public:
   explicit FolderLink(std::filesystem::path base) : m_base(std::move(base)) { frontend::InstallEngineLink(this); }
   ~FolderLink() override { frontend::InstallEngineLink(nullptr); }
@@ -37,26 +63,8 @@ class FolderLink : public frontend::EngineLink {
   }
   std::string GetBaseFolder() const override { return m_base.string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return m_base.string() + "/"; }
-  void ShowMessageBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + ": " + text);
-  }
   int GetScreenWidth() const override { return 800; }
   int GetScreenHeight() const override { return 600; }
-  float GetProgress() const override { return 0.0f; }
-  void SetProgress(float, float) override {}
-  void ResetProgress() override {}
-  CPartie* GetSession() override { return nullptr; }
-  bool TakeEscapeConsumed() override { return false; }
-  CChampionnat* GetChampionship() override { return nullptr; }
-  ContextInfoLink* GetContextInfo() override { return nullptr; }
-  void RequestClose() override {}
-  void SetAspectRatio(int, int) override {}
-  void SetHelmInput(int) override {}
-  void SetMouseInvert(bool) override {}
-  void SetMouseSensitivity(float) override {}
-  void SetMusicVolume(float) override {}
-
-  std::vector<std::string> boxes;
 
  private:
   std::filesystem::path m_base;

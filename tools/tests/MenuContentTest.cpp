@@ -11,48 +11,26 @@
 
 #include "frontend/CSizableFont.h"
 #include "frontend/SpriteLoader.h"
-#include "frontend/detail/AtlasFile.h"
 #include "frontend/detail/FontGridFile.h"
 #include "platform/fs/Fs.h"
-#include "tests/support/TempFolder.h"
 #include "tools/basegen/HudTextureContent.h"
 #include "tools/basegen/MenuAtlasContent.h"
 #include "tools/basegen/MenuFontContent.h"
-#include "tools/tests/GeneratedMenuLink.h"
+#include "tools/tests/AtlasChecks.h"
+#include "tools/tests/TextureBaseFixture.h"
 
 namespace {
 
-namespace stdfs = std::filesystem;
-
-class MenuContentTest : public ::testing::Test {
+class MenuContentTest : public TextureBaseFixture {
  protected:
   void SetUp() override {
-    stdfs::create_directories(Folder());
+    ASSERT_NO_FATAL_FAILURE(TextureBaseFixture::SetUp());
     std::string error;
-    ASSERT_TRUE(basegen::WriteHudTextures(Base(), &error)) << error;
-    ASSERT_TRUE(basegen::WriteMenuFonts(Base(), &error)) << error;
     ASSERT_TRUE(basegen::WriteMenuAtlas(Base(), &error)) << error;
   }
-  stdfs::path Base() const { return m_temp.Path() / "base"; }
-  stdfs::path Folder() const { return Base() / "data/texture"; }
-  std::vector<std::uint8_t> Bytes(const char* file) const {
-    return platform::fs::ReadWholeFile(Folder() / file).value_or(std::vector<std::uint8_t>());
-  }
-
-  test_support::TempFolder m_temp;
-  generated_menu::FolderLink link{Base()};
 };
 
-// True when some pixel of the rectangle [x0, x1) x [y0, y1) has alpha.
-bool Inked(const CTexRAM& texture, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
-  for (std::uint32_t y = y0; y < y1; ++y) {
-    for (std::uint32_t x = x0; x < x1; ++x) {
-      std::uint8_t a, r, g, b;
-      if (texture.GetPixel(x, y, &a, &r, &g, &b) && a > 0) return true;
-    }
-  }
-  return false;
-}
+using atlas_checks::Inked;
 
 TEST_F(MenuContentTest, EachFontIsAGridOfItsCodesWithGlyphsInsideTheirCells) {
   struct Case {
@@ -142,26 +120,8 @@ TEST_F(MenuContentTest, TheAtlasHoldsEverySubTextureTheMenusName) {
   EXPECT_TRUE(link.boxes.empty());
 }
 
-// Each sub-texture's edge is repeated one pixel outward: a clear pixel must still part two of them,
-// and none may touch the texture's edge (a filtered sample there wraps to the other side).
 TEST_F(MenuContentTest, SubTexturesLeaveRoomForTheirRepeatedEdges) {
-  const std::vector<std::uint8_t> side = Bytes("maps_menus256.cuv");
-  std::vector<frontend::detail::AtlasRect> rects;
-  for (const std::string_view name : basegen::MenuAtlasNames()) {
-    const auto rect = frontend::detail::FindAtlasRect(side, name);
-    ASSERT_TRUE(rect.has_value()) << name;
-    rects.push_back(*rect);
-    EXPECT_GE(std::min(rect->left, rect->top), 2) << name;
-    EXPECT_LE(std::max(rect->right, rect->bottom), 253) << name;
-  }
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    for (std::size_t j = i + 1; j < rects.size(); ++j) {
-      const auto& a = rects[i];
-      const auto& b = rects[j];
-      const bool apart = a.right + 3 < b.left || b.right + 3 < a.left || a.bottom + 3 < b.top || b.bottom + 3 < a.top;
-      EXPECT_TRUE(apart) << i << " and " << j;
-    }
-  }
+  atlas_checks::ExpectRoomForRepeatedEdges(Bytes("maps_menus256.cuv"), basegen::MenuAtlasNames(), 256);
 }
 
 TEST_F(MenuContentTest, TheFilesAreTheSameOnEveryRun) {

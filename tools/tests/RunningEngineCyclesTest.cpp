@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,21 +17,16 @@
 #include "framework/nod/CNodList.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
-#include "framework/time/GameClock.h"
-#include "platform/window/Window.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/sea/CMer.h"
 #include "sound/CSound.h"
 #include "sound/CSoundEngine.h"
-#include "tests/support/ScopedEnv.h"
-#include "tools/tests/GeneratedGameFolder.h"
-#include "tools/tests/StartedEngine.h"
+#include "tools/tests/RunningEngineFixture.h"
 
 namespace {
 
 constexpr int kCycles = 20;
 constexpr int kFramesPerRace = 10;
-constexpr int kFrameMs = 20;
 
 struct Counted {
   const char* name;
@@ -63,42 +57,14 @@ std::vector<int> Counts() {
   return counts;
 }
 
-class RunningEngineCyclesTest : public GeneratedGameFolder {
+class RunningEngineCyclesTest : public RunningEngineFixture {
  protected:
+  RunningEngineCyclesTest() : RunningEngineFixture(320, 240) {}
   void SetUp() override {
-    GeneratedGameFolder::SetUp();
-    // The engine runs on the process-wide clock, which reads the scripted time from here on.
-    m_savedClock = framework::TheGameClock();
-    framework::TheGameClock() = framework::GameClock([this] { return m_now; });
-    m_window = platform::Window::Open("Quarnel", 320, 240);
-    ASSERT_NE(m_window, nullptr);
-    engine = running_engine::StartEngine(*m_window);
-    ASSERT_NE(engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RunningEngineFixture::SetUp());
     // A window in the background: the frames run whole but draw nothing.
     engine->SetWindowInactive(true);
   }
-  void TearDown() override {
-    if (engine != nullptr) {
-      engine->Stop();
-      engine->Release();
-    }
-    m_window.reset();
-    framework::TheGameClock() = m_savedClock;
-    GeneratedGameFolder::TearDown();
-  }
-
-  void Frame() {
-    m_now += kFrameMs;
-    engine->Run();
-  }
-
-  CQRNEngine* engine = nullptr;
-
- private:
-  test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (Game() / "registry").c_str()};
-  std::int64_t m_now = 1000;
-  framework::GameClock m_savedClock;
-  std::unique_ptr<platform::Window> m_window;
 };
 
 TEST_F(RunningEngineCyclesTest, TwentyLoadUnloadRestartCyclesOfTheSiteLeaveEveryRegistryAsItWas) {
@@ -108,7 +74,7 @@ TEST_F(RunningEngineCyclesTest, TwentyLoadUnloadRestartCyclesOfTheSiteLeaveEvery
     ASSERT_EQ(engine->LoadRace(), 0);
     ASSERT_GT(CBateau::GetBoatCount() + CMer::GetSeaCount(), 0) << "the site was loaded";
     ASSERT_TRUE(engine->GetSession()->IsFlyby());
-    for (int frame = 0; frame < kFramesPerRace; ++frame) Frame();
+    Frames(kFramesPerRace);
     ASSERT_TRUE(engine->IsRaceLoaded());
     EXPECT_EQ(engine->UnloadRace(false), 0);
     engine->RestartRace(false);

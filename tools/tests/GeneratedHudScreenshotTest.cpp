@@ -1,0 +1,146 @@
+// The race HUD drawn on the generated folder: the game engine started off-screen loads the default
+// race and plays its fly-by, whose screenshot shows the site's name as a message line at the top;
+// with the radar and the console shown, the screenshot shows the radar's map in the lower left
+// corner (the island green where the calibration puts it, the start area blue sea) and the
+// console's panels at the bottom, where the scene shows once they are hidden. The screenshots stay
+// in the test's working folder, their paths in the log.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CQRNEngine.h"
+#include "frontend/CConsole.h"
+#include "frontend/CRadar.h"
+#include "platform/fs/Fs.h"
+#include "tools/basegen/SiteContent.h"
+#include "tools/tests/RunningEngineFixture.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr int kFrames = 25;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr std::size_t kTgaHeader = 18;
+// The radar's map square on an 800 x 600 screen, and a point of the console's left panel between
+// its dial and its read-outs (the panels centred, their bottom at 590).
+constexpr float kMapLeft = 10.0f;
+constexpr float kMapTop = 434.0f;
+constexpr float kMapSide = 155.99f;
+constexpr int kPanelX = 357;
+constexpr int kPanelY = 505;
+
+struct Colour {
+  int red;
+  int green;
+  int blue;
+};
+
+// A 24-bit screenshot read back (rows top first when its descriptor says so, else bottom first),
+// or an empty picture.
+class Screenshot {
+ public:
+  explicit Screenshot(const stdfs::path& file) {
+    const auto bytes = platform::fs::ReadWholeFile(file);
+    if (bytes && bytes->size() == kTgaHeader + std::size_t{kWidth} * kHeight * 3) {
+      m_topFirst = ((*bytes)[kTgaDescriptor] & kTopFirst) != 0;
+      m_pixels.assign(bytes->begin() + kTgaHeader, bytes->end());
+    }
+  }
+  bool Empty() const { return m_pixels.empty(); }
+  // The colour at (x, y) from the top-left corner.
+  Colour At(int x, int y) const {
+    const int row = m_topFirst ? y : kHeight - 1 - y;
+    const std::size_t i = (static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(x)) * 3;
+    return {m_pixels[i + 2], m_pixels[i + 1], m_pixels[i]};
+  }
+
+ private:
+  static constexpr std::size_t kTgaDescriptor = 17;
+  static constexpr std::uint8_t kTopFirst = 0x20;
+  std::vector<std::uint8_t> m_pixels;
+  bool m_topFirst = false;
+};
+
+bool operator==(const Colour& a, const Colour& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+class GeneratedHudScreenshotTest : public RunningEngineFixture {
+ protected:
+  GeneratedHudScreenshotTest() : RunningEngineFixture(kWidth, kHeight) {}
+
+  // The screenshot saved beside the test program, its path in the log.
+  Screenshot Shoot(const std::string& name) {
+    const stdfs::path file = m_output / name;
+    EXPECT_TRUE(engine->SaveScreenshot(file.string()));
+    RecordProperty(name, file.string());
+    std::printf("screenshot: %s\n", file.c_str());
+    return Screenshot(file);
+  }
+  // The screen point of the radar showing the world point (x, z).
+  std::array<int, 2> OnRadar(float x, float z) const {
+    engine->GetRadar()->WorldToRadar(x, z);
+    return {static_cast<int>(kMapLeft + x * kMapSide), static_cast<int>(kMapTop + z * kMapSide)};
+  }
+
+ private:
+  stdfs::path m_output = stdfs::current_path();
+};
+
+// The fly-by shows the site's name and keeps the radar and the console hidden; the race's HUD
+// (the radar in mode 1 and the console shown, as the end of the fly-by leaves them) shows the
+// generated map and panels over the scene.
+TEST_F(GeneratedHudScreenshotTest, TheFlybyShowsTheSitesNameAndTheRaceHudTheGeneratedMapAndPanels) {
+  ASSERT_EQ(engine->LoadRace(), 0);
+  ASSERT_TRUE(engine->GetSession()->IsFlyby());
+  CRadar& radar = *engine->GetRadar();
+  CConsole& console = *CConsole::Get();
+  ASSERT_TRUE(radar.IsLoaded());
+  ASSERT_TRUE(radar.IsCalibrated());
+  EXPECT_EQ(radar.GetMode(), 0u) << "no radar in the fly-by";
+  EXPECT_FALSE(console.IsShown()) << "no console in the fly-by";
+  Frames(kFrames);
+  const Screenshot flyby = Shoot("hud_flyby.tga");
+  ASSERT_FALSE(flyby.Empty());
+  int named = 0;
+  for (int y = 50; y < 95; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Colour c = flyby.At(x, y);
+      named += c.blue > 200 && c.red < 90 && c.green < 130;
+    }
+  }
+  EXPECT_GT(named, 100) << "the site's name as a message line at the top, in the overlay's deep blue";
+
+  radar.SetMode(1);
+  console.SetShown(true);
+  Frames(2);
+  const Screenshot race = Shoot("hud_race.tga");
+  radar.SetMode(0);
+  console.SetShown(false);
+  Frames(2);
+  const Screenshot scene = Shoot("hud_race_hidden.tga");
+  ASSERT_FALSE(race.Empty());
+  ASSERT_FALSE(scene.Empty());
+
+  const auto [islandX, islandY] = OnRadar(basegen::kIslandPosition.x, basegen::kIslandPosition.z);
+  const Colour island = race.At(islandX, islandY);
+  EXPECT_GT(island.green, island.red) << "the island is green on the map";
+  EXPECT_GT(island.green, island.blue);
+  // Open water south-east of the start line, clear of the line and the marks.
+  const auto [seaX, seaY] = OnRadar(150.0f, -150.0f);
+  const Colour sea = race.At(seaX, seaY);
+  EXPECT_GT(sea.blue, sea.red) << "the start area is sea";
+  EXPECT_FALSE(island == scene.At(islandX, islandY)) << "the map is drawn over the scene";
+  EXPECT_FALSE(sea == scene.At(seaX, seaY));
+
+  const Colour panel = race.At(kPanelX, kPanelY);
+  EXPECT_GT(panel.blue, panel.red) << "the console's navy panel";
+  EXPECT_FALSE(panel == scene.At(kPanelX, kPanelY)) << "the console is drawn over the scene";
+}
+
+}  // namespace
