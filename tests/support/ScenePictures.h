@@ -126,15 +126,21 @@ inline double MeanNeighbourDifference(const Picture& picture, Region region) {
   return pairs == 0.0 ? 0.0 : sum / pairs;
 }
 
-// Per column, the row where the sky ends on the sea: below a run of sky pixels from the top row, the
-// first pixel that is not sky, when it is sea; nullopt for a column whose sky run ends on anything
-// else (an island, a boat) or that has no sky on its top row.
-inline std::vector<std::optional<int>> SkyLine(const Picture& picture, const PixelTest& isSky, const PixelTest& isSea) {
+// Per column, the row where the sky ends on the sea: the first row, going down from a top row of
+// sky, with a sky pixel above it and at least seaRows sea pixels from it on (so that a blue line
+// of text drawn over the sky is not taken for the sea); nullopt for a column where the sky never
+// meets the sea so (an island, a boat) or that has no sky on its top row.
+inline std::vector<std::optional<int>> SkyLine(const Picture& picture, const PixelTest& isSky, const PixelTest& isSea,
+                                               int seaRows = 1) {
   std::vector<std::optional<int>> line(static_cast<std::size_t>(picture.width));
   for (int x = 0; x < picture.width; ++x) {
-    int y = 0;
-    while (y < picture.height && isSky(picture.At(x, y))) ++y;
-    if (y > 0 && y < picture.height && isSea(picture.At(x, y))) line[static_cast<std::size_t>(x)] = y;
+    if (picture.height == 0 || !isSky(picture.At(x, 0))) continue;
+    for (int y = 1; y + seaRows <= picture.height && !line[static_cast<std::size_t>(x)]; ++y) {
+      if (!isSky(picture.At(x, y - 1))) continue;
+      int sea = 0;
+      while (sea < seaRows && isSea(picture.At(x, y + sea))) ++sea;
+      if (sea == seaRows) line[static_cast<std::size_t>(x)] = y;
+    }
   }
   return line;
 }

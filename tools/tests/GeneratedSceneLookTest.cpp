@@ -152,7 +152,8 @@ TEST_F(GeneratedSceneLookTest, TheHorizonIsStraightAndLevelAllAlongTheFlyby) {
     SCOPED_TRACE("fly-by at " + std::to_string(at) + " ms");
     Frame();
     const Picture picture = Screenshot("flyby");
-    const auto line = test_pictures::SkyLine(picture, IsSky, IsSea);
+    // The fly-by's site name is drawn in blue over the sky: the sea goes on well past a letter's height.
+    const auto line = test_pictures::SkyLine(picture, IsSky, IsSea, picture.height / 10);
     const test_pictures::SkyLineSteps steps = test_pictures::StepsOf(line);
     EXPECT_GE(steps.columns, picture.width / 2) << "the sky meets the sea across most of the picture";
     EXPECT_LE(steps.largestStep, 3) << "no step in the horizon";
