@@ -1,4 +1,4 @@
-// RaceLinks: the installed archive link, front-end link and play side of the race subsystem.
+// RaceLinks: the installed archive link, front-end link and network transport of the race subsystem.
 #include "race/RaceArchiveLink.h"
 #include "race/RaceFrontEndLink.h"
 #include "race/RacePublic.h"
