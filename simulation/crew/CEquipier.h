@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/math/CVect3.h"
+#include "framework/nod/NodRef.h"
 #include "framework/objects/CObjQRN.h"
 
 class CEquipe;
@@ -108,4 +110,7 @@ class CEquipier : public CObjQRN {
   std::uint8_t m_delayPending = 0;
   CNod* m_crewGraphic = nullptr;
   std::array<CrewPostureSlot, kPostureCount> m_postures;
+  // The creation references of the crew's graphics this member copied: nobody else holds them, so
+  // the member lets them go after its own Clear.
+  std::vector<NodRef<CNod>> m_copiedGraphics;
 };

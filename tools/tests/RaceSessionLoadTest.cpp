@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ void ExpectEveryBehaviourRunning(CQRNEngine& engine) {
 TEST_F(RaceSessionLoadTest, AQuickRaceLoadSetsEveryBehaviourOfTheSceneRunningAgainAfterARestart) {
   engine->GetSession()->SetComputerBoatCount(2);
   ASSERT_EQ(engine->LoadRace(), 0);
+  EXPECT_EQ(engine->GetBaseFolder(), engine->GetDefaultBaseFolder()) << "the boats' level bases closed again";
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), engine->GetDefaultBaseFolder()))
+      << "and the working folder is the default base's";
   ExpectEveryBehaviourRunning(*engine);
   Frames(3);
   EXPECT_EQ(engine->UnloadRace(false), 0);
