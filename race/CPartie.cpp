@@ -134,7 +134,7 @@ void CPartie::Tick() {
   for (int j = 0; j < CBateau::GetBoatCount(); ++j) {
     CBateau* boat = CBateau::GetBoat(j);
     CISAFDataCache* cache = rules->FindBoatCache(boat);
-    if (cache == nullptr || boat->IsCapsized() || cache->GetPenalisedCollisions() < m_exclusionThreshold) continue;
+    if (cache == nullptr || boat->IsCapsized() || cache->GetPenalisedCollisions() < kExclusionThreshold) continue;
     boat->SetCapsized(true, true);
     cache->MarkOut(CISAFDataCache::kCollisions);
   }

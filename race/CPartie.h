@@ -67,9 +67,9 @@ class CPartie : public CMsg, public simulation::RaceLink {
   // The "COUNTDOWN" race message of a race start: its priority and duration (ms).
   static constexpr int kCountdownPriority = 4096;
   static constexpr std::uint32_t kCountdownDuration = 10000;
-  // Penalised collisions that exclude a boat, the out reason they give, and the network command
-  // that resends the boat states.
-  static constexpr int kDefaultExclusionThreshold = 10000;
+  // Penalised collisions that exclude a boat (in practice none), and the network command that
+  // resends the boat states.
+  static constexpr int kExclusionThreshold = 10000;
   static constexpr int kBoatStatesCommand = 10;
   static constexpr std::int32_t kDefaultResendPeriod = 800;
 
@@ -169,11 +169,6 @@ class CPartie : public CMsg, public simulation::RaceLink {
   float GetElapsedRaceTime() const { return m_elapsedRaceTime; }
   // -1 until the player's boat has finished, then the time since (ms).
   float GetPostFinishTime() const { return m_postFinishTime; }
-  // Penalised collisions that exclude a boat (10000: in practice none is).
-  void SetExclusionThreshold(int collisions) { m_exclusionThreshold = collisions; }
-  // Half the measured network round trip (ms), by which received positions count as younger.
-  void SetLatency(std::int32_t ms) { m_latency = ms; }
-  std::int32_t GetLatency() const { return m_latency; }
   // What the sailing world reads of the session: game type, race time, fly-by, race started and
   // latency.
   std::optional<SessionState> GetSessionState() override;
@@ -268,8 +263,8 @@ class CPartie : public CMsg, public simulation::RaceLink {
   bool m_afterFlyby = false;
   std::int32_t m_resendTimer = 0;
   std::int32_t m_resendPeriod = kDefaultResendPeriod;
+  // Half the measured network round trip (ms), by which received positions count as younger.
   std::int32_t m_latency = 0;
-  int m_exclusionThreshold = kDefaultExclusionThreshold;
   NodRef<CNod> m_flybyObject;
   std::uint32_t m_savedMessageFlags = 0;
   std::uint32_t m_displayFlags = 0;
