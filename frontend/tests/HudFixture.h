@@ -61,7 +61,7 @@ class HudFixture : public behaviour_test::BehaviourFixture {
     frame->SetPosition(at, framework::kWorldFrame, false);
     boat->SetHeading(heading);
     rules->AddBoatCache(boat);
-    if (session->GetPlayerBoat() == nullptr) session->SetPlayerBoat(boat);
+    if (engine.session->GetPlayerBoat() == nullptr) engine.session->SetPlayerBoat(boat);
     return boat;
   }
   CISAFDataCache& Record(CObjQRN* boat) { return *rules->FindBoatCache(boat); }
