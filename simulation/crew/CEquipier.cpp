@@ -48,11 +48,7 @@ CEquipier::CEquipier() {
   }
 }
 
-CEquipier::~CEquipier() {
-  CObjQRN::Clear();
-  for (const NodRef<CNod>& copy : m_copiedGraphics) RemoveGraphic(copy.Get());
-  m_copiedGraphics.clear();
-}
+CEquipier::~CEquipier() { CObjQRN::Clear(); }
 
 int CEquipier::Init(const char* name, framework::FrameLink* frame) {
   simulation::detail::AddGraphicFromResource(*this, name);
@@ -104,7 +100,6 @@ void CEquipier::CopyCrewGraphics() {
     if (copy == nullptr) {
       continue;
     }
-    m_copiedGraphics.push_back(NodRef<CNod>::TakeOver(copy));
     AddGraphic(copy);
     framework::GraphicLink* copyLink = framework::AsGraphic(copy);
     framework::GraphicLink* originalLink = framework::AsGraphic(original);

@@ -6,10 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/math/CVect3.h"
-#include "framework/nod/NodRef.h"
 #include "framework/objects/CObjQRN.h"
 
 class CEquipe;
@@ -110,7 +108,4 @@ class CEquipier : public CObjQRN {
   std::uint8_t m_delayPending = 0;
   CNod* m_crewGraphic = nullptr;
   std::array<CrewPostureSlot, kPostureCount> m_postures;
-  // The creation references of the crew's graphics this member copied: nobody else holds them, so
-  // the member lets them go after its own Clear.
-  std::vector<NodRef<CNod>> m_copiedGraphics;
 };
