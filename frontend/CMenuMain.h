@@ -36,7 +36,7 @@ class CMenuMain : public CNod {
 
   // Places the page at (x, y) of size (width, height) with its background sprite (a texture name,
   // optionally "|" and a sub-texture) tinted with the menu look's page colour and its title text
-  // identifier. Throws MenuError("") when the sprite does not load.
+  // identifier. Throws MenuError naming the sprite when it does not load.
   void Layout(float x, float y, float width, float height, std::string_view background, std::string title);
   // Appends the item (the page holds a reference) and registers it with the manager.
   void AddItem(CMenuItem* item);

@@ -19,7 +19,7 @@
 namespace generated_menu {
 
 // The parts of the front end's engine link the tests of generated content leave idle: no progress,
-// session, championship, overlay, sound, race report, close or setting; message boxes recorded in `boxes`.
+// session, race load, championship, overlay, sound, race report, close or setting; message boxes recorded in `boxes`.
 class IdleEngineLink : public frontend::EngineLink {
  public:
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
@@ -29,6 +29,9 @@ class IdleEngineLink : public frontend::EngineLink {
   void SetProgress(float, float) override {}
   void ResetProgress() override {}
   CPartie* GetSession() override { return nullptr; }
+  bool LoadRace() override { return false; }
+  void RestartRace(bool) override {}
+  bool StartChampionship() override { return false; }
   bool TakeEscapeConsumed() override { return false; }
   CChampionnat* GetChampionship() override { return nullptr; }
   CContextInfo* GetContextInfo() override { return nullptr; }
@@ -63,6 +66,7 @@ class FolderLink : public IdleEngineLink {
   }
   std::string GetBaseFolder() const override { return m_base.string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return m_base.string() + "/"; }
+  std::string GetStartFolder() const override { return m_base.parent_path().string() + "/"; }
   int GetScreenWidth() const override { return 800; }
   int GetScreenHeight() const override { return 600; }
 
