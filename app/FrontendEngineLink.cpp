@@ -52,8 +52,6 @@ void FrontendEngineLink::RestartRace(bool deleteSession) { m_engine.RestartRace(
 
 bool FrontendEngineLink::StartChampionship() { return m_engine.StartChampionship() == 0; }
 
-bool FrontendEngineLink::TakeEscapeConsumed() { return false; }
-
 CChampionnat* FrontendEngineLink::GetChampionship() { return m_engine.GetChampionship(); }
 
 CContextInfo* FrontendEngineLink::GetContextInfo() { return m_engine.GetContextInfo(); }

@@ -40,8 +40,6 @@ class FrontendEngineLink : public frontend::EngineLink {
   bool LoadRace() override;
   void RestartRace(bool deleteSession) override;
   bool StartChampionship() override;
-  // SEAM(race): CPartie escape-consumed flag. Never set yet: false.
-  bool TakeEscapeConsumed() override;
   // Made on first use by the engine.
   CChampionnat* GetChampionship() override;
   CContextInfo* GetContextInfo() override;

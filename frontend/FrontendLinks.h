@@ -55,9 +55,6 @@ class EngineLink {
   virtual bool LoadRace() = 0;
   virtual void RestartRace(bool deleteSession) = 0;
   virtual bool StartChampionship() = 0;
-  // SEAM(race): CPartie escape-consumed flag. True (and the flag cleared) when a race session
-  // exists and a key command that left a special race view had set it; false otherwise.
-  virtual bool TakeEscapeConsumed() = 0;
   // The main engine's championship, which the menus' settings define; null while there is none.
   virtual CChampionnat* GetChampionship() = 0;
   // The race-message overlay the engine holds; null while there is none.

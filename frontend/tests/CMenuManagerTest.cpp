@@ -11,6 +11,7 @@
 #include "frontend/tests/MenuFixture.h"
 #include "platform/fs/Fs.h"
 #include "input/CInputCommand.h"
+#include "race/CPartie.h"
 
 namespace {
 
@@ -233,12 +234,14 @@ TEST_F(MenuManagerTest, EscapeOpensTheInRaceMenuUnlessTheSessionConsumedIt) {
   CMenuMain* inGame = Page("MenuInGame");
   ASSERT_TRUE(manager->Build());
   manager->CloseMenus();
-  engine.escapeConsumed = true;
+  const NodRef<CPartie> session = NodRef<CPartie>::Adopt(new CPartie());
+  engine.session = session.Get();
+  session->SetEscapeConsumed();
   input.source.Press(keys::kEscape);
   input.Poll();
   manager->Render(device);
   EXPECT_EQ(manager->GetCurrentPage(), nullptr);
-  EXPECT_FALSE(engine.escapeConsumed) << "the flag was taken";
+  EXPECT_FALSE(session->TakeEscapeConsumed()) << "the flag was taken";
   input.Poll();
   manager->Render(device);
   EXPECT_EQ(manager->GetCurrentPage(), nullptr) << "a held key is no new press";
@@ -248,6 +251,7 @@ TEST_F(MenuManagerTest, EscapeOpensTheInRaceMenuUnlessTheSessionConsumedIt) {
   input.Poll();
   manager->Render(device);
   EXPECT_EQ(manager->GetCurrentPage(), inGame);
+  engine.session = nullptr;
 }
 
 TEST_F(MenuManagerTest, DrawingStartsAtTheTopmostFullScreenPageAndRestoresTheBlendMode) {

@@ -61,7 +61,6 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   bool LoadRace() override { return raceCalls.emplace_back("LoadRace"), raceLoads; }
   void RestartRace(bool deleteSession) override { raceCalls.push_back(deleteSession ? "RestartRace 1" : "RestartRace 0"); }
   bool StartChampionship() override { return raceCalls.emplace_back("StartChampionship"), championshipStarts; }
-  bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
   CChampionnat* GetChampionship() override { return hasChampionship ? championship.Get() : nullptr; }
   CContextInfo* GetContextInfo() override { return contextInfo; }
   void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
@@ -86,7 +85,6 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   std::vector<std::string> raceCalls;
   bool raceLoads = true;
   bool championshipStarts = true;
-  bool escapeConsumed = false;
   NodRef<CChampionnat> championship;
   bool hasChampionship = true;
   // The race-message overlay the test made, or null.

@@ -32,7 +32,6 @@ class IdleEngineLink : public frontend::EngineLink {
   bool LoadRace() override { return false; }
   void RestartRace(bool) override {}
   bool StartChampionship() override { return false; }
-  bool TakeEscapeConsumed() override { return false; }
   CChampionnat* GetChampionship() override { return nullptr; }
   CContextInfo* GetContextInfo() override { return nullptr; }
   void PlaySound(std::string_view) override {}
