@@ -42,6 +42,8 @@ class CMenuMain : public CNod {
   void AddItem(CMenuItem* item);
   // The occurrence-th item (from 1) whose identifier is exactly the text; null when there is none.
   CMenuItem* FindItem(std::string_view identifier, int occurrence = 1) const;
+  // Every item, in building order.
+  const std::vector<NodRef<CMenuItem>>& GetItems() const { return m_items; }
   // The focused item; null when none has the focus.
   CMenuItem* GetFocusedItem() const;
   // Every item's ResolveLink, in order.

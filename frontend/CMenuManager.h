@@ -121,6 +121,8 @@ class CMenuManager : public CGestionVue {
   void ResolveMenuLinks();
 
   CMenuMain* GetCurrentPage() const { return m_current; }
+  // Every page, in creation order.
+  const std::vector<NodRef<CMenuMain>>& GetPages() const { return m_pages; }
   std::size_t GetStackDepth() const { return m_stack.size(); }
   // The page at depth i of the stack (0 the top).
   CMenuMain* GetStackPage(std::size_t depth) const;
