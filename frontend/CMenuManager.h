@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,6 +170,9 @@ class CMenuManager : public CGestionVue {
   bool WriteProfileName() const;
   std::string ListProfiles() const;
   bool LoadProfile();
+  // The saved items' records from a profile's bytes, in page and item order; false at the first
+  // wrong record (the items read before it keep their values).
+  bool ReadProfile(std::span<const std::uint8_t> bytes);
   bool SaveProfile() const;
   void ResetProfileValues();
   void SetProfileName(std::string name) { m_profileName = std::move(name); }

@@ -103,8 +103,11 @@ bool CMenuManager::LoadProfile() {
   if (!folder || !IsUsableProfileName(m_profileName)) return false;
   const std::optional<std::vector<std::uint8_t>> bytes =
       platform::fs::ReadWholeFile(*folder / ProfileFileName(m_profileName), kMaxProfileBytes);
-  if (!bytes) return false;
-  platform::ByteReader reader(*bytes);
+  return bytes && ReadProfile(*bytes);
+}
+
+bool CMenuManager::ReadProfile(std::span<const std::uint8_t> bytes) {
+  platform::ByteReader reader(bytes);
   for (const NodRef<CMenuMain>& page : m_pages) {
     const RecordResult result = page->LoadItems(reader);
     if (!result.IsRead()) {

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   frontend::detail::SessionWords words{};
-  std::memcpy(words.data(), data, std::min(size, sizeof words));
+  if (size > 0) std::memcpy(words.data(), data, std::min(size, sizeof words));
   const std::string site = frontend::detail::UnpackSiteName(words);
   static_cast<void>(frontend::detail::UnpackFlags(words));
   if (const auto composite = frontend::detail::JoinedSiteComposite(site, std::filesystem::temp_directory_path())) {
