@@ -16,6 +16,7 @@
 #include "frontend/CMenuManager.h"
 #include "frontend/FrontendLinks.h"
 #include "platform/fs/Fs.h"
+#include "tests/support/IdleEngineLink.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> WhiteTga() {
 }
 
 // The game's engine as the menus need it to build: textures by name over one base folder.
-class TreeLink : public frontend::EngineLink {
+class TreeLink : public test_support::IdleEngineLink {
  public:
   explicit TreeLink(stdfs::path base) : m_base(std::move(base)) {}
   CTexRAM* AcquireTexture(std::string_view name) override {
@@ -48,26 +49,8 @@ class TreeLink : public frontend::EngineLink {
   std::string GetBaseFolder() const override { return m_base.string() + "/"; }
   std::string GetStartFolder() const override { return m_base.parent_path().string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return m_base.string() + "/"; }
-  void ShowMessageBox(const std::string&, const std::string&) override {}
   int GetScreenWidth() const override { return 800; }
   int GetScreenHeight() const override { return 600; }
-  float GetProgress() const override { return 0.0f; }
-  void SetProgress(float, float) override {}
-  void ResetProgress() override {}
-  CPartie* GetSession() override { return nullptr; }
-  bool LoadRace() override { return false; }
-  void RestartRace(bool) override {}
-  bool StartChampionship() override { return false; }
-  CChampionnat* GetChampionship() override { return nullptr; }
-  CContextInfo* GetContextInfo() override { return nullptr; }
-  void PlaySound(std::string_view) override {}
-  void ReportRaceFinished() override {}
-  void RequestClose() override {}
-  void SetAspectRatio(int, int) override {}
-  void SetHelmInput(int) override {}
-  void SetMouseInvert(bool) override {}
-  void SetMouseSensitivity(float) override {}
-  void SetMusicVolume(float) override {}
 
  private:
   stdfs::path m_base;
