@@ -67,9 +67,9 @@ frontend::EngineLink* Engine() { return frontend::GetEngineLink(); }
 
 CChampionnat* Championship() { return Engine() != nullptr ? Engine()->GetChampionship() : nullptr; }
 
-CDPlayQRNEngine* Network() { return static_cast<CDPlayQRNEngine*>(TheNetworkEngine()); }
+CDPlayQRNEngine* Network() { return dynamic_cast<CDPlayQRNEngine*>(TheNetworkEngine()); }
 
-SessionRole Role() { return Network() != nullptr ? Network()->GetSessionRole() : SessionRole::kNone; }
+SessionRole Role() { return TheNetworkEngine() != nullptr ? TheNetworkEngine()->GetSessionRole() : SessionRole::kNone; }
 
 bool LoadRace() { return Engine() != nullptr && Engine()->LoadRace(); }
 
@@ -296,7 +296,7 @@ bool CMenuManager::EndRace() {
   }
   RestartRace(true);
   if (networked) {
-    if (Network() != nullptr && Network()->IsLobbied()) Engine()->RequestClose();
+    if (TheNetworkEngine() != nullptr && TheNetworkEngine()->IsLobbied()) Engine()->RequestClose();
     CloseMenus();
     return OpenNamedPage(kNetworkEndPage);
   }
