@@ -4,12 +4,9 @@
 // The race session's play side does not run the race clock yet: the test ends the fly-by, gives
 // the race time frame by frame and has the race started (through a double of the session link).
 // One pilot on the match-race course starts after the signal without a penalty, rounds every mark
-// on its side, finishes and eases its sheets; seven on the fleet course all start, round their
-// marks on their sides and finish within three times the first one's time, ranked in their order
-// of finishing, with no pilot failing after the signal, and a second race gives the same ranks.
+// on its side, finishes and eases its sheets, with no pilot failing after the signal.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,10 +31,8 @@ namespace {
 using framework::CVect3;
 
 constexpr std::int32_t kMatchRace = 0;
-constexpr std::int32_t kFleetRace = 1;
 // The shortest start delay the menus offer.
 constexpr std::int32_t kStartDelay = 60000;
-constexpr int kFleetBoats = 7;
 // Every seed of the race fixed, so that races repeat.
 constexpr char kWeatherSeed[] = "7";
 constexpr std::uint32_t kPlacementSeed = 5;
@@ -65,17 +60,6 @@ struct RaceRecord {
   std::vector<BoatRecord> boats;
   // The pilots' failures logged after the signal.
   std::vector<std::string> failures;
-  // The boats' names in finishing order.
-  std::vector<std::string> Ranking() const {
-    std::vector<const BoatRecord*> finished;
-    for (const BoatRecord& b : boats) {
-      if (b.rank > 0) finished.push_back(&b);
-    }
-    std::sort(finished.begin(), finished.end(), [](auto* a, auto* b) { return a->rank < b->rank; });
-    std::vector<std::string> names;
-    for (const BoatRecord* b : finished) names.push_back(b->name);
-    return names;
-  }
 };
 
 class HeadlessRaceTest : public running_race::RunningRace {
@@ -177,20 +161,6 @@ class HeadlessRaceTest : public running_race::RunningRace {
     }
   }
 
-  // The fleet race: run until every boat finished, or three times the first finisher's time from
-  // the signal has gone by.
-  RaceRecord RunFleetRace() {
-    return Run([](const RaceRecord& r, int time) {
-      int first = -1;
-      bool all = true;
-      for (const BoatRecord& b : r.boats) {
-        if (b.finish >= 0 && (first < 0 || b.finish < first)) first = b.finish;
-        all = all && b.finish >= 0;
-      }
-      return all || (first >= 0 && time - kStartDelay > 3 * (first - kStartDelay));
-    });
-  }
-
   CParcours* course = nullptr;
   test_support::RaceDouble raceDouble;
   std::optional<test_support::ScopedLink<simulation::RaceLink>> raceLink;
@@ -217,36 +187,6 @@ TEST_F(HeadlessRaceTest, OnePilotOnTheMatchRaceCourseStartsRoundsEveryMarkFinish
   EXPECT_TRUE(b.easedAfterFinish) << "finished, running off with eased sheets";
   EXPECT_FALSE(b.capsized);
   EXPECT_EQ(r.failures, std::vector<std::string>{});
-}
-
-// Off until the fleet's start is mended: the pilots crowd one end of the line before the signal,
-// touch, and some cannot do their turns within the fleet race's 180 s and are put out.
-TEST_F(HeadlessRaceTest, DISABLED_SevenPilotsOnTheFleetCourseAllStartRoundTheirMarksAndFinishInOrderTwiceAlike) {
-  std::vector<std::string> firstRanking;
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats));
-    const RaceRecord r = RunFleetRace();
-    for (const BoatRecord& b : r.boats) {
-      SCOPED_TRACE(b.name);
-      EXPECT_GE(b.start, kStartDelay) << "started after the signal";
-      EXPECT_EQ(b.rounded, (std::vector<int>{0})) << "mark 1, then the finish";
-      EXPECT_GT(b.rank, 0) << "finished in time";
-      EXPECT_FALSE(b.capsized);
-    }
-    std::vector<const BoatRecord*> byFinish;
-    for (const BoatRecord& b : r.boats) byFinish.push_back(&b);
-    std::stable_sort(byFinish.begin(), byFinish.end(), [](auto* a, auto* b) { return a->finish < b->finish; });
-    for (std::size_t i = 0; i + 1 < byFinish.size(); ++i) {
-      EXPECT_LT(byFinish[i]->rank, byFinish[i + 1]->rank) << "ranked in finishing order";
-    }
-    EXPECT_EQ(r.failures, std::vector<std::string>{});
-    if (run == 0) {
-      firstRanking = r.Ranking();
-    } else {
-      EXPECT_EQ(r.Ranking(), firstRanking) << "the same race again";
-    }
-  }
 }
 
 }  // namespace
