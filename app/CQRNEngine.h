@@ -38,6 +38,7 @@
 #include "race/RaceArchiveLink.h"
 #include "race/ai/PilotMaker.h"
 #include "race/RaceFrontEndLink.h"
+#include "race/network/RaceEngineLink.h"
 #include "simulation/SimulationLinks.h"
 
 class CBateau;
@@ -90,6 +91,7 @@ class CQRNEngine : public CQRNMainEngine,
                    public NetworkGameLink,
                    public race::RaceArchiveLink,
                    public race::FrontEndLink,
+                   public race::RaceEngineLink,
                    public simulation::RaceLink {
  public:
   // The DirectPlay application GUID given to the network engine.
