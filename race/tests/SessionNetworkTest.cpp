@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine3d/scene/CRepere.h"
@@ -589,6 +591,101 @@ TEST_F(SessionNetworkTest, MessagesOutOfPlaceOrOfTheWrongSizeAreDropped) {
     EXPECT_EQ(session->GetCompositePath(), "");
     Close();
   }
+}
+
+// What a forged message could change on a joined player: every boat's place, heading, speed,
+// rudder, sails, flags and penalties, the clock, the race start and the boats.
+struct GameState {
+  std::vector<std::tuple<float, float, float, float, int, int, std::uint8_t, bool>> boats;
+  std::int32_t raceStart = 0;
+  std::int32_t paused = 0;
+  std::size_t raceStarts = 0;
+  std::size_t penalties = 0;
+  std::int32_t laps = 0;
+  std::int32_t latency = 0;
+  std::uint32_t seed = 0;
+  bool operator==(const GameState&) const = default;
+};
+
+TEST_F(SessionNetworkTest, AJoinedPlayersGameStaysAsItWasWhateverAnotherPlayerForges) {
+  JoinClient();
+  ThroughWeather();
+  CBateau* host = play.MakeBoat();
+  host->SetNetPlayerId(static_cast<int>(kHost));
+  network->RegisterNetObject(host, 0, 1);
+  CBateau* rogue = play.MakeBoat();
+  rogue->SetNetPlayerId(static_cast<int>(kOther));
+  network->RegisterNetObject(rogue, 0, 4);
+  const auto snapshot = [&] {
+    GameState state;
+    for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+      CBateau* boat = CBateau::GetBoat(i);
+      if (boat == rogue) continue;
+      const CVect3 at = PositionOf(boat);
+      CVect3 angles;
+      FrameOf(boat)->GetAngles(&angles, -1);
+      state.boats.emplace_back(at.x, at.z, angles.y, boat->GetSpeed(), boat->GetRudder(), boat->GetSailConfig(),
+                               boat->GetNetFlags(), boat->HasPlayerQuit());
+    }
+    state.raceStart = clock.RaceStartTime;
+    state.paused = clock.PausedTime;
+    state.raceStarts = play.raceStarts.size();
+    state.penalties = rules.remotePenalties.size() + rules.remoteTurns.size();
+    state.laps = session->GetLaps();
+    state.latency = session->GetLatency();
+    state.seed = simulation::GetDriftSeed();
+    return state;
+  };
+  const GameState before = snapshot();
+
+  // The session's every message type, whole and one byte short, at old and future stamps.
+  WeatherMessage weather;
+  weather.shifts = {{1.0f, 2.0f, 3.0f, 4.0f}};
+  const std::vector<std::pair<int, Bytes>> session = {
+      {RMSG_SETUP, Encode(SetupMessage{0x13, 1, kComposite})},
+      {RMSG_COMPOSITE_MISSING, {}},
+      {RMSG_ACK, Encode(AckMessage{RMSG_SETUP, 0, 6})},
+      {RMSG_BOAT_LIST, List({{static_cast<std::int32_t>(kOther), 7, 0, 1}})},
+      {RMSG_NEW_BOAT, List({{static_cast<std::int32_t>(kOther), 7, 0, 1}})},
+      {RMSG_BOAT_STATES, States({{static_cast<std::int32_t>(kClient), 500.0f, 500.0f, 1.0f, 9.0f, 30, 1, 0x07},
+                                 {10, 500.0f, 500.0f, 1.0f, 9.0f, 30, 1, 0x07}})},
+      {RMSG_CLOCK, Encode(ClockMessage{100, 99999, 1000, 9})},
+      {RMSG_LATENCY, EncodeLatency(777)},
+      {RMSG_WEATHER, Encode(weather)},
+      {RMSG_START, Encode(StartMessage{50000, 5})},
+  };
+  for (const std::uint32_t stamp : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    for (const auto& [type, payload] : session) {
+      Deliver(type, kOther, payload, stamp);
+      if (!payload.empty()) Deliver(type, kOther, Bytes(payload.begin(), payload.end() - 1), stamp);
+    }
+  }
+  // Every boat message, to every boat (its own too), about every other boat's player.
+  for (int type = BoatMessage::kRudderEvent; type <= BoatMessage::kPosition; ++type) {
+    for (const std::int32_t about : {static_cast<std::int32_t>(kHost), static_cast<std::int32_t>(kClient), 10}) {
+      BoatMessage forged;
+      forged.type = type;
+      forged.player = about;
+      forged.value = 2;
+      forged.rudder = 40;
+      forged.sailConfig = 2;
+      forged.flags = BoatMessage::kCapsizedFlag | BoatMessage::kSheetsEasedFlag | BoatMessage::kFixedSpeedFlag;
+      forged.x = 900.0f;
+      forged.z = -900.0f;
+      forged.speed = 3.0f;
+      for (const std::uint32_t netId : {1u, 3u, 4u, 10u}) {
+        for (const std::uint32_t stamp : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+          network->Receive(test_support::ObjectMessageBytes(kClient, kOther, static_cast<std::uint16_t>(type), stamp, netId,
+                                                            forged.Encode()),
+                           kOther);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(network->sent.empty());
+  Deliver(RMSG_BOAT_STATES, kHost, States({{10, 700.0f, 700.0f, 0.0f, 0.0f, 0, CBateau::kSpiNone, 0}}), 1);
+  EXPECT_FLOAT_EQ(PositionOf(CBateau::FindNetBoat(10)).x, 700.0f) << "the host's next states still apply";
 }
 
 TEST_F(SessionNetworkTest, APenaltyMessageAboutAnotherPlayersBoatIsDropped) {
