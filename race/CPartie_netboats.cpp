@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine3d/scene/CRepere.h"
-#include "framework/nod/CNodClassRecord.h"
 #include "framework/math/CVect3.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "network/CDPlayEngine.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
@@ -68,11 +68,11 @@ void PostJoinMessage(const char* key, const std::string& name, int priority, std
   overlay->PostContextMessage(message);
 }
 
-int ClampCountry(int country) { return country < 0 ? 0 : (country > CBateau::kNoCountry ? CBateau::kNoCountry : country); }
-
-bool IsTableId(std::int32_t netId) {
-  return netId > 0 && static_cast<std::uint32_t>(netId) < CDPlayEngine::kTableSize;
+int ClampCountry(int country) {
+  return country < 0 ? 0 : (country > CBateau::kNoCountry ? CBateau::kNoCountry : country);
 }
+
+bool IsTableId(std::int32_t netId) { return netId > 0 && static_cast<std::uint32_t>(netId) < CDPlayEngine::kTableSize; }
 
 }  // namespace
 
@@ -106,7 +106,8 @@ bool ApplyBoatState(CBateau& boat, const BoatStateRecord& record, int elapsedMs,
   state.rudder = static_cast<std::int8_t>(record.rudder);
   state.spinnaker = record.spinnaker;
   state.flags = record.flags;
-  const bool keepOut = boat.IsLocalPlayerBoat() && boat.IsCapsized() && (record.flags & BoatMessage::kCapsizedFlag) == 0;
+  const bool keepOut =
+      boat.IsLocalPlayerBoat() && boat.IsCapsized() && (record.flags & BoatMessage::kCapsizedFlag) == 0;
   if (keepOut) state.flags |= BoatMessage::kCapsizedFlag;
   const bool applied = boat.ApplyNetState(state, elapsedMs, force);
   if (applied && keepOut) boat.SendNetMessage(CDPlayEngine::kToAll, BoatMessage::kState, 0);
@@ -146,8 +147,9 @@ CBateau* CPartie::AddNetBoat() {
   const bool client = network != nullptr && network->GetSessionRole() == SessionRole::kClient;
   race::RacePlayLink* play = race::GetPlayLink();
   // SEAM(race): CPartie::AddBoat (a plain boat)
-  CObjQRN* made = play != nullptr ? play->AddBoat(*this, m_flags + kPlainBoatKind, client ? kClientVariant : kHostVariant)
-                                  : nullptr;
+  CObjQRN* made = play != nullptr
+                      ? play->AddBoat(*this, m_flags + kPlainBoatKind, client ? kClientVariant : kHostVariant)
+                      : nullptr;
   if (made == nullptr || made->IsKindOf(CBateau::ClassRecord()->classId) == 0) return nullptr;
   return static_cast<CBateau*>(made);
 }
@@ -236,7 +238,8 @@ void CPartie::OnPlayerLeft(std::uint32_t player) {
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
     CBateau* boat = CBateau::GetBoat(i);
-    if (static_cast<std::uint32_t>(boat->GetNetPlayerId()) != player || boat->GetNetPlayerId() == CBateau::kNoNetPlayer) {
+    if (static_cast<std::uint32_t>(boat->GetNetPlayerId()) != player ||
+        boat->GetNetPlayerId() == CBateau::kNoNetPlayer) {
       continue;
     }
     boat->SetPlayerQuit(true);

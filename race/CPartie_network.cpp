@@ -1,6 +1,20 @@
 // CPartie: the network race's messages: the commands that send them, the checks every received
 // one passes (sender, phase, exact size), and the join handshake with its clock, latency,
 // weather and start.
+//
+// The join handshake of a player P with the host H, in steps:
+// 1. H sends SETUP (the network engine tells the session of P's arrival).
+// 2. P loads the race it names and acknowledges 4 with its colour and country, or answers
+//    COMPOSITE_MISSING.
+// 3. H makes P's boat, puts every boat on the start, sends P the boat list and every player the
+//    new boat.
+// 4. P makes the listed boats, is joined and acknowledges 8.
+// 5. H sends its clock; P aligns its clock on it and acknowledges 11.
+// 6. H measures the latency from that acknowledgement, sets its resend period and sends the
+//    latency; P acknowledges 12.
+// 7. H sends the weather; P takes it and acknowledges 13.
+// 8. H starts the race once it is full.
+// 9. Both start the race (lobby-launched, each tells the lobby); P acknowledges 14.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -58,8 +72,10 @@ bool MayReceive(const CDPlayEngine& network, int type, std::uint32_t from) {
 
 std::unique_ptr<CNetPacket> SessionPacket(CDPlayEngine& network, const CPartie& session, int type,
                                           std::span<const std::uint8_t> payload) {
-  std::unique_ptr<CNetPacket> packet = network.NewObjectMessage(session, payload.size(), static_cast<std::uint16_t>(type));
-  std::copy(payload.begin(), payload.end(), packet->Payload().begin() + (CNetPacket::kObjectHeaderSize - CNetPacket::kHeaderSize));
+  std::unique_ptr<CNetPacket> packet =
+      network.NewObjectMessage(session, payload.size(), static_cast<std::uint16_t>(type));
+  std::copy(payload.begin(), payload.end(),
+            packet->Payload().begin() + (CNetPacket::kObjectHeaderSize - CNetPacket::kHeaderSize));
   return packet;
 }
 
@@ -67,8 +83,6 @@ void Queue(CDPlayEngine& network, const CPartie& session, std::uint32_t to, int 
            std::span<const std::uint8_t> payload) {
   network.QueueSend(to, SessionPacket(network, session, type, payload));
 }
-
-void Dropped(const char* why) { platform::LogOnce(kLogTag, why); }
 
 }  // namespace
 
@@ -84,9 +98,7 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
   }
   if (network == nullptr) return 0;
   switch (command) {
-    case 0:
-      Queue(*network, *this, to, RMSG_SETUP, Encode(SetupMessage{m_flags, m_raceMode, m_compositePath}));
-      break;
+    case 0: Queue(*network, *this, to, RMSG_SETUP, Encode(SetupMessage{m_flags, m_raceMode, m_compositePath})); break;
     case RMSG_COMPOSITE_MISSING: Queue(*network, *this, to, RMSG_COMPOSITE_MISSING, {}); break;
     case RMSG_ACK: {
       const auto* values = reinterpret_cast<const std::int32_t*>(argument);
@@ -115,8 +127,8 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
       for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
         if (std::optional<BoatStateRecord> record = BoatStateOf(*CBateau::GetBoat(i))) records.push_back(*record);
       }
-      return network->Send(to, SessionPacket(*network, *this, RMSG_BOAT_STATES,
-                                             Encode(std::span<const BoatStateRecord>(records))));
+      return network->Send(
+          to, SessionPacket(*network, *this, RMSG_BOAT_STATES, Encode(std::span<const BoatStateRecord>(records))));
     }
     case RMSG_CLOCK: {
       const CParcours* course = CParcours::GetCurrent();
@@ -152,12 +164,12 @@ int CPartie::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
   if (!IsFromHostOnly(type) && !IsToHostOnly(type)) return CMsg::OnNetMessage(from, packet);
   const CDPlayEngine* network = SessionNetwork();
   if (network == nullptr || !MayReceive(*network, type, from)) {
-    Dropped("session messages from a sender that may not send them are dropped");
+    platform::LogOnce(kLogTag, "session messages from a sender that may not send them are dropped");
     return 0;
   }
   const std::span<const std::uint8_t> bytes = packet->Bytes();
   if (bytes.size() != packet->GetSize() || bytes.size() < CNetPacket::kObjectHeaderSize) {
-    Dropped("session messages shorter than their header are dropped");
+    platform::LogOnce(kLogTag, "session messages shorter than their header are dropped");
     return 0;
   }
   const std::span<const std::uint8_t> payload = bytes.subspan(CNetPacket::kObjectHeaderSize);
@@ -187,7 +199,7 @@ int CPartie::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
     case RMSG_START: apply(DecodeStart(payload), [&](const StartMessage& m) { OnStart(from, m); }); break;
     default: break;
   }
-  if (!decoded) Dropped("session messages of the wrong size are dropped");
+  if (!decoded) platform::LogOnce(kLogTag, "session messages of the wrong size are dropped");
   return 0;
 }
 
@@ -201,9 +213,8 @@ void CPartie::SendAck(std::uint32_t to, std::int32_t type, std::int32_t value1, 
 void CPartie::OnSetup(std::uint32_t from, const SetupMessage& message) {
   CDPlayEngine* network = SessionNetwork();
   race::RaceArchiveLink* archive = race::GetArchiveLink();
-  const bool found =
-      message.mode <= kFleetRace && archive != nullptr &&
-      FindSetupComposite(archive->GetStartFolder(), message.path).has_value();
+  const bool found = message.mode <= kFleetRace && archive != nullptr &&
+                     FindSetupComposite(archive->GetStartFolder(), message.path).has_value();
   if (!found) {
     platform::Log(kLogTag, "the host's race composite is missing or refused");
     SendNetMessage(from, RMSG_COMPOSITE_MISSING, 0);
@@ -223,7 +234,7 @@ void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t sta
     case RMSG_SETUP: {
       // Step 3: a player has one boat, however often it acknowledges.
       if (CBateau::FindNetBoat(static_cast<int>(from)) != nullptr) {
-        Dropped("a repeated acknowledgement of the setup makes no second boat");
+        platform::LogOnce(kLogTag, "a repeated acknowledgement of the setup makes no second boat");
         return;
       }
       const int netId = CreateNetBoat(static_cast<int>(from), 0, ack.value2, CDPlayEngine::kNoNetId);
@@ -242,10 +253,9 @@ void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t sta
     }
     case RMSG_BOAT_LIST: SendNetMessage(from, RMSG_CLOCK, 0); break;
     case RMSG_CLOCK: {
-      const ResendTiming timing =
-          MeasureResendTiming(static_cast<std::uint32_t>(m_clock->GameTime), stamp,
-                              static_cast<std::uint32_t>(m_clock->RaceStartTime), m_resendPeriod,
-                              TheNetworkEngine()->IsLobbied());
+      const ResendTiming timing = MeasureResendTiming(static_cast<std::uint32_t>(m_clock->GameTime), stamp,
+                                                      static_cast<std::uint32_t>(m_clock->RaceStartTime),
+                                                      m_resendPeriod, TheNetworkEngine()->IsLobbied());
       m_latency = static_cast<std::int32_t>(timing.latency);
       m_resendPeriod = timing.period;
       SendNetMessage(from, RMSG_LATENCY, 0);
@@ -296,7 +306,7 @@ void CPartie::OnWeather(std::uint32_t from, const WeatherMessage& message) {
     return std::isfinite(s.angle) && std::isfinite(s.centre) && std::isfinite(s.start) && std::isfinite(s.end);
   });
   if (!finite) {
-    Dropped("wind shifts with a non-finite value are dropped");
+    platform::LogOnce(kLogTag, "wind shifts with a non-finite value are dropped");
     return;
   }
   if (CMeteoView* view = CMeteoView::GetWindView()) view->SetWindShifts(message.shifts);

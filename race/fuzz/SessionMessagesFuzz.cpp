@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!host) {
       const race::net::BoatRecord list[] = {{static_cast<std::int32_t>(kPlayer), 3, 0, 6}, {10, 10, 1, 16}};
       const std::vector<std::uint8_t> payload = race::net::Encode(std::span<const race::net::BoatRecord>(list));
-      network.Receive(test_support::ObjectMessageBytes(kPlayer, kHost, race::net::RMSG_BOAT_LIST, 0, 0, payload), kHost);
+      network.Receive(test_support::ObjectMessageBytes(kPlayer, kHost, race::net::RMSG_BOAT_LIST, 0, 0, payload),
+                      kHost);
     }
     network.Receive(std::vector<std::uint8_t>(data + 1, data + size), kSenders[data[0] % std::size(kSenders)]);
     now += 20;

@@ -28,8 +28,7 @@ BoatRecord ReadBoatRecord(platform::ByteReader& in) {
 
 // Records of a fixed size in a payload that must hold a whole number of them.
 template <class Record, class Read>
-std::optional<std::vector<Record>> DecodeRecords(std::span<const std::uint8_t> payload, std::size_t size,
-                                                 Read read) {
+std::optional<std::vector<Record>> DecodeRecords(std::span<const std::uint8_t> payload, std::size_t size, Read read) {
   if (payload.size() % size != 0) return std::nullopt;
   std::vector<Record> records;
   platform::ByteReader in(payload);

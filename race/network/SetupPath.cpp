@@ -49,7 +49,7 @@ std::optional<std::filesystem::path> FindSetupComposite(const std::filesystem::p
   if (!IsSetupPath(path)) return std::nullopt;
   std::filesystem::path wanted = startFolder;
   std::size_t begin = 0;
-  for (std::size_t end = path.find('\\'); ; end = path.find('\\', begin)) {
+  for (std::size_t end = path.find('\\');; end = path.find('\\', begin)) {
     wanted /= std::string(path.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
     if (end == std::string_view::npos) break;
     begin = end + 1;

@@ -34,8 +34,8 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 
 TEST(SessionMessage, PayloadsAreLittleEndianFieldByField) {
   EXPECT_EQ(Encode(SetupMessage{0x0013, 1, "S\\Composite\\R.qrn"}),
-            Join({{0x13, 0x00, 0x01, 0x00}, Bytes{'S', '\\', 'C', 'o', 'm', 'p', 'o', 's', 'i', 't', 'e', '\\', 'R', '.',
-                                                   'q', 'r', 'n', 0}}))
+            Join({{0x13, 0x00, 0x01, 0x00},
+                  Bytes{'S', '\\', 'C', 'o', 'm', 'p', 'o', 's', 'i', 't', 'e', '\\', 'R', '.', 'q', 'r', 'n', 0}}))
       << "path length + 5 bytes";
   EXPECT_EQ(Encode(AckMessage{4, 3, -1}), Join({Le32(4), Le32(3), Le32(0xFFFFFFFF)}));
   const BoatRecord boats[] = {{1, 1, 0, 6}, {10, 10, 1, 16}};
@@ -82,7 +82,16 @@ TEST(SessionMessage, EveryTypeIsTakenOnlyAtItsExactSize) {
       {"four bytes", Bytes(4, 0), false, false, false, false, false, false, true, false, false},
       {"setup of 6 bytes with its NUL", nul, true, false, false, false, false, false, false, false, false},
       {"setup without a NUL", {0x13, 0, 0, 0, 'a', 'b'}, false, false, false, false, false, false, false, false, false},
-      {"setup whose only NUL is in a word", {0, 0, 0, 0, 'a'}, false, false, false, false, false, false, false, false,
+      {"setup whose only NUL is in a word",
+       {0, 0, 0, 0, 'a'},
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
        false},
       {"eight bytes", Bytes(8, 0), true, false, false, false, false, false, false, true, true},
       {"twelve bytes", Bytes(12, 0), true, true, false, false, false, false, false, false, false},
@@ -173,7 +182,7 @@ TEST(NetTiming, TheLatencyIsHalfTheRoundTripAndSetsTheResendPeriod) {
     std::int32_t period;
   };
   const Case cases[] = {
-      {900, false, 450, 600}, {1300, false, 650, 800}, {30, false, 15, 30},  {30, true, 15, 200},
+      {900, false, 450, 600},  {1300, false, 650, 800}, {30, false, 15, 30}, {30, true, 15, 200},
       {1199, false, 599, 798}, {1200, false, 600, 800}, {0, false, 0, 30},
   };
   for (const Case& c : cases) {

@@ -214,9 +214,10 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
   // A session message as received from `from`, stamped `stamp`; the size field says `size` when
   // given.
   void Deliver(int type, std::uint32_t from, const Bytes& payload, std::uint32_t stamp = 0, std::uint32_t size = 0) {
-    network->Receive(test_support::ObjectMessageBytes(network->GetLocalPlayerId(), from, static_cast<std::uint16_t>(type),
-                                                      stamp, kSessionNetId, payload, size),
-                     from);
+    network->Receive(
+        test_support::ObjectMessageBytes(network->GetLocalPlayerId(), from, static_cast<std::uint16_t>(type), stamp,
+                                         kSessionNetId, payload, size),
+        from);
   }
   void SetNow(std::int64_t ms) { now = ms; }
   void Frame(std::int64_t ms) {

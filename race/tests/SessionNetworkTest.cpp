@@ -1,7 +1,7 @@
 // The race session's network messages on a scripted session: the bytes it sends, the join
 // handshake on the host and on a joining player, the clock alignment and latency, the boats of
 // the other machines and their states, a player leaving, and the messages it drops (senders,
-// sizes, phases, paths, non-finite values).
+// sizes, phases, paths, non-finite values, everything another player forges).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -118,10 +118,14 @@ TEST_F(SessionNetworkTest, BoatStatesOfThreeBoatsGoOutAtOnceFieldByField) {
   EXPECT_FALSE(sent.queued) << "boat states are sent at once";
   const auto spin = static_cast<std::uint8_t>(CBateau::kSpiNone);
   const Bytes expected = Join({
-      Le32(0), Le32(kHost), Le32(0x0201000A), Le32(2500), Le32(24 + 96), Le32(kSessionNetId),
-      Le32(kHost), LeFloat(1.5f), LeFloat(-2.0f), LeFloat(0.25f), LeFloat(0.0f), Bytes{0, 0, 0, 0, spin, 0, 0, 0, 0, 0, 0, 0},
-      Le32(10), LeFloat(100.0f), LeFloat(200.0f), LeFloat(3.0f), LeFloat(4.5f), Bytes{0xF6, 0, 0, 0, spin, 0, 0, 0, 0x05, 0, 0, 0},
-      Le32(kClient), LeFloat(-7.0f), LeFloat(8.0f), LeFloat(6.0f), LeFloat(0.0f), Bytes{0, 0, 0, 0, spin, 0, 0, 0, 0x02, 0, 0, 0},
+      Le32(0),        Le32(kHost),     Le32(0x0201000A),
+      Le32(2500),     Le32(24 + 96),   Le32(kSessionNetId),
+      Le32(kHost),    LeFloat(1.5f),   LeFloat(-2.0f),
+      LeFloat(0.25f), LeFloat(0.0f),   Bytes{0, 0, 0, 0, spin, 0, 0, 0, 0, 0, 0, 0},
+      Le32(10),       LeFloat(100.0f), LeFloat(200.0f),
+      LeFloat(3.0f),  LeFloat(4.5f),   Bytes{0xF6, 0, 0, 0, spin, 0, 0, 0, 0x05, 0, 0, 0},
+      Le32(kClient),  LeFloat(-7.0f),  LeFloat(8.0f),
+      LeFloat(6.0f),  LeFloat(0.0f),   Bytes{0, 0, 0, 0, spin, 0, 0, 0, 0x02, 0, 0, 0},
   });
   EXPECT_EQ(sent.bytes, expected);
 }
@@ -136,9 +140,8 @@ TEST_F(SessionNetworkTest, TheSetupNamesTheRaceToTheJoiningPlayer) {
   const std::string path = kComposite;
   Bytes text(path.begin(), path.end());
   text.push_back(0);
-  EXPECT_EQ(network->sent[0].bytes,
-            Join({Le32(kClient), Le32(kHost), Le32(0x02010004), Le32(0), Le32(24 + path.size() + 5), Le32(0),
-                  Bytes{0x21, 0, 1, 0}, text}));
+  EXPECT_EQ(network->sent[0].bytes, Join({Le32(kClient), Le32(kHost), Le32(0x02010004), Le32(0),
+                                          Le32(24 + path.size() + 5), Le32(0), Bytes{0x21, 0, 1, 0}, text}));
   EXPECT_TRUE(network->sent[0].queued);
 }
 
@@ -447,7 +450,13 @@ TEST_F(SessionNetworkTest, BoatStatesApplyInHeaderTimeOrder) {
   JoinClient();
   CBateau* computer = CBateau::FindNetBoat(10);
   ASSERT_NE(computer, nullptr);
-  const BoatStateRecord far{10, 1000.0f, -2000.0f, 0.5f, 2.0f, static_cast<std::uint8_t>(-10), CBateau::kSpiNone,
+  const BoatStateRecord far{10,
+                            1000.0f,
+                            -2000.0f,
+                            0.5f,
+                            2.0f,
+                            static_cast<std::uint8_t>(-10),
+                            CBateau::kSpiNone,
                             BoatMessage::kCapsizedFlag | BoatMessage::kSheetsEasedFlag};
   Deliver(RMSG_BOAT_STATES, kHost, States({far}), 5000);
   CVect3 at = PositionOf(computer);
@@ -675,8 +684,8 @@ TEST_F(SessionNetworkTest, AJoinedPlayersGameStaysAsItWasWhateverAnotherPlayerFo
       forged.speed = 3.0f;
       for (const std::uint32_t netId : {1u, 3u, 4u, 10u}) {
         for (const std::uint32_t stamp : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
-          network->Receive(test_support::ObjectMessageBytes(kClient, kOther, static_cast<std::uint16_t>(type), stamp, netId,
-                                                            forged.Encode()),
+          network->Receive(test_support::ObjectMessageBytes(kClient, kOther, static_cast<std::uint16_t>(type), stamp,
+                                                            netId, forged.Encode()),
                            kOther);
         }
       }
