@@ -24,6 +24,7 @@
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
+#include "race/network/RaceEngineLink.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CBhvCollision.h"
@@ -113,8 +114,10 @@ TEST_F(EngineFixture, BoatsKnowTheSessionsPlayerBoatWhileTheEngineLives) {
   EXPECT_TRUE(player->IsLocalPlayerBoat());
   EXPECT_FALSE(other->IsLocalPlayerBoat());
   engine->session->playerBoat = nullptr;
+  EXPECT_NE(race::GetEngineLink(), nullptr) << "the session's network commands reach the engine";
   ReleaseEngine();
   EXPECT_EQ(simulation::Find<simulation::RaceLink>(), nullptr) << "the link goes with the engine";
+  EXPECT_EQ(race::GetEngineLink(), nullptr);
 }
 
 TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
