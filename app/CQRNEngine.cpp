@@ -117,7 +117,7 @@ std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
 CRadar* CQRNEngine::MakeRadar() { return new (std::nothrow) CRadar(m_clock); }
 CConsole* CQRNEngine::MakeConsole() { return new (std::nothrow) CConsole(m_clock); }
 CContextInfo* CQRNEngine::MakeContextInfo() { return new (std::nothrow) CContextInfo(m_clock); }
-CMenuManager* CQRNEngine::MakeMenuManager() { return nullptr; }
+CMenuManager* CQRNEngine::MakeMenuManager() { return new (std::nothrow) CMenuManager(); }
 
 std::unique_ptr<race::RaceIndicators> CQRNEngine::MakeIndicators(CPartie& session) {
   return std::make_unique<CInterface3D>(session, m_clock);

@@ -353,7 +353,6 @@ class CQRNEngine : public CQRNMainEngine,
   virtual CRadar* MakeRadar();
   virtual CConsole* MakeConsole();
   virtual CContextInfo* MakeContextInfo();
-  // SEAM(frontend): BuildMenuTree. Null until the menus have their tree of pages.
   virtual CMenuManager* MakeMenuManager();
   // A texture through the archive manager, held for the engine; empty when missing.
   virtual NodRef<CNod> AcquireHudTexture(std::string_view name);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/nod/NodRef.h"
@@ -166,6 +167,10 @@ class CPartie : public CMsg {
   // Set by the play side when the local race is over.
   void SetRaceOver(bool over) { m_raceOver = over; }
   bool IsJoined() const { return m_joined; }
+  // The Escape that ended a special race view (the fly-by) is spent: the menus do not also open
+  // their in-race page for it. Take answers whether it was set, and clears it.
+  void SetEscapeConsumed() { m_escapeConsumed = true; }
+  bool TakeEscapeConsumed() { return std::exchange(m_escapeConsumed, false); }
   // The result table is complete (the engine then records the race into the championship).
   bool IsResultReady() const { return m_resultsFinal; }
 
@@ -260,6 +265,7 @@ class CPartie : public CMsg {
   bool m_paused = false;
   bool m_resultsFinal = true;
   bool m_raceOver = false;
+  bool m_escapeConsumed = false;
   bool m_flyby = false;
   NodRef<CNod> m_flybyObject;
   std::uint32_t m_savedMessageFlags = 0;
