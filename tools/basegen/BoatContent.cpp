@@ -80,7 +80,8 @@ std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   // livery from every side. The keel hangs below its middle and the mast stands on it, so the
   // model's box is the boat's size.
   ModelPart hull = Part(prefix + "_coque", kTube, 7, 12, kHullBeam / 2.0f, c.length, CVect3(245, 245, 240));
-  hull.rowPlaces = {{0.0f, 0.1f}, {0.1f, 0.55f}, {0.3f, 0.9f}, {0.5f, 1.0f}, {0.7f, 0.95f}, {0.9f, 0.8f}, {1.0f, 0.6f}};
+  // Its six-sided rows are 1.1 times the half beam round, so that its widest is the beam.
+  hull.rowPlaces = {{0.0f, 0.11f}, {0.1f, 0.6f}, {0.3f, 1.0f}, {0.5f, 1.1f}, {0.7f, 1.05f}, {0.9f, 0.88f}, {1.0f, 0.66f}};
   hull.placement = PartPlacement{0.0f, 0.0f, c.length / 2.0f, 0.0f};
   ModelPart keel = Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70));
   keel.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, -kQuarterTurn};
