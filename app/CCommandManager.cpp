@@ -341,7 +341,10 @@ bool CCommandManager::HandleGameCommand(int id) {
       if (CRadar* radar = m_engine->GetRadar()) radar->NextMode();
       return true;
     case kCmdEndFlyBy:
-      if (m_race->IsFlyby()) m_race->EndFlyBy();
+      if (m_race->IsFlyby()) {
+        m_race->EndFlyBy();
+        m_race->SetEscapeConsumed();
+      }
       return true;
     case kCmdScreenshot: TakeScreenshot(); return true;
     case kCmdCountryFlags: m_engine->ToggleCountryFlags(); return true;

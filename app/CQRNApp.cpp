@@ -110,7 +110,11 @@ bool CQRNApp::InitInstance() {
   if (!started) platform::Log("app", "the game could not be started");
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
-  if (RunOneFrame() != 0 && started && RaceLoadRequested()) m_engine->LoadRace();
+  // The race loads as the quick race of the menus would load it: with the menus closed.
+  if (RunOneFrame() != 0 && started && RaceLoadRequested()) {
+    if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
+    m_engine->LoadRace();
+  }
   return started;
 }
 

@@ -78,6 +78,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   simulation::Install<simulation::MainEngineLink>(this);
   frontend::InstallEngineLink(&m_frontendLink);
   race::InstallFrontEndLink(this);
+  race::InstallEngineLink(this);
   ResetState();
 }
 
@@ -100,6 +101,7 @@ CQRNEngine::~CQRNEngine() {
   }
   if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
   if (race::GetFrontEndLink() == this) race::InstallFrontEndLink(nullptr);
+  if (race::GetEngineLink() == this) race::InstallEngineLink(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -115,7 +117,7 @@ std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
 CRadar* CQRNEngine::MakeRadar() { return new (std::nothrow) CRadar(m_clock); }
 CConsole* CQRNEngine::MakeConsole() { return new (std::nothrow) CConsole(m_clock); }
 CContextInfo* CQRNEngine::MakeContextInfo() { return new (std::nothrow) CContextInfo(m_clock); }
-CMenuManager* CQRNEngine::MakeMenuManager() { return nullptr; }
+CMenuManager* CQRNEngine::MakeMenuManager() { return new (std::nothrow) CMenuManager(); }
 
 std::unique_ptr<race::RaceIndicators> CQRNEngine::MakeIndicators(CPartie& session) {
   return std::make_unique<CInterface3D>(session, m_clock);
@@ -423,9 +425,8 @@ CBateau* CQRNEngine::GetPlayerBoat() {
 std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
   const CPartie* session = GetSession();
   if (session == nullptr) return std::nullopt;
-  // SEAM(race): CPartie latency — 0 until the session's network commands measure it.
   return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
-                      session->IsRaceStarted()};
+                      session->IsRaceStarted(), session->GetLatency()};
 }
 
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {

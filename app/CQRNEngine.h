@@ -3,7 +3,8 @@
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
 // framework's installed object factory, the boats' installed race link, the front end's installed
-// engine link (FrontendEngineLink) and the race session's installed front end; while its
+// engine link (FrontendEngineLink), the race session's installed front end and the engine its
+// network commands load, draw and refresh the race through (race::RaceEngineLink); while its
 // race-message overlay exists that overlay is the sailing world's installed front end.
 #pragma once
 
@@ -38,6 +39,7 @@
 #include "race/RaceArchiveLink.h"
 #include "race/ai/PilotMaker.h"
 #include "race/RaceFrontEndLink.h"
+#include "race/network/RaceEngineLink.h"
 #include "simulation/SimulationLinks.h"
 
 class CBateau;
@@ -81,8 +83,9 @@ struct FactoryRow {
 // through their makers and the temporary interface race/RacePublic.h, which give nothing while
 // they are absent: those steps are skipped, each at a SEAM mark. It owns the input manager and the
 // command manager, is the engine the commands act through, answers what the network engine asks
-// about the race, gives the race session its archive services and its 3-D indicators, and is the
-// engine the menus and overlays use. Main thread only.
+// about the race, gives the race session its archive services, its 3-D indicators and the race
+// load, frame and view refresh of its network commands, and is the engine the menus and overlays
+// use. Main thread only.
 //
 // Global state: the patch registry (PatchRegistry()), the decors whose names hold "___Patch"
 // drawn after the wakes, filled at the end of a race load and emptied with the scene.
@@ -90,6 +93,7 @@ class CQRNEngine : public CQRNMainEngine,
                    public NetworkGameLink,
                    public race::RaceArchiveLink,
                    public race::FrontEndLink,
+                   public race::RaceEngineLink,
                    public simulation::RaceLink {
  public:
   // The DirectPlay application GUID given to the network engine.
@@ -349,7 +353,6 @@ class CQRNEngine : public CQRNMainEngine,
   virtual CRadar* MakeRadar();
   virtual CConsole* MakeConsole();
   virtual CContextInfo* MakeContextInfo();
-  // SEAM(frontend): BuildMenuTree. Null until the menus have their tree of pages.
   virtual CMenuManager* MakeMenuManager();
   // A texture through the archive manager, held for the engine; empty when missing.
   virtual NodRef<CNod> AcquireHudTexture(std::string_view name);

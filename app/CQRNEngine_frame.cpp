@@ -4,7 +4,6 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
-#include "race/RacePublic.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CCollisionDataCache.h"
 
@@ -96,8 +95,7 @@ void CQRNEngine::AutoStartFleetRace() {
   if (players < 2) return;
   if (m_clock.SinceRaceStart() > kAutoStartDelayMs || network->GetMaxPlayers() == players) {
     network->SetMaxPlayers(players);
-    // SEAM(race): CPartie::SendNetMessage
-    if (race::RacePlayLink* play = race::GetPlayLink()) play->SendNetMessage(*session, 0, kRaceStartCommand, 0);
+    session->SendNetMessage(CDPlayEngine::kToAll, kRaceStartCommand, 0);
   }
 }
 

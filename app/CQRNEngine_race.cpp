@@ -211,7 +211,12 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
     // SEAM(race): CPartie::AddBoat (a computer-steered boat)
     CObjQRN* boat = play != nullptr ? play->AddBoat(session, session.GetRaceFlags() + kComputerKind, j) : nullptr;
     if (boat != nullptr && role != SessionRole::kNone) {
-      network->RegisterNetObject(boat, 0, kComputerNetIdBase + static_cast<std::uint32_t>(j));
+      const std::uint32_t netId = kComputerNetIdBase + static_cast<std::uint32_t>(j);
+      network->RegisterNetObject(boat, 0, netId);
+      // Boat states and penalty messages name the host's computer-steered boats by this number.
+      if (role == SessionRole::kHost && boat->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
+        static_cast<CBateau*>(boat)->SetNetPlayerId(static_cast<int>(netId));
+      }
     }
   }
 }

@@ -106,6 +106,8 @@ void CPartie::Clear() {
   m_paused = false;
   m_joined = false;
   m_raceStarted = false;
+  m_resendPeriod = kDefaultResendPeriod;
+  m_lastBoatStateTime = 0;
   // Their objects went with the race's scene.
   m_indicators.reset();
 }
@@ -119,12 +121,6 @@ CBateau* CPartie::GetPlayerBoat() {
 void CPartie::Tick() {
   // SEAM(race): CPartie::Tick
   if (race::RacePlayLink* play = race::GetPlayLink()) play->Tick(*this);
-}
-
-int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) {
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): CPartie::SendNetMessage
-  return play != nullptr ? play->SendNetMessage(*this, to, command, argument) : 0;
 }
 
 void CPartie::EndFlyBy() {

@@ -1,7 +1,7 @@
 // RacePublic: the part of the race subsystem not built yet, as the race session (CPartie) and
-// app/ reach it: the session's play side (boats, network commands, per-frame step). This
-// interface is temporary: the change that builds it deletes it with its SEAM marks. Global state:
-// the installed play side (never owned here).
+// app/ reach it: the session's play side (boats, their start places, the race start, per-frame
+// step). This interface is temporary: the change that builds it deletes it with its SEAM marks.
+// Global state: the installed play side (never owned here).
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,10 @@ class RacePlayLink {
   virtual CBateau* GetPlayerBoat(CPartie& session) = 0;
   // The session's per-frame step (resends, race time, collision exclusion).
   virtual void Tick(CPartie& session) = 0;
-  // Sends the session's network command to a player (0 all); the transport's result.
-  virtual int SendNetMessage(CPartie& session, std::uint32_t to, int command, std::intptr_t argument) = 0;
+  // Puts a boat on its start position (nothing for null or a capsized boat).
+  virtual void PlaceBoatOnStart(CPartie& session, CBateau* boat) = 0;
+  // Starts (or stops) the race: the race-started flag with everything it begins.
+  virtual void SetRaceStarted(CPartie& session, bool started) = 0;
   // Ends the running fly-by: the fly-by object released, camera 0, sheets trimmed on every boat,
   // the site's music, console shown, the overlay's saved value and country flags back, radar
   // mode 1, race started, after-fly-by flag set.

@@ -453,6 +453,10 @@ TEST_F(CommandManagerTest, GameCommands) {
   engine.race.SetFlyby(true);
   Frame({kEscape});
   EXPECT_EQ(engine.race.flyByEnds, 1);
+  EXPECT_TRUE(engine.race.TakeEscapeConsumed()) << "the menus do not open for that Escape";
+  Frame({});
+  Frame({kEscape});
+  EXPECT_FALSE(engine.race.TakeEscapeConsumed()) << "an Escape after the fly-by is the menus'";
   Frame({kF3});
   EXPECT_EQ(engine.race.GetDisplayFlags(), 2u);
   EXPECT_EQ(engine.log.back(), "indicators.Shown");

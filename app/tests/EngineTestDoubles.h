@@ -164,10 +164,12 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     m_log.push_back("session.Tick");
     if (onTick) onTick();
   }
-  int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
+  void PlaceBoatOnStart(CPartie&, CBateau*) override {}
+  void SetRaceStarted(CPartie&, bool) override {}
   void EndFlyBy(CPartie&) override { ++flyByEnds; }
 
   // What the session's tick also does.

@@ -33,7 +33,8 @@ class PlayerBoatPlay : public race::RacePlayLink {
   CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
   CBateau* GetPlayerBoat(CPartie&) override { return player; }
   void Tick(CPartie&) override {}
-  int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
+  void PlaceBoatOnStart(CPartie&, CBateau*) override {}
+  void SetRaceStarted(CPartie&, bool) override {}
   void EndFlyBy(CPartie&) override {}
   CBateau* player = nullptr;
 };

@@ -44,7 +44,8 @@ class SilentPlay : public race::RacePlayLink {
   CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
   CBateau* GetPlayerBoat(CPartie&) override { return nullptr; }
   void Tick(CPartie&) override {}
-  int SendNetMessage(CPartie&, std::uint32_t, int, std::intptr_t) override { return 0; }
+  void PlaceBoatOnStart(CPartie&, CBateau*) override {}
+  void SetRaceStarted(CPartie&, bool) override {}
   void EndFlyBy(CPartie&) override {}
 };
 

@@ -58,8 +58,8 @@ class RunningRace : public ::testing::Test {
   }
 
   // The engine started in the game folder on a screen (and window) of width x height pixels, and
-  // the default race loaded.
-  void StartRace(int width, int height) {
+  // the default race of that game type (0 a match race, 1 a fleet race) loaded.
+  void StartRace(int width, int height, std::int32_t gameType = 1) {
     m_start = std::filesystem::current_path();
     std::filesystem::current_path(GameFolder());
     // The engine runs on the process-wide clock, which reads the scripted time from here on.
@@ -73,6 +73,7 @@ class RunningRace : public ::testing::Test {
     screen.height = height;
     engine = running_engine::StartEngine(*m_window, screen);
     ASSERT_NE(engine, nullptr);
+    engine->GetSession()->SetGameType(gameType);
     ASSERT_EQ(engine->LoadRace(), 0);
   }
 
