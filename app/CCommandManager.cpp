@@ -340,7 +340,10 @@ bool CCommandManager::HandleGameCommand(int id) {
       if (CRadar* radar = m_engine->GetRadar()) radar->NextMode();
       return true;
     case kCmdEndFlyBy:
-      m_engine->EndFlyby();
+      if (m_race->IsFlyby()) {
+        m_engine->EndFlyby();
+        m_race->SetEscapeConsumed();
+      }
       return true;
     case kCmdScreenshot: TakeScreenshot(); return true;
     case kCmdCountryFlags: m_engine->ToggleCountryFlags(); return true;

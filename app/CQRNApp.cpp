@@ -114,10 +114,12 @@ bool CQRNApp::InitInstance() {
   if (!started) platform::Log("app", "the game could not be started");
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
-  if (RunOneFrame() != 0 && started) {
+  // The race loads as the quick race of the menus would load it: with the menus closed.
+  if (RunOneFrame() != 0 && started && (m_headless || RaceLoadRequested())) {
+    if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
     if (m_headless) {
       m_headless->StartRace(*m_engine);
-    } else if (RaceLoadRequested()) {
+    } else {
       m_engine->LoadRace();
     }
   }

@@ -26,7 +26,7 @@ class CResolutionDialog;
 // A failed InitInstance is followed by EndFailedStart, never by Run.
 //
 // QUARNEL_FRAMES=N (N > 0) requests the window's close after N engine frames, so headless runs
-// and tests end the way a user's close does. Until the menus exist, QUARNEL_LOAD_RACE=1 loads the
+// and tests end the way a user's close does. For tests, QUARNEL_LOAD_RACE=1 loads the
 // race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N (N > 0) saves the game's own
 // screenshot once frame N is drawn. QUARNEL_HEADLESS_RACE runs a quick race without a user instead
 // (HeadlessRace.h), ended once its computer-steered boats are in or at the frame limit.

@@ -77,6 +77,7 @@ CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   simulation::Install<simulation::MainEngineLink>(this);
   frontend::InstallEngineLink(&m_frontendLink);
   race::InstallFrontEndLink(this);
+  race::InstallEngineLink(this);
   ResetState();
 }
 
@@ -98,6 +99,7 @@ CQRNEngine::~CQRNEngine() {
   }
   if (frontend::GetEngineLink() == &m_frontendLink) frontend::InstallEngineLink(nullptr);
   if (race::GetFrontEndLink() == this) race::InstallFrontEndLink(nullptr);
+  if (race::GetEngineLink() == this) race::InstallEngineLink(nullptr);
 }
 
 CQRNArchiveMgr* CQRNEngine::MakeArchiveManager() { return new (std::nothrow) CQRNArchiveMgr(); }
@@ -116,7 +118,7 @@ std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
 CRadar* CQRNEngine::MakeRadar() { return new (std::nothrow) CRadar(m_clock); }
 CConsole* CQRNEngine::MakeConsole() { return new (std::nothrow) CConsole(m_clock); }
 CContextInfo* CQRNEngine::MakeContextInfo() { return new (std::nothrow) CContextInfo(m_clock); }
-CMenuManager* CQRNEngine::MakeMenuManager() { return nullptr; }
+CMenuManager* CQRNEngine::MakeMenuManager() { return new (std::nothrow) CMenuManager(); }
 
 std::unique_ptr<race::RaceIndicators> CQRNEngine::MakeIndicators(CPartie& session) {
   return std::make_unique<CInterface3D>(session, m_clock);
@@ -309,6 +311,7 @@ void CQRNEngine::ReleaseScene() {
   m_demo.Close();
   m_ghostBoat = nullptr;
   ReleaseHudTextures();
+  LeaveScene();
   // The render manager lets its scene go with it.
   m_renderManager.Reset();
   ReleaseSession();

@@ -2,9 +2,10 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory, the front end's installed engine link (FrontendEngineLink)
-// and the race session's installed front end; while its race-message overlay exists that overlay is
-// the sailing world's installed front end.
+// framework's installed object factory, the front end's installed engine link (FrontendEngineLink),
+// the race session's installed front end and the engine its network commands load, draw and
+// refresh the race through (race::RaceEngineLink); while its race-message overlay exists that
+// overlay is the sailing world's installed front end.
 #pragma once
 
 #include <array>
@@ -38,6 +39,7 @@
 #include "race/RaceArchiveLink.h"
 #include "race/ai/PilotMaker.h"
 #include "race/RaceFrontEndLink.h"
+#include "race/network/RaceEngineLink.h"
 #include "simulation/SimulationLinks.h"
 
 class CBateau;
@@ -79,16 +81,18 @@ struct FactoryRow {
 // (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
 // and creates every engine object by class id. Subsystems that do not exist yet are reached
 // through their makers, which give nothing while they are absent: those steps are skipped, each at
-// a SEAM mark. It owns the input manager and the command manager, is the engine the commands act through, answers what the network engine asks
-// about the race, gives the race session its archive services and its 3-D indicators, and is the
-// engine the menus and overlays use. Main thread only.
+// a SEAM mark. It owns the input manager and the command manager, is the engine the commands act
+// through, answers what the network engine asks about the race, gives the race session its archive
+// services, its 3-D indicators and the race load, frame and view refresh of its network commands,
+// and is the engine the menus and overlays use. Main thread only.
 //
 // Global state: the patch registry (PatchRegistry()), the decors whose names hold "___Patch"
 // drawn after the wakes, filled at the end of a race load and emptied with the scene.
 class CQRNEngine : public CQRNMainEngine,
                    public NetworkGameLink,
                    public race::RaceArchiveLink,
-                   public race::FrontEndLink {
+                   public race::FrontEndLink,
+                   public race::RaceEngineLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -354,7 +358,6 @@ class CQRNEngine : public CQRNMainEngine,
   virtual CRadar* MakeRadar();
   virtual CConsole* MakeConsole();
   virtual CContextInfo* MakeContextInfo();
-  // SEAM(frontend): BuildMenuTree. Null until the menus have their tree of pages.
   virtual CMenuManager* MakeMenuManager();
   // A texture through the archive manager, held for the engine; empty when missing.
   virtual NodRef<CNod> AcquireHudTexture(std::string_view name);
@@ -435,6 +438,11 @@ class CQRNEngine : public CQRNMainEngine,
   // "BESTTIME | mm:ss:hh" or "NOBESTTIME" as race message id.
   void PostBestTimeMessage(const char* id, std::string secondText);
   void FinishRaceLoad(CPartie& session);
+  // Before the scene goes, the objects of its frames leave it: each told of its frame leaving the
+  // scene group (EMSG_GROUP_LEAVE), and the graphics it keeps for the 3-D engine released (the
+  // engine holds them while it shows them). The sky list's frames, kept for the next race, stay.
+  void LeaveScene();
+  void LeaveSceneFrame(CRepere& frame);
   // The render passes' steps (CQRNEngine_render.cpp).
   void PrepareMeshPasses();
   // The session's 3-D indicator objects (none without a session or indicators).

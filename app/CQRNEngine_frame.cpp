@@ -108,7 +108,7 @@ void CQRNEngine::AutoStartFleetRace() {
   if (players < 2) return;
   if (m_clock.SinceRaceStart() > kAutoStartDelayMs || network->GetMaxPlayers() == players) {
     network->SetMaxPlayers(players);
-    session->SendNetMessage(0, kRaceStartCommand, 0);
+    session->SendNetMessage(CDPlayEngine::kToAll, kRaceStartCommand, 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // with the loading screen's progress), unloading and restarting it, the menu scene and its camera.
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
@@ -12,7 +13,9 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/CGroupMsg.h"
+#include "framework/objects/CMsg.h"
 #include "framework/objects/CObjQRN.h"
+#include "framework/objects/MessageIds.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
 #include "simulation/boat/CBateau.h"
@@ -202,7 +205,12 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
     progress += step;
     CBateau* boat = session.AddBoat(session.GetRaceFlags() + kComputerKind, j);
     if (boat != nullptr && role != SessionRole::kNone) {
-      network->RegisterNetObject(boat, 0, kComputerNetIdBase + static_cast<std::uint32_t>(j));
+      const std::uint32_t netId = kComputerNetIdBase + static_cast<std::uint32_t>(j);
+      network->RegisterNetObject(boat, 0, netId);
+      // Boat states and penalty messages name the host's computer-steered boats by this number.
+      if (role == SessionRole::kHost && boat->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
+        static_cast<CBateau*>(boat)->SetNetPlayerId(static_cast<int>(netId));
+      }
     }
   }
 }
@@ -290,6 +298,7 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
   // The recorded and replayed boats leave with the scene.
   m_demo.Close();
   m_ghostBoat = nullptr;
+  LeaveScene();
   m_renderManager.Reset();
   m_flybyCamera = nullptr;
   m_menuCamera = nullptr;
@@ -307,6 +316,27 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
   m_progress = 0.0f;
   StopMusic();
   return 0;
+}
+
+void CQRNEngine::LeaveScene() {
+  CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
+  if (CRepere* root = scene != nullptr ? scene->GetRoot() : nullptr) LeaveSceneFrame(*root);
+}
+
+void CQRNEngine::LeaveSceneFrame(CRepere& frame) {
+  if (m_skyList.Find(&frame) != kNoPosition) return;
+  if (CObjQRN* object = frame.GetAttachedObject()) {
+    // Told about its own frame, every behaviour lets go of what it holds of the scene (a zone's
+    // trigger holds its zone, which holds the trigger).
+    SendMsg(object, EMSG_GROUP_LEAVE, reinterpret_cast<std::intptr_t>(&frame), 0);
+    object->ReleaseGraphics();
+  }
+  // The frame walks its children with one cursor: listed first, then visited.
+  std::vector<CRepere*> children;
+  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
+    children.push_back(child);
+  }
+  for (CRepere* child : children) LeaveSceneFrame(*child);
 }
 
 void CQRNEngine::RestartRace(bool deleteSession) {

@@ -34,13 +34,17 @@ constexpr std::uint32_t kDecorsClass = framework::ClassIdOf("CDecors");
 
 bool IsPatch(const CObjQRN& object) { return object.GetName().find(kPatchMark) != std::string::npos; }
 
-// Every mesh with vertices gets its own colours per vertex.
+// Every mesh with vertices gets its own colours per vertex: its own colour at each vertex, put
+// back before each drawing, since the lighting leaves its result in those colours (left as they
+// were, the first frame's black would stay). The rules' tint, which sets the mesh's colour, shows.
 void UseOwnColours(CMdt& model) {
   for (std::uint32_t t = 0; t < model.GetTreeCount(); ++t) {
     CTreeMesh* tree = model.GetTree(t);
     for (std::uint32_t m = 0; tree != nullptr && m < tree->GetMeshCount(); ++m) {
       CBoneMesh* mesh = tree->GetMesh(m);
-      if (mesh != nullptr && mesh->GetVertexCount() > 0) mesh->SetVertexColours(true);
+      if (mesh == nullptr || mesh->GetVertexCount() == 0) continue;
+      mesh->SetVertexColours(true);
+      std::ranges::fill(mesh->FrontColours(), mesh->GetColour());
     }
   }
 }

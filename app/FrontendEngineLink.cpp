@@ -17,6 +17,11 @@ CTexRAM* FrontendEngineLink::AcquireTexture(std::string_view name) { return m_en
 
 std::string FrontendEngineLink::GetBaseFolder() const { return m_engine.GetBaseFolder(); }
 
+std::string FrontendEngineLink::GetStartFolder() const {
+  const std::string folder = m_engine.GetStartFolder();
+  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
 std::string FrontendEngineLink::GetDefaultBaseFolder() const { return m_engine.GetDefaultBaseFolder(); }
 
 void FrontendEngineLink::ShowMessageBox(const std::string& caption, const std::string& text) {
@@ -41,7 +46,11 @@ void FrontendEngineLink::ResetProgress() { m_engine.ResetProgress(); }
 
 CPartie* FrontendEngineLink::GetSession() { return m_engine.GetSession(); }
 
-bool FrontendEngineLink::TakeEscapeConsumed() { return false; }
+bool FrontendEngineLink::LoadRace() { return m_engine.LoadRace() == 0; }
+
+void FrontendEngineLink::RestartRace(bool deleteSession) { m_engine.RestartRace(deleteSession); }
+
+bool FrontendEngineLink::StartChampionship() { return m_engine.StartChampionship() == 0; }
 
 CChampionnat* FrontendEngineLink::GetChampionship() { return m_engine.GetChampionship(); }
 

@@ -28,6 +28,7 @@ class FrontendEngineLink : public frontend::EngineLink {
 
   CTexRAM* AcquireTexture(std::string_view name) override;
   std::string GetBaseFolder() const override;
+  std::string GetStartFolder() const override;
   std::string GetDefaultBaseFolder() const override;
   void ShowMessageBox(const std::string& caption, const std::string& text) override;
   int GetScreenWidth() const override;
@@ -36,8 +37,9 @@ class FrontendEngineLink : public frontend::EngineLink {
   void SetProgress(float value, float limit) override;
   void ResetProgress() override;
   CPartie* GetSession() override;
-  // SEAM(race): CPartie escape-consumed flag. Never set yet: false.
-  bool TakeEscapeConsumed() override;
+  bool LoadRace() override;
+  void RestartRace(bool deleteSession) override;
+  bool StartChampionship() override;
   // Made on first use by the engine.
   CChampionnat* GetChampionship() override;
   CContextInfo* GetContextInfo() override;

@@ -34,6 +34,7 @@
 #include "simulation/course/CParcours.h"
 #include "simulation/weather/CMeteoView.h"
 #include "tools/basegen/BoatClasses.h"
+#include "bench/HullBox.h"
 
 namespace {
 
@@ -47,30 +48,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kWindDirection = kPi;
 constexpr float kWindSpeed = 12.0f;
 
-// The hull's box as the boat's graphics would give it: the pilots and the rules take the boat's
-// length, bow and stern from it.
-class HullBox : public CObjBhv, public framework::GraphicLink {
- public:
-  explicit HullBox(float length, float beam)
-      : m_min(-beam / 2.0f, -1.0f, -length / 2.0f), m_max(beam / 2.0f, 2.0f, length / 2.0f) {}
-  void AttachToFrame(framework::FrameLink*) override {}
-  void DetachFromFrame(framework::FrameLink*) override {}
-  void SetScale(const CVect3&) override {}
-  void GetScale(CVect3* out) override { *out = CVect3(1.0f, 1.0f, 1.0f); }
-  bool GetBoundingBox(CVect3* min, CVect3* max, int) override {
-    *min = m_min;
-    *max = m_max;
-    return true;
-  }
-  bool HasVisiblePart() override { return true; }
-  void SetQuality(int) override {}
-  bool Draw() override { return false; }
-  void SetVisible(bool, int) override {}
-
- private:
-  CVect3 m_min;
-  CVect3 m_max;
-};
+using bench_support::HullBox;
 
 // The race as the pilots and the referee see it: started, its time given, nobody's boat the
 // player's.

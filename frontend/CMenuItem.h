@@ -150,6 +150,8 @@ class CMenuItem : public CNod {
   // Lays the text of a text identifier out in each state's view (at most stateCount of them) with
   // the state's label font, alignments and margins in the state's sprite.
   void SetTexts(std::span<CGestionVue> views, std::string_view textId);
+  // The same in the item's label views.
+  void SetLabel(std::string_view textId) { SetTexts(m_labelViews, textId); }
   // Lays a value text out likewise with the state's value font, right-aligned; resolved through
   // the language table when asked. Then the sub-items follow.
   void BuildText(std::span<CGestionVue> views, std::string_view text, bool resolve);

@@ -18,6 +18,7 @@ class CMenuItemCmd : public CMenuItemOneInfo {
   bool OnKey(int scanCode, int character, const std::string& keyName) override;
   void OnMouseDown(float x, float y, float dx, float dy) override;
   void OnMouseUp(float x, float y, float dx, float dy) override;
+  int GetCommandCode() const { return m_commandCode; }
 
  private:
   int m_commandCode;

@@ -28,7 +28,7 @@ void CMenuMain::Layout(float x, float y, float width, float height, std::string_
   quads.SetOrigin(screenWidth * x, screenHeight * y);
   quads.SetFactors(screenWidth - kScreenMargin, screenHeight - kScreenMargin);
   m_fullScreen = x == 0.0f && y == 0.0f && width == 1.0f && height == 1.0f;
-  if (!frontend::LoadSprite(m_backgroundSprite, background)) throw MenuError("");
+  if (!frontend::LoadSprite(m_backgroundSprite, background)) throw MenuError(std::string(background));
   std::array<float, 4> colour{kWhite, kWhite, kWhite, kWhite};
   if (CMenuManager* manager = CMenuManager::Get()) colour = manager->GetLook().pageColour;
   m_background.AddSprite(m_backgroundSprite, 0.0f, 0.0f, width, height, colour[0], colour[1], colour[2], colour[3],

@@ -36,12 +36,14 @@ class CMenuMain : public CNod {
 
   // Places the page at (x, y) of size (width, height) with its background sprite (a texture name,
   // optionally "|" and a sub-texture) tinted with the menu look's page colour and its title text
-  // identifier. Throws MenuError("") when the sprite does not load.
+  // identifier. Throws MenuError naming the sprite when it does not load.
   void Layout(float x, float y, float width, float height, std::string_view background, std::string title);
   // Appends the item (the page holds a reference) and registers it with the manager.
   void AddItem(CMenuItem* item);
   // The occurrence-th item (from 1) whose identifier is exactly the text; null when there is none.
   CMenuItem* FindItem(std::string_view identifier, int occurrence = 1) const;
+  // Every item, in building order.
+  const std::vector<NodRef<CMenuItem>>& GetItems() const { return m_items; }
   // The focused item; null when none has the focus.
   CMenuItem* GetFocusedItem() const;
   // Every item's ResolveLink, in order.

@@ -5,11 +5,12 @@
 
 #include "frontend/CButtonStyle.h"
 #include "frontend/FrontendLinks.h"
-#include "frontend/MenuTreeLink.h"
+#include "frontend/MenuTree.h"
 #include "frontend/SpriteLoader.h"
 #include "frontend/detail/VirtualScreen.h"
 #include "input/CInputKeyboard.h"
 #include "input/CInputManager.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ CMenuManager::CMenuManager() {
 }
 
 CMenuManager::~CMenuManager() {
-  if (m_tree != nullptr) {
-    // SEAM(frontend): WriteProfileName, SaveProfile
-    m_tree->WriteProfileName(m_profileName);
-    m_tree->SaveProfile(*this);
+  // A manager that was never built has no profile to keep.
+  if (!m_profileName.empty() && (!WriteProfileName() || !SaveProfile())) {
+    platform::Log("frontend", "the profile %s was not saved", m_profileName.c_str());
   }
   g_manager = nullptr;
   DestroyButtonStyles();
@@ -48,16 +48,14 @@ CMenuManager::~CMenuManager() {
 CMenuManager* CMenuManager::Get() { return g_manager; }
 
 bool CMenuManager::Build() {
-  // SEAM(frontend): ReadProfileName
-  if (m_tree != nullptr) m_profileName = m_tree->ReadProfileName();
+  ReadProfileName();
   const std::string language = ListLanguages();
   if (m_languages.empty()) {
     frontend::ShowMenuMessage(kCaption, kNoLanguageMessage);
     return false;
   }
   if (!LoadLanguageFile(language)) return false;
-  // SEAM(frontend): BuildMenuTree
-  if (m_tree != nullptr && !m_tree->BuildMenuTree(*this)) {
+  if (!BuildTree()) {
     m_current = nullptr;
     m_stack.clear();
     return false;
@@ -72,12 +70,14 @@ bool CMenuManager::Build() {
   m_loading = FindMenu(kLoadingPage);
   m_inGame = FindMenu(kInGamePage);
   m_endGame = FindMenu(kEndGamePage);
+  m_hostLeft = FindMenu(kHostLeftPage);
   CMenuItem* results = LookupItem(kResultsItem);
   m_results = results != nullptr && results->GetKind() == CMenuItem::kKindArray ? results : nullptr;
-  // SEAM(frontend): LoadProfile, ResetProfileValues
-  if (m_tree != nullptr && !m_tree->LoadProfile(*this)) m_tree->ResetProfileValues(*this);
+  if (!LoadProfile()) ResetProfileValues();
   return !m_pointer || AddPointer();
 }
+
+bool CMenuManager::BuildTree() { return BuildMenuTree(*this); }
 
 bool CMenuManager::AddPointer() {
   if (!frontend::LoadSprite(m_pointerSprite, kPointerSprite)) return false;
@@ -94,6 +94,7 @@ void CMenuManager::OpenMenu(CMenuMain* page, int positionCode, bool focusFirst) 
   UnfocusCurrent();
   if (positionCode != kKeepPositionCode) m_positionCode = positionCode;
   m_current = page;
+  platform::Log("frontend", "page %s opened", page->GetName().c_str());
   page->SetPositionCode(m_positionCode);
   if (focusFirst) page->FocusFirst();
   page->SetOpenDelay(CMenuMain::kOpenDelay);
@@ -140,6 +141,11 @@ void CMenuManager::RestoreMenuStack(const std::vector<NodRef<CMenuMain>>& group)
 void CMenuManager::ShowEndGameMenu() {
   CloseMenus();
   if (m_endGame != nullptr) OpenMenu(m_endGame, kKeepPositionCode, true);
+}
+
+void CMenuManager::OpenNetworkPage(bool second) {
+  // The tree has neither network page (the second has no name).
+  if (CMenuMain* page = second ? nullptr : m_hostLeft) OpenMenu(page, kKeepPositionCode, true);
 }
 
 void CMenuManager::OpenHelpMenu() {
@@ -193,11 +199,6 @@ void CMenuManager::StartKeyCapture(CInputCommand* command) {
   m_capturing = command != nullptr;
   m_captureCommand = command;
   m_captureResult = nullptr;
-}
-
-bool CMenuManager::RunMenuCommand(int code, CMenuMain& page) {
-  // SEAM(frontend): RunMenuCommand
-  return m_tree != nullptr && m_tree->RunMenuCommand(code, page);
 }
 
 bool IsMenuOpen() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +22,15 @@
 
 class CInputCommand;
 class CRenderVirtual;
-class MenuTreeLink;
 
 // The manager is a 2-D overlay: the engine builds it once and calls Update and Render every frame;
 // the view it owns holds the mouse pointer. It owns the pages (the page list holds them in
 // creation order) and keeps the open pages on a stack whose top is the current page, the one that
 // gets input. Languages are files "<name>.txt" in the "Menu" folder of the default base, chosen
-// at start by the registry value "LANG" (see CMenuManager_language.cpp). The tree of pages and the
-// profiles come from the installed tree link. Main thread only.
+// at start by the registry value "LANG" (see CMenuManager_language.cpp). The tree of pages is the
+// game's (MenuTree.h); the profiles are files of the same folder (see CMenuManager_profile.cpp);
+// menu commands drive the engine, the championship and the network (CMenuManager_commands.cpp).
+// Main thread only.
 class CMenuManager : public CGestionVue {
  public:
   // The position code that keeps the current one.
@@ -41,27 +43,27 @@ class CMenuManager : public CGestionVue {
   static constexpr std::string_view kEndGamePage = "MenuEndGame";
   static constexpr std::string_view kHomePage = "Accueil";
   static constexpr std::string_view kHelpPage = "F1Menu";
+  static constexpr std::string_view kHostLeftPage = "MenuHostLeft";
   static constexpr std::string_view kResultsItem = "CLASSEMENT";
   static constexpr std::string_view kPointerSprite = "maps_menus256|pointeur_souris";
   // The registry key whose value "LANG" ("FR" or "EN") chooses the language, under the machine
   // root.
   static constexpr std::string_view kLanguageKey = "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo";
   static constexpr std::string_view kFrench = "FRANCAIS";
+  static constexpr std::string_view kDefaultProfile = "NewProfile";
+  // The longest profile name used.
+  static constexpr std::size_t kMaxProfileName = 250;
   static constexpr std::string_view kEnglish = "ANGLAIS";
 
   // The default button style selected, every position code visible for new items, position code
   // 7, pointer and apply flags set, no capture; its own view covers the whole screen.
   CMenuManager();
-  // Writes the profile name and saves the profile (through the tree link), then frees the button
-  // styles, the variables and the pages.
+  // Writes the profile name and saves the profile, then frees the button styles, the variables and
+  // the pages.
   ~CMenuManager() override;
 
   // The one manager, or null.
   static CMenuManager* Get();
-
-  // The tree builder and profiles (not owned; it must outlive the manager). Without one there is
-  // no profile and no page.
-  void SetMenuTree(MenuTreeLink* tree) { m_tree = tree; }
 
   // Builds the whole menu system and opens its first page; false after the box that says why.
   bool Build() override;
@@ -120,6 +122,8 @@ class CMenuManager : public CGestionVue {
   void ResolveMenuLinks();
 
   CMenuMain* GetCurrentPage() const { return m_current; }
+  // Every page, in creation order.
+  const std::vector<NodRef<CMenuMain>>& GetPages() const { return m_pages; }
   std::size_t GetStackDepth() const { return m_stack.size(); }
   // The page at depth i of the stack (0 the top).
   CMenuMain* GetStackPage(std::size_t depth) const;
@@ -143,20 +147,66 @@ class CMenuManager : public CGestionVue {
   void ClearCaptureCommand() { m_captureCommand = nullptr; }
   CInputCommand* GetCaptureResult() const { return m_captureResult; }
   void ClearCaptureResult() { m_captureResult = nullptr; }
-  // Menu command `code` issued from the page (through the tree link); true when the issuing item
-  // may go back to its focused state. False without a tree link.
+  // Menu command `code` issued from the page (see CMenuManager_commands.cpp); true when the
+  // issuing item may go back to its focused state.
   bool RunMenuCommand(int code, CMenuMain& page);
+  // Starts the championship's next race; when it can start, the open pages are kept for the end of
+  // the race and closed (true), otherwise the page of the finished championship opens (false).
+  bool LeaveMenusForRace();
+  // The next-race page shows the championship's next race.
+  void UpdateNextRacePage();
+  // The pages kept while a race runs, top first.
+  const std::vector<NodRef<CMenuMain>>& GetSavedStack() const { return m_savedStack; }
+  // The network session's first page (a player left) or second page; nothing when the tree has
+  // none.
+  void OpenNetworkPage(bool second);
+
+  // The profiles in "Menu/" of the default base: the name in use read from "Profile.dat" (true) or
+  // the first listed profile, "NewProfile" without one (false); the name written; the profiles'
+  // names, sorted without case, "NewProfile" last when it has no file, joined by "|"; the saved
+  // items read from "<name>.cfg" (false when missing or any record is wrong) and written to it
+  // (written whole or not at all); every saved item back to its default.
+  bool ReadProfileName();
+  bool WriteProfileName() const;
+  std::string ListProfiles() const;
+  bool LoadProfile();
+  // The saved items' records from a profile's bytes, in page and item order; false at the first
+  // wrong record (the items read before it keep their values).
+  bool ReadProfile(std::span<const std::uint8_t> bytes);
+  bool SaveProfile() const;
+  void ResetProfileValues();
+  void SetProfileName(std::string name) { m_profileName = std::move(name); }
+  // A name usable as a file name of "Menu/": not empty, at most kMaxProfileName bytes, without a
+  // separator, "..", ":" or NUL.
+  static bool IsUsableProfileName(std::string_view name);
+  static std::string ProfileFileName(std::string_view name);
   // The mouse position of the last input step (screen units), kept across pages and frames.
   std::array<float, 2>& LastPointer() { return m_lastPointer; }
   CMenuItem* GetResults() const { return m_results; }
 
+ protected:
+  // Creates the button styles, the pages and their items: the game's tree (MenuTree.h); false
+  // after its box, if any.
+  virtual bool BuildTree();
+
  private:
   void UnfocusCurrent();
+  // The page of that name opened over the others, keeping the position code; false when the tree
+  // has none.
+  bool OpenNamedPage(std::string_view name);
+  void OpenNextRacePage();
+  // The network commands: hosting a race and joining one (false when none is listed or the session
+  // names no site of this game), and the race session in the session's object table.
+  void HostNetworkRace();
+  bool JoinNetworkRace();
+  void JoinSessionEngine();
+  // The race ended: its results recorded and the standings shown; false when a part is missing.
+  bool EndRace();
+  bool ShowHallOfFame();
   void ApplyEverythingAtStart();
   void DrawStack(CRenderVirtual& device);
   bool AddPointer();
 
-  MenuTreeLink* m_tree = nullptr;
   bool m_capturing = false;
   CInputCommand* m_captureCommand = nullptr;
   CInputCommand* m_captureResult = nullptr;
@@ -174,6 +224,8 @@ class CMenuManager : public CGestionVue {
   CMenuMain* m_loading = nullptr;
   CMenuMain* m_inGame = nullptr;
   CMenuMain* m_endGame = nullptr;
+  CMenuMain* m_hostLeft = nullptr;
+  std::vector<NodRef<CMenuMain>> m_savedStack;
   CMenuItem* m_results = nullptr;
   frontend::TextVariables m_variables;
   int m_positionCode = 7;

@@ -8,6 +8,7 @@
 #include "input/CInputManager.h"
 #include "network/CDPlayEngine.h"
 #include "platform/input/KeyCodes.h"
+#include "race/CPartie.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ void CMenuManager::Render(CRenderVirtual& device) {
   if (m_current == nullptr) {
     if (m_loading != nullptr && progress > 0.0f && progress < 1.0f) OpenMenu(m_loading, kKeepPositionCode, true);
     if (EscapeWentDown() && m_inGame != nullptr) {
-      frontend::EngineLink* link = frontend::GetEngineLink();
-      if (link == nullptr || !link->TakeEscapeConsumed()) OpenMenu(m_inGame, kKeepPositionCode, true);
+      CPartie* session = frontend::Session();
+      if (session == nullptr || !session->TakeEscapeConsumed()) OpenMenu(m_inGame, kKeepPositionCode, true);
     }
   }
   if (m_current != nullptr && m_current == m_loading && progress == 1.0f) CloseMenus();

@@ -29,6 +29,8 @@ class EngineLink {
   // The base folder now open, ending with '/' ("" before one is open): data paths such as a
   // texture's file are relative to it.
   virtual std::string GetBaseFolder() const = 0;
+  // The folder the game started in, ending with '/': the site bases lie in it.
+  virtual std::string GetStartFolder() const = 0;
   // The start folder's default base ("<start>/base/"), whichever base is open now: the menus'
   // "Menu/" folder lies in it.
   virtual std::string GetDefaultBaseFolder() const = 0;
@@ -47,9 +49,12 @@ class EngineLink {
 
   // The race session; null while there is none.
   virtual CPartie* GetSession() = 0;
-  // SEAM(race): CPartie escape-consumed flag. True (and the flag cleared) when a race session
-  // exists and a key command that left a special race view had set it; false otherwise.
-  virtual bool TakeEscapeConsumed() = 0;
+  // The main engine's race hooks: the race session's race loaded (false when it did not load);
+  // the race unloaded and the engine reset (the session deleted and made again when asked); the
+  // championship's next race set up in the session (false when the championship is over).
+  virtual bool LoadRace() = 0;
+  virtual void RestartRace(bool deleteSession) = 0;
+  virtual bool StartChampionship() = 0;
   // The main engine's championship, which the menus' settings define; null while there is none.
   virtual CChampionnat* GetChampionship() = 0;
   // The race-message overlay the engine holds; null while there is none.

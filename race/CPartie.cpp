@@ -9,7 +9,7 @@
 #include "framework/objects/CObjBhv.h"
 #include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
-#include "race/RacePublic.h"
+#include "race/network/SessionMessage.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
@@ -116,9 +116,9 @@ void CPartie::Tick() {
   m_resendTimer += dt;
   // Unsigned on purpose: fewer boats than the race's wraps round to a large difference.
   const auto extra = static_cast<std::uint32_t>(CBateau::GetBoatCount() - m_boatCount);
-  if (m_resendTimer > m_resendPeriod && role == SessionRole::kHost && extra > 1u) {
+  if (m_resendTimer > GetResendPeriod() && role == SessionRole::kHost && extra > 1u) {
     m_resendTimer = 0;
-    SendNetMessage(0, kBoatStatesCommand, 0);
+    SendNetMessage(CDPlayEngine::kToAll, race::net::RMSG_BOAT_STATES, 0);
   }
   CISAFRuleManager* rules = CISAFRuleManager::Instance();
   if (m_raceStarted) {
@@ -190,14 +190,9 @@ void CPartie::Clear() {
   m_raceStarted = false;
   m_afterFlyby = false;
   m_resendPeriod = kDefaultResendPeriod;
+  m_lastBoatStateTime = 0;
   // Their objects went with the race's scene.
   m_indicators.reset();
-}
-
-int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) {
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): CPartie::SendNetMessage
-  return play != nullptr ? play->SendNetMessage(*this, to, command, argument) : 0;
 }
 
 race::RaceIndicators* CPartie::GetIndicators() {

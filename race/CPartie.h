@@ -5,9 +5,9 @@
 // them on the start (CPartie_boats.cpp), starts the race, runs its per-frame step (race time,
 // post-finish time, collision exclusion), starts, stops and sets the racing-rules referee
 // (CISAFRuleManager) and builds the race's result table from the referee's ranks
-// (CPartie_results.cpp). It is the sailing world's race session (simulation::RaceLink): the first
-// session made installs itself and removes itself when it goes. Its network commands travel
-// through the transport of RacePublic.h.
+// (CPartie_results.cpp) and plays the network race (CPartie_network*.cpp). It is the sailing
+// world's race session (simulation::RaceLink): the first session made installs itself and removes
+// itself when it goes.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CMsg.h"
@@ -24,12 +26,22 @@
 #include "simulation/SimulationLinks.h"
 
 class CBateau;
+class CNetPacket;
 class CObjQRN;
 class CRepere;
 
 namespace framework {
 class GameClock;
 }
+namespace race::net {
+struct AckMessage;
+struct BoatRecord;
+struct BoatStateRecord;
+struct ClockMessage;
+struct SetupMessage;
+struct StartMessage;
+struct WeatherMessage;
+}  // namespace race::net
 
 // The race modes of a session.
 enum RaceMode : int {
@@ -67,10 +79,9 @@ class CPartie : public CMsg, public simulation::RaceLink {
   // The "COUNTDOWN" race message of a race start: its priority and duration (ms).
   static constexpr int kCountdownPriority = 4096;
   static constexpr std::uint32_t kCountdownDuration = 10000;
-  // Penalised collisions that exclude a boat (in practice none), and the network command that
-  // resends the boat states.
+  // Penalised collisions that exclude a boat (in practice none).
   static constexpr int kExclusionThreshold = 10000;
-  static constexpr int kBoatStatesCommand = 10;
+  // The boat-state resend period (ms) until a latency is measured.
   static constexpr std::int32_t kDefaultResendPeriod = 800;
 
   // Composite "", an empty result table with laps 2, no alternative flag, country 6, colour 0,
@@ -179,9 +190,6 @@ class CPartie : public CMsg, public simulation::RaceLink {
   // finished, the post-finish time; off a network client, every boat with at least the threshold of
   // penalised collisions is capsized and out of the race (reason 3).
   virtual void Tick();
-  // The session's network command to a player (0 all), through the installed transport; 0 without
-  // one.
-  int SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) override;
   // The player ends the fly-by: its object released, the fly-by flag cleared, every boat's sheets
   // trimmed, the race started, the after-fly-by flag set. Nothing while no fly-by plays.
   void EndFlyBy();
@@ -207,6 +215,10 @@ class CPartie : public CMsg, public simulation::RaceLink {
   // Set by the race-message overlay once a boat has finished.
   void SetRaceOver(bool over) { m_raceOver = over; }
   bool IsJoined() const { return m_joined; }
+  // The Escape that ended a special race view (the fly-by) is spent: the menus do not also open
+  // their in-race page for it. Take answers whether it was set, and clears it.
+  void SetEscapeConsumed() { m_escapeConsumed = true; }
+  bool TakeEscapeConsumed() { return std::exchange(m_escapeConsumed, false); }
   // The result table is complete (the engine then records the race into the championship).
   bool IsResultReady() const { return m_resultsFinal; }
 
@@ -233,7 +245,50 @@ class CPartie : public CMsg, public simulation::RaceLink {
   void SetSavedMessageFlags(std::uint32_t flags) { m_savedMessageFlags = flags; }
   std::uint32_t GetSavedMessageFlags() const { return m_savedMessageFlags; }
 
+  // --- network race (CPartie_network*.cpp) ---
+  // The session's network command to a player (0 all): 0 sends the setup message, 5 and 7-14
+  // the message of that type (argument: the acknowledgement's three values for 7, the boat
+  // record for 9); 2 (that player left) and 3 (a network page) send nothing; any other nothing.
+  // Every message goes through the engine's queue but the boat states, sent at once. 0.
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) override;
+  // Applies a session message (types 4-14; others go to the base). Dropped: a host-only type
+  // (4, 8-14) from anyone but the session's host or on the host, 5 and 7 anywhere but on the
+  // host, a size not exactly its type's, and what its phase's guard refuses.
+  int OnNetMessage(std::uint32_t from, CNetPacket* packet) override;
+  // The plain boat of another player (its country clamped to 0-16), placed 20 m off in x and z
+  // with heading 1, registered under netId (kNoNetId: the next free id); that id, or -1 without
+  // a boat.
+  int CreateNetBoat(int playerId, int index, int country, std::uint32_t netId);
+  // The plain boat of one of the host's computer-steered boats (its player id is netId); the id
+  // it was registered under, or -1.
+  int CreateNetAIBoat(std::uint32_t netId, int index);
+  // Half the round trip the host measured (ms), and the period of its boat-state resends.
+  std::int32_t GetLatency() const { return m_latency; }
+  std::int32_t GetResendPeriod() const { return m_resendPeriod; }
+  // The type of the last acknowledgement this machine sent (0 none).
+  std::int32_t GetLastAckSent() const { return m_lastAckSent; }
+
  private:
+  // The network race's handlers and senders (CPartie_network*.cpp).
+  void OnSetup(std::uint32_t from, const race::net::SetupMessage& message);
+  void OnAck(std::uint32_t from, const race::net::AckMessage& ack, std::uint32_t stamp);
+  void OnBoatList(const std::vector<race::net::BoatRecord>& records);
+  void OnNewBoat(const race::net::BoatRecord& record);
+  void OnBoatStates(const std::vector<race::net::BoatStateRecord>& records, std::uint32_t stamp);
+  void OnClock(std::uint32_t from, const race::net::ClockMessage& message);
+  void OnLatency(std::uint32_t from, std::uint32_t latency);
+  void OnWeather(std::uint32_t from, const race::net::WeatherMessage& message);
+  void OnStart(std::uint32_t from, const race::net::StartMessage& message);
+  void SendAck(std::uint32_t to, std::int32_t type, std::int32_t value1 = 0, std::int32_t value2 = 0);
+  // The race start from the start message, sent or received.
+  void StartNetRace();
+  // Every boat of the player who left: quit, capsized and out of the race.
+  void OnPlayerLeft(std::uint32_t player);
+  // Steps 2-6 of a network boat: made, identified, its behaviours active, placed and registered.
+  CBateau* AddNetBoat();
+  int RegisterNetBoat(CBateau& boat, std::uint32_t netId);
+  bool IsRaceFull() const;
+
   // The path of the composite LoadComposite really loads: the session's own composite in a time
   // trial takes its language's variant ("" when its name already has one).
   std::string LocalisedPath(const std::string& path) const;
@@ -259,12 +314,10 @@ class CPartie : public CMsg, public simulation::RaceLink {
   bool m_paused = false;
   bool m_resultsFinal = true;
   bool m_raceOver = false;
+  bool m_escapeConsumed = false;
   bool m_flyby = false;
   bool m_afterFlyby = false;
   std::int32_t m_resendTimer = 0;
-  std::int32_t m_resendPeriod = kDefaultResendPeriod;
-  // Half the measured network round trip (ms), by which received positions count as younger.
-  std::int32_t m_latency = 0;
   NodRef<CNod> m_flybyObject;
   std::uint32_t m_savedMessageFlags = 0;
   std::uint32_t m_displayFlags = 0;
@@ -272,4 +325,10 @@ class CPartie : public CMsg, public simulation::RaceLink {
   std::unique_ptr<race::RaceIndicators> m_indicators;
   std::string m_playerName;
   framework::GameClock* m_clock;
+  // The network race: boat-state resend period and latency (ms), the header time of the last
+  // boat states applied, and the last acknowledgement sent.
+  std::int32_t m_resendPeriod = kDefaultResendPeriod;
+  std::int32_t m_latency = 0;
+  std::uint32_t m_lastBoatStateTime = 0;
+  std::int32_t m_lastAckSent = 0;
 };

@@ -454,8 +454,11 @@ TEST_F(CommandManagerTest, GameCommands) {
   EXPECT_TRUE(engine.race.IsAfterFlyby());
   EXPECT_TRUE(engine.GetConsole()->IsShown());
   EXPECT_EQ(engine.GetRadar()->GetMode(), 1u);
+  EXPECT_TRUE(engine.race.TakeEscapeConsumed()) << "the menus do not open for that Escape";
+  Frame({});
   Frame({kEscape});
   EXPECT_TRUE(engine.race.IsRaceStarted()) << "once the fly-by is over Escape does nothing more";
+  EXPECT_FALSE(engine.race.TakeEscapeConsumed()) << "an Escape after the fly-by is the menus'";
   Frame({kF3});
   EXPECT_EQ(engine.race.GetDisplayFlags(), 2u);
   EXPECT_EQ(engine.log.back(), "indicators.Shown");

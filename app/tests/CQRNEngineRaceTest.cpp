@@ -1,8 +1,9 @@
 // The race hooks: the loading progress of a race load with computer-steered boats, the loading
 // screen that ends two frames after it, an unloadable race composite, and load-unload-restart
 // cycles that leave the registries as they found them; the course's start delay, countdown and laps
-// agreed at the load, the player's boat named from its session, the referee relaxed at the arcade
-// level, the lobby's result from the referee's ranks, and "GO" on the HUD once the course starts.
+// agreed at the load, the player's boat named from its session, the computer-steered boats'
+// network ids, the referee relaxed at the arcade level, the lobby's result from the referee's
+// ranks, and "GO" on the HUD once the course starts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "framework/nod/CNodList.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
+#include "network/CDPlayEngine.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
 
@@ -197,6 +199,31 @@ TEST_F(RaceHooksTest, ThePlayersBoatTakesTheNamesCountryAndIdsOfItsSession) {
     EXPECT_EQ(boat->GetCountry(), c.country);
     EXPECT_EQ(boat->GetNetPlayerId(), c.playerId);
     EXPECT_EQ(boat->GetLobbyPlayerId(), c.lobbyId);
+    engine->session->SetPlayerBoat(nullptr);
+    EXPECT_EQ(engine->UnloadRace(false), 0);
+  }
+}
+
+// On the network the computer-steered boats travel under 10, 11, ...; the host's also carry that
+// number as their player id, by which the boat states and penalty messages of a client name them.
+TEST_F(RaceHooksTest, TheComputerBoatsTravelUnderTheirNumbersAndTheHostsCarryThemAsPlayerIds) {
+  for (const SessionRole role : {SessionRole::kHost, SessionRole::kClient}) {
+    SCOPED_TRACE(static_cast<int>(role));
+    engine->network->SetSession(role, 2, 2);
+    engine->session->compositesLoad = true;
+    engine->session->SetCompositePath("");
+    engine->session->SetComputerBoatCount(2);
+    std::vector<NodRef<CBateau>> boats;
+    engine->session->makeBoat = [&boats](std::uint32_t, int) {
+      boats.push_back(NodRef<CBateau>::Adopt(new CBateau()));
+      return boats.back().Get();
+    };
+    ASSERT_EQ(engine->LoadRace(), 0);
+    ASSERT_EQ(boats.size(), 3u);
+    for (int j = 1; j <= 2; ++j) {
+      EXPECT_EQ(CDPlayEngine::GetObjectNetId(*boats[j]), static_cast<std::uint32_t>(9 + j));
+      EXPECT_EQ(boats[j]->GetNetPlayerId(), role == SessionRole::kHost ? 9 + j : CBateau::kNoNetPlayer);
+    }
     engine->session->SetPlayerBoat(nullptr);
     EXPECT_EQ(engine->UnloadRace(false), 0);
   }

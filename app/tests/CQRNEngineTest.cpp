@@ -24,6 +24,7 @@
 #include "motion/CQRNKeyFramer.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
+#include "race/network/RaceEngineLink.h"
 #include "simulation/behaviours/CBhvCameraLinked.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CBhvCollision.h"
@@ -113,8 +114,10 @@ TEST_F(EngineFixture, BoatsKnowTheSessionsPlayerBoatWhileTheEngineLives) {
   EXPECT_TRUE(player->IsLocalPlayerBoat());
   EXPECT_FALSE(other->IsLocalPlayerBoat());
   engine->session->SetPlayerBoat(nullptr);
+  EXPECT_NE(race::GetEngineLink(), nullptr) << "the session's network commands reach the engine";
   ReleaseEngine();
   EXPECT_EQ(simulation::Find<simulation::RaceLink>(), nullptr) << "the link goes with the engine";
+  EXPECT_EQ(race::GetEngineLink(), nullptr);
 }
 
 TEST_F(EngineFixture, StopReleasesTheSceneThenStopsTheEngines) {
@@ -217,8 +220,9 @@ TEST_F(EngineFixture, StartMakesTheDeviceLoadsTheHudAndSkipsWhatIsNotBuilt) {
   ASSERT_NE(bare->GetNetworkEngine(), nullptr) << "the network engine is built";
   EXPECT_FALSE(bare->GetNetworkEngine()->IsLobbied());
   EXPECT_EQ(bare->GetNetworkEngine()->GetSessionRole(), SessionRole::kNone);
-  EXPECT_EQ(bare->GetOverlays().GetCount(), 3) << "the radar, the console and the race messages";
-  EXPECT_EQ(bare->GetMenuManager(), nullptr) << "no menus without their tree";
+  EXPECT_EQ(bare->GetOverlays().GetCount(), 4) << "the radar, the console, the race messages and the menus";
+  ASSERT_NE(bare->GetMenuManager(), nullptr);
+  EXPECT_EQ(bare->GetMenuManager()->GetCurrentPage(), nullptr) << "no language file: no page";
   EXPECT_TRUE(bare->SaveScreenshot((folder.Path() / "shot.tga").string()));
   EXPECT_EQ(platform::fs::ReadWholeFile(folder.Path() / "shot.tga")->size(), 18u + 800u * 600u * 3u);
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(bare->Run(), 0);

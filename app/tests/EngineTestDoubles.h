@@ -28,7 +28,6 @@
 #include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
 #include "tests/support/TextureFolder.h"
 
@@ -145,15 +144,11 @@ class FakeCollisions : public CCollisionManager {
 };
 
 // The race session with its per-frame step and network commands logged; boats asked for are noted
-// by kind (none is made unless the test makes them). While it exists it is the installed network
-// transport of the session.
-class FakeSession : public CPartie, public race::RacePlayLink {
+// by kind (none is made unless the test makes them).
+class FakeSession : public CPartie {
  public:
-  explicit FakeSession(Log& log) : m_log(log) { race::InstallPlayLink(this); }
-  ~FakeSession() override {
-    if (race::GetPlayLink() == this) race::InstallPlayLink(nullptr);
-    m_log.push_back("session.deleted");
-  }
+  explicit FakeSession(Log& log) : m_log(log) {}
+  ~FakeSession() override { m_log.push_back("session.deleted"); }
   CBateau* AddBoat(std::uint32_t flags, int index) override {
     boats.push_back(std::to_string(flags) + " " + std::to_string(index));
     return makeBoat ? makeBoat(flags, index) : nullptr;
@@ -163,7 +158,7 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     m_log.push_back("session.Tick");
     if (onTick) onTick();
   }
-  int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t) override {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }

@@ -80,7 +80,6 @@ TEST_F(FrontendEngineLinkTest, TheEngineInstallsItsLinkWhichAnswersForIt) {
   EXPECT_EQ(Link().GetSession(), engine->GetSession());
   ASSERT_NE(Link().GetChampionship(), nullptr);
   EXPECT_EQ(Link().GetChampionship(), engine->GetChampionship());
-  EXPECT_FALSE(Link().TakeEscapeConsumed());
   engine->SetRendererKind(4);
   ASSERT_EQ(engine->Start(), 0);
   EXPECT_EQ(Link().GetScreenWidth(), 1024);

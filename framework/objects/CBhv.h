@@ -57,6 +57,11 @@ class CBhv : public CMsg {
   bool IsActive() const { return m_active != 0; }
   bool IsDefaultActive() const { return m_defaultActive != 0; }
   std::int32_t GetStartTime() const { return m_startTime; }
+  // Moves the start time by delta ms (a network race's clock moved the race start by it).
+  virtual void ShiftStartTime(std::int32_t delta) {
+    m_startTime =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_startTime) + static_cast<std::uint32_t>(delta));
+  }
   std::uint32_t GetReserved() const { return m_reserved; }
   void SetReserved(std::uint32_t value) { m_reserved = value; }
 

@@ -10,32 +10,25 @@
 #include "frontend/CMenuItemArray.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/CRadar.h"
-#include "frontend/MenuTreeLink.h"
 #include "frontend/tests/HudFixture.h"
 #include "race/results/CClassementSite.h"
 #include "race/rules/CISAFPenalty.h"
 
 namespace {
 
-// A tree of two pages: the home page and the end-of-race page with its results table.
-class EndGameTree : public MenuTreeLink {
- public:
-  std::string ReadProfileName() override { return "Skipper"; }
-  void WriteProfileName(const std::string&) override {}
-  bool BuildMenuTree(CMenuManager& manager) override {
+// Menus of two pages: the home page and the end-of-race page with its results table.
+class EndGameMenus : public CMenuManager {
+ protected:
+  bool BuildTree() override {
     for (const char* name : {"Accueil", "MenuEndGame"}) {
       auto* page = new CMenuMain(name);
       page->Layout(0.0f, 0.0f, 1.0f, 1.0f, "maps_menus256", "TITLE");
-      manager.AddMenu(page);
+      AddMenu(page);
     }
-    CMenuMain* end = manager.FindMenu("MenuEndGame");
+    CMenuMain* end = FindMenu("MenuEndGame");
     end->AddItem(new CMenuItemArray(end, "CLASSEMENT", ""));
     return true;
   }
-  bool LoadProfile(CMenuManager&) override { return true; }
-  bool SaveProfile(CMenuManager&) override { return true; }
-  void ResetProfileValues(CMenuManager&) override {}
-  bool RunMenuCommand(int, CMenuMain&) override { return true; }
 };
 
 class ContextInfoRaceTest : public frontend_test::HudFixture {
@@ -59,8 +52,7 @@ class ContextInfoRaceTest : public frontend_test::HudFixture {
                              "SKIPPER(\"Skipper\")\r\nTEMPS(\"Time\")\r\nPOINTS(\"Points\")\r\n");
     engine.AddTexture("maps_menus256", 64, 64, [](std::uint32_t, std::uint32_t) { return 255; });
     engine.WriteSideFile("maps_menus256", ".cuv", "pointeur_souris 0 0 15 23\r\n");
-    menus = NodRef<CMenuManager>::Adopt(new CMenuManager());
-    menus->SetMenuTree(&tree);
+    menus = NodRef<CMenuManager>::Adopt(new EndGameMenus());
     ASSERT_TRUE(menus->Build());
     menus->CloseMenus();
   }
@@ -76,7 +68,6 @@ class ContextInfoRaceTest : public frontend_test::HudFixture {
     return menus && menus->GetCurrentPage() != nullptr && menus->GetCurrentPage() == menus->FindMenu("MenuEndGame");
   }
 
-  EndGameTree tree;
   NodRef<CMenuManager> menus;
   NodRef<CContextInfo> overlay = NodRef<CContextInfo>::Adopt(new CContextInfo(clock));
   CBateau* player = nullptr;

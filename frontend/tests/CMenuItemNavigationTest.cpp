@@ -3,6 +3,8 @@
 // address to the desktop's opener (a stub on PATH) or staying in the menus with a box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -43,13 +45,8 @@ class NavigationTest : public ItemFixture {
     input.Poll();
     page->HandleInput();
   }
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> commands;
-    for (const std::string& call : tree.calls) {
-      if (call.rfind("RunMenuCommand", 0) == 0) commands.push_back(call);
-    }
-    return commands;
-  }
+  // How many times menu command 7 ran: it lists the sessions of the item "NET_SESSION" again.
+  std::size_t Commands() const { return static_cast<std::size_t>(std::count(log.begin(), log.end(), "NET_SESSION.RefreshList")); }
 
   CMenuMain* a = nullptr;
   CMenuMain* b = nullptr;
@@ -148,27 +145,29 @@ TEST_F(NavigationTest, ALinkedStepperSelectsItsChoicesNextValueWrappingToTheFirs
 }
 
 TEST_F(NavigationTest, EnterPressesACommandItemAndItsReleaseRunsTheCommandOnce) {
-  auto* command = Add(new CMenuItemCmd(page, "go", 4, ""));
+  auto* command = Add(new CMenuItemCmd(page, "go", 7, ""));
+  auto* stop = Add(new CMenuItemCmd(page, "stop", 4, ""));
+  Item(page, "NET_SESSION");
   manager->OpenMenu(page, 8, true);
   page->SetOpenDelay(0);
   ASSERT_EQ(page->GetFocusedItem(), command);
+  log.clear();
   sounds->ReleaseAllSounds();
   input.source.Press(keys::kReturn);
   Input(0);
   EXPECT_EQ(command->GetState(), CMenuItem::kPressed);
   EXPECT_EQ(Played(), std::vector<std::string>{SoundFile("Pressed").string()});
-  EXPECT_TRUE(Commands().empty()) << "nothing runs on the press";
+  EXPECT_EQ(Commands(), 0u) << "nothing runs on the press";
   input.source.Release(keys::kReturn);
   Input(10);
-  EXPECT_EQ(Commands(), std::vector<std::string>{"RunMenuCommand 4 P"});
+  EXPECT_EQ(Commands(), 1u);
   EXPECT_EQ(command->GetState(), CMenuItem::kFocused);
   command->OnKey(keys::kReturn, 0, "");
-  EXPECT_EQ(Commands().size(), 1u) << "a release without a press runs nothing";
-  tree.commandResult = false;
-  command->OnMouseDown(0, 0, 0, 0);
-  command->OnMouseUp(0, 0, 0, 0);
-  EXPECT_EQ(Commands().size(), 2u);
-  EXPECT_EQ(command->GetState(), CMenuItem::kPressed) << "a command that says false leaves it pressed";
+  EXPECT_EQ(Commands(), 1u) << "a release without a press runs nothing";
+  stop->OnMouseDown(0, 0, 0, 0);
+  stop->OnMouseUp(0, 0, 0, 0);
+  EXPECT_EQ(manager->GetCurrentPage(), nullptr) << "command 4 closed the pages";
+  EXPECT_EQ(stop->GetState(), CMenuItem::kPressed) << "a command that says false leaves it pressed";
 }
 
 class WebItemTest : public NavigationTest {

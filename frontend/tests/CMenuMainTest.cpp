@@ -248,7 +248,7 @@ TEST_F(MenuPageTest, TheLayoutPlacesTheBackgroundAndTellsAFullScreenPage) {
     broken->Layout(0, 0, 1, 1, "maps_menus256|nothing", "TITLE");
     ADD_FAILURE() << "no error";
   } catch (const MenuError& error) {
-    EXPECT_STREQ(error.what(), "") << "the box was the loader's";
+    EXPECT_STREQ(error.what(), "maps_menus256|nothing") << "the error names the sprite";
   }
   broken->Release();
 }

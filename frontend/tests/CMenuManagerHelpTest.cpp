@@ -13,7 +13,7 @@ using frontend_test::MenuFixture;
 class MenuManagerHelpTest : public MenuFixture {
  protected:
   void SetUp() override {
-    tree.build = [this](CMenuManager&) {
+    manager->build = [this](CMenuManager&) {
       Item(Page("Accueil"), "home");
       CMenuMain* help = Page("F1Menu");
       Item(help, "BEST");

@@ -9,7 +9,9 @@
 
 #include "frontend/CButtonStyle.h"
 #include "frontend/tests/MenuFixture.h"
+#include "platform/fs/Fs.h"
 #include "input/CInputCommand.h"
+#include "race/CPartie.h"
 
 namespace {
 
@@ -30,8 +32,7 @@ TEST_F(MenuManagerTest, TheOneManagerIsReachableWhileItLives) {
 }
 
 TEST_F(MenuManagerTest, BuildOpensTheFirstPageFindsTheSpecialPagesAndAddsThePointer) {
-  tree.profileLoads = false;
-  tree.build = [this](CMenuManager&) {
+  manager->build = [this](CMenuManager&) {
     CMenuMain* loading = Page("Chargement");
     Item(loading, "CHARGEMENT", {0.1f, 0.1f, 0.9f, 0.2f});
     CMenuMain* end = Page("MenuEndGame");
@@ -39,13 +40,12 @@ TEST_F(MenuManagerTest, BuildOpensTheFirstPageFindsTheSpecialPagesAndAddsThePoin
     return true;
   };
   ASSERT_TRUE(manager->Build());
-  EXPECT_EQ(manager->GetProfileName(), "Skipper");
+  EXPECT_EQ(manager->GetProfileName(), "NewProfile") << "no profile yet";
   EXPECT_EQ(manager->GetLanguageList(), "ANGLAIS");
   ASSERT_NE(manager->GetCurrentPage(), nullptr);
   EXPECT_EQ(manager->GetCurrentPage()->GetName(), "Chargement");
   EXPECT_TRUE(IsMenuOpen());
   EXPECT_EQ(GetResultsItem(), manager->FindMenu("MenuEndGame")->FindItem("CLASSEMENT"));
-  EXPECT_EQ(tree.calls, (std::vector<std::string>{"LoadProfile", "ResetProfileValues"}));
   // Texts applied and links resolved before the first page opened (and focused its item).
   EXPECT_EQ(Logged("CHARGEMENT"),
             (std::vector<std::string>{"CHARGEMENT.ApplyTexts", "CHARGEMENT.ResolveLink", "CHARGEMENT.RefreshList",
@@ -57,7 +57,7 @@ TEST_F(MenuManagerTest, BuildOpensTheFirstPageFindsTheSpecialPagesAndAddsThePoin
 }
 
 TEST_F(MenuManagerTest, AResultsItemOfAnotherKindIsNotTheResultsTable) {
-  tree.build = [this](CMenuManager&) {
+  manager->build = [this](CMenuManager&) {
     Item(Page("MenuEndGame"), "CLASSEMENT", {}, CMenuItem::kKindChoice);
     return true;
   };
@@ -77,7 +77,7 @@ TEST_F(MenuManagerTest, AFailedBuildSaysWhyAndLeavesNoPageOpen) {
       {"no page", [] {}, "Aucun menu n'est definit dans le script"},
       {"the tree fails",
        [this] {
-         tree.build = [this](CMenuManager& m) {
+         manager->build = [this](CMenuManager& m) {
            m.OpenMenu(Page("half"), 8, true);
            return false;
          };
@@ -86,17 +86,13 @@ TEST_F(MenuManagerTest, AFailedBuildSaysWhyAndLeavesNoPageOpen) {
       {"no pointer sprite",
        [this] {
          engine.WriteSideFile("maps_menus256", ".cuv", "other 0 0 1 1\r\n");
-         tree.build = [this](CMenuManager&) { return Page("A") != nullptr; };
+         manager->build = [this](CMenuManager&) { return Page("A") != nullptr; };
        },
        "Sous texture \"pointeur_souris\" non trouve dans"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    manager->Release();
-    manager = new CMenuManager();
-    manager->AddRef();
-    manager->SetMenuTree(&tree);
-    tree.build = nullptr;
+    NewManager();
     engine.boxes.clear();
     c.prepare();
     EXPECT_FALSE(manager->Build());
@@ -238,12 +234,14 @@ TEST_F(MenuManagerTest, EscapeOpensTheInRaceMenuUnlessTheSessionConsumedIt) {
   CMenuMain* inGame = Page("MenuInGame");
   ASSERT_TRUE(manager->Build());
   manager->CloseMenus();
-  engine.escapeConsumed = true;
+  const NodRef<CPartie> session = NodRef<CPartie>::Adopt(new CPartie());
+  engine.session = session.Get();
+  session->SetEscapeConsumed();
   input.source.Press(keys::kEscape);
   input.Poll();
   manager->Render(device);
   EXPECT_EQ(manager->GetCurrentPage(), nullptr);
-  EXPECT_FALSE(engine.escapeConsumed) << "the flag was taken";
+  EXPECT_FALSE(session->TakeEscapeConsumed()) << "the flag was taken";
   input.Poll();
   manager->Render(device);
   EXPECT_EQ(manager->GetCurrentPage(), nullptr) << "a held key is no new press";
@@ -253,6 +251,7 @@ TEST_F(MenuManagerTest, EscapeOpensTheInRaceMenuUnlessTheSessionConsumedIt) {
   input.Poll();
   manager->Render(device);
   EXPECT_EQ(manager->GetCurrentPage(), inGame);
+  engine.session = nullptr;
 }
 
 TEST_F(MenuManagerTest, DrawingStartsAtTheTopmostFullScreenPageAndRestoresTheBlendMode) {
@@ -299,13 +298,13 @@ TEST_F(MenuManagerTest, TheEndOfARaceClosesThePagesAndOpensItsPage) {
 
 TEST_F(MenuManagerTest, TheDestructionWritesTheProfile) {
   static_cast<void>(manager->Build());
+  manager->SetProfileName("Skipper");
   manager->Release();
   manager = nullptr;
   EXPECT_EQ(CMenuManager::Get(), nullptr);
-  EXPECT_EQ(tree.calls.back(), "SaveProfile");
-  EXPECT_EQ(tree.calls[tree.calls.size() - 2], "WriteProfileName Skipper");
-  manager = new CMenuManager();
-  manager->AddRef();
+  EXPECT_EQ(platform::fs::ReadWholeFile(engine.Base() / "Menu" / "Profile.dat"),
+            (std::vector<std::uint8_t>{'S', 'k', 'i', 'p', 'p', 'e', 'r'}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(engine.Base() / "Menu" / "Skipper.cfg"));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   CTexRAM* AcquireTexture(std::string_view name) override { return FindTexture(name); }
   std::string GetBaseFolder() const override { return Base().string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return Base().string() + "/"; }
+  std::string GetStartFolder() const override { return Base().parent_path().string() + "/"; }
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
     boxes.emplace_back(caption, text);
   }
@@ -57,7 +58,9 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   void SetProgress(float value, float limit) override { progressSet.emplace_back(value, limit); }
   void ResetProgress() override { ++progressResets; }
   CPartie* GetSession() override { return session; }
-  bool TakeEscapeConsumed() override { return std::exchange(escapeConsumed, false); }
+  bool LoadRace() override { return raceCalls.emplace_back("LoadRace"), raceLoads; }
+  void RestartRace(bool deleteSession) override { raceCalls.push_back(deleteSession ? "RestartRace 1" : "RestartRace 0"); }
+  bool StartChampionship() override { return raceCalls.emplace_back("StartChampionship"), championshipStarts; }
   CChampionnat* GetChampionship() override { return hasChampionship ? championship.Get() : nullptr; }
   CContextInfo* GetContextInfo() override { return contextInfo; }
   void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
@@ -77,7 +80,11 @@ class FakeEngineLink : public frontend::EngineLink, public test_support::Texture
   std::vector<std::pair<float, float>> progressSet;
   int progressResets = 0;
   CPartie* session = nullptr;
-  bool escapeConsumed = false;
+  // The race hooks called, in order ("LoadRace", "RestartRace 0|1", "StartChampionship"), and what
+  // LoadRace and StartChampionship answer.
+  std::vector<std::string> raceCalls;
+  bool raceLoads = true;
+  bool championshipStarts = true;
   NodRef<CChampionnat> championship;
   bool hasChampionship = true;
   // The race-message overlay the test made, or null.

@@ -1,6 +1,7 @@
 // MenuFixture: a menu manager on a fake engine: an English language file, the atlas
 // "maps_menus256" with the mouse pointer, injected keys and mouse, a tree of the test's own pages
-// of recording items, and a device that records what is drawn.
+// of recording items, and a device that records what is drawn. Profiles go to the fake base's
+// "Menu/".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,31 +12,19 @@
 #include <vector>
 
 #include "frontend/CMenuManager.h"
-#include "frontend/MenuTreeLink.h"
 #include "frontend/tests/FrontendTestDoubles.h"
 #include "tests/support/InputTestSupport.h"
 #include "tests/support/RecordingRenderDevice.h"
 
 namespace frontend_test {
 
-// The tree: the test's builder, and the profile and command calls it saw.
-class TestTree : public MenuTreeLink {
+// A manager whose tree is the test's builder (no page without one).
+class TestMenuManager : public CMenuManager {
  public:
-  std::string ReadProfileName() override { return "Skipper"; }
-  void WriteProfileName(const std::string& name) override { calls.push_back("WriteProfileName " + name); }
-  bool BuildMenuTree(CMenuManager& manager) override { return build ? build(manager) : true; }
-  bool LoadProfile(CMenuManager&) override { return calls.push_back("LoadProfile"), profileLoads; }
-  bool SaveProfile(CMenuManager&) override { return calls.push_back("SaveProfile"), true; }
-  void ResetProfileValues(CMenuManager&) override { calls.push_back("ResetProfileValues"); }
-  bool RunMenuCommand(int code, CMenuMain& page) override {
-    calls.push_back("RunMenuCommand " + std::to_string(code) + " " + page.GetName());
-    return commandResult;
-  }
-
   std::function<bool(CMenuManager&)> build;
-  bool profileLoads = true;
-  bool commandResult = true;
-  std::vector<std::string> calls;
+
+ protected:
+  bool BuildTree() override { return build ? build(*this) : true; }
 };
 
 class MenuFixture : public ::testing::Test {
@@ -44,11 +33,18 @@ class MenuFixture : public ::testing::Test {
     engine.WriteLanguageFile("ANGLAIS.txt", "TITLE(\"Sails\")\r\n");
     engine.AddTexture("maps_menus256", 64, 64, [](std::uint32_t, std::uint32_t) { return 255; });
     engine.WriteSideFile("maps_menus256", ".cuv", "pointeur_souris 0 0 15 23\r\n");
-    manager = new CMenuManager();
-    manager->AddRef();
-    manager->SetMenuTree(&tree);
+    NewManager();
   }
-  ~MenuFixture() override { manager->Release(); }
+  ~MenuFixture() override {
+    if (manager != nullptr) manager->Release();
+  }
+
+  // A fresh manager in place of the one there is.
+  void NewManager() {
+    if (manager != nullptr) manager->Release();
+    manager = new TestMenuManager();
+    manager->AddRef();
+  }
 
   // A page in the manager's list, laid out at the rectangle with the whole atlas as background.
   CMenuMain* Page(const std::string& name, std::array<float, 4> rect = {0.0f, 0.0f, 1.0f, 1.0f}) {
@@ -81,8 +77,7 @@ class MenuFixture : public ::testing::Test {
 
   FakeEngineLink engine;
   input_test::InputRig input;
-  TestTree tree;
-  CMenuManager* manager = nullptr;
+  TestMenuManager* manager = nullptr;
   std::vector<std::string> log;
   test_support::RecordingRenderDevice device{800, 600};
 };

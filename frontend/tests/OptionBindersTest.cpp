@@ -163,6 +163,7 @@ TEST_F(OptionBindersTest, EngineSettingsGoThroughTheEngineLink) {
 
 TEST_F(OptionBindersTest, TheNetworkProviderChoiceListsSelectsAndIsNeverSaved) {
   auto* providers = Add(new CMenuItemEnum(page, "NET_PROVIDER", "", "", true));
+  Item(page, "NET_SESSION");
   EXPECT_FALSE(providers->IsSaved());
   providers->RefreshList();
   EXPECT_EQ(providers->GetValueText(), "!!ValueMissing!!") << "no network engine";
@@ -175,8 +176,9 @@ TEST_F(OptionBindersTest, TheNetworkProviderChoiceListsSelectsAndIsNeverSaved) {
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(providers->GetValueText(), names.substr(0, names.find('|'))) << "shown as it is";
   EXPECT_EQ(providers->GetIndex(), network.GetSelectedProvider());
+  log.clear();
   EXPECT_TRUE(providers->Commit());
-  EXPECT_EQ(tree.calls.back(), "RunMenuCommand 7 P") << "the sessions listed again";
+  EXPECT_EQ(log, std::vector<std::string>{"NET_SESSION.RefreshList"}) << "the sessions listed again (command 7)";
   std::vector<std::uint8_t> profile;
   platform::ByteWriter writer(profile);
   page->SaveItems(writer);

@@ -4,6 +4,7 @@
 // size limit its reader has.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,11 @@ std::optional<std::string> ReadText(const RegistryStore& store, std::string_view
 // Sets a text value of an existing key (failures are the callers' to ignore or test).
 platform::registry::Status WriteText(RegistryStore& store, std::string_view key, std::string_view name,
                                      std::string_view text);
+
+// Creates or opens key A and writes "CommandLine" (empty), "CurrentDirectory" (the install folder
+// without a trailing separator), "File" (the game program), "GUID" (this release), "PATH" (the
+// install folder), "Version" "1.2.0.0" and "LANG" "EN". Failures are not tested: a value that
+// cannot be written is missing.
+void RegisterGameKey(RegistryStore& store, const std::filesystem::path& installFolder);
 
 }  // namespace installer

@@ -20,17 +20,7 @@ void WriteAll(RegistryStore& store, std::string_view key,
 }  // namespace
 
 void RegisterGame(RegistryStore& store, const std::filesystem::path& installFolder, const InstallPlaces& places) {
-  const std::string folder = installFolder.lexically_normal().string();
-  const std::string withoutSeparator =
-      folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-  WriteAll(store, kGameKey,
-           {{"CommandLine", ""},
-            {"CurrentDirectory", withoutSeparator},
-            {"File", std::string(kGameProgram)},
-            {"GUID", std::string(kThisReleaseGuid)},
-            {"PATH", withoutSeparator},
-            {"Version", "1.2.0.0"},
-            {"LANG", "EN"}});
+  RegisterGameKey(store, installFolder);
   WriteAll(store, kHarbrixModuleKey,
            {{"CLSID", std::string(kHarbrixClassId)},
             {"Path", (places.PilotBinFolder() / kHarbrixProgram).string()},

@@ -10,11 +10,9 @@
 
 namespace installer::setup {
 
-// Creates or opens key A and writes "CommandLine" (empty), "CurrentDirectory" (the install folder
-// without a trailing separator), "File" (the game program), "GUID" (this release), "PATH" (the
-// install folder), "Version" "1.2.0.0" and "LANG" "EN"; then creates or opens Harbrix's module
-// key and writes "CLSID", "Path" (harbrix in the plug-in folder's "bin") and "Version" "1006".
-// Failures are not tested: a value that cannot be written is missing.
+// Key A as RegisterGameKey writes it; then creates or opens Harbrix's module key and writes
+// "CLSID", "Path" (harbrix in the plug-in folder's "bin") and "Version" "1006". Failures are not
+// tested: a value that cannot be written is missing.
 void RegisterGame(RegistryStore& store, const std::filesystem::path& installFolder, const InstallPlaces& places);
 
 // Writes "LANG" ("FR" or "EN") into key A only when the key exists; it is never created.

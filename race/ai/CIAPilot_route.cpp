@@ -113,6 +113,13 @@ float CIAPilot::SailableOffset(float offset) {
     // while the boat keeps way on; a boat stopped there falls off on its bow's side.
     if (penaltyTurn) return m_speed >= kStalledSpeed ? offset : closeHauledOn(bowSide);
     if (m_tackingTo < 0 || m_speed < kStalledSpeed) m_tackingTo = bowSide;
+    // Bearing away on the bow's side beyond close-hauled is sailable as asked: held at close-hauled
+    // instead, a boat a hair too high steers a rudder of 0 and pinches on for ever.
+    const float toCloseHauled = Signed(closeHauledOn(m_tackingTo));
+    const float turn = Signed(offset);
+    if (m_tackingTo == bowSide && turn * toCloseHauled > 0.0f && std::fabs(turn) > std::fabs(toCloseHauled)) {
+      return offset;
+    }
     return closeHauledOn(m_tackingTo);
   }
   m_tackingTo = -1;
@@ -177,6 +184,12 @@ void CIAPilot::Set_route_normale() {
     AddWaypoint(Along(m_nextPoint, -h / 2.0f, p));
     AddWaypoint(Along(m_nextPoint, -h / 2.0f, b));
   } else {
+    // Coming from beside the mark on the other side, the straight way to the approach point runs
+    // over the mark: the boat first passes below it, back along the leg.
+    const bool otherSide = framework::Dot2D(framework::Difference2D(m_position, m_nextPoint), p) < 0.0f;
+    if (otherSide && framework::SegmentDistance2D(m_position, approach, m_nextPoint, m_nextPoint) < h / 2.0f) {
+      AddWaypoint(Along(m_nextPoint, -h, b));
+    }
     AddWaypoint(approach);
   }
   const CVect2 exit = Along(m_nextPoint, h / 2.0f, b);

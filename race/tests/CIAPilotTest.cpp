@@ -213,6 +213,8 @@ TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
       {"a tack into the wind's eye ends close-hauled on the other tack", 50.0f, 6.0f, -20.0f, -46.0f},
       {"stopped head to wind: falls off on its bow's side", 10.0f, 0.5f, -50.0f, 46.0f},
       {"free: as asked", 50.0f, 3.0f, 120.0f, 120.0f},
+      {"a hair closer than close-hauled, bearing away: as asked", 45.5f, 6.0f, 120.0f, 120.0f},
+      {"stopped closer than close-hauled, bearing away: as asked", 30.0f, 0.5f, 90.0f, 90.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,6 +290,23 @@ TEST_F(CIAPilotTest, AMarkIsRoundedThroughToItsFarSideWithoutComingBackToTheAppr
   pilot.Think();
   EXPECT_FALSE(pilot.IsRounding());
   EXPECT_EQ(pilot.GetNextPoint().y, -200.0f);
+}
+
+TEST_F(CIAPilotTest, FromBesideTheMarkOnItsOtherSideTheRouteFirstPassesBelowTheMark) {
+  // Mark 1 150 m up, rounded from its +x side: the boat comes from its -x side, heading across.
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat, 2, 150.0f);
+  Place(boat, CVect3(-20.0f, 0.0f, 146.0f), 1.5f);
+  CIAPilot& pilot = Perceived(boat);
+  pilot.Think();
+  ASSERT_TRUE(pilot.IsRounding());
+  const float half = (kBeam * 4.0f + 10.0f) / 2.0f;
+  const auto& route = pilot.GetWaypoints();
+  ASSERT_EQ(route.size(), 4u) << "below the mark, then the approach point, the exit and the far side";
+  EXPECT_NEAR(route[3].x, 0.0f, 1e-3f);
+  EXPECT_NEAR(route[3].y, 150.0f - 2.0f * half, 1e-3f);
+  EXPECT_NEAR(route[2].x, half, 1e-3f);
+  EXPECT_NEAR(route[2].y, 150.0f, 1e-3f);
 }
 
 TEST_F(CIAPilotTest, OnTheFinishLegThePilotAimsAcrossTheLineFromItsApproachSide) {

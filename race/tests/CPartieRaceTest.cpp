@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
 #include "race/tests/RulesFixture.h"
 
 namespace {
@@ -17,10 +16,10 @@ using rules_test::RulesFixture;
 using rules_test::SessionRoleEngine;
 using framework::CVect3;
 
-// The network transport: the commands sent, as "to command".
-class RecordingTransport : public race::RacePlayLink {
+// A session whose network commands are recorded, as "to command", instead of sent.
+class RecordingSession : public CPartie {
  public:
-  int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
+  int SendNetMessage(std::uint32_t to, int command, std::intptr_t) override {
     sent.push_back(std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
@@ -29,12 +28,7 @@ class RecordingTransport : public race::RacePlayLink {
 
 class SessionRaceTest : public RulesFixture {
  protected:
-  void SetUp() override {
-    RulesFixture::SetUp();
-    race::InstallPlayLink(&transport);
-  }
   void TearDown() override {
-    race::InstallPlayLink(nullptr);
     session.Reset();
     RulesFixture::TearDown();
   }
@@ -43,8 +37,7 @@ class SessionRaceTest : public RulesFixture {
     return role == SessionRole::kNone ? NodRef<CDPlayEngine>() : NodRef<CDPlayEngine>::Adopt(new SessionRoleEngine(role));
   }
 
-  RecordingTransport transport;
-  NodRef<CPartie> session = NodRef<CPartie>::Adopt(new CPartie());
+  NodRef<RecordingSession> session = NodRef<RecordingSession>::Adopt(new RecordingSession());
 };
 
 TEST_F(SessionRaceTest, PenalisedCollisionsAtTheThresholdExcludeABoatExceptOnANetworkClient) {
@@ -73,7 +66,7 @@ TEST_F(SessionRaceTest, TheRaceTimeRunsOnceStartedAndTheHostResendsWhileBoatsAre
   for (int i = 0; i < 3; ++i) session->Tick();
   EXPECT_EQ(session->GetElapsedRaceTime(), 3.0f * rules_test::kFrameMs);
   EXPECT_EQ(session->GetPostFinishTime(), -1.0f);
-  EXPECT_TRUE(transport.sent.empty()) << "off line nothing is resent";
+  EXPECT_TRUE(session->sent.empty()) << "off line nothing is resent";
 
   struct Case {
     SessionRole role;
@@ -88,13 +81,13 @@ TEST_F(SessionRaceTest, TheRaceTimeRunsOnceStartedAndTheHostResendsWhileBoatsAre
     const NodRef<CDPlayEngine> network = Network(c.role);
     while (CBateau::GetBoatCount() < c.registry) AddBoat(CVect3(20.0f * static_cast<float>(CBateau::GetBoatCount()), 0.0f, -30.0f), 0.0f);
     // Until a first resend (the timer may have run long before), then two 800 ms periods and a bit.
-    transport.sent.clear();
-    for (int t = 0; t < 900 && transport.sent.empty(); t += rules_test::kFrameMs) session->Tick();
-    transport.sent.clear();
+    session->sent.clear();
+    for (int t = 0; t < 900 && session->sent.empty(); t += rules_test::kFrameMs) session->Tick();
+    session->sent.clear();
     for (int t = 0; t < 1700; t += rules_test::kFrameMs) session->Tick();
     const std::vector<std::string> expected =
         c.resends ? std::vector<std::string>{"0 10", "0 10"} : std::vector<std::string>{};
-    EXPECT_EQ(transport.sent, expected);
+    EXPECT_EQ(session->sent, expected);
     CBateau::ClearBoats();
   }
 }

@@ -15,7 +15,6 @@
 #include "network/CDPlayQRNEngine.h"
 #include "race/RaceArchiveLink.h"
 #include "race/RaceFrontEndLink.h"
-#include "race/RacePublic.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
 #include "tests/support/BehaviourFixture.h"
@@ -55,16 +54,6 @@ class RecordingArchive : public race::RaceArchiveLink {
   std::vector<NodRef<CBateau>> boats;
 };
 
-// The network transport: the commands sent, as "to command".
-class RecordingTransport : public race::RacePlayLink {
- public:
-  int SendNetMessage(CPartie&, std::uint32_t to, int command, std::intptr_t) override {
-    sent.push_back(std::to_string(to) + " " + std::to_string(command));
-    return 0;
-  }
-  std::vector<std::string> sent;
-};
-
 // Indicators that count what the session asks of them; the link counts how many it made.
 class CountingIndicators : public race::RaceIndicators {
  public:
@@ -96,7 +85,6 @@ class PartieTest : public behaviour_test::BehaviourFixture {
   void SetUp() override {
     BehaviourFixture::SetUp();
     race::InstallArchiveLink(&archive);
-    race::InstallPlayLink(&play);
     rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
     session = NodRef<CPartie>::Adopt(new CPartie());
     session->SetClock(clock);
@@ -106,7 +94,6 @@ class PartieTest : public behaviour_test::BehaviourFixture {
     rules.Reset();
     CBateau::ClearBoats();
     archive.boats.clear();
-    race::InstallPlayLink(nullptr);
     race::InstallArchiveLink(nullptr);
     BehaviourFixture::TearDown();
   }
@@ -123,7 +110,6 @@ class PartieTest : public behaviour_test::BehaviourFixture {
   std::int64_t now = 5000;
   framework::GameClock clock{[this] { return now; }};
   RecordingArchive archive;
-  RecordingTransport play;
   NodRef<CISAFRuleManager> rules;
   NodRef<CPartie> session;
 

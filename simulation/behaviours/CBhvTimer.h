@@ -30,6 +30,11 @@ class CBhvTimer : public CBhvSenderMsg {
   bool Reset() override;
   // EMSG_BHV_ACTIVATE while inactive restarts the count; then the sender's handling.
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override;
+  // The behaviour's start time and the timer's own start move together.
+  void ShiftStartTime(std::int32_t delta) override {
+    CBhvSenderMsg::ShiftStartTime(delta);
+    m_timerStart += static_cast<std::uint32_t>(delta);
+  }
   using CBhvSenderMsg::CopyFrom;
   // The sender's copy (1 when it fails), then the window, time base and stay flag; 0.
   int CopyFrom(CBhv* other) override;

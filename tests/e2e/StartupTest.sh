@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end start-up of the game: the generated game folder with its HUD textures, music tracks,
-# intro movie and "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the
-# off-screen run that plays the intro movie, starts with its render device and ends on the window's
-# close request with its profiling log, a crafted intro movie whose MPEG audio turns from stereo to
+# intro movie, menu pictures, language files and "OpenCfg.txt", the refusal without a display and without "OpenCfg.txt", the
+# off-screen run that plays the intro movie, starts with its render device, opens its home page and
+# ends on the window's close request with its profiling log and its profile, a crafted intro movie whose MPEG audio turns from stereo to
 # mono, a start without a sound card that says so in one line of its own and none of the sound
 # libraries', and the single-instance lock held by another process and freed by kill -9.
 # Usage: StartupTest.sh QUARNEL QUARNEL_BASEGEN
@@ -50,6 +50,11 @@ done
 for texture in fnt8.bmp TYPO_QL_Blanc.tga LensFlare.tga traine.tga; do
   [ -s "$game/base/data/texture/$texture" ] || fail "missing HUD texture $texture"
 done
+for texture in ql_logo.tga fond_menus_p1.tga maps_menus256.tga maps_menus256.cuv; do
+  [ -s "$game/base/data/texture/$texture" ] || fail "missing menu texture $texture"
+done
+[ "$(ls "$game/base/Menu" | tr '\n' ' ')" = "ANGLAIS.txt FRANCAIS.txt " ] ||
+  fail "base/Menu holds more than the language files"
 # A BMP of that name would be read first, and a BMP has no alpha: the flare would not show.
 [ ! -e "$game/base/data/texture/LensFlare.bmp" ] || fail "LensFlare.bmp hides the flare's TGA"
 for media in Music/Track02.ogg Music/Track05.wav Music/Track06.wav Music/Track12.wav Presentation.avi; do
@@ -77,6 +82,9 @@ run_game QUARNEL_VIDEO=offscreen QUARNEL_FRAMES=5
 [ -f "$game/PRF/PROFILING.LOG" ] || fail "no PRF/PROFILING.LOG"
 grep -q "ended after 5 frames" "$work/stderr" || fail "the game did not run exactly 5 frames"
 ! grep -q "could not be started" "$work/stderr" || fail "the game did not start (render device, HUD textures)"
+grep -q "page Accueil opened" "$work/stderr" || fail "the game did not open its home page"
+[ "$(cat "$game/base/Menu/Profile.dat")" = NewProfile ] || fail "no profile name written at the end"
+[ -s "$game/base/Menu/NewProfile.cfg" ] || fail "no profile written at the end"
 
 echo "- a crafted intro movie whose MPEG audio turns from stereo to mono: the game starts"
 cp "$source_dir/platform/fuzz/corpus/movie_decoder/mp2-stereo-then-mono.avi" "$game/Presentation.avi"

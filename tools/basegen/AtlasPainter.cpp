@@ -105,6 +105,14 @@ std::string SideFile(const Atlas& atlas) {
   return text;
 }
 
+bool PaintAndLetter(const SubTexture& sub, Picture& picture, std::string* error) {
+  Paint(sub, picture);
+  for (const Lettering& lettering : sub.lettering) {
+    if (!Letter(sub, lettering, picture, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Rgba With(Rgba colour, double alpha) {
@@ -172,16 +180,21 @@ bool WriteAtlas(const stdfs::path& base, Atlas atlas, std::string* error) {
   if (atlas.inRows && !PackInRows(atlas, error)) return false;
   Picture picture(atlas.side);
   for (const SubTexture& sub : atlas.subTextures) {
-    Paint(sub, picture);
-    for (const Lettering& lettering : sub.lettering) {
-      if (!Letter(sub, lettering, picture, error)) return false;
-    }
+    if (!PaintAndLetter(sub, picture, error)) return false;
   }
   for (const SubTexture& sub : atlas.subTextures) ExtrudeEdges(sub, picture);
   const stdfs::path folder = base / "data" / "texture";
   const std::string side = SideFile(atlas);
   return WriteImage(folder / (atlas.title + ".tga"), Tga32(atlas.side, ToBgra(picture.Pixels())), error) &&
          WriteImage(folder / (atlas.title + ".cuv"), std::vector<std::uint8_t>(side.begin(), side.end()), error);
+}
+
+bool WritePicture(const stdfs::path& base, SubTexture picture, int side, std::string* error) {
+  picture.left = picture.top = 0;
+  picture.width = picture.height = side;
+  Picture pixels(side);
+  return PaintAndLetter(picture, pixels, error) &&
+         WriteImage(base / "data" / "texture" / (picture.name + ".tga"), Tga32(side, ToBgra(pixels.Pixels())), error);
 }
 
 }  // namespace basegen

@@ -89,4 +89,8 @@ std::vector<std::string_view> SubTextureNames(const Atlas& atlas);
 // reason in `error` at a failure.
 bool WriteAtlas(const std::filesystem::path& base, Atlas atlas, std::string* error);
 
+// Writes "<title>.tga" (32-bit, side x side) into base/data/texture/: one picture used whole,
+// painted and lettered as a sub-texture is, without a side file. False with the reason in `error`.
+bool WritePicture(const std::filesystem::path& base, SubTexture picture, int side, std::string* error);
+
 }  // namespace basegen

@@ -75,15 +75,18 @@ std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, c
 std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   const std::string prefix(c.name);
   std::vector<ModelPlan> models = SailModels(c, prefix + "_GV", prefix + "_genois", prefix + "_spi");
-  // The hull centred on the boat's origin, bow forward, as its collision box lies; the keel hangs
-  // below its middle and the mast stands on it, so the model's box is the boat's size.
-  const float halfBeam = kHullBeam / 2.0f * c.length;
-  ModelPart hull = Part(prefix + "_coque", kProfileSheet, 8, 7, kHullBeam, c.length, CVect3(245, 245, 240));
-  hull.placement = PartPlacement{-halfBeam, 0.0f, c.length / 2.0f, 0.0f};
+  // The hull centred on the boat's origin, bow forward, as its collision box lies: a round tube
+  // from bow to stern, narrow at both ends and half under water, so that its topsides show its
+  // livery from every side. The keel hangs below its middle and the mast stands on it, so the
+  // model's box is the boat's size.
+  ModelPart hull = Part(prefix + "_coque", kTube, 7, 12, kHullBeam / 2.0f, c.length, CVect3(245, 245, 240));
+  // Its six-sided rows are 1.1 times the half beam round, so that its widest is the beam.
+  hull.rowPlaces = {{0.0f, 0.11f}, {0.1f, 0.6f}, {0.3f, 1.0f}, {0.5f, 1.1f}, {0.7f, 1.05f}, {0.9f, 0.88f}, {1.0f, 0.66f}};
+  hull.placement = PartPlacement{0.0f, 0.0f, c.length / 2.0f, 0.0f};
   ModelPart keel = Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70));
-  keel.placement = PartPlacement{halfBeam, 0.0f, -c.length / 2.0f, -kQuarterTurn};
+  keel.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, -kQuarterTurn};
   ModelPart mast = Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205));
-  mast.placement = PartPlacement{halfBeam, 0.0f, -c.length / 2.0f, kQuarterTurn};
+  mast.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, kQuarterTurn};
   models.push_back({prefix + "_coque", {hull, keel, mast}, prefix + kHullTextureSuffix + "00", false});
   return models;
 }

@@ -85,6 +85,7 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   }
   if (!WriteModels(base, error)) return false;
   if (!WriteHudTextures(base, error) || !WriteMenuFonts(base, error) || !WriteMenuAtlas(base, error) ||
+      !WriteMenuPictures(base, error) ||
       !WriteRaceHudContent(base, error) || !WriteLanguageFiles(base, error)) {
     return false;
   }

@@ -71,6 +71,32 @@ Rgba Disc(double x, double y, int w, int h) {
   return d > -1.5 ? With(kWhite, 1.0) : Rgba{0.16, 0.35, 0.67, 1.0};
 }
 
+// The logo: a white mainsail and a gold jib over a dark hull line, the name below them.
+Rgba Logo(double x, double y, int w, int h) {
+  const double u = x / w;
+  const double v = y / h;
+  const bool main = u > 0.3 && u < 0.52 && v > 0.08 && v < 0.62 && (u - 0.3) < 0.22 * (v - 0.08) / 0.54;
+  const bool jib = u > 0.54 && u < 0.74 && v > 0.2 && v < 0.62 && (u - 0.54) < 0.2 * (v - 0.2) / 0.42 * 0.8;
+  const bool hull = v > 0.63 && v < 0.68 && u > 0.25 + (v - 0.63) && u < 0.78 - (v - 0.63);
+  if (main) return With(kWhite, 0.95);
+  if (jib) return With(kGold, 0.95);
+  if (hull) return With(kInk, 0.9);
+  return {};
+}
+
+// The background: a sky darkening upward over a sea with soft swell bands below the horizon.
+Rgba Backdrop(double x, double y, int w, int h) {
+  const double v = y / h;
+  constexpr double kHorizon = 0.55;
+  if (v < kHorizon) {
+    const double t = v / kHorizon;
+    return {0.05 + 0.35 * t, 0.09 + 0.4 * t, 0.22 + 0.5 * t, 1.0};
+  }
+  const double depth = (v - kHorizon) / (1.0 - kHorizon);
+  const double swell = 0.04 * std::sin(x / w * 12.0 + depth * 40.0) * (1.0 - depth);
+  return {0.03 + swell, 0.16 - 0.08 * depth + swell, 0.3 - 0.12 * depth + swell, 1.0};
+}
+
 // The menus' atlas, laid out by hand; the help pictogram's question mark is lettered over its disc.
 const Atlas& MenuAtlas() {
   static const Atlas kAtlas{"maps_menus256",
@@ -97,6 +123,13 @@ std::vector<std::string_view> MenuAtlasNames() { return SubTextureNames(MenuAtla
 
 bool WriteMenuAtlas(const std::filesystem::path& base, std::string* error) {
   return WriteAtlas(base, MenuAtlas(), error);
+}
+
+bool WriteMenuPictures(const std::filesystem::path& base, std::string* error) {
+  constexpr int kSide = 256;
+  const SubTexture logo{"ql_logo", 0, 0, kSide, kSide, Logo, {{U"QUARNEL", 8, 186, 40, With(kWhite, 1.0), 34}}};
+  const SubTexture backdrop{"fond_menus_p1", 0, 0, kSide, kSide, Backdrop};
+  return WritePicture(base, logo, kSide, error) && WritePicture(base, backdrop, kSide, error);
 }
 
 }  // namespace basegen

@@ -23,4 +23,9 @@ std::vector<std::string_view> MenuAtlasNames();
 // its edges sees its own colours. The same bytes on every run. False with the reason in `error` at a failure.
 bool WriteMenuAtlas(const std::filesystem::path& base, std::string* error);
 
+// Writes the two pictures the menus use whole into base/data/texture/ (32-bit TGA, 256 x 256):
+// "ql_logo", the game's name under a sail on a clear ground, and "fond_menus_p1", the full-screen
+// pages' background, a sky over a sea at dusk. False with the reason in `error` at a failure.
+bool WriteMenuPictures(const std::filesystem::path& base, std::string* error);
+
 }  // namespace basegen

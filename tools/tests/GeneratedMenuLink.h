@@ -15,36 +15,11 @@
 #include "framework/nod/NodRef.h"
 #include "frontend/FrontendLinks.h"
 #include "platform/fs/Fs.h"
+#include "tests/support/IdleEngineLink.h"
 
 namespace generated_menu {
 
-// The parts of the front end's engine link the tests of generated content leave idle: no progress,
-// session, championship, overlay, sound, race report, close or setting; message boxes recorded in `boxes`.
-class IdleEngineLink : public frontend::EngineLink {
- public:
-  void ShowMessageBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + ": " + text);
-  }
-  float GetProgress() const override { return 0.0f; }
-  void SetProgress(float, float) override {}
-  void ResetProgress() override {}
-  CPartie* GetSession() override { return nullptr; }
-  bool TakeEscapeConsumed() override { return false; }
-  CChampionnat* GetChampionship() override { return nullptr; }
-  CContextInfo* GetContextInfo() override { return nullptr; }
-  void PlaySound(std::string_view) override {}
-  void ReportRaceFinished() override {}
-  void RequestClose() override {}
-  void SetAspectRatio(int, int) override {}
-  void SetHelmInput(int) override {}
-  void SetMouseInvert(bool) override {}
-  void SetMouseSensitivity(float) override {}
-  void SetMusicVolume(float) override {}
-
-  std::vector<std::string> boxes;
-};
-
-class FolderLink : public IdleEngineLink {
+class FolderLink : public test_support::IdleEngineLink {
  public:
   explicit FolderLink(std::filesystem::path base) : m_base(std::move(base)) { frontend::InstallEngineLink(this); }
   ~FolderLink() override { frontend::InstallEngineLink(nullptr); }
@@ -63,6 +38,7 @@ class FolderLink : public IdleEngineLink {
   }
   std::string GetBaseFolder() const override { return m_base.string() + "/"; }
   std::string GetDefaultBaseFolder() const override { return m_base.string() + "/"; }
+  std::string GetStartFolder() const override { return m_base.parent_path().string() + "/"; }
   int GetScreenWidth() const override { return 800; }
   int GetScreenHeight() const override { return 600; }
 

@@ -15,7 +15,6 @@
 #include "engine3d/overlay2d/CVertex2D.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/FrontendLinks.h"
-#include "frontend/MenuTreeLink.h"
 #include "platform/window/Window.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -31,12 +30,10 @@ constexpr int kEdgeBand = 40;
 constexpr int kPointerSide = 24;
 
 // One page: the title font as the menu look sets it, then a full-screen page with the veil.
-class TestPageTree : public MenuTreeLink {
- public:
-  std::string ReadProfileName() override { return "NewProfile"; }
-  void WriteProfileName(const std::string&) override {}
-  bool BuildMenuTree(CMenuManager& manager) override {
-    MenuLook& look = manager.GetLook();
+class TestPageMenus : public CMenuManager {
+ protected:
+  bool BuildTree() override {
+    MenuLook& look = GetLook();
     look.titleFont.InitMeasured(frontend::AcquireTexture("FujiyamaLight"), 0.3f);
     look.titleFont.SetMetrics(0.04f, 0.1f, 0.5f);
     look.titleFont.SetColour(220.0f, 220.0f, 255.0f, 120.0f);
@@ -46,13 +43,9 @@ class TestPageTree : public MenuTreeLink {
     look.titleMarginV = 0.02f;
     auto* page = new CMenuMain("Test");
     page->Layout(0.0f, 0.0f, 1.0f, 1.0f, "maps_menus256|fondexit", "CONFIGURATION1");
-    manager.AddMenu(page);
+    AddMenu(page);
     return true;
   }
-  bool LoadProfile(CMenuManager&) override { return true; }
-  bool SaveProfile(CMenuManager&) override { return true; }
-  void ResetProfileValues(CMenuManager&) override {}
-  bool RunMenuCommand(int, CMenuMain&) override { return true; }
 };
 
 // A screen rectangle in pixels, right and bottom outside.
@@ -106,9 +99,7 @@ TEST_F(GeneratedMenuScreenshotTest, TheTitleAndThePointerShowOverThePageBackgrou
   std::vector<std::string> boxes;
   engine->GetFrontendLink().SetMessageBox(
       [&boxes](const std::string& caption, const std::string& text) { boxes.push_back(caption + ": " + text); });
-  TestPageTree tree;
-  NodRef<CMenuManager> manager = NodRef<CMenuManager>::Adopt(new CMenuManager());
-  manager->SetMenuTree(&tree);
+  NodRef<CMenuManager> manager = NodRef<CMenuManager>::Adopt(new TestPageMenus());
   ASSERT_TRUE(manager->Build()) << (boxes.empty() ? "" : boxes[0]);
   ASSERT_TRUE(device.UploadAllTextures());
   // The pointer where the mouse would have moved it: the middle of the screen.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,13 +13,11 @@
 #include "app/CQRNEngine.h"
 #include "app/detail/BoatLabels.h"
 #include "engine3d/scene/CGMCamera.h"
-#include "engine3d/scene/CRender.h"
-#include "engine3d/scene/CRepere.h"
-#include "engine3d/scene/CScene.h"
 #include "engine3d/scene/CameraRegistry.h"
 #include "tests/support/ScenePictures.h"
 #include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/SiteContent.h"
+#include "tools/tests/DrawnRace.h"
 #include "tools/tests/RunningRace.h"
 
 namespace {
@@ -29,10 +26,8 @@ using framework::CVect3;
 using test_pictures::Picture;
 using test_pictures::Rgb;
 
-// The generated sky: blue over red, from the pale haze to the deep blue overhead (the sun and the
-// lens flare's glows are neither sky nor sea). The generated sea: a blue-green, darker than the sky.
-bool IsSky(const Rgb& p) { return p.blue >= 160 && p.blue >= p.red + 30 && p.blue >= p.green; }
-bool IsSea(const Rgb& p) { return p.blue < 160 && p.green >= p.red + 20 && p.blue >= p.red + 30; }
+using drawn_race::IsSea;
+using drawn_race::IsSky;
 
 // The sea band of the fly-by's first frame: the lower third of the right half, where the camera
 // sees only water.
@@ -47,30 +42,7 @@ test_pictures::Region SeaBand(const Picture& picture) {
 constexpr double kBusyWaterDifference640 = 5.30;
 constexpr double kBusyWaterDifference800 = 5.59;
 
-// A race drawn on the off-screen window and the engine's own screenshots of it.
-class DrawnRace : public running_race::RunningRace {
- protected:
-  // The race on a screen of that size, with every behaviour of the scene running as once the race
-  // has started: the sea animated and coloured by its own behaviour.
-  void StartDrawnRace(int width, int height) {
-    StartRace(width, height);
-    ASSERT_FALSE(HasFatalFailure());
-    engine->GetRenderManager()->GetScene()->GetRoot()->ActivateBehavioursRecursive();
-    // The first frame after the load still shows the loading screen; the next draws every model
-    // where the frame before placed it (nowhere yet: at the origin).
-    Frame();
-    Frame();
-  }
-
-  // The picture of the frame last drawn, as the game saves it.
-  Picture Screenshot(const std::string& name) {
-    const std::filesystem::path file = running_race::GameFolder() / "Photos" / (name + ".tga");
-    EXPECT_TRUE(engine->SaveScreenshot(file.string()));
-    const auto picture = test_pictures::ReadScreenshot(file);
-    EXPECT_TRUE(picture.has_value()) << file;
-    return picture.value_or(Picture{});
-  }
-};
+using drawn_race::DrawnRace;
 
 struct Screen {
   int width;

@@ -72,6 +72,11 @@ class GeneratedSeaScreenshotTest : public GeneratedGameFolder {
     // The OpenGL renderer, as the display configuration names it.
     engine->SetRendererKind(4);
     ASSERT_EQ(engine->Start(), 0);
+    // The menus applied and closed, as the quick race leaves them.
+    if (CMenuManager* menus = engine->GetMenuManager()) {
+      menus->Update();
+      menus->CloseMenus();
+    }
   }
   void TearDown() override {
     player.Release();

@@ -50,7 +50,6 @@ class RunningRace : public ::testing::Test {
       engine->Stop();
       engine->Release();
     }
-    boatGraphics.clear();
     m_window.reset();
     simulation::Install<simulation::RulesLink>(nullptr);
     if (m_clockTaken) framework::TheGameClock() = m_savedClock;
@@ -58,8 +57,8 @@ class RunningRace : public ::testing::Test {
   }
 
   // The engine started in the game folder on a screen (and window) of width x height pixels, and
-  // the default race loaded.
-  void StartRace(int width, int height) {
+  // the default race of that game type (0 a match race, 1 a fleet race) loaded.
+  void StartRace(int width, int height, std::int32_t gameType = 1) {
     m_start = std::filesystem::current_path();
     std::filesystem::current_path(GameFolder());
     // The engine runs on the process-wide clock, which reads the scripted time from here on.
@@ -73,6 +72,7 @@ class RunningRace : public ::testing::Test {
     screen.height = height;
     engine = running_engine::StartEngine(*m_window, screen);
     ASSERT_NE(engine, nullptr);
+    engine->GetSession()->SetGameType(gameType);
     ASSERT_EQ(engine->LoadRace(), 0);
   }
 
@@ -94,7 +94,6 @@ class RunningRace : public ::testing::Test {
     if (CBateau::GetBoatCount() != before + 1) return nullptr;
     CBateau* boat = CBateau::GetBoat(before);
     CRepere* frame = CRepere::FromLink(boat->GetFrame());
-    generated_boats::TakeOverGraphics(*frame, boatGraphics);
     frame->SetAngles(0.0f, heading, 0.0f, -1, true);
     frame->SetPosition(at, framework::kWorldFrame, true);
     frame->GetParentFrame()->ActivateBehavioursRecursive();
@@ -107,8 +106,6 @@ class RunningRace : public ::testing::Test {
   // Installed by the tests that give the boats their rules states; uninstalled once the scene,
   // whose boats leave the rules when it goes, is gone.
   test_support::RulesDouble rules;
-  // Released after the scene that holds the objects keeping them.
-  std::vector<NodRef<CNod>> boatGraphics;
 
  private:
   test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};

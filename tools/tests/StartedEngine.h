@@ -16,7 +16,8 @@ namespace running_engine {
 inline constexpr std::uint8_t kOpenGLConfigKind = 4;
 
 // Init, the window (given after Init, which would otherwise play the folder's intro movie to its
-// end), Start on a screen of the configuration's size and the menu; one reference for the caller.
+// end), Start on a screen of the configuration's size, the menu scene and the menus closed; one
+// reference for the caller.
 // Null after a reported failure.
 inline CQRNEngine* StartEngine(platform::Window& window, const ScreenConfig& screen = {}) {
   auto* engine = new CQRNEngine();
@@ -30,6 +31,11 @@ inline CQRNEngine* StartEngine(platform::Window& window, const ScreenConfig& scr
     return nullptr;
   }
   engine->PrepareMenu();
+  // The menus have applied their settings and are closed, as a race started from them leaves them.
+  if (CMenuManager* menus = engine->GetMenuManager()) {
+    menus->Update();
+    menus->CloseMenus();
+  }
   return engine;
 }
 

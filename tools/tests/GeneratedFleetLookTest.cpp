@@ -1,0 +1,122 @@
+// The generated fleet on the start as a player sees it: six generated boats, each with the hull
+// livery of its index, placed by the fleet course's start placement and seen by a camera fixed
+// behind the start line; the pixels near the line are covered by the boats, and each boat's hull
+// shows in a colour of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CQRNEngine.h"
+#include "app/detail/BoatLabels.h"
+#include "engine3d/scene/CGMCamera.h"
+#include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CameraRegistry.h"
+#include "platform/random/Random.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
+#include "tests/support/ScenePictures.h"
+#include "tools/tests/DrawnRace.h"
+
+namespace {
+
+using framework::CVect3;
+using test_pictures::Picture;
+using test_pictures::Rgb;
+
+constexpr int kBoats = 6;
+// The camera: 10 m up behind the fleet, looking at the line's middle.
+const CVect3 kCameraAt(0.0f, 10.0f, -380.0f);
+const CVect3 kLookAt(0.0f, 2.0f, -60.0f);
+
+bool SeaOrSky(const Rgb& p) { return drawn_race::IsSea(p) || drawn_race::IsSky(p); }
+
+class GeneratedFleetLookTest : public drawn_race::DrawnRace {
+ protected:
+  // The fly-by camera held still at the fixed point; the picture after a few frames.
+  Picture ShotFromBehindTheLine(const std::string& name) {
+    camera->DeactivateAllBehaviours();
+    for (int frame = 0; frame < 5; ++frame) {
+      camera->SetPosition(kCameraAt.x, kCameraAt.y, kCameraAt.z, framework::kWorldFrame);
+      camera->LookAt(kLookAt.x, kLookAt.y, kLookAt.z, framework::kWorldFrame);
+      Frame();
+    }
+    return Screenshot(name);
+  }
+  std::optional<test_pictures::Point> OnScreen(const CVect3& point) {
+    const auto at = app::detail::ProjectToScreen(*camera, point);
+    if (!at || at->depth <= 0.0f) return std::nullopt;
+    return test_pictures::Point{static_cast<int>(at->x), static_cast<int>(at->y)};
+  }
+
+  CGMCamera* camera = nullptr;
+};
+
+TEST_F(GeneratedFleetLookTest, BoatsCoverThePixelsNearTheStartLineEachHullInItsOwnColour) {
+  StartDrawnRace(800, 600);
+  ASSERT_FALSE(HasFatalFailure());
+  camera = dynamic_cast<CGMCamera*>(GetCurrentCamera());
+  ASSERT_NE(camera, nullptr);
+  CParcours* course = CParcours::GetCurrent();
+  ASSERT_TRUE(course != nullptr && course->IsValid());
+  const Picture empty = ShotFromBehindTheLine("line");
+  const auto end0 = OnScreen(course->GetStartEnd(0)->GetPosition());
+  const auto end1 = OnScreen(course->GetStartEnd(1)->GetPosition());
+  ASSERT_TRUE(end0 && end1) << "the line is in front of the camera";
+  const test_pictures::Region nearTheLine = test_pictures::RegionAround({*end0, *end1}, empty.height / 8);
+
+  // The same places every run.
+  platform::SeedRandom(5);
+  std::vector<CBateau*> boats;
+  for (int i = 0; i < kBoats; ++i) {
+    CBateau* boat = LaunchBoat("acup", 0.0f, CVect3(), i);
+    ASSERT_NE(boat, nullptr);
+    CVect3 position;
+    CVect3 angles;
+    course->GetStartPlacement(&position, &angles);
+    CRepere* frame = CRepere::FromLink(boat->GetFrame());
+    frame->SetPosition(position, framework::kWorldFrame, true);
+    frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
+    boats.push_back(boat);
+  }
+  // As the race load does once its boats are in.
+  engine->ReloadTextures();
+  const Picture fleet = ShotFromBehindTheLine("fleet");
+  const int before = test_pictures::CoveredPixels(empty, nearTheLine, SeaOrSky);
+  const int after = test_pictures::CoveredPixels(fleet, nearTheLine, SeaOrSky);
+  EXPECT_GT(after, before + 500) << "the boats stand out from the sea and the sky near the line";
+
+  // Each hull: the mean colour of what is neither sea nor sky around its middle, a metre up.
+  std::vector<test_pictures::MeanRgb> hulls;
+  std::vector<test_pictures::Point> middles;
+  for (CBateau* boat : boats) {
+    CVect3 at;
+    boat->GetFrame()->GetPosition(&at, framework::kWorldFrame);
+    const auto middle = OnScreen(at + CVect3(0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(middle.has_value());
+    const test_pictures::Region hull = test_pictures::RegionAround({*middle}, 5);
+    EXPECT_GE(test_pictures::CoveredPixels(fleet, hull, SeaOrSky), 4) << "a hull at " << middle->x << ", " << middle->y;
+    middles.push_back(*middle);
+    hulls.push_back(test_pictures::MeanColour(fleet, hull, [](const Rgb& p) { return !SeaOrSky(p); }));
+  }
+  // Two hulls that overlap on the screen mix their colours: only those seen apart are compared.
+  int compared = 0;
+  for (std::size_t i = 0; i < hulls.size(); ++i) {
+    for (std::size_t j = i + 1; j < hulls.size(); ++j) {
+      if (std::abs(middles[i].x - middles[j].x) < 20) continue;
+      ++compared;
+      const double apart = std::max({std::abs(hulls[i].red - hulls[j].red), std::abs(hulls[i].green - hulls[j].green),
+                                     std::abs(hulls[i].blue - hulls[j].blue)});
+      EXPECT_GT(apart, 30.0) << "hulls " << i << " and " << j << ": " << hulls[i].red << " " << hulls[i].green << " "
+                             << hulls[i].blue << " against " << hulls[j].red << " " << hulls[j].green << " "
+                             << hulls[j].blue;
+    }
+  }
+  EXPECT_GE(compared, kBoats * (kBoats - 1) / 4) << "most of the fleet is seen apart";
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Computer pilots race the generated site headless, as the game runs a race without a player: the
+// engine's own frames (boats, wind, collisions, referee) on the scripted clock of 20 ms frames,
+// "acupIA" boats placed on the start by the course, the weather's drift fixed by its setting.
+// The race session's play side does not run the race clock yet: the test ends the fly-by, gives
+// the race time frame by frame and has the race started (through a double of the session link).
+// One pilot on the match-race course starts after the signal without a penalty, rounds every mark
+// on its side, finishes and eases its sheets, with no pilot failing after the signal.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/random/Random.h"
+#include "race/CPartie.h"
+#include "race/ai/CIAPilot.h"
+#include "race/rules/CISAFDataCache.h"
+#include "race/rules/CISAFPenalty.h"
+#include "race/rules/CISAFRuleManager.h"
+#include "simulation/SimulationLinks.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/course/CParcours.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/SimulationLinkDoubles.h"
+#include "tools/tests/RunningRace.h"
+
+namespace {
+
+using framework::CVect3;
+
+constexpr std::int32_t kMatchRace = 0;
+// The shortest start delay the menus offer.
+constexpr std::int32_t kStartDelay = 60000;
+// Every seed of the race fixed, so that races repeat.
+constexpr char kWeatherSeed[] = "7";
+constexpr std::uint32_t kPlacementSeed = 5;
+// A finished boat is watched this long (ms) running off.
+constexpr int kRunOffMs = 5000;
+
+// What the referee and the pilot showed of one boat through the race.
+struct BoatRecord {
+  CBateau* boat = nullptr;
+  std::string name;
+  // Race times (ms) of the recorded start and finish; -1 none.
+  int start = -1;
+  int finish = -1;
+  // The next mark after each rounding the referee counted, 0 once finishing.
+  std::vector<int> rounded;
+  // The kinds of the penalties given.
+  std::vector<int> penalties;
+  int rank = 0;
+  bool capsized = false;
+  // The pilot had finished and the sheets were eased in every frame of the run-off.
+  bool easedAfterFinish = true;
+};
+
+struct RaceRecord {
+  std::vector<BoatRecord> boats;
+  // The pilots' failures logged after the signal.
+  std::vector<std::string> failures;
+};
+
+class HeadlessRaceTest : public running_race::RunningRace {
+ protected:
+  void TearDown() override {
+    raceLink.reset();
+    running_race::RunningRace::TearDown();
+  }
+
+  // The site loaded for the game type with its laps, the signal kStartDelay after the race start,
+  // and `count` computer-steered boats placed on the start as the race session places its boats.
+  void Load(std::int32_t gameType, int laps, int count) {
+    if (engine == nullptr) {
+      StartRace(320, 240, gameType);
+      if (HasFatalFailure()) return;
+    }
+    // Loaded again once the engine, which seeds the random stream from the wall clock, is there:
+    // the wind's shifts and the boats' places are drawn from that stream.
+    EXPECT_EQ(engine->UnloadRace(false), 0);
+    engine->RestartRace(false);
+    platform::SeedRandom(kPlacementSeed);
+    engine->GetSession()->SetGameType(gameType);
+    ASSERT_EQ(engine->LoadRace(), 0);
+    engine->SetWindowInactive(true);
+    course = CParcours::GetCurrent();
+    ASSERT_TRUE(course != nullptr && course->IsValid());
+    course->SetLaps(laps);
+    course->SetStartDelay(kStartDelay);
+    std::vector<CBateau*> boats;
+    for (int i = 0; i < count; ++i) {
+      boats.push_back(LaunchBoat("acupIA", 0.0f, CVect3(3000.0f + 100.0f * static_cast<float>(i), 0.0f, 0.0f)));
+      ASSERT_NE(boats.back(), nullptr) << i;
+      ASSERT_NE(FindPilot(boats.back()), nullptr) << i;
+    }
+    for (CBateau* boat : boats) {
+      CVect3 position;
+      CVect3 angles;
+      course->GetStartPlacement(&position, &angles);
+      CRepere* frame = boat->GetBoatFrame();
+      frame->SetPosition(position, framework::kWorldFrame, true);
+      frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
+      boat->SetRudder(0, false);
+    }
+    m_boats = boats;
+    // The race starts as the fly-by ends.
+    engine->GetSession()->SetFlyby(false);
+    raceLink.emplace(&raceDouble);
+    raceDouble.session = simulation::RaceLink::SessionState{gameType, 0.0f, false, true};
+  }
+
+  // Runs the loaded race frame by frame until `stop` (given the records so far and the race time
+  // in ms) says so.
+  template <typename Stop>
+  RaceRecord Run(Stop stop) {
+    RaceRecord record;
+    for (CBateau* boat : m_boats) {
+      BoatRecord b;
+      b.boat = boat;
+      b.name = boat->GetDisplayName();
+      record.boats.push_back(b);
+    }
+    CISAFRuleManager* rules = engine->GetRulesManager();
+    std::optional<test_support::LogCapture> failures;
+    failures.emplace();
+    int time = 0;
+    bool signalGiven = false;
+    while (!stop(record, time)) {
+      time += running_race::kFrameMs;
+      raceDouble.session->elapsedRaceTime = static_cast<float>(time);
+      engine->GetSession()->SetElapsedRaceTime(static_cast<float>(time));
+      Frame();
+      if (!signalGiven && course->IsStarted()) {
+        // Only the failures from the signal on count: a fresh capture forgets the earlier ones.
+        signalGiven = true;
+        failures.emplace();
+      }
+      for (BoatRecord& b : record.boats) Observe(*rules, b, time);
+    }
+    for (const std::string& line : failures->lines) {
+      if (line.rfind("ai: ", 0) == 0) record.failures.push_back(line);
+    }
+    return record;
+  }
+
+  static void Observe(CISAFRuleManager& rules, BoatRecord& b, int time) {
+    CISAFDataCache* cache = rules.FindBoatCache(b.boat);
+    ASSERT_NE(cache, nullptr) << b.name;
+    if (cache->IsStartRecorded()) b.start = time;
+    if (cache->HasMarkChanged()) b.rounded.push_back(cache->IsFinishing() ? 0 : cache->GetNextMarkNumber());
+    if (cache->WasPenaltyAdded()) b.penalties.push_back(cache->GetPenalty(cache->CountPenalties() - 1)->kind);
+    b.capsized = b.capsized || b.boat->IsCapsized();
+    if (cache->GetFinishingRank() > 0 && b.rank == 0) {
+      b.rank = cache->GetFinishingRank();
+      b.finish = time;
+    } else if (b.rank > 0) {
+      const CIAPilot* pilot = FindPilot(b.boat);
+      b.easedAfterFinish = b.easedAfterFinish && pilot->GetState() == CIAPilot::kFinished && b.boat->AreSheetsEased();
+    }
+  }
+
+  CParcours* course = nullptr;
+  test_support::RaceDouble raceDouble;
+  std::optional<test_support::ScopedLink<simulation::RaceLink>> raceLink;
+
+ private:
+  // Set for every race of the test, before its weather is made.
+  test_support::ScopedEnv m_weatherSeed{"QUARNEL_WEATHER_SEED", kWeatherSeed};
+  std::vector<CBateau*> m_boats;
+};
+
+TEST_F(HeadlessRaceTest, OnePilotOnTheMatchRaceCourseStartsRoundsEveryMarkFinishesAndEasesItsSheets) {
+  ASSERT_NO_FATAL_FAILURE(Load(kMatchRace, 2, 1));
+  // A generous limit: the course is sailed in well under half an hour.
+  constexpr int kLimit = kStartDelay + 30 * 60 * 1000;
+  const RaceRecord r = Run([](const RaceRecord& record, int time) {
+    const BoatRecord& b = record.boats.front();
+    return time >= kLimit || (b.finish >= 0 && time >= b.finish + kRunOffMs);
+  });
+  const BoatRecord& b = r.boats.front();
+  EXPECT_GE(b.start, kStartDelay) << "started after the signal";
+  EXPECT_EQ(b.penalties, std::vector<int>{}) << "no penalty, early start or other";
+  EXPECT_EQ(b.rounded, (std::vector<int>{2, 1, 0})) << "mark 1, mark 2, mark 1, then the finish";
+  EXPECT_EQ(b.rank, 1) << "finished";
+  EXPECT_TRUE(b.easedAfterFinish) << "finished, running off with eased sheets";
+  EXPECT_FALSE(b.capsized);
+  EXPECT_EQ(r.failures, std::vector<std::string>{});
+}
+
+}  // namespace
