@@ -238,6 +238,8 @@ void CPartie::OnSetup(std::uint32_t from, const SetupMessage& message) {
 }
 
 void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t stamp) {
+  // The start's acknowledgement ends the handshake and asks for nothing.
+  if (ack.type == RMSG_START) return;
   const auto step = m_handshakeSteps.find(from);
   if (step == m_handshakeSteps.end() || step->second != ack.type) {
     platform::LogOnce(kLogTag, "acknowledgements of a step not sent to their player are dropped");
