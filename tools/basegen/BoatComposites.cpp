@@ -170,7 +170,7 @@ bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::strin
   };
   const std::string prefix(c.name);
   const std::string cloth = prefix + kSailTextureSuffix;
-  const CVect3 mast(0.0f, 0.0f, 0.1f * c.length);
+  const CVect3 mast(0.0f, 0.0f, kMastPlace * c.length);
   for (const Sail& s : {Sail{kMainsailFrame, "_GV", CVoile::kMainsail}, Sail{kGenoaFrame, "_genois", CVoile::kGenoa},
                         Sail{kSpinnakerFrame, "_spi", CVoile::kSpinnaker}}) {
     CRepere* frame = AddFrame(boatFrame, s.frame, mast);

@@ -19,6 +19,9 @@ inline constexpr char kCrewTexture[] = "equipier";
 inline constexpr char kFoamModel[] = "ecume";
 // The crew's walking model, one of CrewModelNames.
 inline constexpr char kWalkingModel[] = "equipier_marche";
+// The mast, and the sails' frames with it, stand this share of the boat's length forward of its
+// middle.
+inline constexpr float kMastPlace = 0.1f;
 
 // "Expert", "Arcade", "Intermediate".
 std::span<const std::string_view> LevelBases();
