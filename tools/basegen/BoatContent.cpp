@@ -60,9 +60,9 @@ ModelPart Part(std::string name, int type, int rows, int points, float radius, f
 }
 
 // Mainsail and genoa: 8 rows of 5 points, foot first (row 6 has a point 1); the spinnaker 8 rows of
-// 7 points with a bulging outline (row 4 has a point 5). Sailcloth seen from both sides. In the
-// sail's frame at the mast, each stands on the deck: the mainsail's luff up the mast and its leech
-// aft, the genoa's luff at the bow and its leech aft, the spinnaker across the bow.
+// 7 points with a bulging outline (row 4 has a point 5). Sailcloth seen from both sides. Each
+// stands on the deck from its frame: the mainsail's luff up the mast and the genoa's up the
+// forestay near the bow, each with its leech aft, and the spinnaker across the bow.
 std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, const std::string& genoa,
                                   const std::string& spinnaker) {
   const CVect3 cloth(250.0f, 246.0f, 232.0f);
@@ -71,7 +71,7 @@ std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, c
   ModelPart mainsail = Part(main, kProfileSheet, 8, 5, 0.35f, 1.15f * c.length, cloth);
   mainsail.placement = PartPlacement{0.0f, deck, 0.0f, kQuarterTurn, kQuarterTurn};
   ModelPart jib = Part(genoa, kProfileSheet, 8, 5, 0.3f, c.length, cloth);
-  jib.placement = PartPlacement{0.0f, deck, (0.5f - kMastPlace) * c.length, kQuarterTurn, kQuarterTurn};
+  jib.placement = PartPlacement{0.0f, deck, 0.0f, kQuarterTurn, kQuarterTurn};
   ModelPart kite =
       Part(spinnaker, kProfileSheet, 8, 7, 0.4f, c.length, CVect3(230.0f, 60.0f, 40.0f), {1.15f, 1.2f, 1.1f, 0.8f});
   kite.placement = PartPlacement{-0.25f * c.length, deck, (0.55f - kMastPlace) * c.length, kQuarterTurn, 0.0f};
