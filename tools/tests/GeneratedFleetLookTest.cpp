@@ -1,7 +1,8 @@
 // The generated fleet on the start as a player sees it: six generated boats, each with the hull
 // livery of its index, placed by the fleet course's start placement and seen by a camera fixed
 // behind the start line; the pixels near the line are covered by the boats, each boat's hull
-// shows in a colour of its own and its sails stand light above it, up its mast.
+// shows in a colour of its own and its sails stand light above it, up its mast; and computer-
+// steered boats show their countries' flags after their names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,16 +63,17 @@ test_pictures::Region FlagPlace(const CQuad2D& quad, const Picture& picture) {
 
 class GeneratedFleetLookTest : public drawn_race::DrawnRace {
  protected:
-  // The fly-by camera held still at the fixed point; the picture after a few frames.
-  Picture ShotFromBehindTheLine(const std::string& name) {
+  // The fly-by camera held still at `at`, looking at `target`; the picture after a few frames.
+  Picture Shot(const CVect3& at, const CVect3& target, const std::string& name) {
     camera->DeactivateAllBehaviours();
     for (int frame = 0; frame < 5; ++frame) {
-      camera->SetPosition(kCameraAt.x, kCameraAt.y, kCameraAt.z, framework::kWorldFrame);
-      camera->LookAt(kLookAt.x, kLookAt.y, kLookAt.z, framework::kWorldFrame);
+      camera->SetPosition(at.x, at.y, at.z, framework::kWorldFrame);
+      camera->LookAt(target.x, target.y, target.z, framework::kWorldFrame);
       Frame();
     }
     return Screenshot(name);
   }
+  Picture ShotFromBehindTheLine(const std::string& name) { return Shot(kCameraAt, kLookAt, name); }
   std::optional<test_pictures::Point> OnScreen(const CVect3& point) {
     const auto at = app::detail::ProjectToScreen(*camera, point);
     if (!at || at->depth <= 0.0f) return std::nullopt;
@@ -153,8 +155,8 @@ TEST_F(GeneratedFleetLookTest, BoatsCoverThePixelsNearTheStartLineEachHullInItsO
 
 // Four computer-steered boats in a row before the camera, their names and flags shown as the
 // flags key shows them: each boat's flag, of the country its pilot gave it, stands whole after
-// its name, drawn over neither sea nor sky, in at least two colours far apart (bands, a cross, a
-// canton); the flags of two countries differ.
+// its name, covering what the scene shows there without it, in at least two colours far apart
+// (bands, a cross, a canton); the flags of two countries differ.
 TEST_F(GeneratedFleetLookTest, TheComputerBoatsCarryTheFlagsOfTheirCountries) {
   StartDrawnRace(800, 600);
   ASSERT_FALSE(HasFatalFailure());
@@ -169,18 +171,12 @@ TEST_F(GeneratedFleetLookTest, TheComputerBoatsCarryTheFlagsOfTheirCountries) {
     boats.push_back(boat);
   }
   engine->ReloadTextures();
-  camera->DeactivateAllBehaviours();
-  const auto shot = [this](bool names, const std::string& name) {
-    engine->ShowBoatNames(names);
-    for (int frame = 0; frame < 5; ++frame) {
-      camera->SetPosition(0.0f, 10.0f, -330.0f, framework::kWorldFrame);
-      camera->LookAt(0.0f, 10.0f, -200.0f, framework::kWorldFrame);
-      Frame();
-    }
-    return Screenshot(name);
-  };
-  const Picture without = shot(false, "no flags");
-  const Picture picture = shot(true, "flags");
+  const CVect3 at(0.0f, 10.0f, -330.0f);
+  const CVect3 row(0.0f, 10.0f, -200.0f);
+  engine->ShowBoatNames(false);
+  const Picture without = Shot(at, row, "no flags");
+  engine->ShowBoatNames(true);
+  const Picture picture = Shot(at, row, "flags");
   std::vector<std::pair<int, test_pictures::MeanRgb>> flags;
   for (CBateau* boat : boats) {
     SCOPED_TRACE(boat->GetDisplayName());
