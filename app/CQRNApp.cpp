@@ -82,6 +82,9 @@ bool CQRNApp::InitInstance() {
   }
   framework::InitClock();
   m_clockStarted = true;
+  if (std::optional<HeadlessRaceSettings> headless = HeadlessRace::FromEnvironment()) {
+    m_headless = std::make_unique<HeadlessRace>(std::move(*headless));
+  }
   m_configKind = CheckConfiguration();
   if (m_configKind == 0) return false;
   if (!CreateMainWindow()) return false;
@@ -98,6 +101,7 @@ bool CQRNApp::InitInstance() {
   m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
+  if (m_headless) m_engine->UseInputSource(m_headless->MakeInput());
   m_engine->Init();
   m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
@@ -111,9 +115,13 @@ bool CQRNApp::InitInstance() {
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
   // The race loads as the quick race of the menus would load it: with the menus closed.
-  if (RunOneFrame() != 0 && started && RaceLoadRequested()) {
+  if (RunOneFrame() != 0 && started && (m_headless || RaceLoadRequested())) {
     if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
-    m_engine->LoadRace();
+    if (m_headless) {
+      m_headless->StartRace(*m_engine);
+    } else {
+      m_engine->LoadRace();
+    }
   }
   return started;
 }
@@ -274,9 +282,11 @@ void CQRNApp::PumpEventsFor(int milliseconds) {
 
 int CQRNApp::RunOneFrame() {
   if (m_mainWnd == nullptr) return 0;
+  if (m_headless && m_engine) m_headless->BeforeFrame(*m_engine, m_framesRun + 1, m_framesRun + 1 == m_screenshotFrame);
   const int result = m_mainWnd->RunFrame();
   if (result == 0) return 0;
   ++m_framesRun;
+  if (m_headless && (m_headless->IsOver() || m_framesRun == m_frameLimit)) EndHeadlessRace();
   if (m_screenshotFrame > 0 && m_framesRun == m_screenshotFrame && m_engine->GetCommandManager() != nullptr) {
     m_engine->GetCommandManager()->TakeScreenshot();
   }
@@ -284,6 +294,13 @@ int CQRNApp::RunOneFrame() {
     m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
   }
   return result;
+}
+
+void CQRNApp::EndHeadlessRace() {
+  if (m_headlessEnded || !m_engine) return;
+  m_headlessEnded = true;
+  m_headless->Finish(*m_engine, m_framesRun);
+  m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
 }
 
 int CQRNApp::Run() {

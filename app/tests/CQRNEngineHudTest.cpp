@@ -98,7 +98,7 @@ TEST_F(HudTest, TheFlyByAndTheLapsShowTheirTexts) {
   course->SetActive(true);
   course->SetLaps(3);
   BoatOnFrame player;
-  engine->session->playerBoat = player.boat;
+  engine->session->SetPlayerBoat(player.boat);
   engine->GetRulesManager()->AddBoatCache(player.boat);
   CISAFDataCache& run = *engine->GetRulesManager()->FindBoatCache(player.boat);
   engine->Run();

@@ -50,7 +50,6 @@ class RunningRace : public ::testing::Test {
       engine->Stop();
       engine->Release();
     }
-    boatGraphics.clear();
     m_window.reset();
     simulation::Install<simulation::RulesLink>(nullptr);
     if (m_clockTaken) framework::TheGameClock() = m_savedClock;
@@ -95,7 +94,6 @@ class RunningRace : public ::testing::Test {
     if (CBateau::GetBoatCount() != before + 1) return nullptr;
     CBateau* boat = CBateau::GetBoat(before);
     CRepere* frame = CRepere::FromLink(boat->GetFrame());
-    generated_boats::TakeOverGraphics(*frame, boatGraphics);
     frame->SetAngles(0.0f, heading, 0.0f, -1, true);
     frame->SetPosition(at, framework::kWorldFrame, true);
     frame->GetParentFrame()->ActivateBehavioursRecursive();
@@ -108,8 +106,6 @@ class RunningRace : public ::testing::Test {
   // Installed by the tests that give the boats their rules states; uninstalled once the scene,
   // whose boats leave the rules when it goes, is gone.
   test_support::RulesDouble rules;
-  // Released after the scene that holds the objects keeping them.
-  std::vector<NodRef<CNod>> boatGraphics;
 
  private:
   test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};
