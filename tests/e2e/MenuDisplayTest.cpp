@@ -34,11 +34,10 @@ constexpr std::chrono::milliseconds kRaceDeadline = 600s;
 
 constexpr std::string_view kGameKey = "Software\\Microsoft\\DirectPlay\\Applications\\Quarnel Demo";
 
-// The label colours of the menus' entries ("BoutonCentrage", and "BoutonChoix" the same): normal,
-// focused and pressed.
+// The label colours of the menus' entries ("BoutonCentrage", and "BoutonChoix" the same): normal
+// and focused.
 constexpr Rgb kLabel{255, 210, 0};
 constexpr Rgb kFocusedLabel{255, 254, 169};
-constexpr Rgb kPressedLabel{255, 223, 112};
 // Enough pixels of a label colour for a few letters.
 constexpr int kLetterPixels = 40;
 
@@ -63,7 +62,8 @@ constexpr HomeEntry kHomeEntries[] = {
 // The entries drawn in the label colour (the others are the grey ones).
 constexpr const char* kGoldEntries[] = {"QUICK_RACE", "ONLINE", "CONFIGURATION", "CREDITS", "QUITTER"};
 constexpr Box kHomeHelpLine{0.323, 0.855, 0.35, 0.08};
-// The in-race menu's "CONTINUER" and "QUITTER", the quit page's "OUI".
+// The loading page's label, the in-race menu's "CONTINUER" and "QUITTER", the quit page's "OUI".
+constexpr Box kLoadingLabel{0.05, 0.7, 1, 0.05};
 constexpr Box kInGameContinue{0.39, 0.395, 0.4, 0.05};
 constexpr Box kInGameQuit{0.39, 0.545, 0.4, 0.05};
 constexpr Box kQuitYes{0.025, 0.65, 1, 0.05};
@@ -191,16 +191,20 @@ class MenuDisplayTest : public ::testing::Test {
         deadline);
   }
 
-  // The picture once two grabs in a row agree (the frames drawn have settled), written as
-  // `name`.ppm to the output folder and named in the test's output.
-  Picture Screenshot(const std::string& name) {
+  // The window's picture written as `name`.ppm to the output folder and named in the test's
+  // output. A menu page is taken once two grabs in a row agree (its frames have settled); a race
+  // moves on, and is taken as it is.
+  Picture Screenshot(const std::string& name, bool settled = true) {
     Picture last = Grab();
-    EXPECT_TRUE(WaitForPicture([&last](const Picture& p) {
-      const bool settled = p.pixels.size() == last.pixels.size() &&
-                           std::equal(p.pixels.begin(), p.pixels.end(), last.pixels.begin(), Same);
-      last = p;
-      return settled;
-    })) << name << " never settles";
+    m_picture = last;
+    if (settled) {
+      EXPECT_TRUE(WaitForPicture([&last](const Picture& p) {
+        const bool same = p.pixels.size() == last.pixels.size() &&
+                          std::equal(p.pixels.begin(), p.pixels.end(), last.pixels.begin(), Same);
+        last = p;
+        return same;
+      })) << name << " never settles";
+    }
     const stdfs::path file = m_output / (name + ".ppm");
     EXPECT_TRUE(test_support::WritePpm(m_picture, file));
     std::printf("screenshot %s: %s\n", name.c_str(), file.c_str());
@@ -208,9 +212,9 @@ class MenuDisplayTest : public ::testing::Test {
     return m_picture;
   }
 
-  // Presses `key` until the item in `box` shows the label colour `colour`.
-  void PressUntilItemShows(const std::string& key, const Box& box, const Rgb& colour) {
-    ASSERT_TRUE(m_keys->PressUntil(
+  // Taps `key` until the item in `box` shows the label colour `colour`.
+  void TapUntilItemShows(const std::string& key, const Box& box, const Rgb& colour) {
+    ASSERT_TRUE(m_keys->TapUntil(
         key,
         [&] {
           m_picture = Grab();
@@ -219,12 +223,18 @@ class MenuDisplayTest : public ::testing::Test {
         kStepDeadline))
         << key << " did not bring the expected look";
   }
-  // Moves the focus down to the item in `box` (wrapping round the page), one press at a time.
+  // Taps `key` until the game has logged `text` `times` times.
+  void TapUntilLogged(const std::string& key, const std::string& text, int times = 1) {
+    ASSERT_TRUE(m_keys->TapUntil(key, [&] { return m_game->Count(text) >= times; }, kStepDeadline))
+        << key << " did not bring \"" << text << "\":\n"
+        << m_game->Output();
+  }
+  // Moves the focus down a still page to the item in `box` (wrapping round), one tap at a time.
   void FocusDownTo(const Box& box) {
     for (int step = 0; step < 12; ++step) {
-      Picture before = Grab();
+      const Picture before = Grab();
       if (CountColour(before, PixelsOf(before, box, 4), kFocusedLabel) >= kLetterPixels) return;
-      ASSERT_TRUE(m_keys->PressUntil(
+      ASSERT_TRUE(m_keys->TapUntil(
           "Down",
           [&] {
             const Picture now = Grab();
@@ -234,13 +244,6 @@ class MenuDisplayTest : public ::testing::Test {
           kStepDeadline));
     }
     FAIL() << "the focus never reached the item";
-  }
-  // Activates the focused item in `box` with Enter: pressed while held, run when let go.
-  void Activate(const Box& box) { PressUntilItemShows("Return", box, kPressedLabel); }
-  void PressUntilLogged(const std::string& key, const std::string& text, int times = 1) {
-    ASSERT_TRUE(m_keys->PressUntil(key, [&] { return m_game->Count(text) >= times; }, kStepDeadline))
-        << key << " did not bring \"" << text << "\":\n"
-        << m_game->Output();
   }
 
   test_support::XScreen m_screen;
@@ -307,16 +310,27 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   if (HasFatalFailure()) return;
   const Picture home = Screenshot("race-home");
 
-  // Down from the first entry focuses "QUICK_RACE"; Enter starts the race: the loading page.
-  PressUntilItemShows("Down", HomeBox("QUICK_RACE"), kFocusedLabel);
-  Activate(HomeBox("QUICK_RACE"));
-  // The loading page opened once when the menus were built, then for the race.
-  ASSERT_TRUE(m_game->WaitForText("page Chargement opened", kStepDeadline, 2)) << m_game->Output();
-  ASSERT_TRUE(m_game->WaitForText("pages closed", kRaceDeadline)) << "the race never left its loading page:\n"
-                                                                  << m_game->Output();
-  const Picture race = Screenshot("race-scene");
-  const std::string log = m_game->Output();
-  EXPECT_EQ(log.find(" opened", log.rfind("pages closed")), std::string::npos) << "a page over the race:\n" << log;
+  // Down from the first entry focuses "QUICK_RACE"; Enter starts the race: the loading page (it
+  // opened once when the menus were built).
+  TapUntilItemShows("Down", HomeBox("QUICK_RACE"), kFocusedLabel);
+  TapUntilLogged("Return", "page Chargement opened", 2);
+  ASSERT_TRUE(WaitForPicture(
+      [](const Picture& p) { return CountColour(p, PixelsOf(p, kLoadingLabel), kLabel) >= kLetterPixels; },
+      kRaceDeadline))
+      << "the loading page is not drawn";
+  Screenshot("race-loading", false);
+
+  // Then the race scene, with no page open.
+  ASSERT_TRUE(test_support::WaitUntil([&] { return m_game->SaidAfter("page Chargement opened", "pages closed"); },
+                                      kRaceDeadline))
+      << "the race never left its loading page:\n"
+      << m_game->Output();
+  ASSERT_TRUE(WaitForPicture([](const Picture& p) {
+    return CountColour(p, PixelsOf(p, kLoadingLabel), kLabel) == 0 &&
+           CountColour(p, PixelsOf(p, HomeBox("QUICK_RACE")), kLabel) == 0;
+  })) << "a page is still drawn over the race";
+  const Picture race = Screenshot("race-scene", false);
+  EXPECT_FALSE(m_game->SaidAfter("pages closed", " opened")) << "a page over the race:\n" << m_game->Output();
   int changed = 0;
   for (std::size_t i = 0; i < race.pixels.size() && i < home.pixels.size(); ++i) {
     changed += Same(race.pixels[i], home.pixels[i]) ? 0 : 1;
@@ -324,20 +338,19 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   EXPECT_GT(changed, static_cast<int>(race.pixels.size() / 2)) << "the race scene is not drawn";
 
   // The first Escape ends the fly-by, the second opens the in-race menu over the race.
-  PressUntilLogged("Escape", "fly-by ended by the player");
+  TapUntilLogged("Escape", "fly-by ended by the player");
   EXPECT_EQ(m_game->Count("page MenuInGame opened"), 0) << "the fly-by's Escape also opened the in-race menu";
-  PressUntilLogged("Escape", "page MenuInGame opened");
+  TapUntilLogged("Escape", "page MenuInGame opened");
   ASSERT_TRUE(WaitForPicture([](const Picture& p) {
     return CountColour(p, PixelsOf(p, kInGameContinue, 4), kFocusedLabel) >= kLetterPixels &&
            CountColour(p, PixelsOf(p, kInGameQuit, 4), kLabel) >= kLetterPixels;
   })) << "the in-race menu's entries are not drawn";
-  Screenshot("race-menu");
+  Screenshot("race-menu", false);
 
-  // "QUITTER" there brings the home page back. (The race goes on behind the menu, so the focus is
-  // seen on the entry itself.)
-  PressUntilItemShows("Down", kInGameQuit, kFocusedLabel);
-  Activate(kInGameQuit);
-  ASSERT_TRUE(m_game->WaitForText("page Accueil back", kStepDeadline)) << m_game->Output();
+  // Its "QUITTER" brings the home page back. (The race goes on behind the menu: the focus is seen
+  // on the entry itself.)
+  TapUntilItemShows("Down", kInGameQuit, kFocusedLabel);
+  TapUntilLogged("Return", "page Accueil back");
   ASSERT_TRUE(WaitForPicture([](const Picture& p) {
     return CountColour(p, PixelsOf(p, HomeBox("QUICK_RACE")), kLabel) >= kLetterPixels;
   })) << "the home page is not drawn again";
@@ -345,11 +358,10 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
 
   // Quit: "QUITTER", then "OUI" on the quit page. The game ends well and keeps its profile.
   FocusDownTo(HomeBox("QUITTER"));
-  Activate(HomeBox("QUITTER"));
-  ASSERT_TRUE(m_game->WaitForText("page Quitter opened", kStepDeadline)) << m_game->Output();
+  TapUntilLogged("Return", "page Quitter opened");
   FocusDownTo(kQuitYes);
-  Activate(kQuitYes);
-  EXPECT_EQ(m_game->WaitForEnd(kStepDeadline), std::optional<int>(0)) << m_game->Output();
+  ASSERT_TRUE(m_keys->TapUntil("Return", [&] { return m_game->Ended().has_value(); }, kStepDeadline));
+  EXPECT_EQ(m_game->Ended(), std::optional<int>(0)) << m_game->Output();
   const auto profileName = platform::fs::ReadWholeFile(Game() / "base" / "Menu" / "Profile.dat");
   ASSERT_TRUE(profileName);
   EXPECT_EQ(std::string(profileName->begin(), profileName->end()), "NewProfile");

@@ -77,6 +77,12 @@ class LoggedProgram {
     for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) ++count;
     return count;
   }
+  // Whether `then` appears in the output after the last `first`.
+  bool SaidAfter(std::string_view first, std::string_view then) const {
+    const std::string output = Output();
+    const std::size_t at = output.rfind(first);
+    return at != std::string::npos && output.find(then, at + first.size()) != std::string::npos;
+  }
   // Waits until `text` has appeared `times` times in the output; false at the deadline or when
   // the program ended without it.
   bool WaitForText(std::string_view text, std::chrono::milliseconds deadline, int times = 1) {

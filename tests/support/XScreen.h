@@ -13,7 +13,9 @@
 // Xlib's macro for its result type would rename every other "Status" (the registry's, for one).
 #undef Status
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -115,32 +117,45 @@ class KeyDriver {
 
   // Gives the window the keyboard and puts the mouse pointer outside it, in the screen's corner,
   // so that the game sees no pointer over its items.
-  bool Focus() const {
-    return Run({"mousemove", "--sync", "0", "0"}) && Run({"windowfocus", "--sync", m_window});
-  }
-  bool Down(const std::string& key) const { return Run({"keydown", key}); }
-  bool Up(const std::string& key) const { return Run({"keyup", key}); }
+  bool Focus() const { return Run({"mousemove", "--sync", "0", "0"}) && Run({"windowfocus", "--sync", m_window}); }
 
-  // Presses `key` and holds it until `done` holds, then lets it go. A game reads the keyboard's
-  // state once a frame and may ignore a press while it is busy (a page just opened): when a press
-  // has brought nothing after `retry`, the key is let go and pressed again, until `deadline`.
+  // One short press of `key`, held `holdMs` milliseconds, as a finger taps it.
+  bool Tap(const std::string& key, int holdMs) const {
+    char hold[16];
+    std::snprintf(hold, sizeof hold, "%d.%03d", holdMs / 1000, holdMs % 1000);
+    return Run({"keydown", key, "sleep", hold, "keyup", key});
+  }
+
+  // Taps `key` until `done` holds. A game reads the keyboard's state once a frame, so a tap
+  // shorter than a frame can go unseen, and it ignores keys while busy (a page just opened); a
+  // held key repeats after a while in menus, so a tap stays short. When a tap has brought nothing
+  // after `retry`, the key is tapped again, held a little longer, until `deadline`.
   template <typename Done>
-  bool PressUntil(const std::string& key, Done done, std::chrono::milliseconds deadline,
-                  std::chrono::milliseconds retry = std::chrono::seconds(10)) const {
+  bool TapUntil(const std::string& key, Done done, std::chrono::milliseconds deadline,
+                std::chrono::milliseconds retry = std::chrono::seconds(10)) const {
     const auto giveUp = std::chrono::steady_clock::now() + deadline;
-    while (true) {
-      if (!Down(key)) return false;
-      const bool happened = WaitUntil(done, retry);
-      if (!Up(key)) return false;
-      if (happened) return true;
+    for (int holdMs = kShortestHoldMs;; holdMs = std::min(holdMs + kHoldStepMs, kLongestHoldMs)) {
+      if (!Tap(key, holdMs)) return false;
+      if (WaitUntil(done, retry)) return true;
       if (std::chrono::steady_clock::now() >= giveUp) return false;
     }
   }
 
  private:
+  // Below the menus' key repeat (250 ms) and a keyboard's own repeat delay.
+  static constexpr int kShortestHoldMs = 80;
+  static constexpr int kHoldStepMs = 40;
+  static constexpr int kLongestHoldMs = 200;
+
   static bool Run(const std::vector<std::string>& arguments) {
     const auto pid = platform::os::LaunchProcess({"xdotool", arguments, {}, {}});
-    return pid && platform::os::WaitForProcess(*pid, 30000) == 0;
+    if (!pid) return false;
+    const std::optional<int> status = platform::os::WaitForProcess(*pid, 30000);
+    if (!status) {
+      static_cast<void>(platform::os::ForceEnd(*pid));
+      platform::os::WaitForProcess(*pid);
+    }
+    return status == 0;
   }
 
   std::string m_window;
