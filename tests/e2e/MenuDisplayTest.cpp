@@ -162,7 +162,10 @@ class MenuDisplayTest : public ::testing::Test {
               platform::registry::Status::Ok);
     m_game = std::make_unique<test_support::LoggedProgram>(
         m_quarnel, std::vector<std::string>{}, Game(),
-        std::vector<std::string>{"QUARNEL_REGISTRY=" + (m_work / "registry").string(),
+        // The X server's GL driver is unloaded before the leak check at exit, which then blames
+        // its few blocks on the game itself, beyond any suppression: the game's own leaks are
+        // checked by its off-screen start-up and race tests.
+        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0", "QUARNEL_REGISTRY=" + (m_work / "registry").string(),
                                  "XDG_RUNTIME_DIR=" + (m_work / "run").string(), "ALSOFT_DRIVERS=null",
                                  "QUARNEL_VIDEO=", "QUARNEL_FRAMES=", "QUARNEL_LOAD_RACE="},
         m_work / ("quarnel-" + language + ".log"));
