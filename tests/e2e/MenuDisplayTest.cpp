@@ -4,12 +4,14 @@
 // QUARNEL_TEST_OUTPUT as PPM files, each named in the test's output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/Fs.h"
@@ -85,6 +87,10 @@ Region PixelsOf(const Picture& picture, const Box& box, int margin = 0) {
 }
 
 bool Same(const Rgb& a, const Rgb& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+bool SamePicture(const Picture& a, const Picture& b) {
+  return a.pixels.size() == b.pixels.size() && std::equal(a.pixels.begin(), a.pixels.end(), b.pixels.begin(), Same);
+}
 
 int CountColour(const Picture& picture, const Region& region, const Rgb& colour) {
   int count = 0;
@@ -201,12 +207,8 @@ class MenuDisplayTest : public ::testing::Test {
     Picture last = Grab();
     m_picture = last;
     if (settled) {
-      EXPECT_TRUE(WaitForPicture([&last](const Picture& p) {
-        const bool same = p.pixels.size() == last.pixels.size() &&
-                          std::equal(p.pixels.begin(), p.pixels.end(), last.pixels.begin(), Same);
-        last = p;
-        return same;
-      })) << name << " never settles";
+      EXPECT_TRUE(WaitForPicture([&last](const Picture& p) { return SamePicture(p, std::exchange(last, p)); }))
+          << name << " never settles";
     }
     const stdfs::path file = m_output / (name + ".ppm");
     EXPECT_TRUE(test_support::WritePpm(m_picture, file));
@@ -241,8 +243,7 @@ class MenuDisplayTest : public ::testing::Test {
           "Down",
           [&] {
             const Picture now = Grab();
-            return now.pixels.size() == before.pixels.size() &&
-                   !std::equal(now.pixels.begin(), now.pixels.end(), before.pixels.begin(), Same);
+            return now.width > 0 && !SamePicture(now, before);
           },
           kStepDeadline));
     }
