@@ -166,6 +166,7 @@ class MenuDisplayTest : public ::testing::Test {
     ASSERT_EQ(store.SetValue(platform::registry::Root::Machine, kGameKey, "LANG",
                              platform::registry::Value::String(language)),
               platform::registry::Status::Ok);
+    ASSERT_TRUE(test_support::KeyDriver::ParkPointer());
     m_game = std::make_unique<test_support::LoggedProgram>(
         m_quarnel, std::vector<std::string>{}, Game(),
         // The X server's GL driver is unloaded before the leak check at exit, which then blames

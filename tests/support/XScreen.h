@@ -115,9 +115,11 @@ class KeyDriver {
  public:
   explicit KeyDriver(Window window) : m_window(std::to_string(window)) {}
 
-  // Gives the window the keyboard and puts the mouse pointer outside it, in the screen's corner,
-  // so that the game sees no pointer over its items.
-  bool Focus() const { return Run({"mousemove", "--sync", "0", "0"}) && Run({"windowfocus", "--sync", m_window}); }
+  // Puts the mouse pointer in the screen's corner, where no window of a test is: before a program
+  // starts, so that its window does not open under the pointer and take it for a player's mouse.
+  static bool ParkPointer() { return Run({"mousemove", "--sync", "0", "0"}); }
+  // Gives the window the keyboard, the pointer parked away from it.
+  bool Focus() const { return ParkPointer() && Run({"windowfocus", "--sync", m_window}); }
 
   // One short press of `key`, held `holdMs` milliseconds, as a finger taps it.
   bool Tap(const std::string& key, int holdMs) const {
