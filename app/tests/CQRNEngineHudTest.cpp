@@ -148,8 +148,7 @@ TEST_F(HudTest, InALobbyGameThreeFinishesSendOneLobbyResult) {
   }
   engine->Run();
   // Another boat first, then the player and the third in one frame, then a frame more.
-  for (const std::vector<CBateau*>& finishers :
-       {std::vector<CBateau*>{second.boat}, {player.boat, third.boat}, {}}) {
+  for (const std::vector<CBateau*>& finishers : {std::vector<CBateau*>{second.boat}, {player.boat, third.boat}, {}}) {
     for (CBateau* boat : finishers) {
       CISAFDataCache& record = *engine->GetRulesManager()->FindBoatCache(boat);
       record.SetFinishState(CISAFDataCache::kFinished);
