@@ -124,6 +124,10 @@ std::unique_ptr<race::RaceIndicators> CQRNEngine::MakeIndicators(CPartie& sessio
   return std::make_unique<CInterface3D>(session, m_clock);
 }
 
+void CQRNEngine::OpenNetworkPage(bool second) {
+  if (CMenuManager* menus = GetMenuManager()) menus->OpenNetworkPage(second);
+}
+
 void CQRNEngine::PlayMusic(std::string_view name) { PlayMusicTrack(detail::RaceMusicTrack(name)); }
 
 void CQRNEngine::PlayFlybyMusic(std::string_view compositePath) {

@@ -268,6 +268,8 @@ class CQRNEngine : public CQRNMainEngine,
 
   // The race session's 3-D indicators: the front end's, on the engine's clock.
   std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie& session) override;
+  // The race session's network pages: the menu manager's (nothing without one).
+  void OpenNetworkPage(bool second) override;
 
   // What the front end's engine link asks of the engine: textures through the archive manager
   // (null without one), the default base folder ("" without one), and the lobby's race result

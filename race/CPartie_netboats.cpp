@@ -11,6 +11,7 @@
 #include "network/CDPlayEngine.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/network/BoatStates.h"
 #include "race/network/RaceEngineLink.h"
 #include "race/network/SessionMessage.h"
@@ -226,7 +227,8 @@ void CPartie::OnBoatStates(const std::vector<BoatStateRecord>& records, std::uin
 }
 
 void CPartie::OnPlayerLeft(std::uint32_t player) {
-  // SEAM(frontend): CMenuManager first network page, opened unless joined — no network pages yet.
+  race::FrontEndLink* frontEnd = race::GetFrontEndLink();
+  if (!m_joined && frontEnd != nullptr) frontEnd->OpenNetworkPage(false);
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
     CBateau* boat = CBateau::GetBoat(i);

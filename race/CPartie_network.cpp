@@ -28,6 +28,7 @@
 #include "network/CNetPacket.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/RaceArchiveLink.h"
 #include "race/network/BoatStates.h"
 #include "race/network/NetTiming.h"
@@ -92,7 +93,7 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
     return 0;
   }
   if (command == kNetworkPageCommand) {
-    // SEAM(frontend): CMenuManager network pages — the menu tree has no network pages yet.
+    if (race::FrontEndLink* frontEnd = race::GetFrontEndLink()) frontEnd->OpenNetworkPage(argument != 0);
     return 0;
   }
   if (network == nullptr) return 0;

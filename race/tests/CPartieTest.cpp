@@ -76,6 +76,7 @@ class CountingFrontEnd : public race::FrontEndLink {
     ++made;
     return std::make_unique<CountingIndicators>(shown);
   }
+  void OpenNetworkPage(bool) override {}
   int made = 0;
   std::vector<bool> shown;
 };
