@@ -15,6 +15,7 @@
 #include "input/KeyNames.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/log/Log.h"
 #include "race/CChatInGame.h"
 #include "simulation/boat/CBateau.h"
 
@@ -341,6 +342,7 @@ bool CCommandManager::HandleGameCommand(int id) {
       return true;
     case kCmdEndFlyBy:
       if (m_race->IsFlyby()) {
+        platform::Log("app", "fly-by ended by the player");
         m_engine->EndFlyby();
         m_race->SetEscapeConsumed();
       }

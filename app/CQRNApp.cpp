@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -47,6 +48,23 @@ int FrameCountFromEnvironment(const char* variable) {
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value <= 0 || value > 1000000000L) return 0;
   return static_cast<int>(value);
+}
+
+// Positive frame numbers from a comma-separated list in the environment variable; the numbers
+// that do not read are left out.
+std::set<int> FrameListFromEnvironment(const char* variable) {
+  std::set<int> frames;
+  const char* text = std::getenv(variable);
+  while (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && (*end == ',' || *end == '\0') && value > 0 && value <= 1000000000L) {
+      frames.insert(static_cast<int>(value));
+    }
+    const char* comma = std::strchr(text, ',');
+    text = comma != nullptr ? comma + 1 : nullptr;
+  }
+  return frames;
 }
 
 // QUARNEL_LOAD_RACE=1: the race is loaded once, after the first frame.
@@ -109,7 +127,7 @@ bool CQRNApp::InitInstance() {
   m_engine->SetCommandLine(m_commandLine);
 
   m_frameLimit = FrameCountFromEnvironment("QUARNEL_FRAMES");
-  m_screenshotFrame = FrameCountFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
+  m_screenshotFrames = FrameListFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
   // The first frame starts the title music, which would replace the music of a race loaded
@@ -282,12 +300,13 @@ void CQRNApp::PumpEventsFor(int milliseconds) {
 
 int CQRNApp::RunOneFrame() {
   if (m_mainWnd == nullptr) return 0;
-  if (m_headless && m_engine) m_headless->BeforeFrame(*m_engine, m_framesRun + 1, m_framesRun + 1 == m_screenshotFrame);
+  const bool screenshot = m_screenshotFrames.contains(m_framesRun + 1);
+  if (m_headless && m_engine) m_headless->BeforeFrame(*m_engine, m_framesRun + 1, screenshot);
   const int result = m_mainWnd->RunFrame();
   if (result == 0) return 0;
   ++m_framesRun;
   if (m_headless && (m_headless->IsOver() || m_framesRun == m_frameLimit)) EndHeadlessRace();
-  if (m_screenshotFrame > 0 && m_framesRun == m_screenshotFrame && m_engine->GetCommandManager() != nullptr) {
+  if (screenshot && m_engine->GetCommandManager() != nullptr) {
     m_engine->GetCommandManager()->TakeScreenshot();
   }
   if (m_frameLimit > 0 && m_framesRun == m_frameLimit) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,10 @@ class CResolutionDialog;
 //
 // QUARNEL_FRAMES=N (N > 0) requests the window's close after N engine frames, so headless runs
 // and tests end the way a user's close does. For tests, QUARNEL_LOAD_RACE=1 loads the
-// race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N (N > 0) saves the game's own
-// screenshot once frame N is drawn. QUARNEL_HEADLESS_RACE runs a quick race without a user instead
-// (HeadlessRace.h), ended once its computer-steered boats are in or at the frame limit.
+// race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N[,M...] (each > 0) saves the
+// game's own screenshot once each of those frames is drawn. QUARNEL_HEADLESS_RACE runs a quick
+// race without a user instead (HeadlessRace.h), ended once its computer-steered boats are in or at
+// the frame limit.
 class CQRNApp {
  public:
   static constexpr std::string_view kInstanceName = "Quarnel Fleetmark V1";
@@ -113,7 +115,7 @@ class CQRNApp {
   std::unique_ptr<CMainFrame> m_mainWnd;
   NodRef<CQRNEngine> m_engine;
   int m_frameLimit = 0;
-  int m_screenshotFrame = 0;
+  std::set<int> m_screenshotFrames;
   int m_framesRun = 0;
   std::string m_commandLine;
   std::unique_ptr<HeadlessRace> m_headless;

@@ -9,6 +9,7 @@
 #include "app/CQRNEngine.h"
 #include "app/detail/ScriptedInput.h"
 #include "framework/time/GameClock.h"
+#include "frontend/CMenuManager.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/Log.h"
@@ -23,6 +24,8 @@ constexpr std::int32_t kQuickRaceGameType = 1;
 constexpr std::int32_t kQuickRaceFlags = 0x13;
 constexpr std::uint32_t kFirstComputerKind = 7;
 constexpr std::uint32_t kLastComputerKind = 9;
+// The longest start delay the menus offer (ms).
+constexpr int kLongestStartDelay = 300000;
 
 // A whole number from the environment, or the fallback when unset or not a number in range.
 int NumberFromEnvironment(const char* variable, int fallback, int lowest, int highest) {
@@ -49,6 +52,10 @@ std::optional<HeadlessRaceSettings> HeadlessRace::FromEnvironment() {
   settings.computerBoats = NumberFromEnvironment("QUARNEL_AI_BOATS", settings.computerBoats, 0, 7);
   settings.laps = NumberFromEnvironment("QUARNEL_LAPS", settings.laps, 1, 99);
   settings.drawEvery = NumberFromEnvironment("QUARNEL_DRAW_EVERY", settings.drawEvery, 0, 1000000);
+  if (const int delay = NumberFromEnvironment("QUARNEL_START_DELAY", -1, 0, kLongestStartDelay); delay >= 0) {
+    settings.startDelay = delay;
+  }
+  settings.flybyFrames = NumberFromEnvironment("QUARNEL_FLYBY_FRAMES", settings.flybyFrames, 0, 1000000);
   return settings;
 }
 
@@ -68,6 +75,9 @@ std::unique_ptr<platform::InputSource> HeadlessRace::MakeInput() {
 
 bool HeadlessRace::StartRace(CQRNEngine& engine) {
   CChampionnat* championship = engine.GetChampionship();
+  // The menus' quick race leaves the menus at its position code, which every page opened later
+  // (the loading page) hands the championship as its game type, and so names its saves.
+  if (CMenuManager* menus = engine.GetMenuManager()) menus->SetPositionCode(kQuickRaceGameType);
   championship->SetGameType(kQuickRaceGameType);
   championship->SetRaceList({std::string(CQRNEngine::kDefaultComposite)});
   championship->SetFinished(false);
@@ -75,6 +85,7 @@ bool HeadlessRace::StartRace(CQRNEngine& engine) {
   championship->SetBoatFlags(kQuickRaceFlags);
   championship->SetBoatCount(m_settings.computerBoats);
   championship->SetLaps(m_settings.laps);
+  if (m_settings.startDelay) championship->SetStartDelay(*m_settings.startDelay);
   if (engine.StartChampionship() != 0) {
     platform::Log("race", "the headless race cannot be set up by the championship");
     return false;
@@ -91,9 +102,8 @@ void HeadlessRace::BeforeFrame(CQRNEngine& engine, int frame, bool screenshot) {
   m_now += kFrameMs;
   engine.SetDrawing(screenshot || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0));
   const CPartie* session = engine.GetSession();
-  if (m_input != nullptr && session != nullptr && session->IsFlyby() && frame % 2 == 0) {
-    m_input->Press(platform::key::kEscape);
-  }
+  if (m_input == nullptr || session == nullptr || !session->IsFlyby()) return;
+  if (++m_flybyFramesRun > m_settings.flybyFrames && frame % 2 == 0) m_input->Press(platform::key::kEscape);
 }
 
 bool HeadlessRace::IsOver() const {

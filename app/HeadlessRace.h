@@ -2,7 +2,9 @@
 // machine computes it, the same every time, ending with its result table written to a file.
 // Environment (read by FromEnvironment): QUARNEL_HEADLESS_RACE names the result file and turns the
 // run on; QUARNEL_AI_BOATS (default 7) and QUARNEL_LAPS (default 1) set the race up;
-// QUARNEL_DRAW_EVERY=N (default 100; 0 never) draws every Nth frame only, and the screenshot frame.
+// QUARNEL_DRAW_EVERY=N (default 100; 0 never) draws every Nth frame only, and the screenshot frames;
+// QUARNEL_START_DELAY=ms (default the championship's) shortens the start sequence, and
+// QUARNEL_FLYBY_FRAMES=N (default 0) lets the fly-by play N frames before Escape ends it.
 // Global state: while it exists the process-wide game clock reads its stepped time.
 #pragma once
 
@@ -25,6 +27,8 @@ struct HeadlessRaceSettings {
   int computerBoats = 7;
   int laps = 1;
   int drawEvery = 100;
+  std::optional<std::int32_t> startDelay;
+  int flybyFrames = 0;
 };
 
 // The quick race the menus start, driven frame by frame: every frame is 20 ms of game time
@@ -55,8 +59,8 @@ class HeadlessRace {
   // either fails.
   bool StartRace(CQRNEngine& engine);
   // Before a frame: 20 ms more game time; the frame is drawn when it is the screenshot frame or
-  // every drawEvery frames; while the fly-by runs, Escape is pressed (every other frame, so each
-  // press is a new one).
+  // every drawEvery frames; once the fly-by has run its frames, Escape is pressed while it runs
+  // (every other frame, so each press is a new one).
   void BeforeFrame(CQRNEngine& engine, int frame, bool screenshot);
   // Every computer-steered boat of the race has finished or capsized.
   bool IsOver() const;
@@ -72,4 +76,5 @@ class HeadlessRace {
   std::chrono::steady_clock::time_point m_wallStart = std::chrono::steady_clock::now();
   app::detail::ScriptedInput* m_input = nullptr;  // owned by the engine
   bool m_started = false;
+  int m_flybyFramesRun = 0;
 };

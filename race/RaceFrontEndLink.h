@@ -46,8 +46,8 @@ class FrontEndLink {
   virtual ~FrontEndLink() = default;
   // New indicators for the session (they must not outlive it); null when none can be made.
   virtual std::unique_ptr<RaceIndicators> MakeIndicators(CPartie& session) = 0;
-  // Opens the menus' first network page (a player has left) or their second, in front and focused;
-  // nothing when the menus have no such page.
+  // Opens the menus' first network page (a player has left) or their second; nothing when the
+  // menus have no such page.
   virtual void OpenNetworkPage(bool second) = 0;
 };
 
