@@ -3,7 +3,7 @@
 // links are one per process), each with the game's network engine in a real session. Neither
 // race clock moves during the handshake, so the player's must read exactly the host's. Then a
 // rogue third player, in a forked copy of its own, forges every session and boat message over its
-// real network engine: neither game changes.
+// real network engine, as datagrams and through the session: neither game changes.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -70,7 +70,7 @@ struct GameReport {
   bool operator==(const GameReport&) const = default;
 };
 
-// The type of the rogue's last message, after everything it forged.
+// The type of the rogue's last message, sent through the session after everything it forged.
 constexpr std::uint16_t kRogueDone = 15;
 
 bool Readable(int fd) {
@@ -128,10 +128,13 @@ class SessionHandshakeTest : public SessionNetFixture {
   }
   // Runs the engine until `fd` has something to read (or was closed).
   bool RunUntilReadable(int fd) { return RunUntil([fd] { return Readable(fd); }); }
-  // The session has had the rogue's last message: everything the rogue sent before it came.
+  // The session has had the rogue's last message. The session keeps a sender's messages in order,
+  // so all it forged through the session came before; its datagrams went out before that message
+  // did and the frame that brought it read the datagram socket empty after it, so they came too
+  // (or the socket had no room for them: datagrams may be lost).
   bool RunUntilRogueDone(std::uint32_t rogue) {
-    auto& last = static_cast<MadeBoatsSession&>(*session).lastTypes;
-    return RunUntil([&] { return last.count(rogue) != 0 && last[rogue] == kRogueDone; });
+    auto& types = static_cast<MadeBoatsSession&>(*session).typesFrom;
+    return RunUntil([&] { return types[rogue].count(kRogueDone) != 0; });
   }
   GameReport Snapshot() {
     GameReport report;
@@ -220,9 +223,11 @@ class SessionHandshakeTest : public SessionNetFixture {
 
   // The rogue, in its forked copy: it joins at once (and never acknowledges the setup), and
   // once told the honest player's id (on `control`) it forges, to every player, every boat
-  // message to each boat about each player and then every session message, ends with its last
-  // message and sends its own player id back; then its engine runs on until the host closes
-  // `control`.
+  // message to each boat about each player and then every session message, each both as a
+  // datagram and through the session; it ends with its last message, through the session, and
+  // sends its own player id back; then its engine runs on until the host closes `control`.
+  // Datagrams sent in a burst overflow a busy player's socket and are lost; the session's copies
+  // still arrive, and the last message with them.
   [[noreturn]] void RunRogue(std::uint16_t sessionPort, std::uint16_t sidePort, int control) {
     OpenEngine(sessionPort, sidePort, "Rex");
     bool ok = JoinSession();
@@ -234,17 +239,22 @@ class SessionHandshakeTest : public SessionNetFixture {
     std::vector<Forged> forged = ForgedBoatMessages(players, {1, 2, 3, 10, 15});
     const std::vector<Forged> sessionMessages = ForgedSessionMessages(rogue, players, kComposite);
     forged.insert(forged.end(), sessionMessages.begin(), sessionMessages.end());
-    forged.push_back({kSessionNetId, kRogueDone, 1, {}});
-    for (const Forged& message : forged) {
+    const auto packetOf = [](const Forged& message) {
       const std::vector<std::uint8_t> bytes = test_support::ObjectMessageBytes(
           CDPlayEngine::kToAll, 0, message.type, message.stamp, message.netId, message.payload);
       std::unique_ptr<CNetPacket> packet = CNetPacket::Make(bytes.size());
       std::copy(bytes.begin() + CNetPacket::kHeaderSize, bytes.end(), packet->Payload().begin());
       packet->SetType(0x02010000u | message.type);
       packet->SetTime(message.stamp);
-      ok = ok && real->Send(CDPlayEngine::kToAll, std::move(packet)) == 0;
+      return packet;
+    };
+    for (const Forged& message : forged) {
+      ok = ok && real->Send(CDPlayEngine::kToAll, packetOf(message)) == 0;
+      real->QueueSend(CDPlayEngine::kToAll, packetOf(message));
       real->Run();
     }
+    real->QueueSend(CDPlayEngine::kToAll, packetOf({kSessionNetId, kRogueDone, 1, {}}));
+    real->Run();
     ok = ok && Put(control, static_cast<std::uint32_t>(rogue));
     RunUntilReadable(control);
     _exit(ok ? 0 : 1);

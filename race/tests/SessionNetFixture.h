@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -129,7 +130,7 @@ class BoatMaker {
 };
 
 // The race session with its boats from the maker instead of the level bases' composites, noting
-// what each player sent it last.
+// the types of the messages each player sent it.
 class MadeBoatsSession : public CPartie {
  public:
   explicit MadeBoatsSession(BoatMaker& maker) : m_maker(maker) {}
@@ -138,12 +139,12 @@ class MadeBoatsSession : public CPartie {
     return m_maker.MakeBoat();
   }
   int OnNetMessage(std::uint32_t from, CNetPacket* packet) override {
-    if (packet != nullptr) lastTypes[from] = packet->GetNumber();
+    if (packet != nullptr) typesFrom[from].insert(packet->GetNumber());
     return CPartie::OnNetMessage(from, packet);
   }
 
-  // The type of the last session message from each player, whatever became of it.
-  std::map<std::uint32_t, std::uint16_t> lastTypes;
+  // The types of the session messages from each player, whatever became of them.
+  std::map<std::uint32_t, std::set<std::uint16_t>> typesFrom;
 
  private:
   BoatMaker& m_maker;
