@@ -70,7 +70,11 @@ void CIAPilot::CheckWaypointReached() {
   const CVect2 toW = framework::Difference2D(w, m_position);
   const CVect2 legW = framework::Difference2D(w, m_escapeManoeuvre ? m_escapeFrom : m_lastReached);
   const float c = std::sqrt(toW.SquaredLength());
-  const bool ahead = framework::Dot2D(toW, legW) >= 0.0f;
+  // An escape's waypoint the boat could not steer for (across the wind, inside its turn) is left
+  // once it lies abaft the beam: held, it would keep the boat on whatever course it was left on.
+  const bool abaft =
+      m_escapeManoeuvre && framework::Dot2D(toW, framework::DirectionFromAngle2D(m_heading.Value())) < 0.0f;
+  const bool ahead = framework::Dot2D(toW, legW) >= 0.0f && !abaft;
   if ((ahead && c >= kReachedNear * m_length) || c >= kReachedPassed * m_length) return;
   m_lastReached = w;
   m_waypoints.pop_back();

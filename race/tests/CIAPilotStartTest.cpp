@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "race/rules/CISAFPenalty.h"
@@ -191,6 +192,34 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBeginsWithWayOnAndBearsAwayFirstOnEitherTa
     }
     DeleteBoat(boat);
   }
+}
+
+TEST_F(CIAPilotStartTest, APenaltyTurnBrokenOffToKeepClearGoesOnWhereItWas) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat);
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+  CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  ASSERT_NE(penalty, nullptr);
+  Frame();
+  CIAPilot& pilot = PilotOf(boat);
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsPenaltyTurn());
+  // A quarter of the turn done, then an escape from a boat clears the route and the turn with it;
+  // slowed down meanwhile, the boat would not begin a turn now.
+  penalty->quarterCount = 1;
+  const std::uint32_t begun = penalty->turnStart;
+  const float from = penalty->startHeading;
+  pilot.SetEscapeHeading(0.1f, race::detail::Wrapped(PlaneAngle(40.0f * kDegree) + 0.5f), false);
+  ASSERT_FALSE(pilot.IsPenaltyTurn());
+  boat->SetSpeed(3.0f);
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsPenaltyTurn());
+  EXPECT_EQ(pilot.GetPenaltyTurnSide(), 1);
+  EXPECT_TRUE(penalty->turning);
+  EXPECT_EQ(penalty->turnStart, begun) << "not begun afresh";
+  EXPECT_EQ(penalty->startHeading, from);
+  EXPECT_EQ(penalty->quarterCount, 1);
 }
 
 }  // namespace
