@@ -1,7 +1,8 @@
 // The generated race site as a player sees it: the game engine draws the default site off-screen
 // with the scene's behaviours running (the sea's waves and colours), and its own screenshots show
 // a blue-green sea that is smooth at the pixel scale and the rock and the island in their own
-// colours at both screen sizes, and a straight, level horizon all along the fly-by.
+// colours at both screen sizes, a straight, level horizon all along the fly-by, and the fly-by's
+// caption in the words of each language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "app/detail/BoatLabels.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "frontend/CContextInfo.h"
+#include "frontend/CMenuManager.h"
 #include "tests/support/ScenePictures.h"
 #include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/SiteContent.h"
@@ -28,6 +31,9 @@ using test_pictures::Rgb;
 
 using drawn_race::IsSea;
 using drawn_race::IsSky;
+
+constexpr char kFlybyCaptionKey[] = "ESC_FLYBY";
+bool IsWhiteLetter(const Rgb& p) { return std::min({p.red, p.green, p.blue}) >= 200; }
 
 // The sea band of the fly-by's first frame: the lower third of the right half, where the camera
 // sees only water.
@@ -134,6 +140,33 @@ TEST_F(GeneratedSceneLookTest, TheHorizonIsStraightAndLevelAllAlongTheFlyby) {
     engine->SetWindowInactive(true);
     for (int t = running_race::kFrameMs; t < kShotEveryMs; t += kStepMs) Frame(kStepMs);
     engine->SetWindowInactive(false);
+  }
+}
+
+// The caption under the fly-by, in the small white letters of the race messages, spans the width of
+// the language's text for the key "ESC_FLYBY" in each language file; the key itself, as drawn when
+// no text table is there to look it up, is less than half as wide.
+TEST_F(GeneratedSceneLookTest, TheFlybyCaptionIsTheLanguagesText) {
+  StartDrawnRace(800, 600);
+  ASSERT_FALSE(HasFatalFailure());
+  CMenuManager* menus = CMenuManager::Get();
+  const CContextInfo* messages = CContextInfo::Get();
+  ASSERT_TRUE(menus != nullptr && messages != nullptr);
+  for (const char* language : {"ANGLAIS", "FRANCAIS"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(menus->LoadLanguageFile(language));
+    const std::string caption = menus->ResolveMenuText(kFlybyCaptionKey);
+    ASSERT_NE(caption.rfind('!', 0), 0u) << "the language has a text for the key";
+    Frame();
+    const Picture picture = Screenshot("caption");
+    // The caption was the last text drawn: the font still has its size.
+    const double width = messages->GetMessageFont().MeasureLine(caption) * picture.width;
+    const double keyWidth = messages->GetMessageFont().MeasureLine(kFlybyCaptionKey) * picture.width;
+    ASSERT_LT(keyWidth * 2.0, width);
+    const test_pictures::Region band = test_pictures::Band(picture, 0.9, 0.96);
+    const auto drawn = test_pictures::Extent(picture, band, IsWhiteLetter);
+    ASSERT_TRUE(drawn.has_value()) << "a caption is drawn";
+    EXPECT_NEAR(drawn->right - drawn->left, width, width * 0.1) << caption;
   }
 }
 
