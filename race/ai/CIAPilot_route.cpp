@@ -117,8 +117,13 @@ float CIAPilot::SailableOffset(float offset) {
   if (std::fabs(wind) < closeHauled) {
     // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
     // while the boat keeps way on; a boat stopped there falls off on its bow's side.
-    if (penaltyTurn) return m_speed >= kStalledSpeed ? offset : closeHauledOn(bowSide);
-    if (m_tackingTo < 0 || m_speed < kStalledSpeed) m_tackingTo = bowSide;
+    // Stopped there, the boat turns only as fast as it drifts: it falls off at full helm.
+    if (m_speed < kStalledSpeed) {
+      m_tackingTo = bowSide;
+      return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kHelmLimit : kHelmLimit);
+    }
+    if (penaltyTurn) return offset;
+    if (m_tackingTo < 0) m_tackingTo = bowSide;
     // Bearing away on the bow's side beyond close-hauled is sailable as asked: held at close-hauled
     // instead, a boat a hair too high steers a rudder of 0 and pinches on for ever.
     const float toCloseHauled = Signed(closeHauledOn(m_tackingTo));
