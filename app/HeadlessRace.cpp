@@ -100,7 +100,11 @@ bool HeadlessRace::StartRace(CQRNEngine& engine) {
 
 void HeadlessRace::BeforeFrame(CQRNEngine& engine, int frame, bool screenshot) {
   m_now += kFrameMs;
-  engine.SetDrawing(screenshot || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0));
+  // A page of the menus is drawn every frame: the loading page closes itself only when drawn, and
+  // while it is up the keys go to the menus, so Escape would never end the fly-by.
+  const CMenuManager* menus = engine.GetMenuManager();
+  const bool pageUp = menus != nullptr && menus->GetCurrentPage() != nullptr;
+  engine.SetDrawing(screenshot || pageUp || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0));
   const CPartie* session = engine.GetSession();
   if (m_input == nullptr || session == nullptr || !session->IsFlyby()) return;
   if (++m_flybyFramesRun > m_settings.flybyFrames && frame % 2 == 0) m_input->Press(platform::key::kEscape);

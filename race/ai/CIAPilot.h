@@ -46,6 +46,8 @@ class CIAPilot : public simulation::PilotLink {
     kReturning = 4,  // over the line early: back to the start side
     kFinished = 5,   // finished: running off with eased sheets
   };
+  // The pilot's side (tack) of the starboard tack.
+  static constexpr int kStarboardTack = 1;
   // markSide while the next point is a target rather than a mark to round.
   static constexpr int kTargetSide = 2;
 
@@ -102,12 +104,16 @@ class CIAPilot : public simulation::PilotLink {
   void AddWaypoint(const framework::CVect2& point) { m_waypoints.push_front(point); }
 
   // --- Start and penalties (CIAPilot_start.cpp) ---
-  // The point of the start line to aim at: mode 1 the start target, mode 4 the start-side target
-  // of a boat over early. Throws IAexception "Cannot normalize unite in Starting_block()" when
+  // The point of the start line to aim at: mode 1 the boat's own place on it (StartSlot), mode 4
+  // the start-side target of a boat over early. Throws IAexception "Cannot normalize unite in Starting_block()" when
   // the line ends coincide.
   framework::CVect2 Starting_block(int mode);
-  // The waiting point (aiNumber + 3) L downwind of a line end, or a bear-away under 4 knots.
+  // The waiting point behind the boat's place on the line, or a bear-away under 4 knots.
   void Set_pre_depart_waypoints();
+  // The boat's rank across the start line among the boats of the race, as they lie now.
+  void RankOnStartLine();
+  // The boat's place on the start line: the fleet spread evenly along it by rank.
+  framework::CVect2 StartSlot() const;
   // The tack point (when there is one) and the target: to the target on the given side, then on
   // the other.
   void SetTwoLegRoute(const framework::CVect2& target, int side);
@@ -130,7 +136,8 @@ class CIAPilot : public simulation::PilotLink {
   // close-hauled on its side; a turn through the wind (a tack, or a penalty turn coming up to it)
   // is begun only with way on (4 knots), the boat waiting close-hauled on its side until then; once
   // begun it is carried through while the boat keeps way on (1.5 knots), and a boat stopped head to
-  // wind falls off on its bow's side. A penalty turn otherwise keeps its offset.
+  // wind falls off on its bow's side at full helm, as slowly as it turns there. A penalty turn
+  // otherwise keeps its offset.
   float SailableOffset(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);
@@ -171,7 +178,8 @@ class CIAPilot : public simulation::PilotLink {
   bool CheckObstacles(const framework::CVect2& direction, float x);
   void Avoid_fix_obstacle(const framework::CVect2& a, const framework::CVect2& b);
   void Avoid_ferries();
-  void AvoidBoat(float k, float degrees, CBateau* boat);
+  // Keeps clear of a boat that closes; of a boat it touches (touching) in any case.
+  void AvoidBoat(float k, float degrees, CBateau* boat, bool touching = false);
   CBateau* FindContactBoat() const;
   void AvoidBoatsBeforeStart();
 
@@ -223,6 +231,8 @@ class CIAPilot : public simulation::PilotLink {
   bool IsOnFinishLeg() const;
   // The point to sail for on the finish leg (CIAPilot_finish.cpp).
   framework::CVect2 FinishTarget();
+  // The boat's speed close-hauled in this wind by its polar (knots); 0 without one.
+  float CloseHauledSpeed() const;
   // The own hull's distance to a point.
   float HullDistance(const framework::CVect2& point);
   // The plane heading of the VMG direction of that side.
@@ -272,6 +282,8 @@ class CIAPilot : public simulation::PilotLink {
   bool m_downwindMode = false;
   framework::CVect2 m_previousPoint;
   framework::CVect2 m_lastReached;
+  // Where the escape under way was set: the start of its leg.
+  framework::CVect2 m_escapeFrom;
   framework::CVect2 m_nextPoint;
   int m_markSide = 0;
   framework::CVect2 m_startEnd0;
@@ -304,6 +316,9 @@ class CIAPilot : public simulation::PilotLink {
   std::vector<CBateau*> m_nearbyBoats;
   std::vector<CBhvCollision*> m_ferries;
   int m_aiNumber = 0;
+  // The boat's rank across the start line and the number of boats ranked.
+  int m_startRank = 0;
+  int m_startFleet = 1;
 };
 
 // The boat's plane position (x and z of its frame's world position); IAexception "No repere in

@@ -184,11 +184,17 @@ float CIAPilot::RoomierHeading(float angle, const CVect2& hullA, const CVect2& h
   };
   // A way out closer to the wind than close-hauled cannot be sailed: the other one is taken.
   if (IsSailable(minus) != IsSailable(plus)) return IsSailable(minus) ? minus : plus;
+  // Neither: the boat is in irons, and only the one farther off the wind, on its bow's side, lets
+  // it fall off and gather way; across the wind it would stay stopped in the other's path.
+  if (!IsSailable(minus)) {
+    const float bearing = m_windBearing.Value();
+    return FoldedToPi(minus - bearing) >= FoldedToPi(plus - bearing) ? minus : plus;
+  }
   // Equal room, to within rounding, turns to heading - angle.
   return room(minus) >= room(plus) - kSameRoom ? minus : plus;
 }
 
-void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat) {
+void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat, bool touching) {
   const float a = GetBoatAngle(boat);
   const CVect2 otherBow = PredictBow(boat, 1.0f);
   const CVect2 otherStern = Along(otherBow, -m_length, framework::DirectionFromAngle2D(a));
@@ -199,7 +205,9 @@ void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat) {
   const CVect2 nowStern = GetSternPoint(boat);
   const CVect2 nowBow = Along(nowStern, m_length, framework::DirectionFromAngle2D(a));
   const float now = framework::SegmentDistance2D(nowBow, nowStern, m_bowPoint, m_sternPoint);
-  if (now <= future) return;
+  // Boats already touching get apart even when they no longer close: two boats stopped against
+  // each other do not close, and left alone they stay locked together.
+  if (now <= future && !touching) return;
   SetEscapeHeading(k, RoomierHeading(degrees * kDegree, otherStern, otherBow), false);
   m_avoidedBoat = boat;
 }

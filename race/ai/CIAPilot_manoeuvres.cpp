@@ -25,6 +25,9 @@ void CIAPilot::SetEscapeHeading(float k, float heading, bool check) {
   }
   ClearWaypoints();
   AddWaypoint(Along(m_position, k * m_length, framework::DirectionFromAngle2D(heading)));
+  // The escape's leg starts here: measured from an older point, a waypoint a few metres off the
+  // bow that the boat turns too wide to touch is never passed, and the boat circles it.
+  m_escapeFrom = m_position;
   m_escapeManoeuvre = true;
 }
 

@@ -20,6 +20,8 @@ constexpr float kReachedPassed = 2.0f;
 // The helm turns at most 60 degrees either way; so does a penalty turn's offset.
 constexpr float kHelmLimit = 1.0471976f;
 constexpr double kWholeDegreeSlack = 1e-4;
+// A boat falling off from closer to the wind than close-hauled aims this much (radians) past it.
+constexpr float kFallOffPast = 2.0f * kDegree;
 // Under this speed (knots) a boat head to wind has stopped.
 constexpr float kStalledSpeed = 1.5f;
 // The working waypoint lies this many lengths ahead; other boats are looked for this long (s).
@@ -66,9 +68,13 @@ void CIAPilot::CheckWaypointReached() {
   if (m_waypoints.empty()) return;
   const CVect2 w = m_waypoints.back();
   const CVect2 toW = framework::Difference2D(w, m_position);
-  const CVect2 legW = framework::Difference2D(w, m_lastReached);
+  const CVect2 legW = framework::Difference2D(w, m_escapeManoeuvre ? m_escapeFrom : m_lastReached);
   const float c = std::sqrt(toW.SquaredLength());
-  const bool ahead = framework::Dot2D(toW, legW) >= 0.0f;
+  // An escape's waypoint the boat could not steer for (across the wind, inside its turn) is left
+  // once it lies abaft the beam: held, it would keep the boat on whatever course it was left on.
+  const bool abaft =
+      m_escapeManoeuvre && framework::Dot2D(toW, framework::DirectionFromAngle2D(m_heading.Value())) < 0.0f;
+  const bool ahead = framework::Dot2D(toW, legW) >= 0.0f && !abaft;
   if ((ahead && c >= kReachedNear * m_length) || c >= kReachedPassed * m_length) return;
   m_lastReached = w;
   m_waypoints.pop_back();
@@ -111,14 +117,26 @@ float CIAPilot::SailableOffset(float offset) {
   if (std::fabs(wind) < closeHauled) {
     // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
     // while the boat keeps way on; a boat stopped there falls off on its bow's side.
-    if (penaltyTurn) return m_speed >= kStalledSpeed ? offset : closeHauledOn(bowSide);
-    if (m_tackingTo < 0 || m_speed < kStalledSpeed) m_tackingTo = bowSide;
+    // Stopped there, the boat turns only as fast as it drifts: it falls off at full helm.
+    if (m_speed < kStalledSpeed) {
+      m_tackingTo = bowSide;
+      return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kHelmLimit : kHelmLimit);
+    }
+    if (penaltyTurn) return offset;
+    if (m_tackingTo < 0) m_tackingTo = bowSide;
     // Bearing away on the bow's side beyond close-hauled is sailable as asked: held at close-hauled
     // instead, a boat a hair too high steers a rudder of 0 and pinches on for ever.
     const float toCloseHauled = Signed(closeHauledOn(m_tackingTo));
     const float turn = Signed(offset);
     if (m_tackingTo == bowSide && turn * toCloseHauled > 0.0f && std::fabs(turn) > std::fabs(toCloseHauled)) {
       return offset;
+    }
+    // Falling off while a heading across the wind is wanted, the boat aims a little past
+    // close-hauled: held at it, the helm would only creep up to it from inside, and the boat would
+    // pinch on for ever instead of coming out where it can begin its tack.
+    const bool acrossTheWind = (Signed(heading + offset - bearing) < 0.0f ? 0 : 1) != bowSide;
+    if (m_tackingTo == bowSide && acrossTheWind) {
+      return Wrapped(closeHauledOn(bowSide) + (bowSide == 1 ? kFallOffPast : -kFallOffPast));
     }
     return closeHauledOn(m_tackingTo);
   }

@@ -136,27 +136,91 @@ TEST_F(CIAPilotAvoidanceTest, AFixedObstacleIsLookedForFartherAheadTheLargerItIs
 }
 
 TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadReachedAtOnce) {
-  CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
-  Collide(own, CBhvCollision::kBoat);
-  CBateau* other = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, true);
-  StartRace({own, other});
-  Place(own, kAt, kHeading);
-  own->SetSpeed(5.0f);
-  // Alongside, closing in from starboard.
-  Place(other, kAt + CVect3(std::cos(kHeading), 0.0f, -std::sin(kHeading)) * 4.0f, kHeading - 0.6f);
-  other->SetSpeed(5.0f);
-  Frame({{own, other}});
-  session->SetElapsedRaceTime(race.session->elapsedRaceTime);
-  CIAPilot& pilot = PilotOf(own);
-  pilot.Update();
-  EXPECT_EQ(pilot.GetAvoidedBoat(), other);
-  ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
-  const CVect2 escape = pilot.GetWaypoints().back();
-  EXPECT_NEAR(Distance(escape, PlanePoint(kAt)), 0.1f * kLength, 1e-3f);
-  Frame();
-  pilot.Update();
-  EXPECT_EQ(pilot.GetLastReached().x, escape.x);
-  EXPECT_EQ(pilot.GetLastReached().y, escape.y);
+  struct Case {
+    const char* what;
+    float turned;  // the other boat's heading from the own one
+  };
+  // Touching boats get apart whether they still close or not: stopped against each other, they
+  // would otherwise stay locked together.
+  const Case cases[] = {{"alongside, closing in from starboard", -0.6f}, {"alongside on the same course", 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
+    Collide(own, CBhvCollision::kBoat);
+    CBateau* other = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, true);
+    StartRace({own, other});
+    Place(own, kAt, kHeading);
+    own->SetSpeed(5.0f);
+    Place(other, kAt + CVect3(std::cos(kHeading), 0.0f, -std::sin(kHeading)) * 4.0f, kHeading + c.turned);
+    other->SetSpeed(5.0f);
+    Frame({{own, other}});
+    session->SetElapsedRaceTime(race.session->elapsedRaceTime);
+    CIAPilot& pilot = PilotOf(own);
+    pilot.Update();
+    EXPECT_EQ(pilot.GetAvoidedBoat(), other);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    const CVect2 escape = pilot.GetWaypoints().back();
+    EXPECT_NEAR(Distance(escape, PlanePoint(kAt)), 0.1f * kLength, 1e-3f);
+    Frame();
+    pilot.Update();
+    EXPECT_EQ(pilot.GetLastReached().x, escape.x);
+    EXPECT_EQ(pilot.GetLastReached().y, escape.y);
+    DeleteBoat(other);
+    DeleteBoat(own);
+  }
+}
+
+TEST_F(CIAPilotAvoidanceTest, ABoatInIronsKeepsClearByFallingOffOnItsBowsSide) {
+  struct Case {
+    float off;  // degrees of the bow off the wind, signed by side
+  };
+  // Neither way out of 20 degrees can be sailed: the one farther off the wind lets the boat fall
+  // off and gather way; the other, across the wind, would leave it stopped.
+  const Case cases[] = {{5.0f}, {-5.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.off);
+    const float plane = race::detail::Wrapped(kWindBearing + c.off * kDegree);
+    const float heading = plane + kPi / 2.0f;
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 2.0f);
+    CBateau* other = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, true);
+    StartRace({own, other});
+    Place(own, kAt, heading);
+    own->SetSpeed(2.0f);
+    // Coming straight at it from three lengths ahead.
+    Place(other, kAt + Forward(heading) * (3.0f * kLength), heading + kPi);
+    other->SetSpeed(5.0f);
+    Frame();
+    CIAPilot& pilot = Perceived(own);
+    pilot.AvoidBoat(0.4f, 20.0f, other);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    const CVect2 w = pilot.GetWaypoints().back();
+    const float escape = framework::VectorAngle2D(CVect2(w.x - kAt.x, w.y - kAt.z));
+    EXPECT_NEAR(race::detail::Signed(escape - kWindBearing), (c.off + std::copysign(20.0f, c.off)) * kDegree, 1e-3f);
+    DeleteBoat(other);
+    DeleteBoat(own);
+  }
+}
+
+TEST_F(CIAPilotAvoidanceTest, AnEscapeTheBoatCouldNotSteerForIsLeftOnceItLiesAbaftTheBeam) {
+  struct Case {
+    const char* what;
+    float ahead;  // lengths the boat has sailed on since the escape was set, on its own course
+    bool held;
+  };
+  // The escape was set one length out on the beam, where the boat did not turn to.
+  const Case cases[] = {{"still forward of the beam", -0.5f, true}, {"abaft the beam", 0.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* own = RacingPilot();
+    CIAPilot& pilot = Perceived(own);
+    pilot.SetEscapeHeading(1.0f, race::detail::Wrapped(PlaneAngle(kHeading) + 1.5707964f), false);
+    Place(own, kAt + Forward(kHeading) * (c.ahead * kLength), kHeading);
+    pilot.Perceive();
+    pilot.CheckWaypointReached();
+    EXPECT_EQ(pilot.IsEscapeManoeuvre(), c.held);
+    EXPECT_EQ(pilot.GetWaypoints().size(), c.held ? 1u : 0u);
+    DeleteBoat(own);
+  }
 }
 
 TEST_F(CIAPilotAvoidanceTest, TwoBoatsInsideAtAMarkWidenTheRoundingToThreeTimesFourBeamsAndTenMetres) {
