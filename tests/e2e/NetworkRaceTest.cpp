@@ -70,6 +70,16 @@ class NetworkRaceTest : public LobbyLaunchFixture {
     return std::nullopt;
   }
 
+  // The last race second up to `upTo` (s) that both traces hold (a frame longer than a second
+  // leaves one out).
+  std::optional<int> LastSecond(int upTo) const {
+    for (auto it = host.upper_bound(upTo); it != host.begin();) {
+      --it;
+      if (client.count(it->first) != 0) return it->first;
+    }
+    return std::nullopt;
+  }
+
   std::map<int, TracedSecond> host;
   std::map<int, TracedSecond> client;
 };
@@ -108,10 +118,11 @@ TEST_F(NetworkRaceTest, AHostWithSixComputerBoatsAndAClientRaceAFleetRace) {
 
   // The wire, from one race second to another, in a network of this test's own.
   const bool privateNet = std::getenv("QUARNEL_E2E_PRIVATE_NET") != nullptr;
-  ASSERT_TRUE(WaitForTraces([&] { return host.count(kWireFrom) != 0; }, 600)) << "the host's race runs";
+  const auto reached = [&](int second) { return host.lower_bound(second) != host.end(); };
+  ASSERT_TRUE(WaitForTraces([&] { return reached(kWireFrom); }, 600)) << "the host's race runs";
   const std::optional<double> wireFrom = LoopbackBytes();
   const auto wallFrom = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitForTraces([&] { return host.count(kWireTo) != 0; }, 600));
+  ASSERT_TRUE(WaitForTraces([&] { return reached(kWireTo); }, 600));
   const std::optional<double> wireTo = LoopbackBytes();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
   const std::size_t boats = host.rbegin()->second.boats.size();
@@ -154,10 +165,14 @@ TEST_F(NetworkRaceTest, AHostWithSixComputerBoatsAndAClientRaceAFleetRace) {
     if (boat["own"] == 1.0) clientNet = boat.Net();
   }
   ASSERT_NE(clientNet, 0) << "the client traced its own boat";
-  const int steady = kHelmAt / 1000 - 11;
-  const int before = kHelmAt / 1000 - 1;
-  const int after = kHelmAt / 1000 + 20;
-  for (const int second : {steady, before, after}) ASSERT_TRUE(host.count(second) && client.count(second)) << second;
+  const std::optional<int> lastBefore = LastSecond(kHelmAt / 1000 - 1);
+  ASSERT_TRUE(lastBefore);
+  const int before = *lastBefore;
+  const std::optional<int> lastSteady = LastSecond(before - 10);
+  const std::optional<int> firstAfter = FirstSecond(kHelmAt / 1000 + 20, [](int) { return true; });
+  ASSERT_TRUE(lastSteady && firstAfter);
+  const int steady = *lastSteady;
+  const int after = *firstAfter;
   const TracedBoat* hostBefore = host.at(before).Find(clientNet);
   const TracedBoat* hostAfter = host.at(after).Find(clientNet);
   const TracedBoat* ownBefore = client.at(before).Find(clientNet);
@@ -194,17 +209,18 @@ TEST_F(NetworkRaceTest, AHostWithSixComputerBoatsAndAClientRaceAFleetRace) {
   };
   ASSERT_TRUE(WaitForTraces([&] { return leftAt().has_value(); }, 120)) << "the host saw the client leave";
   const int left = *leftAt();
-  ASSERT_TRUE(WaitForTraces([&] { return host.count(left + 10) != 0; }, 120)) << "the host's race runs on";
+  ASSERT_TRUE(WaitForTraces([&] { return reached(left + 10); }, 120)) << "the host's race runs on";
+  const TracedSecond& later = host.lower_bound(left + 10)->second;
   int moved = 0;
   for (const TracedBoat& boat : host.at(left).boats) {
-    const TracedBoat* later = host.at(left + 10).Find(boat.Net());
-    if (boat.Net() != clientNet && later != nullptr &&
-        std::hypot(boat["x"] - (*later)["x"], boat["z"] - (*later)["z"]) > 1.0) {
+    const TracedBoat* then = later.Find(boat.Net());
+    if (boat.Net() != clientNet && then != nullptr &&
+        std::hypot(boat["x"] - (*then)["x"], boat["z"] - (*then)["z"]) > 1.0) {
       ++moved;
     }
   }
   EXPECT_GT(moved, 0) << "boats sail on on the host";
-  const TracedBoat* gone = host.at(left + 10).Find(clientNet);
+  const TracedBoat* gone = later.Find(clientNet);
   ASSERT_NE(gone, nullptr);
   EXPECT_EQ((*gone)["out"], 1.0) << "the client's boat stays out";
 
