@@ -1,7 +1,9 @@
 // RaceTrace: the boats each race second, and a helm key at a race time, for network race tests.
 #include "app/RaceTrace.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <sstream>
 
 #include "app/CQRNEngine.h"
@@ -11,6 +13,7 @@
 #include "network/CDPlayEngine.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/Log.h"
+#include "race/CChatInGame.h"
 #include "race/CPartie.h"
 #include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFRuleManager.h"
@@ -38,6 +41,9 @@ std::optional<RaceTraceSettings> RaceTrace::FromEnvironment() {
   if (const int at = app::detail::NumberFromEnvironment("QUARNEL_HELM_AT", -1, 0, kLongestRace); at >= 0) {
     settings.helmAt = at;
   }
+  if (const int at = app::detail::NumberFromEnvironment("QUARNEL_CHAT_AT", -1, 0, kLongestRace); at >= 0) {
+    settings.chatAt = at;
+  }
   return settings;
 }
 
@@ -47,7 +53,7 @@ RaceTrace::RaceTrace(RaceTraceSettings settings)
 }
 
 std::unique_ptr<platform::InputSource> RaceTrace::MakeInput() {
-  if (!m_settings.helmAt) return nullptr;
+  if (!m_settings.helmAt && !m_settings.chatAt) return nullptr;
   auto input = std::make_unique<app::detail::ScriptedInput>();
   m_input = input.get();
   return input;
@@ -57,11 +63,7 @@ void RaceTrace::AfterFrame(CQRNEngine& engine) {
   const CPartie* session = engine.GetSession();
   if (session == nullptr || !session->IsRaceStarted()) return;
   const auto raceMs = static_cast<std::int32_t>(session->GetElapsedRaceTime());
-  if (m_input != nullptr && !m_helmPressed && raceMs >= *m_settings.helmAt) {
-    m_input->Press(kHelmKey);
-    m_helmPressed = true;
-    platform::Log("race", "the helm key is pressed at %d ms of race time", raceMs);
-  }
+  if (m_input != nullptr) PressKeys(raceMs);
   const std::uint32_t messages = session->GetBoatStateMessages();
   const bool fresh = messages != m_boatStateMessages;
   m_boatStateMessages = messages;
@@ -71,6 +73,28 @@ void RaceTrace::AfterFrame(CQRNEngine& engine) {
   if (!fresh && raceMs + frameMs < (m_nextSecond + 1) * 1000) return;
   WriteSecond(engine, raceMs, fresh);
   m_nextSecond = raceMs / 1000 + 1;
+}
+
+void RaceTrace::PressKeys(std::int32_t raceMs) {
+  if (m_settings.helmAt && !m_helmQueued && raceMs >= *m_settings.helmAt) {
+    m_keys.push_back({kHelmKey, 0});
+    m_helmQueued = true;
+  }
+  if (m_settings.chatAt && !m_chatQueued && raceMs >= *m_settings.chatAt) {
+    namespace key = platform::key;
+    // The chat key opens the typing line and, once typed, sends it.
+    m_keys.insert(m_keys.end(), {{key::kReturn, 0}, {key::kA, 'a'}, {key::kH, 'h'}, {key::kO, 'o'}, {key::kY, 'y'},
+                                 {key::kReturn, 0}});
+    m_chatQueued = true;
+  }
+  if (m_pressedLastFrame || m_keys.empty()) {
+    m_pressedLastFrame = false;
+    return;
+  }
+  m_input->Press(m_keys.front().code, m_keys.front().character);
+  m_keys.pop_front();
+  m_pressedLastFrame = true;
+  platform::Log("race", "a key is pressed at %d ms of race time", raceMs);
 }
 
 void RaceTrace::WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh) {
@@ -89,6 +113,12 @@ void RaceTrace::WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh)
           << " heading=" << boat->GetHeading() << " speed=" << boat->GetSpeed() << " rudder=" << boat->GetRudder()
           << " quit=" << (boat->HasPlayerQuit() ? 1 : 0) << " capsized=" << (boat->IsCapsized() ? 1 : 0)
           << " out=" << (IsOut(rules, boat) ? 1 : 0) << " finished=" << (boat->IsFinished() ? 1 : 0) << "\n";
+  }
+  const CChatInGame* chat = session->GetChat();
+  for (std::size_t i = 0; chat != nullptr && i < chat->GetLineCount(); ++i) {
+    std::string text = chat->GetLine(i).text;
+    std::replace(text.begin(), text.end(), ' ', '_');
+    lines << "race=" << raceMs << " chat=" << text << "\n";
   }
   m_out << lines.str() << std::flush;
 }

@@ -2,13 +2,15 @@
 // with six computer-steered boats and a client, racing a one-lap fleet race on the real clock.
 // Both trace their boats each race second. The client's copies of the host's boats sail where the
 // host's do, the client's helm key turns its boat on the host, and once the client is killed the
-// host has its boat out of the race and races on. Run in a network of its own (the ctest entry
+// host has its boat out of the race and races on; a chat line the client types shows on the
+// host. Run in a network of its own (the ctest entry
 // does so and sets QUARNEL_E2E_PRIVATE_NET), it also prints the bytes per second and boat that
 // the two games put on the wire.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -26,6 +28,7 @@ namespace {
 // The race time at which the client presses its helm key, and the one after which the copies are
 // compared (ms).
 constexpr int kHelmAt = 20000;
+constexpr int kChatAt = 25000;
 constexpr int kCompareFrom = 60000;
 // The race seconds over which the wire is measured.
 constexpr int kWireFrom = 30;
@@ -101,8 +104,10 @@ TEST_F(NetworkRaceTest, AHostWithSixComputerBoatsAndAClientRaceAFleetRace) {
   std::copy(clientBlock.begin(), clientBlock.end(), shared->Data());
   ::setenv("QUARNEL_RACE_TRACE", (m_root / "client.trace").c_str(), 1);
   ::setenv("QUARNEL_HELM_AT", std::to_string(kHelmAt).c_str(), 1);
+  ::setenv("QUARNEL_CHAT_AT", std::to_string(kChatAt).c_str(), 1);
   const std::uint32_t clientApp = Start(kClientEntry, "client", Settings(ConnectionSettings::kJoinSession, "Bob"));
   ::unsetenv("QUARNEL_HELM_AT");
+  ::unsetenv("QUARNEL_CHAT_AT");
   ::unsetenv("QUARNEL_RACE_TRACE");
   ExpectGameStarted(Next(clientApp));
 
@@ -194,6 +199,16 @@ TEST_F(NetworkRaceTest, AHostWithSixComputerBoatsAndAClientRaceAFleetRace) {
             << hostTurn << " rad on the host\n";
   EXPECT_GT(std::abs(ownTurn), 10.0 * std::abs(drift) + 0.02) << "the key turns the boat on the client";
   EXPECT_NEAR(hostTurn, ownTurn, 0.25 * std::abs(ownTurn)) << "and as much on the host";
+
+  // The client's chat line, sent as it types it, in the host's chat under the client's name.
+  const auto said = [](const std::map<int, TracedSecond>& trace, const std::string& line) {
+    for (const auto& [second, traced] : trace) {
+      if (std::find(traced.chat.begin(), traced.chat.end(), line) != traced.chat.end()) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(said(client, "YOU_>_ahoy")) << "the client sent its line";
+  EXPECT_TRUE(said(host, "BOB>_ahoy")) << "the host shows the client's line";
 
   // The client killed: on the host its boat is its quitting player's, capsized and out of the race,
   // and the race goes on.

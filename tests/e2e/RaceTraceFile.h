@@ -1,6 +1,6 @@
-// RaceTraceFile: reading the race trace a game writes under QUARNEL_RACE_TRACE: one line per boat
-// and race second, of "key=value" words (race, fresh, length, net, own, x, z, heading, speed,
-// rudder, quit, capsized, out, finished).
+// RaceTraceFile: reading the race trace a game writes under QUARNEL_RACE_TRACE: per race second,
+// one line per boat, of "key=value" words (race, fresh, length, net, own, x, z, heading, speed,
+// rudder, quit, capsized, out, finished), and one per chat line (race, chat).
 #pragma once
 
 #include <cmath>
@@ -30,6 +30,7 @@ struct TracedSecond {
   int race = 0;  // ms
   bool fresh = false;
   std::vector<TracedBoat> boats;
+  std::vector<std::string> chat;  // blanks written "_"
   const TracedBoat* Find(int net) const {
     for (const TracedBoat& boat : boats) {
       if (boat.Net() == net) return &boat;
@@ -47,14 +48,25 @@ inline std::map<int, TracedSecond> ReadRaceTrace(const std::filesystem::path& fi
   while (std::getline(in, line) && !in.eof()) {
     std::istringstream words(line);
     TracedBoat boat;
+    std::optional<std::string> chat;
     std::string word;
     while (words >> word) {
       const std::size_t equals = word.find('=');
-      if (equals != std::string::npos) boat.values[word.substr(0, equals)] = std::stod(word.substr(equals + 1));
+      if (equals == std::string::npos) continue;
+      const std::string key = word.substr(0, equals);
+      if (key == "chat") {
+        chat = word.substr(equals + 1);
+      } else {
+        boat.values[key] = std::stod(word.substr(equals + 1));
+      }
     }
     const int race = static_cast<int>(boat["race"]);
     TracedSecond& second = seconds[race / 1000];
     second.race = race;
+    if (chat) {
+      second.chat.push_back(*chat);
+      continue;
+    }
     second.fresh = boat["fresh"] == 1.0;
     second.boats.push_back(boat);
   }
