@@ -103,6 +103,9 @@ bool CQRNApp::InitInstance() {
   if (std::optional<HeadlessRaceSettings> headless = HeadlessRace::FromEnvironment()) {
     m_headless = std::make_unique<HeadlessRace>(std::move(*headless));
   }
+  if (std::optional<RaceTraceSettings> trace = RaceTrace::FromEnvironment()) {
+    m_trace = std::make_unique<RaceTrace>(std::move(*trace));
+  }
   m_configKind = CheckConfiguration();
   if (m_configKind == 0) return false;
   if (!CreateMainWindow()) return false;
@@ -119,7 +122,12 @@ bool CQRNApp::InitInstance() {
   m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
-  if (m_headless) m_engine->UseInputSource(m_headless->MakeInput());
+  // One scripted input at most: the headless race's keys come first.
+  if (m_headless) {
+    m_engine->UseInputSource(m_headless->MakeInput());
+  } else if (std::unique_ptr<platform::InputSource> keys = m_trace ? m_trace->MakeInput() : nullptr) {
+    m_engine->UseInputSource(std::move(keys));
+  }
   m_engine->Init();
   m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
@@ -305,6 +313,7 @@ int CQRNApp::RunOneFrame() {
   const int result = m_mainWnd->RunFrame();
   if (result == 0) return 0;
   ++m_framesRun;
+  if (m_trace) m_trace->AfterFrame(*m_engine);
   if (m_headless && (m_headless->IsOver() || m_framesRun == m_frameLimit)) EndHeadlessRace();
   if (screenshot && m_engine->GetCommandManager() != nullptr) {
     m_engine->GetCommandManager()->TakeScreenshot();

@@ -12,6 +12,7 @@
 
 #include "engine3d/render/ScreenConfig.h"
 #include "app/HeadlessRace.h"
+#include "app/RaceTrace.h"
 #include "framework/nod/NodRef.h"
 #include "platform/os/FileLock.h"
 #include "platform/ui/ChoiceDialogModel.h"
@@ -31,7 +32,7 @@ class CResolutionDialog;
 // race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N[,M...] (each > 0) saves the
 // game's own screenshot once each of those frames is drawn. QUARNEL_HEADLESS_RACE runs a quick
 // race without a user instead (HeadlessRace.h), ended once its computer-steered boats are in or at
-// the frame limit.
+// the frame limit. QUARNEL_RACE_TRACE traces the race's boats each race second (RaceTrace.h).
 class CQRNApp {
  public:
   static constexpr std::string_view kInstanceName = "Quarnel Fleetmark V1";
@@ -120,4 +121,5 @@ class CQRNApp {
   std::string m_commandLine;
   std::unique_ptr<HeadlessRace> m_headless;
   bool m_headlessEnded = false;
+  std::unique_ptr<RaceTrace> m_trace;
 };

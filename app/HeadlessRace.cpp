@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CQRNEngine.h"
+#include "app/detail/EnvironmentNumber.h"
 #include "app/detail/ScriptedInput.h"
 #include "framework/time/GameClock.h"
 #include "frontend/CMenuManager.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using app::detail::NumberFromEnvironment;
+
 // The quick race's game type (a fleet race; its saves are ".agp") and boat flags (the third class,
 // expert).
 constexpr std::int32_t kQuickRaceGameType = 1;
@@ -26,15 +29,6 @@ constexpr std::uint32_t kFirstComputerKind = 7;
 constexpr std::uint32_t kLastComputerKind = 9;
 // The longest start delay the menus offer (ms).
 constexpr int kLongestStartDelay = 300000;
-
-// A whole number from the environment, or the fallback when unset or not a number in range.
-int NumberFromEnvironment(const char* variable, int fallback, int lowest, int highest) {
-  const char* text = std::getenv(variable);
-  if (text == nullptr || *text == '\0') return fallback;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return *end == '\0' && value >= lowest && value <= highest ? static_cast<int>(value) : fallback;
-}
 
 bool IsComputerSteered(const CBateau& boat) {
   const std::uint32_t kind = boat.GetKindFlags() & CPartie::kKindMask;

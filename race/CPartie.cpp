@@ -119,6 +119,7 @@ void CPartie::Tick() {
   if (m_resendTimer > GetResendPeriod() && role == SessionRole::kHost && extra > 1u) {
     m_resendTimer = 0;
     SendNetMessage(CDPlayEngine::kToAll, race::net::RMSG_BOAT_STATES, 0);
+    ++m_boatStateMessages;
   }
   CISAFRuleManager* rules = CISAFRuleManager::Instance();
   if (m_raceStarted) {
@@ -191,6 +192,7 @@ void CPartie::Clear() {
   m_afterFlyby = false;
   m_resendPeriod = kDefaultResendPeriod;
   m_lastBoatStateTime = 0;
+  m_boatStateMessages = 0;
   m_handshakeSteps.clear();
   // Their objects went with the race's scene.
   m_indicators.reset();

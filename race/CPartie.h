@@ -268,6 +268,8 @@ class CPartie : public CMsg, public simulation::RaceLink {
   std::int32_t GetResendPeriod() const { return m_resendPeriod; }
   // The type of the last acknowledgement this machine sent (0 none).
   std::int32_t GetLastAckSent() const { return m_lastAckSent; }
+  // The boat-state messages the host sent, or a player applied, since the race was cleared.
+  std::uint32_t GetBoatStateMessages() const { return m_boatStateMessages; }
 
  private:
   // The network race's handlers and senders (CPartie_network*.cpp).
@@ -327,10 +329,11 @@ class CPartie : public CMsg, public simulation::RaceLink {
   std::string m_playerName;
   framework::GameClock* m_clock;
   // The network race: boat-state resend period and latency (ms), the header time of the last
-  // boat states applied, and the last acknowledgement sent.
+  // boat states applied and the count of boat-state messages, and the last acknowledgement sent.
   std::int32_t m_resendPeriod = kDefaultResendPeriod;
   std::int32_t m_latency = 0;
   std::uint32_t m_lastBoatStateTime = 0;
+  std::uint32_t m_boatStateMessages = 0;
   std::int32_t m_lastAckSent = 0;
   // On the host, the handshake step last sent to each player: only its acknowledgement, once,
   // moves that player on (another player cannot replay a step to remeasure the latency or start

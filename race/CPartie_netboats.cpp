@@ -217,6 +217,7 @@ void CPartie::OnBoatStates(const std::vector<BoatStateRecord>& records, std::uin
   const auto age = static_cast<std::int32_t>(stamp - m_lastBoatStateTime);
   if (age < 1) return;
   m_lastBoatStateTime = stamp;
+  ++m_boatStateMessages;
   for (const BoatStateRecord& record : records) {
     if (record.player == CBateau::kNoNetPlayer) continue;
     CBateau* boat = CBateau::FindNetBoat(record.player);

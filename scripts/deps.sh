@@ -13,9 +13,10 @@ QUARNEL_BUILD_PACKAGES=(
 )
 # xfonts-base: the virtual display's fonts, without which no message box can be drawn on it.
 # xdotool: key presses sent through the X server to the game in the end-to-end tests.
+# iproute2: the loopback brought up in the network race test's own network namespace.
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang libclang-rt-14-dev
-  netpbm x11-apps dbus xdotool
+  netpbm x11-apps dbus xdotool iproute2
 )
 
 quarnel_install_packages() {

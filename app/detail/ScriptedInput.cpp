@@ -9,8 +9,14 @@ namespace {
 constexpr std::uint8_t kDown = 0x80;
 }  // namespace
 
-void ScriptedInput::Press(int keyCode) {
-  if (keyCode >= 0 && keyCode < platform::kKeyCodeCount) m_pending[static_cast<std::size_t>(keyCode)] = kDown;
+void ScriptedInput::Press(int keyCode, char character) {
+  if (keyCode < 0 || keyCode >= platform::kKeyCodeCount) return;
+  m_pending[static_cast<std::size_t>(keyCode)] = kDown;
+  m_typed[static_cast<std::size_t>(keyCode)] = character;
+}
+
+int ScriptedInput::TypedCharacter(int keyCode) const {
+  return keyCode >= 0 && keyCode < platform::kKeyCodeCount ? m_typed[static_cast<std::size_t>(keyCode)] : 0;
 }
 
 void ScriptedInput::ReadKeys(platform::KeySnapshot& keys) {

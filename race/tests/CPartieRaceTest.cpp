@@ -84,10 +84,12 @@ TEST_F(SessionRaceTest, TheRaceTimeRunsOnceStartedAndTheHostResendsWhileBoatsAre
     session->sent.clear();
     for (int t = 0; t < 900 && session->sent.empty(); t += rules_test::kFrameMs) session->Tick();
     session->sent.clear();
+    const std::uint32_t counted = session->GetBoatStateMessages();
     for (int t = 0; t < 1700; t += rules_test::kFrameMs) session->Tick();
     const std::vector<std::string> expected =
         c.resends ? std::vector<std::string>{"0 10", "0 10"} : std::vector<std::string>{};
     EXPECT_EQ(session->sent, expected);
+    EXPECT_EQ(session->GetBoatStateMessages() - counted, expected.size()) << "each resend is counted";
     CBateau::ClearBoats();
   }
 }

@@ -129,9 +129,9 @@ class SessionHandshakeTest : public SessionNetFixture {
   // Runs the engine until `fd` has something to read (or was closed).
   bool RunUntilReadable(int fd) { return RunUntil([fd] { return Readable(fd); }); }
   // The session has had the rogue's last message. The session keeps a sender's messages in order,
-  // so all it forged through the session came before; its datagrams went out before that message
-  // did and the frame that brought it read the datagram socket empty after it, so they came too
-  // (or the socket had no room for them: datagrams may be lost).
+  // so every copy the rogue forged through the session came before it. Its datagrams went out
+  // earlier still and the frame that brought the last message read the datagram socket empty,
+  // so they came as well, but for those the socket had no room for (datagrams may be lost).
   bool RunUntilRogueDone(std::uint32_t rogue) {
     auto& types = static_cast<MadeBoatsSession&>(*session).typesFrom;
     return RunUntil([&] { return types[rogue].count(kRogueDone) != 0; });

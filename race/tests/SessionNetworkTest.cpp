@@ -510,6 +510,7 @@ TEST_F(SessionNetworkTest, BoatStatesApplyInHeaderTimeOrder) {
   EXPECT_FLOAT_EQ(PositionOf(computer).x, 1000.0f) << "a record with heading +inf is dropped";
   Deliver(RMSG_BOAT_STATES, kHost, States({moved}), 7000);
   EXPECT_FLOAT_EQ(PositionOf(computer).x, -3000.0f);
+  EXPECT_EQ(session->GetBoatStateMessages(), 3u) << "the messages taken in header time order are counted";
 }
 
 TEST_F(SessionNetworkTest, AClientsBoatOutOfTheRaceStaysOutOnTheClient) {

@@ -1,0 +1,74 @@
+// RaceTrace: test tooling of the game program for races between machines run off-screen: each
+// second of race time, the boats and the chat lines as this game sees them, appended to a file;
+// one helm key pressed and one chat line typed at given race times.
+// Environment (read by FromEnvironment): QUARNEL_RACE_TRACE names the file and turns the trace
+// on; QUARNEL_HELM_AT=ms presses the key of the helm's 45 preset once the race has run that long,
+// and QUARNEL_CHAT_AT=ms types the chat line "ahoy" and sends it (the game then reads its keys
+// from this tool alone).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "platform/input/InputSource.h"
+
+class CQRNEngine;
+
+namespace app::detail {
+class ScriptedInput;
+}  // namespace app::detail
+
+struct RaceTraceSettings {
+  std::filesystem::path file;
+  std::optional<std::int32_t> helmAt;
+  std::optional<std::int32_t> chatAt;
+};
+
+// One line per boat and race second, of "key=value" words: race (ms), fresh (1 when a boat-state
+// message went out, on the host, or was applied, on a player, in the frame just run), length (the
+// reference boat length, m), net (the boat's network id, the same on every machine), own (1 for
+// this machine's player's boat), x, z, heading (radians), speed, rudder, quit, capsized, out (out
+// of the race) and finished; then one line per line of the chat's history, newest first: race
+// and chat (its text, blanks written "_"). A second's lines are written once a frame of that
+// second is fresh, or at the latest in its last frame, and reach the file together. Main thread
+// only.
+class RaceTrace {
+ public:
+  // The settings, or nullopt when QUARNEL_RACE_TRACE is unset or empty (a helm time that does not
+  // read is left out).
+  static std::optional<RaceTraceSettings> FromEnvironment();
+
+  explicit RaceTrace(RaceTraceSettings settings);
+  RaceTrace(const RaceTrace&) = delete;
+  RaceTrace& operator=(const RaceTrace&) = delete;
+
+  // The engine's input source when keys are to be pressed (the engine owns it and must not
+  // outlive this trace), else null.
+  std::unique_ptr<platform::InputSource> MakeInput();
+  // After a frame: the keys whose time has come pressed, one every other frame (so that each
+  // press is a new one), and the second's lines written when due.
+  void AfterFrame(CQRNEngine& engine);
+
+ private:
+  // A key to press, with the character it types.
+  struct Key {
+    int code = 0;
+    char character = 0;
+  };
+  void PressKeys(std::int32_t raceMs);
+  void WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh);
+
+  RaceTraceSettings m_settings;
+  std::ofstream m_out;
+  app::detail::ScriptedInput* m_input = nullptr;  // owned by the engine
+  std::deque<Key> m_keys;
+  bool m_helmQueued = false;
+  bool m_chatQueued = false;
+  bool m_pressedLastFrame = false;
+  std::int32_t m_nextSecond = 0;
+  std::uint32_t m_boatStateMessages = 0;
+};
