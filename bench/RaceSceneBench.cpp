@@ -21,6 +21,7 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "platform/gl/GlCalls.h"
+#include "bench/GeneratedGameFolder.h"
 
 namespace {
 
@@ -296,35 +297,17 @@ class BenchApp : public CQRNApp {
   CQRNEngine* MakeEngine() override { return new (std::nothrow) BenchEngine(); }
 };
 
-// A game folder: the one given, or one written by the generator built beside this program.
-std::filesystem::path GameFolder(int argc, char** argv, const std::filesystem::path& work) {
-  if (argc > 1) return std::filesystem::absolute(argv[1]);
-  const std::filesystem::path game = work / "game";
-  const std::string command = std::string("'") + QUARNEL_BASEGEN + "' '" + game.string() + "' >/dev/null";
-  return std::system(command.c_str()) == 0 ? game : std::filesystem::path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/race-scene-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::filesystem::path work = pattern;
-  const std::filesystem::path game = GameFolder(argc, argv, work);
-  if (game.empty()) {
+  const bench_support::GeneratedGameFolder folder("race-scene-bench", argc > 1 ? argv[1] : nullptr);
+  if (folder.Game().empty()) {
     std::puts("the game folder could not be generated");
     return 1;
   }
-  std::filesystem::create_directories(work / "run");
-  std::filesystem::permissions(work / "run", std::filesystem::perms::owner_all);
-  setenv("QUARNEL_VIDEO", "offscreen", 1);
   setenv("QUARNEL_LOAD_RACE", "1", 1);
   // A few frames to spare: the loading screen's frames do not reach Render.
   setenv("QUARNEL_FRAMES", std::to_string(kWarmFrames + 1 + kTimedFrames + kSpareFrames).c_str(), 1);
-  setenv("QUARNEL_REGISTRY", (work / "registry").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  std::filesystem::current_path(game);
   {
     BenchApp app;
     if (app.InitInstance()) {
@@ -348,7 +331,5 @@ int main(int argc, char** argv) {
   } else {
     std::puts("the race scene was not drawn: no figures");
   }
-  std::filesystem::current_path(work.parent_path());
-  std::filesystem::remove_all(work);
   return status;
 }
