@@ -4,8 +4,10 @@
 // the scripted clock of 20 ms frames (boats, sails, sea, wakes, wind, collisions, referee, pilots,
 // sound and network steps), the race time given frame by frame and the race started, as the
 // headless race test runs it. Prints simulated seconds per wall-clock second (goal: at least 100
-// on one core, Release build), the collision manager's and the referee's shares, and a checksum of
-// the boats' final states (the same build and seeds give the same checksum).
+// on one core, Release build), the collision manager's and the referee's shares, and checksums of
+// the boats' final states and of every bone mesh's vertices, colours and placement (the meshes the
+// sails, sea, wakes and foam prepare for drawing): the same seeds give the same checksums, so a
+// change that keeps behaviour keeps them.
 // Usage: bench_headless_race [SIMULATED_SECONDS [GAME_FOLDER]] (300 s and a generated folder by
 // default).
 #include <chrono>
@@ -19,6 +21,7 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/time/GameClock.h"
@@ -171,25 +174,54 @@ std::vector<CBateau*> LaunchFleet(CQRNEngine& engine, CParcours& course, std::ve
   return boats;
 }
 
-// FNV-1a over the boats' final positions, angles and speeds.
-std::uint64_t StateChecksum(const std::vector<CBateau*>& boats) {
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto add = [&hash](float value) {
+// FNV-1a over the bits of floats.
+class Checksum {
+ public:
+  void Add(float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 4; ++i) {
-      hash ^= (bits >> (8 * i)) & 0xffu;
-      hash *= 1099511628211ull;
+      m_hash ^= (bits >> (8 * i)) & 0xffu;
+      m_hash *= 1099511628211ull;
     }
-  };
+  }
+  unsigned long long Value() const { return m_hash; }
+
+ private:
+  std::uint64_t m_hash = 14695981039346656037ull;
+};
+
+// The boats' final positions, angles and speeds.
+unsigned long long BoatChecksum(const std::vector<CBateau*>& boats) {
+  Checksum sum;
   for (CBateau* boat : boats) {
     CVect3 position;
     CVect3 angles;
     boat->GetBoatFrame()->GetPosition(&position, framework::kWorldFrame);
     boat->GetBoatFrame()->GetAngles(&angles, -1);
-    for (float value : {position.x, position.y, position.z, angles.x, angles.y, angles.z, boat->GetSpeed()}) add(value);
+    for (float value : {position.x, position.y, position.z, angles.x, angles.y, angles.z, boat->GetSpeed()}) {
+      sum.Add(value);
+    }
   }
-  return hash;
+  return sum.Value();
+}
+
+// Every bone mesh's vertices, front colours, colour and texture placement.
+unsigned long long MeshChecksum() {
+  Checksum sum;
+  for (int i = 0; i < CBoneMesh::GetBoneMeshCount(); ++i) {
+    const CBoneMesh* mesh = CBoneMesh::GetBoneMesh(i);
+    for (const CBoneMesh::Vertex& v : mesh->GetVertices()) {
+      for (float value : {v.x, v.y, v.z, v.u, v.nx, v.ny, v.nz, v.v}) sum.Add(value);
+    }
+    for (const framework::CVect4& c : mesh->GetFrontColours()) {
+      for (float value : {c.x, c.y, c.z, c.w}) sum.Add(value);
+    }
+    const framework::CVect4 colour = mesh->GetColour();
+    for (float value : {colour.x, colour.y, colour.z, colour.w}) sum.Add(value);
+    for (float value : mesh->GetPlacement()) sum.Add(value);
+  }
+  return sum.Value();
 }
 
 }  // namespace
@@ -240,7 +272,8 @@ int main(int argc, char** argv) {
       std::printf("collision manager:     %9.3f ms per frame\n",
                   1000.0 * Seconds(engine->collisions->share.time) / frames);
       std::printf("referee:               %9.3f ms per frame\n", 1000.0 * Seconds(engine->rules->share.time) / frames);
-      std::printf("state checksum:        %016llx\n", static_cast<unsigned long long>(StateChecksum(boats)));
+      std::printf("boat checksum:         %016llx\n", BoatChecksum(boats));
+      std::printf("mesh checksum:         %016llx (%d meshes)\n", MeshChecksum(), CBoneMesh::GetBoneMeshCount());
       status = 0;
     }
     engine->Stop();
