@@ -10,6 +10,8 @@
 // change that keeps behaviour keeps them.
 // Usage: bench_headless_race [SIMULATED_SECONDS [GAME_FOLDER]] (300 s and a generated folder by
 // default).
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +59,13 @@ constexpr char kWeatherSeed[] = "7";
 constexpr std::uint32_t kPlacementSeed = 5;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The process's processor time in seconds: on a shared machine it varies less than the wall time.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // The share of one manager's frames in the wall time.
 struct Share {
@@ -257,6 +266,7 @@ int main(int argc, char** argv) {
       simulation::Install<simulation::RaceLink>(&race);
       const int frames = seconds * 1000 / kFrameMs;
       const Clock::time_point start = Clock::now();
+      const double processorStart = ProcessorSeconds();
       for (int frame = 0; frame < frames; ++frame) {
         race.elapsed += static_cast<float>(kFrameMs);
         engine->GetSession()->SetElapsedRaceTime(race.elapsed);
@@ -264,11 +274,13 @@ int main(int argc, char** argv) {
         engine->Run();
       }
       const double wall = Seconds(Clock::now() - start);
+      const double processor = ProcessorSeconds() - processorStart;
       simulation::Install<simulation::RaceLink>(nullptr);
       std::printf("headless race: %d acupIA boats, fleet race, %d simulated s in %d frames of %d ms, %s\n", kBoats,
                   seconds, frames, kFrameMs, course->IsStarted() ? "started" : "not started");
       std::printf("wall time:             %9.3f s (%.3f ms per frame)\n", wall, 1000.0 * wall / frames);
       std::printf("simulated s per wall s: %8.1f (goal >= 100)\n", seconds / wall);
+      std::printf("simulated s per processor s: %.1f\n", seconds / processor);
       std::printf("collision manager:     %9.3f ms per frame\n",
                   1000.0 * Seconds(engine->collisions->share.time) / frames);
       std::printf("referee:               %9.3f ms per frame\n", 1000.0 * Seconds(engine->rules->share.time) / frames);
