@@ -36,6 +36,7 @@
 #include "simulation/collision/CCollisionManager.h"
 #include "simulation/course/CParcours.h"
 #include "tests/support/HeldGraphics.h"
+#include "tools/tests/EngineStart.h"
 #include "bench/GeneratedGameFolder.h"
 
 namespace {
@@ -52,8 +53,6 @@ constexpr int kHeight = 240;
 constexpr std::int32_t kFleetRace = 1;
 // The shortest start delay the menus offer.
 constexpr std::int32_t kStartDelay = 60000;
-// The renderer kind of the display configuration that makes the OpenGL device.
-constexpr std::uint8_t kOpenGLConfigKind = 4;
 // Every seed of the race fixed, so that races repeat.
 constexpr char kWeatherSeed[] = "7";
 constexpr std::uint32_t kPlacementSeed = 5;
@@ -122,28 +121,21 @@ class StartedRace : public simulation::RaceLink {
 BenchEngine* StartEngine(platform::Window& window) {
   auto* engine = new BenchEngine();
   engine->AddRef();
-  engine->Init();
-  engine->SetMainWindow(&window);
   ScreenConfig screen;
   screen.width = kWidth;
   screen.height = kHeight;
-  engine->SetScreenConfig(screen);
-  if (!engine->SetRendererKind(kOpenGLConfigKind) || engine->Start() != 0) {
+  if (!running_engine::StartEngineOn(*engine, window, screen)) {
     std::puts("the engine did not start");
     engine->Release();
     return nullptr;
   }
-  engine->PrepareMenu();
-  if (CMenuManager* menus = engine->GetMenuManager()) {
-    menus->Update();
-    menus->CloseMenus();
-  }
-  // The engine seeded the random stream from the wall clock: the race is loaded again once seeded,
-  // as the wind's shifts and the boats' places are drawn from that stream.
+  // The engine seeded the random stream from the wall clock: the race is loaded once it is seeded
+  // again, as the wind's shifts and the boats' places are drawn from that stream.
   platform::SeedRandom(kPlacementSeed);
   engine->GetSession()->SetGameType(kFleetRace);
   if (engine->LoadRace() != 0) {
     std::puts("the race did not load");
+    engine->Stop();
     engine->Release();
     return nullptr;
   }
