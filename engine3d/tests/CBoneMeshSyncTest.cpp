@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/tests/MeshTestSupport.h"
 
 namespace mesh_test {
