@@ -15,6 +15,7 @@
 #include "input/KeyNames.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/log/Log.h"
 #include "race/CChatInGame.h"
 #include "simulation/boat/CBateau.h"
 
@@ -101,7 +102,6 @@ double CCommandManager::FrameSeconds() const { return m_engine->GetFrameMillisec
 
 bool CCommandManager::ProcessFrame() {
   if (m_engine == nullptr || m_engine->IsWindowInactive()) return false;
-  // SEAM(race): the session and its player boat
   m_race = m_engine->GetSession();
   if (m_race == nullptr || !m_engine->HasCurrentCamera()) return false;
   if (m_joystickHelm && m_joystick != nullptr) {
@@ -342,7 +342,8 @@ bool CCommandManager::HandleGameCommand(int id) {
       return true;
     case kCmdEndFlyBy:
       if (m_race->IsFlyby()) {
-        m_race->EndFlyBy();
+        platform::Log("app", "fly-by ended by the player");
+        m_engine->EndFlyby();
         m_race->SetEscapeConsumed();
       }
       return true;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -49,6 +50,23 @@ int FrameCountFromEnvironment(const char* variable) {
   return static_cast<int>(value);
 }
 
+// Positive frame numbers from a comma-separated list in the environment variable; the numbers
+// that do not read are left out.
+std::set<int> FrameListFromEnvironment(const char* variable) {
+  std::set<int> frames;
+  const char* text = std::getenv(variable);
+  while (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && (*end == ',' || *end == '\0') && value > 0 && value <= 1000000000L) {
+      frames.insert(static_cast<int>(value));
+    }
+    const char* comma = std::strchr(text, ',');
+    text = comma != nullptr ? comma + 1 : nullptr;
+  }
+  return frames;
+}
+
 // QUARNEL_LOAD_RACE=1: the race is loaded once, after the first frame.
 bool RaceLoadRequested() {
   const char* text = std::getenv("QUARNEL_LOAD_RACE");
@@ -82,6 +100,9 @@ bool CQRNApp::InitInstance() {
   }
   framework::InitClock();
   m_clockStarted = true;
+  if (std::optional<HeadlessRaceSettings> headless = HeadlessRace::FromEnvironment()) {
+    m_headless = std::make_unique<HeadlessRace>(std::move(*headless));
+  }
   m_configKind = CheckConfiguration();
   if (m_configKind == 0) return false;
   if (!CreateMainWindow()) return false;
@@ -98,6 +119,7 @@ bool CQRNApp::InitInstance() {
   m_mainWnd->SetEngine(m_engine.Get());
   // The engine's input reads the main window's keyboard and mouse.
   m_engine->SetMainWindow(m_mainWnd->GetWindow());
+  if (m_headless) m_engine->UseInputSource(m_headless->MakeInput());
   m_engine->Init();
   m_mainWnd->SetInputManager(m_engine->GetInputManager());
   m_engine->SetRendererKind(m_configKind);
@@ -105,15 +127,19 @@ bool CQRNApp::InitInstance() {
   m_engine->SetCommandLine(m_commandLine);
 
   m_frameLimit = FrameCountFromEnvironment("QUARNEL_FRAMES");
-  m_screenshotFrame = FrameCountFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
+  m_screenshotFrames = FrameListFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
   // The race loads as the quick race of the menus would load it: with the menus closed.
-  if (RunOneFrame() != 0 && started && RaceLoadRequested()) {
+  if (RunOneFrame() != 0 && started && (m_headless || RaceLoadRequested())) {
     if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
-    m_engine->LoadRace();
+    if (m_headless) {
+      m_headless->StartRace(*m_engine);
+    } else {
+      m_engine->LoadRace();
+    }
   }
   return started;
 }
@@ -274,16 +300,26 @@ void CQRNApp::PumpEventsFor(int milliseconds) {
 
 int CQRNApp::RunOneFrame() {
   if (m_mainWnd == nullptr) return 0;
+  const bool screenshot = m_screenshotFrames.contains(m_framesRun + 1);
+  if (m_headless && m_engine) m_headless->BeforeFrame(*m_engine, m_framesRun + 1, screenshot);
   const int result = m_mainWnd->RunFrame();
   if (result == 0) return 0;
   ++m_framesRun;
-  if (m_screenshotFrame > 0 && m_framesRun == m_screenshotFrame && m_engine->GetCommandManager() != nullptr) {
+  if (m_headless && (m_headless->IsOver() || m_framesRun == m_frameLimit)) EndHeadlessRace();
+  if (screenshot && m_engine->GetCommandManager() != nullptr) {
     m_engine->GetCommandManager()->TakeScreenshot();
   }
   if (m_frameLimit > 0 && m_framesRun == m_frameLimit) {
     m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
   }
   return result;
+}
+
+void CQRNApp::EndHeadlessRace() {
+  if (m_headlessEnded || !m_engine) return;
+  m_headlessEnded = true;
+  m_headless->Finish(*m_engine, m_framesRun);
+  m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
 }
 
 int CQRNApp::Run() {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine3d/render/ScreenConfig.h"
+#include "app/HeadlessRace.h"
 #include "framework/nod/NodRef.h"
 #include "platform/os/FileLock.h"
 #include "platform/ui/ChoiceDialogModel.h"
@@ -26,8 +28,10 @@ class CResolutionDialog;
 //
 // QUARNEL_FRAMES=N (N > 0) requests the window's close after N engine frames, so headless runs
 // and tests end the way a user's close does. For tests, QUARNEL_LOAD_RACE=1 loads the
-// race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N (N > 0) saves the game's own
-// screenshot once frame N is drawn.
+// race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N[,M...] (each > 0) saves the
+// game's own screenshot once each of those frames is drawn. QUARNEL_HEADLESS_RACE runs a quick
+// race without a user instead (HeadlessRace.h), ended once its computer-steered boats are in or at
+// the frame limit.
 class CQRNApp {
  public:
   static constexpr std::string_view kInstanceName = "Quarnel Fleetmark V1";
@@ -99,6 +103,8 @@ class CQRNApp {
   void UnlinkFrame();
   // Handles window events for `milliseconds` without running frames (the lobby's settling wait).
   void PumpEventsFor(int milliseconds);
+  // A headless race at its end after the frame: its results written, then the close requested.
+  void EndHeadlessRace();
 
   std::optional<platform::os::FileLock> m_instanceLock;
   bool m_clockStarted = false;
@@ -109,7 +115,9 @@ class CQRNApp {
   std::unique_ptr<CMainFrame> m_mainWnd;
   NodRef<CQRNEngine> m_engine;
   int m_frameLimit = 0;
-  int m_screenshotFrame = 0;
+  std::set<int> m_screenshotFrames;
   int m_framesRun = 0;
   std::string m_commandLine;
+  std::unique_ptr<HeadlessRace> m_headless;
+  bool m_headlessEnded = false;
 };

@@ -72,7 +72,6 @@ CQRNEngine* TheGameEngine() {
 CQRNEngine::CQRNEngine(framework::GameClock& clock) : CQRNMainEngine(clock) {
   framework::InstallObjectFactory(&m_loaderFactory);
   race::InstallArchiveLink(this);
-  simulation::Install<simulation::RaceLink>(this);
   simulation::Install<simulation::PilotMakerLink>(&m_pilotMaker);
   engine3d::InstallLoadingProgress(this);
   simulation::Install<simulation::MainEngineLink>(this);
@@ -93,7 +92,6 @@ CQRNEngine::~CQRNEngine() {
   m_inputSource.reset();
   if (framework::GetObjectFactory() == &m_loaderFactory) framework::InstallObjectFactory(nullptr);
   if (race::GetArchiveLink() == this) race::InstallArchiveLink(nullptr);
-  if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
   if (engine3d::GetLoadingProgress() == this) engine3d::InstallLoadingProgress(nullptr);
   if (simulation::Find<simulation::MainEngineLink>() == this) simulation::Install<simulation::MainEngineLink>(nullptr);
   if (simulation::Find<simulation::PilotMakerLink>() == &m_pilotMaker) {
@@ -110,7 +108,10 @@ std::unique_ptr<CRenderVirtual> CQRNEngine::MakeRenderDevice(platform::Window* w
   return std::make_unique<CRenderOpenGL>(window, m_screenConfig);
 }
 
+void CQRNEngine::UseInputSource(std::unique_ptr<platform::InputSource> source) { m_givenInput = std::move(source); }
+
 std::unique_ptr<platform::InputSource> CQRNEngine::MakeInputSource() {
+  if (m_givenInput) return std::move(m_givenInput);
   return m_mainWindow != nullptr ? platform::MakeInputSource(*m_mainWindow) : nullptr;
 }
 
@@ -121,6 +122,10 @@ CMenuManager* CQRNEngine::MakeMenuManager() { return new (std::nothrow) CMenuMan
 
 std::unique_ptr<race::RaceIndicators> CQRNEngine::MakeIndicators(CPartie& session) {
   return std::make_unique<CInterface3D>(session, m_clock);
+}
+
+void CQRNEngine::OpenNetworkPage(bool second) {
+  if (CMenuManager* menus = GetMenuManager()) menus->OpenNetworkPage(second);
 }
 
 void CQRNEngine::PlayMusic(std::string_view name) { PlayMusicTrack(detail::RaceMusicTrack(name)); }
@@ -310,6 +315,7 @@ void CQRNEngine::ReleaseScene() {
   m_demo.Close();
   m_ghostBoat = nullptr;
   ReleaseHudTextures();
+  LeaveScene();
   // The render manager lets its scene go with it.
   m_renderManager.Reset();
   ReleaseSession();
@@ -396,6 +402,10 @@ std::uint32_t CQRNEngine::LoadComposite(const std::string& path) {
   return m_archive ? m_archive->LoadComposite(path, false) : framework::kErrChunkRead;
 }
 
+void CQRNEngine::SetVariantIndex(std::int32_t index) {
+  if (m_archive) m_archive->SetVariantIndex(index);
+}
+
 bool CQRNEngine::SaveScreenshot(const std::string& path) {
   std::vector<std::uint8_t> file;
   if (m_device == nullptr || m_device->SaveScreenshot(CRenderVirtual::kScreenshotTga, file, nullptr) != 0) {
@@ -422,13 +432,6 @@ CBateau* CQRNEngine::GetPlayerBoat() {
   return session != nullptr ? session->GetPlayerBoat() : nullptr;
 }
 
-std::optional<simulation::RaceLink::SessionState> CQRNEngine::GetSessionState() {
-  const CPartie* session = GetSession();
-  if (session == nullptr) return std::nullopt;
-  return SessionState{session->GetGameType(), session->GetElapsedRaceTime(), session->IsFlyby(),
-                      session->IsRaceStarted(), session->GetLatency()};
-}
-
 std::vector<std::uint32_t> CQRNEngine::GetBoatOwners() {
   std::vector<std::uint32_t> owners;
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
@@ -447,7 +450,7 @@ std::optional<LobbyRaceResult> CQRNEngine::GetPlayerResult() {
   if (boat == nullptr) return std::nullopt;
   LobbyRaceResult result;
   result.lobbyId = boat->GetLobbyPlayerId();
-  // SEAM(race): CClassementSite::FindBoat (the points of the player boat's line; 0 without a line)
+  if (const CClassementBateau* line = GetSession()->GetResults().FindBoat(boat)) result.points = line->GetPoints();
   const CISAFRuleManager* rules = GetRulesManager();
   result.winner = rules != nullptr && rules->GetBoatAtRank(1) == boat;
   return result;

@@ -2,10 +2,10 @@
 // the object factory of every engine class, and engine messages from the network.
 // Global state: none of its own: the game engine is the main engine (TheGameEngine() is
 // CEngineMain::GetMainEngine() when that is a game engine); while it exists it is also the
-// framework's installed object factory, the boats' installed race link, the front end's installed
-// engine link (FrontendEngineLink), the race session's installed front end and the engine its
-// network commands load, draw and refresh the race through (race::RaceEngineLink); while its
-// race-message overlay exists that overlay is the sailing world's installed front end.
+// framework's installed object factory, the front end's installed engine link (FrontendEngineLink),
+// the race session's installed front end and the engine its network commands load, draw and
+// refresh the race through (race::RaceEngineLink); while its race-message overlay exists that
+// overlay is the sailing world's installed front end.
 #pragma once
 
 #include <array>
@@ -80,12 +80,11 @@ struct FactoryRow {
 // CQRNEngine_race.cpp), runs one frame per Run, draws the scene in its passes with the HUD
 // (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
 // and creates every engine object by class id. Subsystems that do not exist yet are reached
-// through their makers and the temporary interface race/RacePublic.h, which give nothing while
-// they are absent: those steps are skipped, each at a SEAM mark. It owns the input manager and the
-// command manager, is the engine the commands act through, answers what the network engine asks
-// about the race, gives the race session its archive services, its 3-D indicators and the race
-// load, frame and view refresh of its network commands, and is the engine the menus and overlays
-// use. Main thread only.
+// through their makers, which give nothing while they are absent: those steps are skipped, each at
+// a SEAM mark. It owns the input manager and the command manager, is the engine the commands act
+// through, answers what the network engine asks about the race, gives the race session its archive
+// services, its 3-D indicators and the race load, frame and view refresh of its network commands,
+// and is the engine the menus and overlays use. Main thread only.
 //
 // Global state: the patch registry (PatchRegistry()), the decors whose names hold "___Patch"
 // drawn after the wakes, filled at the end of a race load and emptied with the scene.
@@ -93,8 +92,7 @@ class CQRNEngine : public CQRNMainEngine,
                    public NetworkGameLink,
                    public race::RaceArchiveLink,
                    public race::FrontEndLink,
-                   public race::RaceEngineLink,
-                   public simulation::RaceLink {
+                   public race::RaceEngineLink {
  public:
   // The DirectPlay application GUID given to the network engine.
   static constexpr std::string_view kApplicationGuid = "{8B5785C0-F422-11D2-B779-00A0C9A0FD9C}";
@@ -263,14 +261,15 @@ class CQRNEngine : public CQRNMainEngine,
   std::string GetBaseFolder() const override;
   std::uint32_t OpenBaseFolder(const std::string& folder) override;
   std::uint32_t LoadComposite(const std::string& path) override;
+  void SetVariantIndex(std::int32_t index) override;
 
-  // The boats' view of the race: the session's player boat (borrowed), null without a session;
-  // the session's game type, race time and fly-by flag, nullopt without a session.
-  CBateau* GetPlayerBoat() override;
-  std::optional<SessionState> GetSessionState() override;
+  // The session's player boat (borrowed), null without a session or player boat.
+  CBateau* GetPlayerBoat();
 
   // The race session's 3-D indicators: the front end's, on the engine's clock.
   std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie& session) override;
+  // The race session's network pages: the menu manager's (nothing without one).
+  void OpenNetworkPage(bool second) override;
 
   // What the front end's engine link asks of the engine: textures through the archive manager
   // (null without one), the default base folder ("" without one), and the lobby's race result
@@ -283,6 +282,10 @@ class CQRNEngine : public CQRNMainEngine,
 
   // The program's command line: the race composite a race load takes when the session names none.
   void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
+  // Runs without a user: whether the next frames are drawn (they are unless told otherwise), and
+  // the input source Init takes instead of the main window's.
+  void SetDrawing(bool drawing) { m_drawing = drawing; }
+  void UseInputSource(std::unique_ptr<platform::InputSource> source);
 
   // The display values the render device is made with at Start (the application's).
   void SetScreenConfig(const ScreenConfig& config) { m_screenConfig = config; }
@@ -327,6 +330,10 @@ class CQRNEngine : public CQRNMainEngine,
   void SetCurrentCamera(int index);
   bool HasCurrentCamera() const;
   void ToggleCountryFlags() { ShowBoatNames(!GetShowBoatNames()); }
+  // The player ends the running fly-by (nothing while none runs): camera 0, the site's music, the
+  // console shown, the race messages' display mask and the country flags back, radar mode 1; then
+  // the session ends its fly-by, which starts the race.
+  void EndFlyby();
   // The linked-camera behaviour of the current camera on the race session's player boat's frame,
   // as the camera keys change it; null without a session, player boat, current camera or such a
   // behaviour (borrowed: valid until the next call).
@@ -433,6 +440,11 @@ class CQRNEngine : public CQRNMainEngine,
   // "BESTTIME | mm:ss:hh" or "NOBESTTIME" as race message id.
   void PostBestTimeMessage(const char* id, std::string secondText);
   void FinishRaceLoad(CPartie& session);
+  // Before the scene goes, the objects of its frames leave it: each told of its frame leaving the
+  // scene group (EMSG_GROUP_LEAVE), and the graphics it keeps for the 3-D engine released (the
+  // engine holds them while it shows them). The sky list's frames, kept for the next race, stay.
+  void LeaveScene();
+  void LeaveSceneFrame(CRepere& frame);
   // The render passes' steps (CQRNEngine_render.cpp).
   void PrepareMeshPasses();
   // The session's 3-D indicator objects (none without a session or indicators).
@@ -517,6 +529,8 @@ class CQRNEngine : public CQRNMainEngine,
   // completion, cleared while the run is not complete.
   bool m_runJudged = false;
   std::string m_commandLine;
+  bool m_drawing = true;
+  std::unique_ptr<platform::InputSource> m_givenInput;
   // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
   CCdAudio m_cdAudio;
 };

@@ -1,6 +1,7 @@
 // CQRNEngine: the game frame, in its fixed order (later steps read what earlier ones wrote).
 #include "app/CQRNEngine.h"
 
+#include "engine3d/scene/CameraRegistry.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/nod/ClassIds.h"
 #include "framework/objects/CObjQRN.h"
@@ -31,7 +32,7 @@ int CQRNEngine::Run() {
     if (m_progress == kLoadedProgress) m_progress = 1.0f;
     return 0;
   }
-  Render();
+  if (m_drawing) Render();
   AutoStartFleetRace();
   ReportSessionFinished();
   return 0;
@@ -57,6 +58,18 @@ void CQRNEngine::StartFlyby() {
   }
   ShowBoatNames(false);
   EaseAllSheets();
+}
+
+void CQRNEngine::EndFlyby() {
+  CPartie* session = GetSession();
+  if (session == nullptr || !session->IsFlyby()) return;
+  SetCurrentCameraIndex(0);
+  PlayMusic(session->GetSiteName());
+  if (m_console != nullptr) m_console->SetShown(true);
+  if (m_contextInfo != nullptr) m_contextInfo->SetDisplayMask(session->GetSavedMessageFlags());
+  ShowBoatNames(true);
+  if (m_radar != nullptr) m_radar->SetMode(1);
+  session->EndFlyBy();
 }
 
 void CQRNEngine::UpdateOverlays() {

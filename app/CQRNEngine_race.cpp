@@ -2,6 +2,7 @@
 // with the loading screen's progress), unloading and restarting it, the menu scene and its camera.
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
@@ -12,10 +13,11 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/CGroupMsg.h"
+#include "framework/objects/CMsg.h"
 #include "framework/objects/CObjQRN.h"
+#include "framework/objects/MessageIds.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
-#include "race/RacePublic.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
 #include "sound/CSoundEngine.h"
@@ -174,31 +176,24 @@ void CQRNEngine::LoadFlyby(CPartie& session) {
     session.SetFlybyObject(nullptr);
     return;
   }
+  // Its behaviours start with the race's at the end of the load (CPartie::FinishLoad).
   session.SetFlyby(true);
-  // Its behaviours start once the whole composite is read: the camera comes before the path its
-  // animation plays, which the animation finds only when it starts.
-  if (CRepere* flyby = CRepere::FromNode(session.GetFlybyObject())) flyby->ActivateBehavioursRecursive();
   if (CConsole* console = m_console) console->SetShown(false);
 }
 
 // Steps 14-15: the player's boat, then the computer-steered ones, each with its share of the
 // progress.
 void CQRNEngine::AddRaceBoats(CPartie& session) {
-  race::RacePlayLink* play = race::GetPlayLink();
   CDPlayQRNEngine* network = GetNetworkEngine();
   const SessionRole role = network != nullptr ? network->GetSessionRole() : SessionRole::kNone;
-  // SEAM(race): CPartie::AddBoat (the player's boat)
-  CObjQRN* player = play != nullptr ? play->AddBoat(session, session.GetRaceFlags(),
-                                                    role == SessionRole::kClient ? kClientPlayerIndex : kPlayerIndex)
-                                    : nullptr;
+  CBateau* player =
+      session.AddBoat(session.GetRaceFlags(), role == SessionRole::kClient ? kClientPlayerIndex : kPlayerIndex);
   if (player != nullptr) {
-    session.SetPlayerBoatObject(player);
+    session.SetPlayerBoat(player);
     player->SetQuality(0);
     player->Draw();
     if (CContextInfo* context = m_contextInfo) context->HideFlags();
-    if (player->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
-      IdentifyPlayerBoat(session, *static_cast<CBateau*>(player), role);
-    }
+    IdentifyPlayerBoat(session, *player, role);
     if (role == SessionRole::kHost) network->RegisterNetObject(player, 0, kPlayerNetId);
   }
   SetProgress(0.75f, 0.0f);
@@ -208,8 +203,7 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
   for (int j = 1; j <= count; ++j) {
     SetProgress(progress, progress + step);
     progress += step;
-    // SEAM(race): CPartie::AddBoat (a computer-steered boat)
-    CObjQRN* boat = play != nullptr ? play->AddBoat(session, session.GetRaceFlags() + kComputerKind, j) : nullptr;
+    CBateau* boat = session.AddBoat(session.GetRaceFlags() + kComputerKind, j);
     if (boat != nullptr && role != SessionRole::kNone) {
       const std::uint32_t netId = kComputerNetIdBase + static_cast<std::uint32_t>(j);
       network->RegisterNetObject(boat, 0, netId);
@@ -239,14 +233,8 @@ void CQRNEngine::IdentifyPlayerBoat(const CPartie& session, CBateau& boat, Sessi
 // Step 17: the ghost and the best time of a time trial, and the console shown.
 void CQRNEngine::SetUpTimeTrial(CPartie& session) {
   m_demo.Close();
-  if (race::RacePlayLink* play = race::GetPlayLink()) {
-    // SEAM(race): CPartie::AddBoat (the ghost)
-    CObjQRN* ghost = play->AddBoat(session, session.GetRaceFlags() + kGhostKind, 0);
-    if (ghost != nullptr && ghost->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
-      m_ghostBoat = static_cast<CBateau*>(ghost);
-      m_ghostBoat->SetGhost(true);
-    }
-  }
+  m_ghostBoat = session.AddBoat(session.GetRaceFlags() + kGhostKind, 0);
+  if (m_ghostBoat != nullptr) m_ghostBoat->SetGhost(true);
   const std::string key = app::detail::BestTimeKey(session.GetRaceFlags(), session.GetCompositePath());
   const std::filesystem::path file = std::filesystem::path(GetStartFolder()) / kBestTimeFile;
   m_bestTime = static_cast<float>(platform::ini::ReadProfileInt(file, kBestTimeSection, key, kNoBestTime));
@@ -263,15 +251,17 @@ void CQRNEngine::AttachListener() {
   if (!scene->AddBehaviour(listener)) listener->Release();
 }
 
-// Steps 20-22: the course, the textures, the boats on the start, the race clock, the radar's
-// course, the patches; the progress left for the loading screen to complete.
+// Steps 20-22: the course, the textures, the boats on the start, the scene's behaviours activated
+// and the race clock (a time trial's race started), the radar's course, the patches; the progress
+// left for the loading screen to complete.
 void CQRNEngine::FinishRaceLoad(CPartie& session) {
   const std::int32_t delay = m_championship ? m_championship->GetStartDelay() : kDefaultStartDelay;
   if (CParcours* course = CParcours::GetCurrent()) SetUpCourse(*course, session, delay);
   ReloadTextures();
   SetProgress(0.95f, 0.0f);
-  // SEAM(race): PlaceBoatOnStart (every boat of the boat registry)
-  session.StartClock();
+  for (int j = 0; j < CBateau::GetBoatCount(); ++j) session.PlaceBoatOnStart(CBateau::GetBoat(j));
+  CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
+  session.FinishLoad(scene != nullptr ? scene->GetRoot() : nullptr);
   if (CRadar* radar = m_radar) radar->PlaceCourse();
   SetProgress(0.97f, 0.0f);
   RegisterPatches();
@@ -308,6 +298,7 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
   // The recorded and replayed boats leave with the scene.
   m_demo.Close();
   m_ghostBoat = nullptr;
+  LeaveScene();
   m_renderManager.Reset();
   m_flybyCamera = nullptr;
   m_menuCamera = nullptr;
@@ -325,6 +316,27 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
   m_progress = 0.0f;
   StopMusic();
   return 0;
+}
+
+void CQRNEngine::LeaveScene() {
+  CScene* scene = m_renderManager ? m_renderManager->GetScene() : nullptr;
+  if (CRepere* root = scene != nullptr ? scene->GetRoot() : nullptr) LeaveSceneFrame(*root);
+}
+
+void CQRNEngine::LeaveSceneFrame(CRepere& frame) {
+  if (m_skyList.Find(&frame) != kNoPosition) return;
+  if (CObjQRN* object = frame.GetAttachedObject()) {
+    // Told about its own frame, every behaviour lets go of what it holds of the scene (a zone's
+    // trigger holds its zone, which holds the trigger).
+    SendMsg(object, EMSG_GROUP_LEAVE, reinterpret_cast<std::intptr_t>(&frame), 0);
+    object->ReleaseGraphics();
+  }
+  // The frame walks its children with one cursor: listed first, then visited.
+  std::vector<CRepere*> children;
+  for (CRepere* child = frame.GetFirstChildFrame(); child != nullptr; child = frame.GetNextChildFrame()) {
+    children.push_back(child);
+  }
+  for (CRepere* child : children) LeaveSceneFrame(*child);
 }
 
 void CQRNEngine::RestartRace(bool deleteSession) {

@@ -254,7 +254,8 @@ void CContextInfo::PostBoatEvent(CPartie& session, CBateau& boat, bool isPlayer,
   }
   const int rank = record.GetFinishingRank();
   if (rank == 0) return;
-  // SEAM(race): CPartie boat-finished flag (set here for the main engine)
+  // The main engine reports a finished race to the lobby from this flag.
+  session.SetRaceOver(true);
   if (isPlayer && rank == 1 && !timeTrial) {
     Post(5, "CONGRATULATIONS", "WINNER", MsgColourOrange, MsgSizeNormal, kEveryCategory, kShort);
     if (record.IsFinishRecorded()) frontend::PlaySound("Victory");

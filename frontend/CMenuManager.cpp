@@ -114,6 +114,7 @@ void CMenuManager::BackMenu() {
 
 void CMenuManager::CloseMenus() {
   UnfocusCurrent();
+  if (!m_stack.empty()) platform::Log("frontend", "pages closed");
   m_stack.clear();
   m_current = nullptr;
   SetKeyRepeat(0);
@@ -135,7 +136,10 @@ void CMenuManager::RestoreMenuStack(const std::vector<NodRef<CMenuMain>>& group)
     m_stack.push_back(NodRef<CMenuMain>::Retain(page->Get()));
   }
   m_current = m_stack.empty() ? nullptr : m_stack.back().Get();
-  if (m_current != nullptr) m_current->FocusFirst();
+  if (m_current != nullptr) {
+    platform::Log("frontend", "page %s back", m_current->GetName().c_str());
+    m_current->FocusFirst();
+  }
 }
 
 void CMenuManager::ShowEndGameMenu() {

@@ -1,4 +1,5 @@
-// CPartie: construction, settings, the race clock, pause, reset and clear.
+// CPartie: construction, settings, the race clock, race start, the per-frame step, the fly-by's end,
+// pause, reset and clear.
 #include "race/CPartie.h"
 
 #include <cctype>
@@ -8,8 +9,10 @@
 #include "framework/objects/CObjBhv.h"
 #include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
-#include "race/RacePublic.h"
+#include "race/network/SessionMessage.h"
 #include "race/rules/CISAFRuleManager.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/course/CParcours.h"
 #include "sound/CSoundEngine.h"
 
 namespace {
@@ -32,12 +35,16 @@ void ForEachActiveBehaviour(Step step) {
 
 CPartie::CPartie() : m_chat(NodRef<CChatInGame>::Adopt(new CChatInGame())), m_clock(&framework::TheGameClock()) {
   m_results.SetLaps(kDefaultLaps);
+  m_resendTimer = m_clock->RaceStartTime;
   if (CDPlayEngine* network = TheNetworkEngine()) {
     network->SetMaxPlayers(kMatchRacePlayers);
   }
+  if (simulation::Find<simulation::RaceLink>() == nullptr) simulation::Install<simulation::RaceLink>(this);
 }
 
-CPartie::~CPartie() = default;
+CPartie::~CPartie() {
+  if (simulation::Find<simulation::RaceLink>() == this) simulation::Install<simulation::RaceLink>(nullptr);
+}
 
 void CPartie::SetCompositePath(const std::string& path) {
   m_compositePath = path;
@@ -49,6 +56,11 @@ void CPartie::SetCompositePath(const std::string& path) {
   for (const char c : name) {
     m_siteName.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   }
+}
+
+void CPartie::SetPlayerName(std::string_view name) {
+  m_playerName = name.substr(0, kMaxPlayerName);
+  if (m_playerBoat != nullptr) m_playerBoat->SetDisplayName(m_playerName.c_str());
 }
 
 void CPartie::SetRaceMode(RaceMode mode) {
@@ -70,6 +82,75 @@ void CPartie::StartClock() {
     }
   });
   if (CISAFRuleManager* rules = CISAFRuleManager::Instance()) rules->Start();
+}
+
+int CPartie::SetRaceStarted(bool started) {
+  m_raceStarted = started;
+  if (started) {
+    ForEachActiveBehaviour([](CBhv& behaviour) { behaviour.SaveState(); });
+    ForEachActiveBehaviour([](CBhv& behaviour) {
+      behaviour.Reset();
+      behaviour.RestoreState();
+    });
+    if (CSoundEngine* sound = CSoundEngine::Instance()) sound->StopAll();
+    CParcours* course = CParcours::GetCurrent();
+    if (course != nullptr) course->SetLaps(GetLaps());
+    const bool countdown = m_gameType != kTimeTrial && (course == nullptr || !course->HasNoCountdown());
+    simulation::FrontEndLink* frontEnd = simulation::Find<simulation::FrontEndLink>();
+    if (countdown && frontEnd != nullptr) {
+      simulation::RaceMessage message;
+      message.priority = kCountdownPriority;
+      message.text = "COUNTDOWN";
+      message.duration = kCountdownDuration;
+      frontEnd->PostContextMessage(message);
+    }
+  }
+  const CDPlayEngine* network = TheNetworkEngine();
+  return static_cast<int>(network != nullptr ? network->GetSessionRole() : SessionRole::kNone);
+}
+
+void CPartie::Tick() {
+  const std::int32_t dt = m_clock->FrameTime;
+  const CDPlayEngine* network = TheNetworkEngine();
+  const SessionRole role = network != nullptr ? network->GetSessionRole() : SessionRole::kNone;
+  m_resendTimer += dt;
+  // Unsigned on purpose: fewer boats than the race's wraps round to a large difference.
+  const auto extra = static_cast<std::uint32_t>(CBateau::GetBoatCount() - m_boatCount);
+  if (m_resendTimer > GetResendPeriod() && role == SessionRole::kHost && extra > 1u) {
+    m_resendTimer = 0;
+    SendNetMessage(CDPlayEngine::kToAll, race::net::RMSG_BOAT_STATES, 0);
+  }
+  CISAFRuleManager* rules = CISAFRuleManager::Instance();
+  if (m_raceStarted) {
+    m_elapsedRaceTime += static_cast<float>(dt);
+    if (m_postFinishTime != -1.0f) {
+      m_postFinishTime += static_cast<float>(dt);
+    } else if (CParcours::GetCurrent() != nullptr && rules != nullptr) {
+      const CISAFDataCache* player = rules->FindBoatCache(m_playerBoat);
+      if (player != nullptr && player->IsFinishComplete()) m_postFinishTime = 0.0f;
+    }
+  }
+  if (rules == nullptr || role == SessionRole::kClient) return;
+  for (int j = 0; j < CBateau::GetBoatCount(); ++j) {
+    CBateau* boat = CBateau::GetBoat(j);
+    CISAFDataCache* cache = rules->FindBoatCache(boat);
+    if (cache == nullptr || boat->IsCapsized() || cache->GetPenalisedCollisions() < kExclusionThreshold) continue;
+    boat->SetCapsized(true, true);
+    cache->MarkOut(CISAFDataCache::kCollisions);
+  }
+}
+
+void CPartie::EndFlyBy() {
+  if (!m_flyby) return;
+  m_flybyObject.Reset();
+  m_flyby = false;
+  for (int j = 0; j < CBateau::GetBoatCount(); ++j) CBateau::GetBoat(j)->SetSheetsEased(false);
+  SetRaceStarted(true);
+  m_afterFlyby = true;
+}
+
+std::optional<simulation::RaceLink::SessionState> CPartie::GetSessionState() {
+  return SessionState{m_gameType, m_elapsedRaceTime, m_flyby, m_raceStarted, m_latency};
 }
 
 int CPartie::SetPause(bool paused) {
@@ -103,29 +184,15 @@ void CPartie::Clear() {
   ResetRace();
   m_playerBoat = nullptr;
   m_elapsedRaceTime = 0.0f;
+  m_postFinishTime = -1.0f;
   m_paused = false;
   m_joined = false;
   m_raceStarted = false;
+  m_afterFlyby = false;
   m_resendPeriod = kDefaultResendPeriod;
   m_lastBoatStateTime = 0;
   // Their objects went with the race's scene.
   m_indicators.reset();
-}
-
-CBateau* CPartie::GetPlayerBoat() {
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): the player's CBateau
-  return play != nullptr ? play->GetPlayerBoat(*this) : nullptr;
-}
-
-void CPartie::Tick() {
-  // SEAM(race): CPartie::Tick
-  if (race::RacePlayLink* play = race::GetPlayLink()) play->Tick(*this);
-}
-
-void CPartie::EndFlyBy() {
-  // SEAM(race): CPartie fly-by end
-  if (race::RacePlayLink* play = race::GetPlayLink()) play->EndFlyBy(*this);
 }
 
 race::RaceIndicators* CPartie::GetIndicators() {

@@ -1,13 +1,18 @@
 // CPartie: the race session's set-up and load: which race composite and site, which boats at which
 // level and in which race mode, the loading of composites with their site's base, the race clock,
 // pause and reset, the flags the frame and the player's commands read, its in-game chat and its 3-D
-// race indicators (made by the front end, RaceFrontEndLink.h). It starts, stops and sets the
-// racing-rules referee (CISAFRuleManager) and builds the race's result table from the referee's
-// ranks (CPartie_results.cpp); its boats and its network commands are the play side (RacePublic.h).
+// race indicators (made by the front end, RaceFrontEndLink.h). It loads the race's boats and puts
+// them on the start (CPartie_boats.cpp), starts the race, runs its per-frame step (race time,
+// post-finish time, collision exclusion), starts, stops and sets the racing-rules referee
+// (CISAFRuleManager) and builds the race's result table from the referee's ranks
+// (CPartie_results.cpp) and plays the network race (CPartie_network*.cpp). It is the sailing
+// world's race session (simulation::RaceLink): the first session made installs itself and removes
+// itself when it goes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,10 +23,12 @@
 #include "race/CChatInGame.h"
 #include "race/RaceFrontEndLink.h"
 #include "race/results/CClassementSite.h"
+#include "simulation/SimulationLinks.h"
 
 class CBateau;
 class CNetPacket;
 class CObjQRN;
+class CRepere;
 
 namespace framework {
 class GameClock;
@@ -49,7 +56,7 @@ enum RaceMode : int {
 // "Composite"); an absolute path or one climbing out with ".." loads nothing. Made by the object
 // factory (class id 0x80000259); it has no class record of its own and reports CMsg's. Main
 // thread only.
-class CPartie : public CMsg {
+class CPartie : public CMsg, public simulation::RaceLink {
  public:
   // Race flags: boat class 1-3 in the low nibble; levels.
   static constexpr std::uint16_t kBoatClassMask = 0x0F;
@@ -63,6 +70,17 @@ class CPartie : public CMsg {
   static constexpr std::int32_t kEnglish = 1;
   // Graphic parts whose priority weight is below this are hidden once a composite has loaded.
   static constexpr float kHiddenBelowWeight = 0.01f;
+  // Boat kinds (the low nibble of AddBoat's flags): the player's boat of class 1-3, a plain boat,
+  // a computer-steered boat and a ghost are kind class + 0, 3, 6 and 9.
+  static constexpr std::uint32_t kKindMask = 0x0F;
+  static constexpr std::uint32_t kLastKind = 12;
+  // The longest player name (bytes), as a boat's display name holds it.
+  static constexpr std::size_t kMaxPlayerName = 63;
+  // The "COUNTDOWN" race message of a race start: its priority and duration (ms).
+  static constexpr int kCountdownPriority = 4096;
+  static constexpr std::uint32_t kCountdownDuration = 10000;
+  // Penalised collisions that exclude a boat (in practice none).
+  static constexpr int kExclusionThreshold = 10000;
   // The boat-state resend period (ms) until a latency is measured.
   static constexpr std::int32_t kDefaultResendPeriod = 800;
 
@@ -88,12 +106,31 @@ class CPartie : public CMsg {
   // of the active group saves its state, is reset and activated again on its host; then the
   // referee starts.
   void StartClock();
+  // The end of a race load, once every composite and boat is in: every behaviour of the frames
+  // under the scene root (their objects' too) is activated, the race clock starts (StartClock), and
+  // a time trial, which has no fly-by to end, starts its race at once.
+  void FinishLoad(CRepere* sceneRoot);
+  // Starts (or stops) the race. On start every active behaviour saves its state, then is reset and
+  // restores it; every sound stops; the course takes the session's laps; "COUNTDOWN" is posted
+  // unless in a time trial or with the course's short countdown. The network session role.
+  int SetRaceStarted(bool started);
   // Pauses or resumes every sound with the flag. 1.
   int SetPause(bool paused);
-  // ResetRace, then the session back to its set-up: no player boat, race times back, pause,
-  // joined and race-started cleared, no 3-D indicators (made again at the next GetIndicators).
-  // Race mode, flags, boat count and composite path stay.
+  // ResetRace, then the session back to its set-up: no player boat, race times back (post-finish
+  // -1), pause, joined and race-started cleared, resend period 800, no 3-D indicators (made again
+  // at the next GetIndicators). Race mode, flags, boat count and composite path stay.
   void Clear();
+
+  // --- boats (CPartie_boats.cpp) ---
+  // Loads the boat composite of the kind in the flags' low nibble ("<level>\Composite\<boat>.qrn",
+  // the level "Expert", "Arcade" or "Intermediate" by the flags' level bits) with the index as the
+  // texture variant during the load. The boat it added to the boat registry, which keeps the flags
+  // and index; null for a kind outside 1-12 or a failed load.
+  virtual CBateau* AddBoat(std::uint32_t flags, int index);
+  // Puts the boat on its start place of the current course (validated when needed) with its
+  // helm centred, and resets its pilot and its rules feed. Nothing for null, a capsized boat or
+  // without a valid course.
+  void PlaceBoatOnStart(CBateau* boat);
 
   // The path, and the site name from it: the file name after the last separator, cut before the
   // last ".", upper case.
@@ -110,7 +147,8 @@ class CPartie : public CMsg {
     m_chat->SetClock(clock);
   }
 
-  void SetPlayerName(std::string_view name) { m_playerName = name; }
+  // Cut to kMaxPlayerName bytes; a player boat takes it as its display name.
+  void SetPlayerName(std::string_view name);
   const std::string& GetPlayerName() const { return m_playerName; }
   void SetRaceFlags(std::uint32_t flags) { m_flags = static_cast<std::uint16_t>(flags); }
   std::uint16_t GetRaceFlags() const { return m_flags; }
@@ -133,19 +171,29 @@ class CPartie : public CMsg {
   void SetCountry(std::int32_t country) { SetCountry(-1, country); }
   std::int32_t GetFlagId() const { return m_flagId; }
   std::int32_t GetCountry() const { return m_country; }
-  // The player's boat as the race load added it (borrowed: the boat registry holds it).
-  void SetPlayerBoatObject(CObjQRN* boat) { m_playerBoat = boat; }
-  CObjQRN* GetPlayerBoatObject() const { return m_playerBoat; }
-  // The race time so far (ms), kept by the play side's per-frame step.
+  // The player's boat as the race load added it (borrowed: the boat registry holds it; null
+  // without one).
+  void SetPlayerBoat(CBateau* boat) { m_playerBoat = boat; }
+  CBateau* GetPlayerBoat() override { return m_playerBoat; }
+  // The race time since the race started (ms), kept by Tick.
   void SetElapsedRaceTime(float ms) { m_elapsedRaceTime = ms; }
   float GetElapsedRaceTime() const { return m_elapsedRaceTime; }
+  // -1 until the player's boat has finished, then the time since (ms).
+  float GetPostFinishTime() const { return m_postFinishTime; }
+  // What the sailing world reads of the session: game type, race time, fly-by, race started and
+  // latency.
+  std::optional<SessionState> GetSessionState() override;
 
-  // The play side (RacePublic.h); each answers nothing (null, false, 0) while it is absent.
-  // The player's boat as the commands steer it (borrowed).
-  CBateau* GetPlayerBoat();
-  // The per-frame step, once per unpaused frame.
-  void Tick();
+  // The per-frame step, once per unpaused frame after the behaviours: a network host resends the
+  // boat states every resend period while the boat registry differs from the race's boats (missing
+  // ones, or other players'); a started race counts its time and, once the player's boat has
+  // finished, the post-finish time; off a network client, every boat with at least the threshold of
+  // penalised collisions is capsized and out of the race (reason 3).
+  virtual void Tick();
+  // The player ends the fly-by: its object released, the fly-by flag cleared, every boat's sheets
+  // trimmed, the race started, the after-fly-by flag set. Nothing while no fly-by plays.
   void EndFlyBy();
+  bool IsAfterFlyby() const { return m_afterFlyby; }
   // The player's penalty-turn command, taken by the referee (CISAFRuleManager::TakePenaltyTurn) for
   // the player's boat; false without the referee.
   bool TakePenaltyTurn();
@@ -164,7 +212,7 @@ class CPartie : public CMsg {
   bool IsPaused() const { return m_paused; }
   bool IsRaceStarted() const { return m_raceStarted; }
   bool IsRaceOver() const { return m_raceOver; }
-  // Set by the play side when the local race is over.
+  // Set by the race-message overlay once a boat has finished.
   void SetRaceOver(bool over) { m_raceOver = over; }
   bool IsJoined() const { return m_joined; }
   // The Escape that ended a special race view (the fly-by) is spent: the menus do not also open
@@ -255,7 +303,8 @@ class CPartie : public CMsg {
   std::int32_t m_colour = 0;
   std::int32_t m_language = 2;
   float m_elapsedRaceTime = 0.0f;
-  CObjQRN* m_playerBoat = nullptr;  // borrowed: the boat registry holds it
+  float m_postFinishTime = -1.0f;
+  CBateau* m_playerBoat = nullptr;  // borrowed: the boat registry holds it
   std::int32_t m_boatCount = 0;
   std::uint16_t m_flags = 0x13;
   std::uint16_t m_raceMode = 0;
@@ -267,6 +316,8 @@ class CPartie : public CMsg {
   bool m_raceOver = false;
   bool m_escapeConsumed = false;
   bool m_flyby = false;
+  bool m_afterFlyby = false;
+  std::int32_t m_resendTimer = 0;
   NodRef<CNod> m_flybyObject;
   std::uint32_t m_savedMessageFlags = 0;
   std::uint32_t m_displayFlags = 0;

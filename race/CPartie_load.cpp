@@ -6,6 +6,7 @@
 
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/scene/CRepere.h"
 #include "framework/nod/CNodList.h"
 #include "framework/objects/CBhv.h"
 #include "framework/objects/CObjBhv.h"
@@ -56,13 +57,6 @@ std::string SiteFolderOf(const std::string& path) {
   return {};
 }
 
-// The base folder as the archive gives it, cut at its last separator ("/game/base/" gives
-// "/game/base").
-std::string WithoutLastSeparator(const std::string& folder) {
-  const std::size_t at = folder.find_last_of("\\/");
-  return at == std::string::npos ? folder : folder.substr(0, at);
-}
-
 }  // namespace
 
 int CPartie::Load() {
@@ -87,9 +81,10 @@ std::string CPartie::LocalisedPath(const std::string& path) const {
   }
   const std::size_t separator = path.find_last_of("\\/");
   const std::string_view name = std::string_view(path).substr(separator == std::string::npos ? 0 : separator + 1);
+  // A name that is a language's variant already is loaded as it stands.
   for (const std::string_view variant : kVariants) {
     if (name.find(variant) != std::string_view::npos) {
-      return {};
+      return path;
     }
   }
   const std::size_t extension = path.rfind(kExtension);
@@ -101,10 +96,11 @@ std::string CPartie::LocalisedPath(const std::string& path) const {
 
 // 1. The path to load (LocalisedPath); one that is empty or leaves the start folder fails.
 // 2. The base folder is remembered and start folder + "\" + the site folder opened as base; when
-//    that fails the remembered base comes back and the load fails.
+//    that fails the load fails.
 // 3. The composite start folder + "\" + path is loaded; on success the weighted-out graphic parts
-//    are hidden. The remembered base comes back; the load succeeds when the composite loaded and
-//    the base reopened.
+//    are hidden. The load succeeds when the composite loaded.
+// Whatever happened, exactly the remembered base is open again (and with it the working folder),
+// unless there was none.
 int CPartie::LoadComposite(const char* path) {
   race::RaceArchiveLink* archive = race::GetArchiveLink();
   const std::string wanted = LocalisedPath(path != nullptr ? path : "");
@@ -116,17 +112,24 @@ int CPartie::LoadComposite(const char* path) {
     return 0;
   }
   const std::string start = archive->GetStartFolder();
-  const std::string previous = WithoutLastSeparator(archive->GetBaseFolder());
-  if (archive->OpenBaseFolder(start + "\\" + SiteFolderOf(wanted)) != 0) {
-    archive->OpenBaseFolder(previous);
-    return 0;
-  }
-  const bool loaded = archive->LoadComposite(start + "\\" + wanted) == 0;
+  const std::string previous = archive->GetBaseFolder();
+  const bool loaded = archive->OpenBaseFolder(start + "\\" + SiteFolderOf(wanted)) == 0 &&
+                      archive->LoadComposite(start + "\\" + wanted) == 0;
   if (loaded) {
     HideWeightedOutParts();
   }
-  const bool reopened = archive->OpenBaseFolder(previous) == 0;
-  return loaded && reopened ? 1 : 0;
+  if (!previous.empty() && archive->OpenBaseFolder(previous) != 0) {
+    platform::Log("race", "the base %s could not be opened again", previous.c_str());
+  }
+  return loaded ? 1 : 0;
+}
+
+void CPartie::FinishLoad(CRepere* sceneRoot) {
+  // Loaded behaviours do nothing until activated: the boats, their sails, the sea, the wind, the
+  // referee's feeds, the pilots and the fly-by's camera all start here, each once.
+  if (sceneRoot != nullptr) sceneRoot->ActivateBehavioursRecursive();
+  StartClock();
+  if (m_gameType == kTimeTrial) SetRaceStarted(true);
 }
 
 void CPartie::HideWeightedOutParts() {

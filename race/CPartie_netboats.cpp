@@ -8,11 +8,10 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
-#include "framework/nod/CNodClassRecord.h"
 #include "network/CDPlayEngine.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/network/BoatStates.h"
 #include "race/network/RaceEngineLink.h"
 #include "race/network/SessionMessage.h"
@@ -145,13 +144,7 @@ int CPartie::CreateNetAIBoat(std::uint32_t netId, int) {
 CBateau* CPartie::AddNetBoat() {
   const CDPlayEngine* network = TheNetworkEngine();
   const bool client = network != nullptr && network->GetSessionRole() == SessionRole::kClient;
-  race::RacePlayLink* play = race::GetPlayLink();
-  // SEAM(race): CPartie::AddBoat (a plain boat)
-  CObjQRN* made = play != nullptr
-                      ? play->AddBoat(*this, m_flags + kPlainBoatKind, client ? kClientVariant : kHostVariant)
-                      : nullptr;
-  if (made == nullptr || made->IsKindOf(CBateau::ClassRecord()->classId) == 0) return nullptr;
-  return static_cast<CBateau*>(made);
+  return AddBoat(m_flags + kPlainBoatKind, client ? kClientVariant : kHostVariant);
 }
 
 int CPartie::RegisterNetBoat(CBateau& boat, std::uint32_t netId) {
@@ -234,7 +227,8 @@ void CPartie::OnBoatStates(const std::vector<BoatStateRecord>& records, std::uin
 }
 
 void CPartie::OnPlayerLeft(std::uint32_t player) {
-  // SEAM(frontend): CMenuManager first network page, opened unless joined — no network pages yet.
+  race::FrontEndLink* frontEnd = race::GetFrontEndLink();
+  if (!m_joined && frontEnd != nullptr) frontEnd->OpenNetworkPage(false);
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
     CBateau* boat = CBateau::GetBoat(i);

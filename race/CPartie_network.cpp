@@ -28,8 +28,8 @@
 #include "network/CNetPacket.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/RaceArchiveLink.h"
-#include "race/RacePublic.h"
 #include "race/network/BoatStates.h"
 #include "race/network/NetTiming.h"
 #include "race/network/RaceEngineLink.h"
@@ -93,7 +93,7 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
     return 0;
   }
   if (command == kNetworkPageCommand) {
-    // SEAM(frontend): CMenuManager network pages — the menu tree has no network pages yet.
+    if (race::FrontEndLink* frontEnd = race::GetFrontEndLink()) frontEnd->OpenNetworkPage(argument != 0);
     return 0;
   }
   if (network == nullptr) return 0;
@@ -240,11 +240,7 @@ void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t sta
       const int netId = CreateNetBoat(static_cast<int>(from), 0, ack.value2, CDPlayEngine::kNoNetId);
       CBateau* boat = CBateau::FindNetBoat(static_cast<int>(from));
       if (netId < 0 || static_cast<std::uint32_t>(netId) == CDPlayEngine::kNoNetId || boat == nullptr) return;
-      race::RacePlayLink* play = race::GetPlayLink();
-      for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
-        // SEAM(race): PlaceBoatOnStart
-        if (play != nullptr) play->PlaceBoatOnStart(*this, CBateau::GetBoat(i));
-      }
+      for (int i = 0; i < CBateau::GetBoatCount(); ++i) PlaceBoatOnStart(CBateau::GetBoat(i));
       if (CMer* sea = CMer::GetActiveSea()) sea->RestartWakes(boat);
       SendNetMessage(from, RMSG_BOAT_LIST, 0);
       const BoatRecord record{static_cast<std::int32_t>(from), netId, ack.value1, boat->GetCountry()};
@@ -327,6 +323,5 @@ void CPartie::StartNetRace() {
   if (auto* network = dynamic_cast<CDPlayQRNEngine*>(TheNetworkEngine()); network != nullptr && network->IsLobbied()) {
     network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceStarted);
   }
-  // SEAM(race): CPartie::SetRaceStarted
-  if (race::RacePlayLink* play = race::GetPlayLink()) play->SetRaceStarted(*this, true);
+  SetRaceStarted(true);
 }

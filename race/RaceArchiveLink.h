@@ -1,5 +1,6 @@
 // RaceArchiveLink: what the race session calls on the game engine above it: the archive
-// manager's start and base folders, the switch of the base folder and the load of a composite.
+// manager's start and base folders, the switch of the base folder, the load of a composite and
+// the texture variant of a boat's composite.
 // Global state: the installed link (installed by the game engine, never owned here).
 #pragma once
 
@@ -20,6 +21,8 @@ class RaceArchiveLink {
   virtual std::uint32_t OpenBaseFolder(const std::string& folder) = 0;
   // Loads the composite scene file into the running scene; 0 or the archive's error.
   virtual std::uint32_t LoadComposite(const std::string& path) = 0;
+  // While a boat composite loads, its index gives its textures their variant digit; 0 none.
+  virtual void SetVariantIndex(std::int32_t index) = 0;
 };
 
 // Installs (null removes) the game engine's link; the caller keeps it alive while installed.

@@ -1,7 +1,7 @@
 // RaceFrontEndLink: what the race session asks of the front end above it: the 3-D race indicators
 // the session owns (markers over the next mark, the wind arrow, the start and finish band, the
-// time trial's timers and the ghost's shimmer). The front end implements them, the game engine
-// installs the maker. Global state: the installed link (never owned here).
+// time trial's timers and the ghost's shimmer), and the menus' network pages its network commands
+// open. The front end implements them, the game engine installs the link. Global state: the installed link (never owned here).
 #pragma once
 
 #include <array>
@@ -46,11 +46,14 @@ class FrontEndLink {
   virtual ~FrontEndLink() = default;
   // New indicators for the session (they must not outlive it); null when none can be made.
   virtual std::unique_ptr<RaceIndicators> MakeIndicators(CPartie& session) = 0;
+  // Opens the menus' first network page (a player has left) or their second; nothing when the
+  // menus have no such page.
+  virtual void OpenNetworkPage(bool second) = 0;
 };
 
 // Installs (null removes) the link; the caller keeps it alive while installed.
 void InstallFrontEndLink(FrontEndLink* link);
-// The installed link, or null: the session then has no indicators.
+// The installed link, or null: the session then has no indicators and opens no page.
 FrontEndLink* GetFrontEndLink();
 
 }  // namespace race

@@ -12,9 +12,10 @@ QUARNEL_BUILD_PACKAGES=(
   libmspack-dev libx11-dev xdg-utils
 )
 # xfonts-base: the virtual display's fonts, without which no message box can be drawn on it.
+# xdotool: key presses sent through the X server to the game in the end-to-end tests.
 QUARNEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang libclang-rt-14-dev
-  netpbm x11-apps dbus
+  netpbm x11-apps dbus xdotool
 )
 
 quarnel_install_packages() {

@@ -37,14 +37,10 @@ struct PlayerBoat {
   int helm() const { return boat->GetRudder(); }
 };
 
-// The race session with its player boat; the fly-by ends when asked.
+// The race session with its player boat.
 class RaceDouble : public engine_test::FakeSession {
  public:
-  explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { playerBoat = player.boat.Get(); }
-  void EndFlyBy(CPartie& session) override {
-    session.SetFlyby(false);
-    ++flyByEnds;
-  }
+  explicit RaceDouble(engine_test::Log& log) : FakeSession(log) { SetPlayerBoat(player.boat.Get()); }
 
   PlayerBoat player;
 };
@@ -451,11 +447,17 @@ TEST_F(CommandManagerTest, ThePenaltyKeyBeginsThePlayersPenaltyTurnAndAbortsIt) 
 
 TEST_F(CommandManagerTest, GameCommands) {
   engine.race.SetFlyby(true);
+  engine.race.SetSavedMessageFlags(5u);
   Frame({kEscape});
-  EXPECT_EQ(engine.race.flyByEnds, 1);
+  EXPECT_FALSE(engine.race.IsFlyby()) << "Escape ends the fly-by";
+  EXPECT_TRUE(engine.race.IsRaceStarted()) << "and starts the race";
+  EXPECT_TRUE(engine.race.IsAfterFlyby());
+  EXPECT_TRUE(engine.GetConsole()->IsShown());
+  EXPECT_EQ(engine.GetRadar()->GetMode(), 1u);
   EXPECT_TRUE(engine.race.TakeEscapeConsumed()) << "the menus do not open for that Escape";
   Frame({});
   Frame({kEscape});
+  EXPECT_TRUE(engine.race.IsRaceStarted()) << "once the fly-by is over Escape does nothing more";
   EXPECT_FALSE(engine.race.TakeEscapeConsumed()) << "an Escape after the fly-by is the menus'";
   Frame({kF3});
   EXPECT_EQ(engine.race.GetDisplayFlags(), 2u);

@@ -65,8 +65,8 @@ class GhostTest : public EngineFixture {
     session = engine->session;
     session->SetCompositePath("");
     session->SetGameType(CPartie::kTimeTrial);
-    session->playerBoat = player.boat;
-    session->makeBoat = [this](std::uint32_t flags, int index) -> CObjQRN* {
+    session->SetPlayerBoat(player.boat);
+    session->makeBoat = [this](std::uint32_t flags, int index) -> CBateau* {
       return flags == 0x13 + 9 && index == 0 ? ghost.boat : nullptr;
     };
     ASSERT_EQ(engine->LoadRace(), 0);

@@ -1,7 +1,7 @@
 // The HUD of a drawn frame: the chat line being typed with its cursor and the history sliding in
 // and cut once its oldest lines have faded; the fly-by's texts and the lap counter handed to the
 // race messages; the race's 3-D indicators placed before the passes; the lobby's race result sent
-// once whoever asks.
+// once whoever asks, and once for a lobby race in which three boats finish.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +98,7 @@ TEST_F(HudTest, TheFlyByAndTheLapsShowTheirTexts) {
   course->SetActive(true);
   course->SetLaps(3);
   BoatOnFrame player;
-  engine->session->playerBoat = player.boat;
+  engine->session->SetPlayerBoat(player.boat);
   engine->GetRulesManager()->AddBoatCache(player.boat);
   CISAFDataCache& run = *engine->GetRulesManager()->FindBoatCache(player.boat);
   engine->Run();
@@ -130,6 +130,37 @@ TEST_F(HudTest, TheLobbyResultOfAFinishedRaceIsSentOnce) {
   engine->GetSession()->SetRaceOver(true);
   engine->Run();
   EXPECT_EQ(CountOf(log, "network.SendLobbyResult 3"), 1) << "the race messages' and the frame's report are one";
+}
+
+TEST_F(HudTest, InALobbyGameThreeFinishesSendOneLobbyResult) {
+  engine->network->lobbied = true;
+  engine->network->GetLobbyConnection();
+  engine->network->SetSession(SessionRole::kHost, 3, 8);
+  NodRef<CParcours> course = NodRef<CParcours>::Adopt(new CParcours());
+  course->SetActive(true);
+  BoatOnFrame player;
+  BoatOnFrame second;
+  BoatOnFrame third;
+  engine->session->SetPlayerBoat(player.boat);
+  for (CBateau* boat : {player.boat, second.boat, third.boat}) {
+    boat->RegisterBoat();
+    engine->GetRulesManager()->AddBoatCache(boat);
+  }
+  engine->Run();
+  // Another boat first, then the player and the third in one frame, then a frame more.
+  for (const std::vector<CBateau*>& finishers : {std::vector<CBateau*>{second.boat}, {player.boat, third.boat}, {}}) {
+    for (CBateau* boat : finishers) {
+      CISAFDataCache& record = *engine->GetRulesManager()->FindBoatCache(boat);
+      record.SetFinishState(CISAFDataCache::kFinished);
+      record.RecordFinish();
+    }
+    engine->Run();
+  }
+  for (CBateau* boat : {player.boat, second.boat, third.boat}) {
+    EXPECT_NE(engine->GetRulesManager()->FindBoatCache(boat)->GetFinishingRank(), 0);
+  }
+  EXPECT_TRUE(engine->GetSession()->IsRaceOver());
+  EXPECT_EQ(CountOf(log, "network.SendLobbyResult 3"), 1) << "one kind-3 result for the race";
 }
 
 }  // namespace

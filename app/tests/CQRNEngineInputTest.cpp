@@ -117,7 +117,7 @@ TEST_F(EngineInputTest, NoCommandRunsWhileInactiveOrWithoutACamera) {
 TEST_F(EngineInputTest, CameraKeysOneToThreeChooseAmongThreeCamerasAndFiveDoesNothing) {
   MakeSdlEngine(3);
   NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
-  Session().playerBoat = boat.Get();
+  Session().SetPlayerBoat(boat.Get());
   struct Step {
     SDL_Scancode key;
     int camera;

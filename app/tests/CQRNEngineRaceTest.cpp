@@ -190,16 +190,16 @@ TEST_F(RaceHooksTest, ThePlayersBoatTakesTheNamesCountryAndIdsOfItsSession) {
     engine->session->SetGameType(c.gameType);
     engine->session->SetPlayerName("Skipper");
     engine->session->SetCountry(5);
-    engine->session->makeBoat = [&boat](std::uint32_t flags, int index) -> CObjQRN* {
+    engine->session->makeBoat = [&boat](std::uint32_t flags, int index) -> CBateau* {
       return flags == 0x13 && index != 0 ? boat.Get() : nullptr;
     };
     ASSERT_EQ(engine->LoadRace(), 0);
-    EXPECT_EQ(engine->session->GetPlayerBoatObject(), boat.Get());
+    EXPECT_EQ(engine->session->GetPlayerBoat(), boat.Get());
     EXPECT_EQ(boat->GetDisplayName(), c.displayName);
     EXPECT_EQ(boat->GetCountry(), c.country);
     EXPECT_EQ(boat->GetNetPlayerId(), c.playerId);
     EXPECT_EQ(boat->GetLobbyPlayerId(), c.lobbyId);
-    engine->session->SetPlayerBoatObject(nullptr);
+    engine->session->SetPlayerBoat(nullptr);
     EXPECT_EQ(engine->UnloadRace(false), 0);
   }
 }
@@ -214,7 +214,7 @@ TEST_F(RaceHooksTest, TheComputerBoatsTravelUnderTheirNumbersAndTheHostsCarryThe
     engine->session->SetCompositePath("");
     engine->session->SetComputerBoatCount(2);
     std::vector<NodRef<CBateau>> boats;
-    engine->session->makeBoat = [&boats](std::uint32_t, int) -> CObjQRN* {
+    engine->session->makeBoat = [&boats](std::uint32_t, int) {
       boats.push_back(NodRef<CBateau>::Adopt(new CBateau()));
       return boats.back().Get();
     };
@@ -224,7 +224,7 @@ TEST_F(RaceHooksTest, TheComputerBoatsTravelUnderTheirNumbersAndTheHostsCarryThe
       EXPECT_EQ(CDPlayEngine::GetObjectNetId(*boats[j]), static_cast<std::uint32_t>(9 + j));
       EXPECT_EQ(boats[j]->GetNetPlayerId(), role == SessionRole::kHost ? 9 + j : CBateau::kNoNetPlayer);
     }
-    engine->session->SetPlayerBoatObject(nullptr);
+    engine->session->SetPlayerBoat(nullptr);
     EXPECT_EQ(engine->UnloadRace(false), 0);
   }
 }
@@ -260,7 +260,7 @@ TEST_F(RaceHooksTest, TheLobbyResultNamesThePlayersBoatAndWhetherItWon) {
   NodRef<CBateau> boat = NodRef<CBateau>::Adopt(new CBateau());
   NodRef<CBateau> other = NodRef<CBateau>::Adopt(new CBateau());
   EXPECT_FALSE(engine->GetPlayerResult()) << "no player boat";
-  engine->session->playerBoat = boat.Get();
+  engine->session->SetPlayerBoat(boat.Get());
   boat->SetLobbyPlayerId(42);
   CISAFRuleManager* rules = engine->GetRulesManager();
   std::optional<LobbyRaceResult> result = engine->GetPlayerResult();
@@ -281,7 +281,7 @@ TEST_F(RaceHooksTest, TheLobbyResultNamesThePlayersBoatAndWhetherItWon) {
     EXPECT_EQ(engine->GetPlayerResult()->winner, playerFirst);
     for (CBateau* finisher : {other.Get(), boat.Get()}) rules->RemoveBoatCache(finisher);
   }
-  engine->session->playerBoat = nullptr;
+  engine->session->SetPlayerBoat(nullptr);
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ TEST_F(EngineFixture, BoatsKnowTheSessionsPlayerBoatWhileTheEngineLives) {
   const NodRef<CBateau> player = NodRef<CBateau>::Adopt(new CBateau());
   const NodRef<CBateau> other = NodRef<CBateau>::Adopt(new CBateau());
   EXPECT_FALSE(player->IsLocalPlayerBoat()) << "the session has no player boat yet";
-  engine->session->playerBoat = player.Get();
+  engine->session->SetPlayerBoat(player.Get());
   EXPECT_TRUE(player->IsLocalPlayerBoat());
   EXPECT_FALSE(other->IsLocalPlayerBoat());
-  engine->session->playerBoat = nullptr;
+  engine->session->SetPlayerBoat(nullptr);
   EXPECT_NE(race::GetEngineLink(), nullptr) << "the session's network commands reach the engine";
   ReleaseEngine();
   EXPECT_EQ(simulation::Find<simulation::RaceLink>(), nullptr) << "the link goes with the engine";
@@ -720,7 +720,7 @@ TEST_F(EngineFixture, TheCameraRigIsTheLinkOfTheCurrentCameraOnThePlayerBoatsFra
   boat->AttachToFrame(boatFrame);
   // The player boat comes from the race's play side.
   ASSERT_NE(engine->session, nullptr);
-  engine->session->playerBoat = boat;
+  engine->session->SetPlayerBoat(boat);
   CGMCamera* chase = nullptr;
   CGMCamera* high = nullptr;
   CGMRepere* chaseFrame = RegisteredCamera("Camera 1", &chase);
@@ -749,7 +749,7 @@ TEST_F(EngineFixture, TheCameraRigIsTheLinkOfTheCurrentCameraOnThePlayerBoatsFra
   EXPECT_NEAR(place.z, -25.0f, 1e-4f);
   rig->RestoreCameraOffset();
   EXPECT_EQ(highLink->pinnedHeight, 0.0f);
-  engine->session->playerBoat = nullptr;
+  engine->session->SetPlayerBoat(nullptr);
   ClearCameraRegistry();
   SetCurrentCameraIndex(0);
   chaseFrame->Release();

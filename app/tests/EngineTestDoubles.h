@@ -28,7 +28,6 @@
 #include "network/CDPlayQRNEngine.h"
 #include "platform/input/InputSource.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
 #include "sound/CSoundEngine.h"
 #include "tests/support/TextureFolder.h"
 
@@ -144,23 +143,18 @@ class FakeCollisions : public CCollisionManager {
   Log& m_log;
 };
 
-// The race session with its play side: the per-frame step, network commands and fly-by ends
-// logged or counted, the player boat the tests give; boats asked for are noted by kind (none is
-// made). While it exists it is the installed play side.
-class FakeSession : public CPartie, public race::RacePlayLink {
+// The race session with its per-frame step and network commands logged; boats asked for are noted
+// by kind (none is made unless the test makes them).
+class FakeSession : public CPartie {
  public:
-  explicit FakeSession(Log& log) : m_log(log) { race::InstallPlayLink(this); }
-  ~FakeSession() override {
-    if (race::GetPlayLink() == this) race::InstallPlayLink(nullptr);
-    m_log.push_back("session.deleted");
-  }
-  CObjQRN* AddBoat(CPartie&, std::uint32_t flags, int index) override {
+  explicit FakeSession(Log& log) : m_log(log) {}
+  ~FakeSession() override { m_log.push_back("session.deleted"); }
+  CBateau* AddBoat(std::uint32_t flags, int index) override {
     boats.push_back(std::to_string(flags) + " " + std::to_string(index));
     return makeBoat ? makeBoat(flags, index) : nullptr;
   }
-  CBateau* GetPlayerBoat(CPartie&) override { return playerBoat; }
   int LoadComposite(const char* path) override { return compositesLoad ? 1 : CPartie::LoadComposite(path); }
-  void Tick(CPartie&) override {
+  void Tick() override {
     m_log.push_back("session.Tick");
     if (onTick) onTick();
   }
@@ -168,16 +162,11 @@ class FakeSession : public CPartie, public race::RacePlayLink {
     m_log.push_back("session.Send " + std::to_string(to) + " " + std::to_string(command));
     return 0;
   }
-  void PlaceBoatOnStart(CPartie&, CBateau*) override {}
-  void SetRaceStarted(CPartie&, bool) override {}
-  void EndFlyBy(CPartie&) override { ++flyByEnds; }
 
   // What the session's tick also does.
   std::function<void()> onTick;
-  int flyByEnds = 0;
   // The boat AddBoat hands out for (flags, index); none when unset.
-  std::function<CObjQRN*(std::uint32_t, int)> makeBoat;
-  CBateau* playerBoat = nullptr;
+  std::function<CBateau*(std::uint32_t, int)> makeBoat;
   // Every composite counts as loaded, none is read.
   bool compositesLoad = false;
   // The boats asked for: "flags index".

@@ -10,6 +10,7 @@
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/mesh/CMdt.h"
 #include "engine3d/mesh/CTreeMesh.h"
+#include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/SceneChunks.h"
 #include "framework/io/CChunkStream.h"
 #include "framework/io/StreamResultCodes.h"
@@ -57,6 +58,11 @@ void CCorvaneGFX::Clear() {
   UnbindParts();
   CObjGFX::Clear();
   m_model.Reset();
+}
+
+void CCorvaneGFX::DetachFromFrame(framework::FrameLink* frame) {
+  CObjGFX::DetachFromFrame(frame);
+  if (m_model) m_model->ForgetFrame(CRepere::FromLink(frame));
 }
 
 // The meshes go with the model: a part that someone else still holds must not keep pointing at

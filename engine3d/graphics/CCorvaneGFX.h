@@ -38,6 +38,9 @@ class CCorvaneGFX : public CObjGFX {
   int CreateFromName(const char* path) override;
   // The parts and the model go.
   void Clear() override;
+  // The parts leave the frame, and the model no longer draws in it (a frame may go once its
+  // graphics have left it, and the shadow pass reads every tree's frame).
+  void DetachFromFrame(framework::FrameLink* frame) override;
   // Read: 0x10010010 when no model file carries the object's name, 0x10010012 when it does not
   // load or a value is cut short, 0x10010013 for a missing "SMEN" or a stranger in "MLBO". Write:
   // 0x10010011 when a write, the model's or a texture's own save fails.

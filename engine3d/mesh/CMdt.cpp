@@ -104,6 +104,12 @@ bool CMdt::SetFrame(CRepere* frame) {
   return !m_trees.empty();
 }
 
+void CMdt::ForgetFrame(const CRepere* frame) {
+  for (const NodRef<CTreeMesh>& tree : m_trees) {
+    if (tree->GetFrame() == frame) tree->SetFrame(nullptr);
+  }
+}
+
 bool CMdt::Render(CRenderVirtual& device) {
   for (const NodRef<CTreeMesh>& tree : m_trees) tree->Render(device);
   return true;

@@ -43,6 +43,8 @@ class CMdt : public CObjBhv {
   bool Build();
   // The frame every tree is drawn in (not owned); false without a tree.
   bool SetFrame(CRepere* frame);
+  // The trees drawn in that frame forget it: the graphic left it, which may be going.
+  void ForgetFrame(const CRepere* frame);
   // Every tree's render path; true.
   bool Render(CRenderVirtual& device);
 

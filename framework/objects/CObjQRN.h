@@ -120,10 +120,13 @@ class CObjQRN : public CObjBhv {
   static CObjQRN* GetWorldObject(int index);
   static int GetWorldObjectCount();
 
- protected:
-  // Takes every graphic off the list and drops the one reference the object kept of it: for the
-  // kinds that own the graphics they made or read (scenery, collision primitives).
+  // Takes every graphic off the list and drops the one reference the object kept of it. The kinds
+  // that own the graphics they made or read (scenery, collision primitives) do so when they go;
+  // the others keep theirs for the 3-D engine, which hands them back when it unloads the scene
+  // that shows them.
   void ReleaseGraphics();
+
+ protected:
   // Subclasses without graphics of their own (course, keys, tracks) set it in their constructor.
   void SetNoGraphics(bool noGraphics) { m_noGraphics = noGraphics ? 1 : 0; }
 

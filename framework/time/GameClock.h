@@ -32,6 +32,8 @@ class GameClock {
   using MillisecondSource = std::function<int64_t()>;
 
   explicit GameClock(MillisecondSource source = &GetTimeMs) : m_source(std::move(source)) {}
+  // Reads from another source from now on (a stepped one makes a run repeat exactly).
+  void SetSource(MillisecondSource source) { m_source = std::move(source); }
 
   // Engine start: like StartRaceClock, and TimeScale becomes 1.
   void Reset();

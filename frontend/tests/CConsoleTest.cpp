@@ -50,6 +50,7 @@ class ColouredFrontEnd : public race::FrontEndLink {
   std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie&) override {
     return std::make_unique<ColouredIndicators>(std::array<float, 4>{61.0f, 187.0f, 0.0f, 0.0f});
   }
+  void OpenNetworkPage(bool) override {}
 };
 
 class ConsoleTest : public frontend_test::HudFixture {

@@ -75,9 +75,9 @@ class ContextInfoRaceTest : public frontend_test::HudFixture {
 };
 
 TEST_F(ContextInfoRaceTest, NothingWithoutThePlayersRecord) {
-  play.player = nullptr;
+  session->SetPlayerBoat(nullptr);
   EXPECT_FALSE(overlay->Update());
-  play.player = player;
+  session->SetPlayerBoat(player);
   EXPECT_TRUE(overlay->Update());
 }
 

@@ -161,7 +161,7 @@ TEST_F(RadarTest, ThePlayerKeepsItsSpriteAndAtMostSevenOthersFollow) {
   std::vector<CBateau*> others;
   for (int i = 0; i < 8; ++i) others.push_back(AddBoat("AI" + std::to_string(i), CVect3(-400.0f + 10.0f * i, 0, 0)));
   CBateau* player = AddBoat("PLAYER", CVect3(250.0f, 0.0f, 0.0f), 0.5f);
-  play.player = player;
+  session->SetPlayerBoat(player);
   radar->Update();
   const auto [u, v] = PivotAt(radar->GetBoatsLayer(), 0);
   EXPECT_FLOAT_EQ(u, 0.75f) << "the player, ninth in the registry, in sprite 0";

@@ -16,7 +16,6 @@
 #include "frontend/CContextInfo.h"
 #include "frontend/tests/FrontendTestDoubles.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
 #include "tests/support/BehaviourFixture.h"
@@ -27,24 +26,11 @@ namespace frontend_test {
 
 using framework::CVect3;
 
-// The session's play side: the player boat the test names; nothing else.
-class PlayerBoatPlay : public race::RacePlayLink {
- public:
-  CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override { return nullptr; }
-  CBateau* GetPlayerBoat(CPartie&) override { return player; }
-  void Tick(CPartie&) override {}
-  void PlaceBoatOnStart(CPartie&, CBateau*) override {}
-  void SetRaceStarted(CPartie&, bool) override {}
-  void EndFlyBy(CPartie&) override {}
-  CBateau* player = nullptr;
-};
-
 class HudFixture : public behaviour_test::BehaviourFixture {
  protected:
   void SetUp() override {
     BehaviourFixture::SetUp();
     m_savedClock = framework::TheGameClock();
-    race::InstallPlayLink(&play);
     session->SetClock(clock);
     engine.session = session.Get();
   }
@@ -54,7 +40,6 @@ class HudFixture : public behaviour_test::BehaviourFixture {
     course.reset();
     session.Reset();
     rules.Reset();
-    race::InstallPlayLink(nullptr);
     CBateau::ClearBoats();
     CObjQRN::ClearRegistry();
     framework::TheGameClock() = m_savedClock;
@@ -76,7 +61,7 @@ class HudFixture : public behaviour_test::BehaviourFixture {
     frame->SetPosition(at, framework::kWorldFrame, false);
     boat->SetHeading(heading);
     rules->AddBoatCache(boat);
-    if (play.player == nullptr) play.player = boat;
+    if (engine.session->GetPlayerBoat() == nullptr) engine.session->SetPlayerBoat(boat);
     return boat;
   }
   CISAFDataCache& Record(CObjQRN* boat) { return *rules->FindBoatCache(boat); }
@@ -133,7 +118,6 @@ class HudFixture : public behaviour_test::BehaviourFixture {
 
   FakeEngineLink engine;
   framework::GameClock clock{[] { return 0; }};
-  PlayerBoatPlay play;
   NodRef<CISAFRuleManager> rules = NodRef<CISAFRuleManager>::Adopt(new CISAFRuleManager());
   NodRef<CPartie> session = NodRef<CPartie>::Adopt(new CPartie());
   std::unique_ptr<test_support::CourseOnFrame> course;

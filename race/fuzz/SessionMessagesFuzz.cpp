@@ -17,7 +17,6 @@
 #include "network/CDPlayQRNEngine.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
-#include "race/RacePublic.h"
 #include "race/network/SessionMessage.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
@@ -49,11 +48,12 @@ class Engine : public CDPlayQRNEngine {
   void Receive(std::vector<std::uint8_t> bytes, std::uint32_t from) { DispatchPacket(bytes, from, Route::kSession); }
 };
 
-// Boats on frames of their own below the world; at most a few, as a race has.
-class Play : public race::RacePlayLink {
+// A race session whose boats are made on frames of their own below the world; at most a few, as a
+// race has.
+class Session : public CPartie {
  public:
-  explicit Play(CGMRepere& world) : m_world(world) {}
-  CObjQRN* AddBoat(CPartie&, std::uint32_t, int) override {
+  explicit Session(CGMRepere& world) : m_world(world) {}
+  CBateau* AddBoat(std::uint32_t, int) override {
     if (CBateau::GetBoatCount() >= kMaxBoats) return nullptr;
     auto* frame = new CGMRepere();
     auto* boat = new CBateau();
@@ -62,12 +62,6 @@ class Play : public race::RacePlayLink {
     m_world.AddChildFrame(frame);
     return boat;
   }
-  CBateau* GetPlayerBoat(CPartie&) override { return player; }
-  void Tick(CPartie&) override {}
-  void PlaceBoatOnStart(CPartie&, CBateau*) override {}
-  void SetRaceStarted(CPartie&, bool) override {}
-  void EndFlyBy(CPartie&) override {}
-  CBateau* player = nullptr;
 
  private:
   static constexpr int kMaxBoats = 16;
@@ -90,21 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clock.StartRaceClock();
   Engine network(clock, host);
   NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
-  Play play(*world);
   test_support::RaceDouble race;
   race.session = simulation::RaceLink::SessionState{};
   test_support::RulesDouble rules;
   test_support::OverlayDouble overlay;
-  race::InstallPlayLink(&play);
   simulation::Install<simulation::RaceLink>(&race);
   simulation::Install<simulation::RulesLink>(&rules);
   simulation::Install<simulation::FrontEndLink>(&overlay);
   {
-    NodRef<CPartie> session = NodRef<CPartie>::Adopt(new CPartie());
+    NodRef<Session> session = NodRef<Session>::Adopt(new Session(*world));
     session->SetClock(clock);
     network.RegisterNetObject(session.Get(), CDPlayEngine::kFlagTellPlayers, 0);
-    auto* own = static_cast<CBateau*>(play.AddBoat(*session, 0, 0));
-    play.player = own;
+    CBateau* own = session->AddBoat(0, 0);
+    session->SetPlayerBoat(own);
     race.player = own;
     own->SetNetPlayerId(static_cast<int>(network.GetLocalPlayerId()));
     network.RegisterNetObject(own, 0, host ? 1 : 3);
@@ -123,7 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   simulation::Install<simulation::FrontEndLink>(nullptr);
   simulation::Install<simulation::RulesLink>(nullptr);
   simulation::Install<simulation::RaceLink>(nullptr);
-  race::InstallPlayLink(nullptr);
   CBateau::ClearBoats();
   CObjQRN::ClearRegistry();
   CObjGDB::ClearRegistry();

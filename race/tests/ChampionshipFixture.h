@@ -24,6 +24,7 @@ class LoadingArchive : public race::RaceArchiveLink {
   std::string GetBaseFolder() const override { return "/game/base/"; }
   std::uint32_t OpenBaseFolder(const std::string&) override { return 0; }
   std::uint32_t LoadComposite(const std::string&) override { return 0; }
+  void SetVariantIndex(std::int32_t) override {}
 };
 
 class ChampionshipFixture : public RulesFixture {

@@ -64,7 +64,7 @@ class SessionHandshakeTest : public SessionNetFixture {
     real->SetPlayerName(name);
     NetConnect();
     NetSelectProvider(real->GetSelectedProvider());
-    session = NodRef<CPartie>::Adopt(new CPartie());
+    session = NodRef<CPartie>::Adopt(new MadeBoatsSession(boats));
     session->SetClock(clock);
   }
   // The session as the game registers it, and the local player's boat.
@@ -108,7 +108,7 @@ class SessionHandshakeTest : public SessionNetFixture {
     }
     report.seed = simulation::GetDriftSeed();
     report.raceClock = clock.SinceRaceStart();
-    report.raceStarts = static_cast<std::int32_t>(play.raceStarts.size());
+    report.raceStarts = static_cast<std::int32_t>(RaceStarts());
     report.joined = session->IsJoined() ? 1 : 0;
     report.boats = CBateau::GetBoatCount();
     report.hostBoat = real->GetHostPlayer() != nullptr &&
@@ -141,11 +141,12 @@ TEST_F(SessionHandshakeTest, AHostAndAJoiningPlayerGoFromSetupToStartOnTheLoopba
   OpenEngine(sessionPort, hostSide, "Ana");
   ASSERT_EQ(NetOpenSession(1, 0, 0, 0, 0), 1);
   JoinTable();
-  ASSERT_EQ(real->RegisterNetObject(play.player, 0, 1), 1u);
+  ASSERT_EQ(real->RegisterNetObject(session->GetPlayerBoat(), 0, 1), 1u);
   session->SetCompositePath(kComposite);
   session->SetLaps(3);
   test_support::CourseOnFrame course;
   course.Course().SetStartDelay(60000);
+  course.Course().SetNoCountdown(false);
   NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
   wind->SetKind(CMeteoView::kKindWind);
   wind->SetActive(true);
@@ -182,7 +183,7 @@ TEST_F(SessionHandshakeTest, AHostAndAJoiningPlayerGoFromSetupToStartOnTheLoopba
   EXPECT_EQ(report.seed, 4242u);
   EXPECT_EQ(report.raceStarts, 1);
   EXPECT_EQ(report.lastAck, RMSG_START);
-  EXPECT_EQ(play.raceStarts, std::vector<bool>{true}) << "both sessions started";
+  EXPECT_EQ(RaceStarts(), 1u) << "both sessions started";
   EXPECT_EQ(CBateau::GetBoatCount(), 2) << "the host made the player's boat";
   EXPECT_EQ(session->GetResendPeriod(), kMinResendPeriod) << "no time passed on either clock";
 }

@@ -1,12 +1,13 @@
 // SessionNetFixture: test support of the network race tests: a game network engine in a session
 // the test scripts (role, players, lobby launch), keeping what it sends and telling queued from
-// immediate sends; the race session registered under network id 0 with a scripted clock; a play
-// side whose boats are plain boats on frames of their own; the game engine, the overlay, the
+// immediate sends; the race session registered under network id 0 with a scripted clock, its boats
+// plain boats on frames of their own; the game engine, the overlay, the
 // racing rules and the race session's link doubles; and a start folder with the race composite.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,6 @@
 #include "network/LobbyLauncherBlock.h"
 #include "race/CPartie.h"
 #include "race/RaceArchiveLink.h"
-#include "race/RacePublic.h"
 #include "race/network/RaceEngineLink.h"
 #include "race/network/SessionMessage.h"
 #include "simulation/SimulationLinks.h"
@@ -104,20 +104,11 @@ class ScriptedGameEngine : public CDPlayQRNEngine {
   }
 };
 
-// The play side: plain boats on frames of their own below the world, the kinds asked for, the
-// boats placed and the race started.
-class PlayDouble : public race::RacePlayLink {
+// The boats the race session makes: plain boats on frames of their own below the world; the kinds
+// asked for are noted.
+class BoatMaker {
  public:
-  explicit PlayDouble(CGMRepere& world) : m_world(world) {}
-  CObjQRN* AddBoat(CPartie&, std::uint32_t flags, int index) override {
-    kinds.emplace_back(flags, index);
-    return MakeBoat();
-  }
-  CBateau* GetPlayerBoat(CPartie&) override { return player; }
-  void Tick(CPartie&) override {}
-  void PlaceBoatOnStart(CPartie&, CBateau* boat) override { placed.push_back(boat); }
-  void SetRaceStarted(CPartie&, bool started) override { raceStarts.push_back(started); }
-  void EndFlyBy(CPartie&) override {}
+  explicit BoatMaker(CGMRepere& world) : m_world(world) {}
 
   // A boat on a frame of its own (the frame holds it, the world the frame).
   CBateau* MakeBoat() {
@@ -129,21 +120,23 @@ class PlayDouble : public race::RacePlayLink {
     return boat;
   }
 
-  // Forgets what it was told (its boats went with the world's frames).
-  void Clear() {
-    player = nullptr;
-    kinds.clear();
-    placed.clear();
-    raceStarts.clear();
-  }
-
-  CBateau* player = nullptr;
   std::vector<std::pair<std::uint32_t, int>> kinds;
-  std::vector<CBateau*> placed;
-  std::vector<bool> raceStarts;
 
  private:
   CGMRepere& m_world;
+};
+
+// The race session with its boats from the maker instead of the level bases' composites.
+class MadeBoatsSession : public CPartie {
+ public:
+  explicit MadeBoatsSession(BoatMaker& maker) : m_maker(maker) {}
+  CBateau* AddBoat(std::uint32_t flags, int index) override {
+    m_maker.kinds.emplace_back(flags, index);
+    return m_maker.MakeBoat();
+  }
+
+ private:
+  BoatMaker& m_maker;
 };
 
 // The game engine as the session's network commands reach it.
@@ -158,6 +151,7 @@ class EngineDouble : public race::RaceEngineLink, public race::RaceArchiveLink {
   std::string GetBaseFolder() const override { return startFolder + "/"; }
   std::uint32_t OpenBaseFolder(const std::string&) override { return 0; }
   std::uint32_t LoadComposite(const std::string&) override { return 1; }
+  void SetVariantIndex(std::int32_t) override {}
 
   bool loaded = true;
   int loads = 0;
@@ -173,7 +167,6 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
     engine.startFolder = Base().string();
     std::filesystem::create_directories(Base() / "Site" / "Composite");
     std::ofstream(Base() / "Site" / "Composite" / "Race.qrn") << "composite";
-    race::InstallPlayLink(&play);
     race::InstallEngineLink(&engine);
     race::InstallArchiveLink(&engine);
     simulation::Install<simulation::FrontEndLink>(&overlay);
@@ -191,7 +184,6 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
     simulation::Install<simulation::FrontEndLink>(nullptr);
     race::InstallArchiveLink(nullptr);
     race::InstallEngineLink(nullptr);
-    race::InstallPlayLink(nullptr);
     CBateau::ClearBoats();
     CObjQRN::ClearRegistry();
     BehaviourFixture::TearDown();
@@ -200,16 +192,22 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
   // The network engine in that role, then the session registered as the game registers it.
   void Open(SessionRole role) {
     network = std::make_unique<ScriptedGameEngine>(clock, role);
-    session = NodRef<CPartie>::Adopt(new CPartie());
+    session = NodRef<CPartie>::Adopt(new MadeBoatsSession(boats));
     session->SetClock(clock);
     network->RegisterNetObject(session.Get(), CDPlayEngine::kFlagTellPlayers, kSessionNetId);
   }
-  // The local player's boat (the play side's and the boats' local player).
+  // The local player's boat (the session's and the boats' local player).
   CBateau* PlayerBoat() {
-    CBateau* boat = play.MakeBoat();
-    play.player = boat;
+    CBateau* boat = boats.MakeBoat();
+    session->SetPlayerBoat(boat);
     raceLink.player = boat;
     return boat;
+  }
+  // The race starts so far, by the countdowns they posted (none on a course with the short
+  // countdown).
+  std::size_t RaceStarts() const {
+    const std::vector<std::string> texts = overlay.RaceTexts();
+    return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), "COUNTDOWN"));
   }
   // A session message as received from `from`, stamped `stamp`; the size field says `size` when
   // given.
@@ -228,7 +226,7 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
   std::int64_t now = 50000;
   framework::GameClock clock{[this] { return now; }};
   NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
-  PlayDouble play{*world};
+  BoatMaker boats{*world};
   EngineDouble engine;
   test_support::OverlayDouble overlay;
   test_support::RulesDouble rules;

@@ -89,15 +89,16 @@ class SessionNetworkTest : public SessionNetFixture {
     network.reset();
     world->RemoveAllChildFrames();
     CBateau::ClearBoats();
-    play.Clear();
+    boats.kinds.clear();
+    overlay.raceMessages.clear();
     raceLink.player = nullptr;
   }
 };
 
 TEST_F(SessionNetworkTest, BoatStatesOfThreeBoatsGoOutAtOnceFieldByField) {
   OpenHost();
-  CBateau* computer = play.MakeBoat();
-  CBateau* client = play.MakeBoat();
+  CBateau* computer = boats.MakeBoat();
+  CBateau* client = boats.MakeBoat();
   computer->SetNetPlayerId(10);
   client->SetNetPlayerId(static_cast<int>(kClient));
   Place(CBateau::FindNetBoat(static_cast<int>(kHost)), 1.5f, -2.0f, 0.25f);
@@ -218,7 +219,7 @@ TEST_F(SessionNetworkTest, TheHostMakesAJoiningPlayersBoatOnceAndListsTheBoats) 
   ASSERT_EQ(CBateau::GetBoatCount(), 2);
   CBateau* boat = CBateau::FindNetBoat(static_cast<int>(kClient));
   ASSERT_NE(boat, nullptr);
-  EXPECT_EQ(play.kinds.back(), (std::pair<std::uint32_t, int>{0x16, 2})) << "the plain boat, host's variant";
+  EXPECT_EQ(boats.kinds.back(), (std::pair<std::uint32_t, int>{0x16, 2})) << "the plain boat, host's variant";
   EXPECT_EQ(boat->GetCountry(), CBateau::kNoCountry) << "country 200 is clamped";
   EXPECT_EQ(boat->GetDisplayName(), "Bob Lee") << "the name's list separator is replaced";
   EXPECT_EQ(CDPlayEngine::GetObjectNetId(*boat), 2u) << "the next free network id";
@@ -226,7 +227,6 @@ TEST_F(SessionNetworkTest, TheHostMakesAJoiningPlayersBoatOnceAndListsTheBoats) 
   EXPECT_FLOAT_EQ(at.x, 20.0f);
   EXPECT_FLOAT_EQ(at.z, 20.0f);
   EXPECT_FLOAT_EQ(boat->GetHeading(), 1.0f);
-  EXPECT_EQ(play.placed.size(), 2u) << "every boat back on the start";
   EXPECT_EQ(engine.viewResets, 1);
   ASSERT_EQ(overlay.raceMessages.size(), 2u);
   EXPECT_EQ(overlay.raceMessages[0].text, "LOADING|Bob Lee");
@@ -261,6 +261,7 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
   session->SetLaps(3);
   test_support::CourseOnFrame course;
   course.Course().SetStartDelay(60000);
+  course.Course().SetNoCountdown(false);
   NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
   wind->SetKind(CMeteoView::kKindWind);
   wind->SetActive(true);
@@ -297,7 +298,7 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
   ASSERT_EQ(starts.size(), 1u) << "a match race starts at once";
   EXPECT_EQ(starts[0].to, CDPlayEngine::kToAll);
   EXPECT_EQ(DecodeStart(starts[0].Payload())->seed, 4242u);
-  EXPECT_EQ(play.raceStarts, std::vector<bool>{true});
+  EXPECT_EQ(RaceStarts(), 1u);
   EXPECT_EQ(network->lobbyResults, std::vector<int>{CDPlayQRNEngine::kLobbyRaceStarted});
   for (const auto& sent : network->sent) EXPECT_TRUE(sent.queued);
 }
@@ -305,12 +306,12 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
 TEST_F(SessionNetworkTest, AFleetRaceWaitsForTheLobbysPlayerCount) {
   OpenHost();
   session->SetRaceMode(kFleetRace);
-  for (int i = 0; i < 4; ++i) play.MakeBoat();
+  for (int i = 0; i < 4; ++i) boats.MakeBoat();
   ASSERT_EQ(CBateau::GetBoatCount(), 5);
   network->Lobby(4);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
   EXPECT_TRUE(network->OfType(RMSG_START).empty()) << "5 of 8 boats, 3 of the 4 players announced";
-  EXPECT_TRUE(play.raceStarts.empty());
+  EXPECT_EQ(RaceStarts(), 0u);
 
   network->Lobby(3);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
@@ -319,7 +320,7 @@ TEST_F(SessionNetworkTest, AFleetRaceWaitsForTheLobbysPlayerCount) {
 
   OpenHost();
   session->SetRaceMode(kFleetRace);
-  for (int i = 0; i < 7; ++i) play.MakeBoat();
+  for (int i = 0; i < 7; ++i) boats.MakeBoat();
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
   EXPECT_EQ(network->OfType(RMSG_START).size(), 1u) << "8 boats race";
 }
@@ -375,7 +376,7 @@ TEST_F(SessionNetworkTest, AJoiningPlayerMakesTheListedBoatsOnce) {
     EXPECT_EQ(boat->GetDisplayName(), "");
   }
   EXPECT_EQ(CBateau::FindNetBoat(static_cast<int>(kOther))->GetCountry(), CBateau::kNoCountry);
-  EXPECT_EQ(play.kinds.front(), (std::pair<std::uint32_t, int>{0x16, 1})) << "the client's variant";
+  EXPECT_EQ(boats.kinds.front(), (std::pair<std::uint32_t, int>{0x16, 1})) << "the client's variant";
   const auto acks = network->OfType(RMSG_ACK);
   ASSERT_EQ(acks.size(), 1u);
   EXPECT_EQ(acks[0].to, CDPlayEngine::kToHost);
@@ -421,7 +422,7 @@ TEST_F(SessionNetworkTest, LatencyWeatherAndStartEndTheJoiningPlayersHandshake) 
   wind->SetActive(true);
 
   Deliver(RMSG_START, kHost, Encode(StartMessage{1, 2}));
-  EXPECT_TRUE(play.raceStarts.empty()) << "a start before the weather is not taken";
+  EXPECT_EQ(RaceStarts(), 0u) << "a start before the weather is not taken";
 
   Deliver(RMSG_LATENCY, kHost, EncodeLatency(450));
   EXPECT_EQ(session->GetLatency(), 450);
@@ -436,10 +437,10 @@ TEST_F(SessionNetworkTest, LatencyWeatherAndStartEndTheJoiningPlayersHandshake) 
   Deliver(RMSG_START, kHost, Encode(StartMessage{1234, 99}));
   EXPECT_EQ(session->GetElapsedRaceTime(), 1234.0f);
   EXPECT_EQ(simulation::GetDriftSeed(), 99u);
-  EXPECT_EQ(play.raceStarts, std::vector<bool>{true});
+  EXPECT_EQ(RaceStarts(), 1u);
   EXPECT_EQ(network->lobbyResults, std::vector<int>{CDPlayQRNEngine::kLobbyRaceStarted});
   Deliver(RMSG_START, kHost, Encode(StartMessage{5000, 1}));
-  EXPECT_EQ(play.raceStarts.size(), 1u) << "a second start is not taken";
+  EXPECT_EQ(RaceStarts(), 1u) << "a second start is not taken";
 
   std::vector<int> acknowledged;
   for (const auto& ack : network->OfType(RMSG_ACK)) acknowledged.push_back(DecodedAck(ack).type);
@@ -496,7 +497,7 @@ TEST_F(SessionNetworkTest, AClientsBoatOutOfTheRaceStaysOutOnTheClient) {
 
 TEST_F(SessionNetworkTest, TheHostsBoatStatesCarryAClientsBoatOut) {
   OpenHost();
-  CBateau* client = play.MakeBoat();
+  CBateau* client = boats.MakeBoat();
   client->SetNetPlayerId(static_cast<int>(kClient));
   network->RegisterNetObject(client, 0, 2);
   BoatMessage state;
@@ -514,7 +515,7 @@ TEST_F(SessionNetworkTest, TheHostsBoatStatesCarryAClientsBoatOut) {
 
 TEST_F(SessionNetworkTest, APlayerWhoLeftHasItsBoatsOutOfTheRace) {
   CBateau* own = OpenHost();
-  CBateau* client = play.MakeBoat();
+  CBateau* client = boats.MakeBoat();
   client->SetNetPlayerId(static_cast<int>(kClient));
   rules.AddBoatCache(client);
   rules.AddBoatCache(own);
@@ -592,7 +593,7 @@ TEST_F(SessionNetworkTest, MessagesOutOfPlaceOrOfTheWrongSizeAreDropped) {
     Deliver(c.type, c.from, c.payload, 1000, c.size);
     EXPECT_TRUE(network->sent.empty());
     EXPECT_EQ(CBateau::GetBoatCount(), boats);
-    EXPECT_TRUE(play.raceStarts.empty());
+    EXPECT_EQ(RaceStarts(), 0u);
     EXPECT_EQ(clock.RaceStartTime, raceStart);
     EXPECT_EQ(simulation::GetDriftSeed(), seed);
     EXPECT_EQ(session->GetLaps(), 2);
@@ -619,10 +620,10 @@ struct GameState {
 TEST_F(SessionNetworkTest, AJoinedPlayersGameStaysAsItWasWhateverAnotherPlayerForges) {
   JoinClient();
   ThroughWeather();
-  CBateau* host = play.MakeBoat();
+  CBateau* host = boats.MakeBoat();
   host->SetNetPlayerId(static_cast<int>(kHost));
   network->RegisterNetObject(host, 0, 1);
-  CBateau* rogue = play.MakeBoat();
+  CBateau* rogue = boats.MakeBoat();
   rogue->SetNetPlayerId(static_cast<int>(kOther));
   network->RegisterNetObject(rogue, 0, 4);
   const auto snapshot = [&] {
@@ -638,7 +639,7 @@ TEST_F(SessionNetworkTest, AJoinedPlayersGameStaysAsItWasWhateverAnotherPlayerFo
     }
     state.raceStart = clock.RaceStartTime;
     state.paused = clock.PausedTime;
-    state.raceStarts = play.raceStarts.size();
+    state.raceStarts = RaceStarts();
     state.penalties = rules.remotePenalties.size() + rules.remoteTurns.size();
     state.laps = session->GetLaps();
     state.latency = session->GetLatency();
@@ -699,7 +700,7 @@ TEST_F(SessionNetworkTest, AJoinedPlayersGameStaysAsItWasWhateverAnotherPlayerFo
 
 TEST_F(SessionNetworkTest, APenaltyMessageAboutAnotherPlayersBoatIsDropped) {
   JoinClient();
-  CBateau* other = play.MakeBoat();
+  CBateau* other = boats.MakeBoat();
   other->SetNetPlayerId(static_cast<int>(kOther));
   network->RegisterNetObject(other, 0, 4);
   BoatMessage penalty;

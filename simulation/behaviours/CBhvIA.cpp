@@ -55,7 +55,6 @@ bool CBhvIA::Reset() { return Start(); }
 int CBhvIA::Process() {
   if (m_pilot == nullptr) return 0;
   simulation::RaceLink* race = simulation::Find<simulation::RaceLink>();
-  // SEAM(race): CPartie fly-by flag
   const auto session = race != nullptr ? race->GetSessionState() : std::nullopt;
   if (session && session->flyby) return 0;
   const CBateau* boat = AsBoat(GetHost());

@@ -260,7 +260,7 @@ CVoile* CBateau::GetSail(int index) const {
 CRepere* CBateau::GetBoatFrame() const { return CRepere::FromLink(GetFrame()); }
 
 bool CBateau::IsLocalPlayerBoat() {
-  // SEAM(race): CPartie player boat — without a race session no boat is the player's.
+  // Without a race session no boat is the player's.
   simulation::RaceLink* race = simulation::Find<simulation::RaceLink>();
   return race != nullptr && race->GetPlayerBoat() == this;
 }

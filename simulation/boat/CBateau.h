@@ -400,6 +400,10 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   // ghost), set by the race session.
   std::uint32_t GetKindFlags() const { return m_kindFlags; }
   void SetKindFlags(std::uint32_t flags) { m_kindFlags = flags; }
+  // The boat's index in its race (1 the player's, 1.. the computer-steered ones, 0 the ghost), set
+  // by the race session with the kind flags.
+  int GetBoatIndex() const { return m_boatIndex; }
+  void SetBoatIndex(int index) { m_boatIndex = index; }
   // Set when the camera handling must re-read its linked camera's offsets; TakeCameraRefresh
   // answers it and clears it.
   void SetCameraRefresh(bool refresh) { m_cameraRefresh = refresh ? 1 : 0; }
@@ -559,6 +563,7 @@ class CBateau : public CObjQRN, public engine3d::BoxWatchLink {
   std::int32_t m_lobbyPlayerId = -1;
   std::int32_t m_lastPositionTime = 0;
   std::uint32_t m_kindFlags = 0;
+  int m_boatIndex = 0;
   std::uint8_t m_cameraRefresh = 0;
   std::uint8_t m_noBoxWatch = 0;
   std::uint8_t m_ghost = 0;

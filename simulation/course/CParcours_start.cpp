@@ -102,7 +102,6 @@ void CParcours::GetStartPlacement(CVect3* position, CVect3* angles) {
   const CVect3 mid = (s0 + s1) * 0.5f;
   const float boatLength = ReferenceBoatLength();
   simulation::RaceLink* race = simulation::Find<simulation::RaceLink>();
-  // SEAM(race): CPartie kind
   const auto session = race != nullptr ? race->GetSessionState() : std::nullopt;
   const float behind = session && session->kind == kTimeTrial ? kBehindInTimeTrial : kBehindInRace;
   if (CBateau::GetBoatCount() == 2) {
@@ -167,7 +166,6 @@ void CParcours::CheckStart() {
   if (m_started != 0) return;
   if (m_startSequenceTime == kUnset) m_startSequenceTime = framework::TheGameClock().GameTime;
   simulation::RaceLink* race = simulation::Find<simulation::RaceLink>();
-  // SEAM(race): CPartie elapsed race time
   const auto session = race != nullptr ? race->GetSessionState() : std::nullopt;
   if (session && static_cast<float>(m_startDelay) - session->elapsedRaceTime <= 0.0f) {
     SetStarted(true);

@@ -186,6 +186,53 @@ inline Region RegionAround(const std::vector<Point>& points, int margin) {
   return Region{region.left - margin, region.top - margin, region.right + margin + 1, region.bottom + margin + 1};
 }
 
+// The smallest region holding every pixel of the region that passes the test; nullopt when none does.
+inline std::optional<Region> Extent(const Picture& picture, Region region, const PixelTest& which) {
+  region = Within(picture, region);
+  std::optional<Region> found;
+  for (int y = region.top; y < region.bottom; ++y) {
+    for (int x = region.left; x < region.right; ++x) {
+      if (!which(picture.At(x, y))) continue;
+      if (!found) found = Region{x, y, x + 1, y + 1};
+      found->left = std::min(found->left, x);
+      found->top = std::min(found->top, y);
+      found->right = std::max(found->right, x + 1);
+      found->bottom = std::max(found->bottom, y + 1);
+    }
+  }
+  return found;
+}
+
+// How many pixels of the region differ between two pictures of the same size by more than 30 in
+// one colour channel at least.
+inline int ChangedPixels(const Picture& before, const Picture& after, Region region) {
+  region = Within(after, Within(before, region));
+  int changed = 0;
+  for (int y = region.top; y < region.bottom; ++y) {
+    for (int x = region.left; x < region.right; ++x) {
+      const Rgb& a = before.At(x, y);
+      const Rgb& b = after.At(x, y);
+      changed += std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) > 30;
+    }
+  }
+  return changed;
+}
+
+// The widest spread of one colour channel over the region's pixels (0 for a region of one colour).
+inline int LargestDifference(const Picture& picture, Region region) {
+  region = Within(picture, region);
+  Rgb low{255, 255, 255};
+  Rgb high{0, 0, 0};
+  for (int y = region.top; y < region.bottom; ++y) {
+    for (int x = region.left; x < region.right; ++x) {
+      const Rgb& p = picture.At(x, y);
+      low = Rgb{std::min(low.red, p.red), std::min(low.green, p.green), std::min(low.blue, p.blue)};
+      high = Rgb{std::max(high.red, p.red), std::max(high.green, p.green), std::max(high.blue, p.blue)};
+    }
+  }
+  return std::max({high.red - low.red, high.green - low.green, high.blue - low.blue, 0});
+}
+
 // How many pixels of the region are not background (neither sea nor sky, for example).
 inline int CoveredPixels(const Picture& picture, Region region, const PixelTest& isBackground) {
   region = Within(picture, region);

@@ -161,19 +161,22 @@ bool AddCrew(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::string
   return true;
 }
 
-// The three sails on their frames at the mast; the mainsail's box on a frame below its own.
+// The three sails on their frames, where each turns: the mainsail and the spinnaker at the mast,
+// the genoa at its forestay; the mainsail's box on a frame below its own.
 bool AddSails(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::string* error) {
   struct Sail {
     const char* frame;
     const char* suffix;
     int type;
+    float forward;  // share of the length forward of the boat's middle
   };
   const std::string prefix(c.name);
   const std::string cloth = prefix + kSailTextureSuffix;
-  const CVect3 mast(0.0f, 0.0f, 0.1f * c.length);
-  for (const Sail& s : {Sail{kMainsailFrame, "_GV", CVoile::kMainsail}, Sail{kGenoaFrame, "_genois", CVoile::kGenoa},
-                        Sail{kSpinnakerFrame, "_spi", CVoile::kSpinnaker}}) {
-    CRepere* frame = AddFrame(boatFrame, s.frame, mast);
+  const CVect3 mast(0.0f, 0.0f, kMastPlace * c.length);
+  for (const Sail& s : {Sail{kMainsailFrame, "_GV", CVoile::kMainsail, kMastPlace},
+                        Sail{kGenoaFrame, "_genois", CVoile::kGenoa, kForestayPlace},
+                        Sail{kSpinnakerFrame, "_spi", CVoile::kSpinnaker, kMastPlace}}) {
+    CRepere* frame = AddFrame(boatFrame, s.frame, CVect3(0.0f, 0.0f, s.forward * c.length));
     if (frame == nullptr) return false;
     NodRef<CVoile> sail = NodRef<CVoile>::Adopt(new CVoile());
     sail->SetType(s.type);

@@ -50,6 +50,9 @@ constexpr std::array<PostureModel, 4> kPostureModels{
 // The hull's width as a share of its length; a quarter turn (radians).
 constexpr float kHullBeam = 0.3f;
 constexpr float kQuarterTurn = 1.5707964f;
+// Sailcloth lets the sun through: seen from its shaded side too, a sail keeps this share of its own
+// colour.
+constexpr float kClothGlow = 0.5f;
 
 ModelPart Part(std::string name, int type, int rows, int points, float radius, float size, CVect3 colour,
                std::vector<float> profile = {}) {
@@ -57,19 +60,25 @@ ModelPart Part(std::string name, int type, int rows, int points, float radius, f
 }
 
 // Mainsail and genoa: 8 rows of 5 points, foot first (row 6 has a point 1); the spinnaker 8 rows of
-// 7 points with a bulging outline (row 4 has a point 5). Sailcloth seen from both sides.
+// 7 points with a bulging outline (row 4 has a point 5). Sailcloth seen from both sides. Each
+// stands on the deck from its frame: the mainsail's luff up the mast and the genoa's up the
+// forestay near the bow, each with its leech aft, and the spinnaker across the bow.
 std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, const std::string& genoa,
                                   const std::string& spinnaker) {
   const CVect3 cloth(250.0f, 246.0f, 232.0f);
   const std::string texture = std::string(c.name) + kSailTextureSuffix;
-  return {
-      {main, {Part(main, kProfileSheet, 8, 5, 0.35f, 1.3f * c.length, cloth)}, texture, true},
-      {genoa, {Part(genoa, kProfileSheet, 8, 5, 0.3f, 1.1f * c.length, cloth)}, texture, true},
-      {spinnaker,
-       {Part(spinnaker, kProfileSheet, 8, 7, 0.4f, c.length, CVect3(230.0f, 60.0f, 40.0f), {1.15f, 1.2f, 1.1f, 0.8f})},
-       texture,
-       true},
+  const float deck = kHullBeam / 2.0f * c.length;
+  ModelPart mainsail = Part(main, kProfileSheet, 8, 5, 0.35f, 1.15f * c.length, cloth);
+  mainsail.placement = PartPlacement{0.0f, deck, 0.0f, kQuarterTurn, kQuarterTurn};
+  ModelPart jib = Part(genoa, kProfileSheet, 8, 5, 0.3f, c.length, cloth);
+  jib.placement = PartPlacement{0.0f, deck, 0.0f, kQuarterTurn, kQuarterTurn};
+  ModelPart kite =
+      Part(spinnaker, kProfileSheet, 8, 7, 0.4f, c.length, CVect3(230.0f, 60.0f, 40.0f), {1.15f, 1.2f, 1.1f, 0.8f});
+  kite.placement = PartPlacement{-0.25f * c.length, deck, (0.55f - kMastPlace) * c.length, kQuarterTurn, 0.0f};
+  const auto sail = [&texture](const std::string& name, const ModelPart& part) {
+    return ModelPlan{name, {part}, texture, true, kBuilderDetail, kBuilderDetail, Standing::kAsBuilt, kClothGlow};
   };
+  return {sail(main, mainsail), sail(genoa, jib), sail(spinnaker, kite)};
 }
 
 std::vector<ModelPlan> ClassModels(const BoatClass& c) {
@@ -77,16 +86,17 @@ std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   std::vector<ModelPlan> models = SailModels(c, prefix + "_GV", prefix + "_genois", prefix + "_spi");
   // The hull centred on the boat's origin, bow forward, as its collision box lies: a round tube
   // from bow to stern, narrow at both ends and half under water, so that its topsides show its
-  // livery from every side. The keel hangs below its middle and the mast stands on it, so the
-  // model's box is the boat's size.
+  // livery from every side. The keel hangs below its middle and the mast stands just forward of
+  // it, where the sails' frames are, so the model's box is the boat's size.
   ModelPart hull = Part(prefix + "_coque", kTube, 7, 12, kHullBeam / 2.0f, c.length, CVect3(245, 245, 240));
   // Its six-sided rows are 1.1 times the half beam round, so that its widest is the beam.
-  hull.rowPlaces = {{0.0f, 0.11f}, {0.1f, 0.6f}, {0.3f, 1.0f}, {0.5f, 1.1f}, {0.7f, 1.05f}, {0.9f, 0.88f}, {1.0f, 0.66f}};
+  hull.rowPlaces = {{0.0f, 0.11f}, {0.1f, 0.6f},  {0.3f, 1.0f}, {0.5f, 1.1f},
+                    {0.7f, 1.05f}, {0.9f, 0.88f}, {1.0f, 0.66f}};
   hull.placement = PartPlacement{0.0f, 0.0f, c.length / 2.0f, 0.0f};
   ModelPart keel = Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70));
   keel.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, -kQuarterTurn};
   ModelPart mast = Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205));
-  mast.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, kQuarterTurn};
+  mast.placement = PartPlacement{0.0f, 0.0f, (kMastPlace - 0.5f) * c.length, kQuarterTurn};
   models.push_back({prefix + "_coque", {hull, keel, mast}, prefix + kHullTextureSuffix + "00", false});
   return models;
 }

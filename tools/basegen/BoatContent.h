@@ -19,6 +19,10 @@ inline constexpr char kCrewTexture[] = "equipier";
 inline constexpr char kFoamModel[] = "ecume";
 // The crew's walking model, one of CrewModelNames.
 inline constexpr char kWalkingModel[] = "equipier_marche";
+// The mast, and the mainsail's and spinnaker's frames with it, stand this share of the boat's
+// length forward of its middle; the genoa's frame, on which it turns, near the bow.
+inline constexpr float kMastPlace = 0.1f;
+inline constexpr float kForestayPlace = 0.45f;
 
 // "Expert", "Arcade", "Intermediate".
 std::span<const std::string_view> LevelBases();

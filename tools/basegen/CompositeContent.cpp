@@ -225,6 +225,12 @@ bool SaveIndicators(std::string* error) {
   return true;
 }
 
+// The time trial's composite: the site with a course of its own, one lap.
+bool FillTimeTrial(CRepere& root) {
+  constexpr int kTimeTrialLaps = 1;
+  return FillSite(root) && FillCourse(root, kFleetCourse, kTimeTrialLaps);
+}
+
 // The site's own sounds, copies of the default base's: (site sound, default base's sound).
 constexpr std::pair<const char*, const char*> kSiteSounds[] = {
     {kWarningSound, kWarningSource}, {kHornSound, "Victory"}, {kAmbienceSound, "Collision"}};
@@ -263,7 +269,8 @@ bool WriteCompositeContent(const stdfs::path& game, std::string* error) {
          SaveComposite(
              kFleetComposite, [](CRepere& root) { return FillCourse(root, kFleetCourse); }, error) &&
          SaveComposite(
-             kMatchRaceComposite, [](CRepere& root) { return FillCourse(root, kMatchRaceCourse); }, error);
+             kMatchRaceComposite, [](CRepere& root) { return FillCourse(root, kMatchRaceCourse); }, error) &&
+         SaveComposite(kTimeTrialFrench, FillTimeTrial, error) && SaveComposite(kTimeTrialEnglish, FillTimeTrial, error);
     framework::InstallObjectFactory(nullptr);
     return ok;
   });

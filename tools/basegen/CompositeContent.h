@@ -11,6 +11,8 @@ namespace basegen {
 inline constexpr char kSiteComposite[] = "Auckland2";
 inline constexpr char kFlybyFrench[] = "Flyby_fr";
 inline constexpr char kFlybyEnglish[] = "Flyby_uk";
+inline constexpr char kTimeTrialFrench[] = "Auckland2_fr";
+inline constexpr char kTimeTrialEnglish[] = "Auckland2_uk";
 inline constexpr char kMenuComposite[] = "camera";
 inline constexpr char kSoundComposite[] = "Sound";
 // The boats' message category, which the rock's trigger watches.
@@ -30,6 +32,9 @@ inline constexpr int kBoatCategory = 3;
 //   start area;
 // - kSiteBase/composite/fleet.qrn and matchrace.qrn: the rules composites, one course each with its
 //   marks' buoys (FillCourse of CourseContent.h);
+// - kSiteBase/composite/Auckland2_fr.qrn and Auckland2_uk.qrn: the time trial's composites (a time
+//   trial loads neither a rules composite nor a fly-by): the site as in Auckland2.qrn with the
+//   fleet course of its own, sailed for one lap;
 // - base/composite/camera.qrn: the menu camera and lights; base/composite/Sound.qrn: a frame
 //   "Sons" with one child frame per sound;
 // - base/composite/Next_Goal.qrn, Fleche_Sens.qrn, Fleche_Vent.qrn and StartLine.qrn: the race

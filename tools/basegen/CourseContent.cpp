@@ -27,10 +27,10 @@ bool AddElement(CRepere& courseFrame, const char* name, const CVect3& at, void (
 
 }  // namespace
 
-bool FillCourse(CRepere& root, const CourseLayout& layout) {
+bool FillCourse(CRepere& root, const CourseLayout& layout, int laps) {
   CRepere* courseFrame = AddFrame(root, kCourseFrame, CVect3());
   if (courseFrame == nullptr) return false;
-  Attach(new CParcours(), kCourseFrame, courseFrame);
+  Attach(new CParcours(), kCourseFrame, courseFrame)->SetLaps(laps);
   const bool elements =
       AddElement(*courseFrame, "Depart 0", layout.end0,
                  [](CEltParcours& e) {

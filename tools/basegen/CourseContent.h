@@ -38,7 +38,8 @@ inline constexpr CourseLayout kMatchRaceCourse{
 // laps 0 so that the session's laps apply) and "Bouee 2" (mark 2, side 1); then the floating
 // buoys "Comite" (kCommitteeModel) at end 0, "Pin" (kPinModel) at end 1, "Marque 1" and "Marque 2"
 // (kMarkModel) at the marks, each colliding as a mark (kind 2) with a 3 m box on its first child
-// frame (AddBuoy of CompositeScripts.h). False when a frame cannot be made.
-bool FillCourse(CRepere& root, const CourseLayout& layout);
+// frame (AddBuoy of CompositeScripts.h). The course's own laps (0: the race's apply). False when a
+// frame cannot be made.
+bool FillCourse(CRepere& root, const CourseLayout& layout, int laps = 0);
 
 }  // namespace basegen

@@ -92,8 +92,11 @@ CCorvanePrimitiveDesc Describe(const ModelPart& part) {
 }
 
 CorvanePose PoseOf(const PartPlacement& placement) {
-  const float half = placement.turnAboutX / 2.0f;
-  return {{std::cos(half), std::sin(half), 0.0f, 0.0f}, {placement.x, placement.y, placement.z}};
+  const float x = placement.turnAboutX / 2.0f;
+  const float y = placement.turnAboutY / 2.0f;
+  const CorvaneQuat aboutX{std::cos(x), std::sin(x), 0.0f, 0.0f};
+  const CorvaneQuat aboutY{std::cos(y), 0.0f, std::sin(y), 0.0f};
+  return {CCorvaneMath::QuatMultiply(aboutY, aboutX), {placement.x, placement.y, placement.z}};
 }
 
 void PlaceRows(CCorvaneObject& object, const std::vector<RowPlace>& places) {

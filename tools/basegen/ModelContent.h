@@ -19,13 +19,14 @@ inline constexpr int kTube = 3;
 inline constexpr int kProfileSheet = 6;
 
 // Where a part stands when it is not on the root's tip: its place in the root's own coordinates
-// (the root's: in the model's) and a turn about x in radians (an object along -z stands up at
-// +pi/2 and hangs down at -pi/2).
+// (the root's: in the model's), a turn about x in radians (an object along -z stands up at +pi/2
+// and hangs down at -pi/2), then a turn about y (a quarter turn takes what lay along +x to -z).
 struct PartPlacement {
   float x = 0.0f;
   float y = 0.0f;
   float z = 0.0f;
   float turnAboutX = 0.0f;
+  float turnAboutY = 0.0f;
 };
 
 // A row of a tube placed by hand: its position along the object (0 at the first row, 1 at the

@@ -1,7 +1,8 @@
 // The generated race site as a player sees it: the game engine draws the default site off-screen
 // with the scene's behaviours running (the sea's waves and colours), and its own screenshots show
 // a blue-green sea that is smooth at the pixel scale and the rock and the island in their own
-// colours at both screen sizes, and a straight, level horizon all along the fly-by.
+// colours at both screen sizes, a straight, level horizon all along the fly-by wherever no boat
+// stands in front of it, and the fly-by's caption in the words of each language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include "app/detail/BoatLabels.h"
 #include "engine3d/scene/CGMCamera.h"
 #include "engine3d/scene/CameraRegistry.h"
+#include "frontend/CContextInfo.h"
+#include "frontend/CMenuManager.h"
+#include "simulation/boat/CBateau.h"
 #include "tests/support/ScenePictures.h"
 #include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/SiteContent.h"
@@ -28,6 +32,9 @@ using test_pictures::Rgb;
 
 using drawn_race::IsSea;
 using drawn_race::IsSky;
+
+constexpr char kFlybyCaptionKey[] = "ESC_FLYBY";
+bool IsWhiteLetter(const Rgb& p) { return std::min({p.red, p.green, p.blue}) >= 200; }
 
 // The sea band of the fly-by's first frame: the lower third of the right half, where the camera
 // sees only water.
@@ -114,6 +121,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, GeneratedSeaLookTest,
 
 using GeneratedSceneLookTest = DrawnRace;
 
+// The screen columns where a boat with its sails may stand in front of the horizon: those of the
+// points around each boat's position, as far off along each axis (and above) as the boat's
+// largest dimension, with a pixel to spare on either side.
+std::vector<bool> BoatColumns(const CGMCamera& camera, int width) {
+  std::vector<bool> covered(static_cast<std::size_t>(width), false);
+  for (int j = 0; j < CBateau::GetBoatCount(); ++j) {
+    CBateau* boat = CBateau::GetBoat(j);
+    if (boat->GetFrame() == nullptr) continue;
+    CVect3 at;
+    boat->GetFrame()->GetPosition(&at, framework::kWorldFrame);
+    const CVect3 size = boat->GetDimensions();
+    const float reach = std::max({size.x, size.y, size.z});
+    float left = static_cast<float>(width);
+    float right = -1.0f;
+    for (const CVect3& offset : {CVect3(reach, 0.0f, 0.0f), CVect3(-reach, 0.0f, 0.0f), CVect3(0.0f, 0.0f, reach),
+                                 CVect3(0.0f, 0.0f, -reach), CVect3(0.0f, reach, 0.0f), CVect3()}) {
+      const auto point = app::detail::ProjectToScreen(camera, at + offset);
+      if (!point || point->depth <= 0.0f) continue;
+      left = std::min(left, point->x);
+      right = std::max(right, point->x);
+    }
+    for (int x = std::max(0, static_cast<int>(left) - 1); x <= std::min(width - 1, static_cast<int>(right) + 1); ++x) {
+      covered[static_cast<std::size_t>(x)] = true;
+    }
+  }
+  return covered;
+}
+
 TEST_F(GeneratedSceneLookTest, TheHorizonIsStraightAndLevelAllAlongTheFlyby) {
   StartDrawnRace(800, 600);
   ASSERT_FALSE(HasFatalFailure());
@@ -125,7 +160,14 @@ TEST_F(GeneratedSceneLookTest, TheHorizonIsStraightAndLevelAllAlongTheFlyby) {
     Frame();
     const Picture picture = Screenshot("flyby");
     // The fly-by's site name is drawn in blue over the sky: the sea goes on well past a letter's height.
-    const auto line = test_pictures::SkyLine(picture, IsSky, IsSea, picture.height / 10);
+    auto line = test_pictures::SkyLine(picture, IsSky, IsSea, picture.height / 10);
+    // The boats stand above the horizon, some in colours the sky's or the sea's test takes.
+    auto* camera = dynamic_cast<CGMCamera*>(GetCurrentCamera());
+    ASSERT_NE(camera, nullptr);
+    const std::vector<bool> boats = BoatColumns(*camera, picture.width);
+    for (std::size_t x = 0; x < line.size(); ++x) {
+      if (boats[x]) line[x].reset();
+    }
     const test_pictures::SkyLineSteps steps = test_pictures::StepsOf(line);
     EXPECT_GE(steps.columns, picture.width / 2) << "the sky meets the sea across most of the picture";
     EXPECT_LE(steps.largestStep, 3) << "no step in the horizon";
@@ -134,6 +176,33 @@ TEST_F(GeneratedSceneLookTest, TheHorizonIsStraightAndLevelAllAlongTheFlyby) {
     engine->SetWindowInactive(true);
     for (int t = running_race::kFrameMs; t < kShotEveryMs; t += kStepMs) Frame(kStepMs);
     engine->SetWindowInactive(false);
+  }
+}
+
+// The caption under the fly-by, in the small white letters of the race messages, spans the width of
+// the language's text for the key "ESC_FLYBY" in each language file; the key itself, as drawn when
+// no text table is there to look it up, is less than half as wide.
+TEST_F(GeneratedSceneLookTest, TheFlybyCaptionIsTheLanguagesText) {
+  StartDrawnRace(800, 600);
+  ASSERT_FALSE(HasFatalFailure());
+  CMenuManager* menus = CMenuManager::Get();
+  const CContextInfo* messages = CContextInfo::Get();
+  ASSERT_TRUE(menus != nullptr && messages != nullptr);
+  for (const char* language : {"ANGLAIS", "FRANCAIS"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(menus->LoadLanguageFile(language));
+    const std::string caption = menus->ResolveMenuText(kFlybyCaptionKey);
+    ASSERT_NE(caption.rfind('!', 0), 0u) << "the language has a text for the key";
+    Frame();
+    const Picture picture = Screenshot("caption");
+    // The caption was the last text drawn: the font still has its size.
+    const double width = messages->GetMessageFont().MeasureLine(caption) * picture.width;
+    const double keyWidth = messages->GetMessageFont().MeasureLine(kFlybyCaptionKey) * picture.width;
+    ASSERT_LT(keyWidth * 2.0, width);
+    const test_pictures::Region band = test_pictures::Band(picture, 0.9, 0.96);
+    const auto drawn = test_pictures::Extent(picture, band, IsWhiteLetter);
+    ASSERT_TRUE(drawn.has_value()) << "a caption is drawn";
+    EXPECT_NEAR(drawn->right - drawn->left, width, width * 0.1) << caption;
   }
 }
 

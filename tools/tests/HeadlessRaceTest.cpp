@@ -80,7 +80,6 @@ class HeadlessRaceTest : public running_race::RunningRace {
     // the wind's shifts and the boats' places are drawn from that stream.
     EXPECT_EQ(engine->UnloadRace(false), 0);
     engine->RestartRace(false);
-    boatGraphics.clear();
     platform::SeedRandom(kPlacementSeed);
     engine->GetSession()->SetGameType(gameType);
     ASSERT_EQ(engine->LoadRace(), 0);

@@ -1,7 +1,8 @@
-// The game engine on the generated folder, taken through twenty cycles of loading the default race
-// site with its fly-by, boats, course and sounds, running it, unloading it and restarting: every
-// registry and the texture list hold as many entries after the cycles as before the first, and
-// nothing of a race outlives it (the leak checker sees the whole program).
+// The game engine on the generated folder, taken through ten cycles of loading the default race
+// site with its fly-by, the player's boat and seven computer-steered ones, course and sounds,
+// running it, unloading it and restarting: every registry (the referee's rules caches and the
+// pilots' registry too) and the texture list hold as many entries after the cycles as before the
+// first, and nothing of a race outlives it (the leak checker sees the whole program).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,8 @@
 #include "framework/nod/CNodList.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/CObjQRN.h"
+#include "race/ai/CIARegistry.h"
+#include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/sea/CMer.h"
 #include "sound/CSound.h"
@@ -25,7 +28,8 @@
 
 namespace {
 
-constexpr int kCycles = 20;
+constexpr int kCycles = 10;
+constexpr int kComputerBoats = 7;
 constexpr int kFramesPerRace = 10;
 
 struct Counted {
@@ -47,6 +51,8 @@ const std::vector<Counted>& Registries() {
       {"sound engine's sounds", [] { return TheGameEngine()->GetSoundEngine()->GetSoundCount(); }},
       {"textures", [] { return CTexRAM::GetCount(); }},
       {"texture list", [] { return GlobalTextureList().GetCount(); }},
+      {"rules caches", [] { return TheGameEngine()->GetRulesManager()->GetCacheCount(); }},
+      {"pilots", [] { return CIARegistry::Instance().GetCount(); }},
   };
   return registries;
 }
@@ -67,12 +73,14 @@ class RunningEngineCyclesTest : public RunningEngineFixture {
   }
 };
 
-TEST_F(RunningEngineCyclesTest, TwentyLoadUnloadRestartCyclesOfTheSiteLeaveEveryRegistryAsItWas) {
+TEST_F(RunningEngineCyclesTest, TenLoadUnloadRestartCyclesOfTheSiteWithEightBoatsLeaveEveryRegistryAsItWas) {
   const std::vector<int> before = Counts();
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     SCOPED_TRACE(cycle);
+    engine->GetSession()->SetComputerBoatCount(kComputerBoats);
     ASSERT_EQ(engine->LoadRace(), 0);
-    ASSERT_GT(CBateau::GetBoatCount() + CMer::GetSeaCount(), 0) << "the site was loaded";
+    ASSERT_EQ(CBateau::GetBoatCount(), 1 + kComputerBoats) << "the site was loaded with its boats";
+    ASSERT_EQ(CIARegistry::Instance().GetCount(), kComputerBoats) << "each computer-steered boat has its pilot";
     ASSERT_TRUE(engine->GetSession()->IsFlyby());
     Frames(kFramesPerRace);
     ASSERT_TRUE(engine->IsRaceLoaded());

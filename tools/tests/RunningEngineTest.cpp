@@ -156,7 +156,7 @@ TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApart
   EXPECT_FALSE(a->IsCapsized());
   EXPECT_FALSE(b->IsCapsized());
   EXPECT_TRUE(rules.exitReasons.empty()) << "neither was wrecked";
-  EXPECT_EQ(rules.framesFed.size(), 2u) << "both boats fed the rules every frame";
+  EXPECT_TRUE(rules.framesFed.contains(a) && rules.framesFed.contains(b)) << "both boats fed the rules";
 }
 
 }  // namespace
@@ -236,6 +236,8 @@ TEST_F(RunningEngineTest, EveryRacingBoatOfTheGeneratedCompositesFeedsTheReferee
   CISAFRuleManager* rules = engine->GetRulesManager();
   ASSERT_NE(rules, nullptr);
   ASSERT_EQ(simulation::Find<simulation::RulesLink>(), rules);
+  // The race's own boats are in the rules already.
+  const int racing = rules->GetCacheCount();
   float x = 3000.0f;
   for (const std::string composite : {"acupPlayer", "acup", "acupIA", "acupGhost"}) {
     CBateau* boat = LaunchBoat(composite, 0.0f, CVect3(x += 200.0f, 0.0f, 0.0f));
@@ -257,7 +259,7 @@ TEST_F(RunningEngineTest, EveryRacingBoatOfTheGeneratedCompositesFeedsTheReferee
     EXPECT_NEAR(size.x, length, 0.01f * length);
     EXPECT_NEAR(size.y, 0.3f * length, 0.01f * length);
   }
-  EXPECT_EQ(rules->GetCacheCount(), 3);
+  EXPECT_EQ(rules->GetCacheCount(), racing + 3);
 }
 
 TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFinishInTheirOrder) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,6 @@ class RunningRace : public ::testing::Test {
       engine->Stop();
       engine->Release();
     }
-    boatGraphics.clear();
     m_window.reset();
     simulation::Install<simulation::RulesLink>(nullptr);
     if (m_clockTaken) framework::TheGameClock() = m_savedClock;
@@ -87,15 +87,18 @@ class RunningRace : public ::testing::Test {
   // behaviour of its composite active (the boat's, its sails' and its crew's), as the race places
   // its boats.
   CBateau* LaunchBoat(const std::string& composite, float heading, const framework::CVect3& at, int variant = 0) {
-    const int before = CBateau::GetBoatCount();
+    const std::set<CBateau*> before = Boats();
     TheArchiveMgr()->SetVariantIndex(variant);
     const std::uint32_t loaded = engine->LoadComposite("Expert\\Composite\\" + composite + ".qrn");
     TheArchiveMgr()->SetVariantIndex(0);
     EXPECT_EQ(loaded, 0u) << composite;
-    if (CBateau::GetBoatCount() != before + 1) return nullptr;
-    CBateau* boat = CBateau::GetBoat(before);
+    // The registry orders boats by key, and the race's own boats hold keys of their own: the new
+    // boat is the one that was not there before, wherever it stands.
+    std::set<CBateau*> added = Boats();
+    for (CBateau* boat : before) added.erase(boat);
+    if (added.size() != 1) return nullptr;
+    CBateau* boat = *added.begin();
     CRepere* frame = CRepere::FromLink(boat->GetFrame());
-    generated_boats::TakeOverGraphics(*frame, boatGraphics);
     frame->SetAngles(0.0f, heading, 0.0f, -1, true);
     frame->SetPosition(at, framework::kWorldFrame, true);
     frame->GetParentFrame()->ActivateBehavioursRecursive();
@@ -103,13 +106,17 @@ class RunningRace : public ::testing::Test {
     return boat;
   }
 
+  static std::set<CBateau*> Boats() {
+    std::set<CBateau*> boats;
+    for (int i = 0; i < CBateau::GetBoatCount(); ++i) boats.insert(CBateau::GetBoat(i));
+    return boats;
+  }
+
   std::int64_t now = 1000;
   CQRNEngine* engine = nullptr;
   // Installed by the tests that give the boats their rules states; uninstalled once the scene,
   // whose boats leave the rules when it goes, is gone.
   test_support::RulesDouble rules;
-  // Released after the scene that holds the objects keeping them.
-  std::vector<NodRef<CNod>> boatGraphics;
 
  private:
   test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};

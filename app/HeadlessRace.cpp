@@ -1,0 +1,138 @@
+// HeadlessRace: the quick race without a user, on a stepped clock.
+#include "app/HeadlessRace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CQRNEngine.h"
+#include "app/detail/ScriptedInput.h"
+#include "framework/time/GameClock.h"
+#include "frontend/CMenuManager.h"
+#include "platform/fs/Fs.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "simulation/boat/CBateau.h"
+
+namespace {
+
+// The quick race's game type (a fleet race; its saves are ".agp") and boat flags (the third class,
+// expert).
+constexpr std::int32_t kQuickRaceGameType = 1;
+constexpr std::int32_t kQuickRaceFlags = 0x13;
+constexpr std::uint32_t kFirstComputerKind = 7;
+constexpr std::uint32_t kLastComputerKind = 9;
+// The longest start delay the menus offer (ms).
+constexpr int kLongestStartDelay = 300000;
+
+// A whole number from the environment, or the fallback when unset or not a number in range.
+int NumberFromEnvironment(const char* variable, int fallback, int lowest, int highest) {
+  const char* text = std::getenv(variable);
+  if (text == nullptr || *text == '\0') return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value >= lowest && value <= highest ? static_cast<int>(value) : fallback;
+}
+
+bool IsComputerSteered(const CBateau& boat) {
+  const std::uint32_t kind = boat.GetKindFlags() & CPartie::kKindMask;
+  return kind >= kFirstComputerKind && kind <= kLastComputerKind;
+}
+
+}  // namespace
+
+std::optional<HeadlessRaceSettings> HeadlessRace::FromEnvironment() {
+  const char* file = std::getenv("QUARNEL_HEADLESS_RACE");
+  if (file == nullptr || *file == '\0') return std::nullopt;
+  HeadlessRaceSettings settings;
+  // The working folder moves with the data the game reads.
+  settings.resultFile = std::filesystem::absolute(file);
+  settings.computerBoats = NumberFromEnvironment("QUARNEL_AI_BOATS", settings.computerBoats, 0, 7);
+  settings.laps = NumberFromEnvironment("QUARNEL_LAPS", settings.laps, 1, 99);
+  settings.drawEvery = NumberFromEnvironment("QUARNEL_DRAW_EVERY", settings.drawEvery, 0, 1000000);
+  if (const int delay = NumberFromEnvironment("QUARNEL_START_DELAY", -1, 0, kLongestStartDelay); delay >= 0) {
+    settings.startDelay = delay;
+  }
+  settings.flybyFrames = NumberFromEnvironment("QUARNEL_FLYBY_FRAMES", settings.flybyFrames, 0, 1000000);
+  return settings;
+}
+
+HeadlessRace::HeadlessRace(HeadlessRaceSettings settings) : m_settings(std::move(settings)) {
+  framework::TheGameClock().SetSource([this] { return m_now; });
+  // A seed given by the caller stays.
+  setenv("QUARNEL_WEATHER_SEED", std::to_string(kSeed).c_str(), 0);
+}
+
+HeadlessRace::~HeadlessRace() { framework::TheGameClock().SetSource(&framework::GetTimeMs); }
+
+std::unique_ptr<platform::InputSource> HeadlessRace::MakeInput() {
+  auto input = std::make_unique<app::detail::ScriptedInput>();
+  m_input = input.get();
+  return input;
+}
+
+bool HeadlessRace::StartRace(CQRNEngine& engine) {
+  CChampionnat* championship = engine.GetChampionship();
+  // The menus' quick race leaves the menus at its position code, which every page opened later
+  // (the loading page) hands the championship as its game type, and so names its saves.
+  if (CMenuManager* menus = engine.GetMenuManager()) menus->SetPositionCode(kQuickRaceGameType);
+  championship->SetGameType(kQuickRaceGameType);
+  championship->SetRaceList({std::string(CQRNEngine::kDefaultComposite)});
+  championship->SetFinished(false);
+  championship->SetRounds(1);
+  championship->SetBoatFlags(kQuickRaceFlags);
+  championship->SetBoatCount(m_settings.computerBoats);
+  championship->SetLaps(m_settings.laps);
+  if (m_settings.startDelay) championship->SetStartDelay(*m_settings.startDelay);
+  if (engine.StartChampionship() != 0) {
+    platform::Log("race", "the headless race cannot be set up by the championship");
+    return false;
+  }
+  // The engine drew its seed from the wall clock: the race's placements and pilots repeat with this.
+  platform::SeedRandom(kSeed);
+  m_wallStart = std::chrono::steady_clock::now();
+  m_started = engine.LoadRace() == 0;
+  if (!m_started) platform::Log("race", "the headless race did not load");
+  return m_started;
+}
+
+void HeadlessRace::BeforeFrame(CQRNEngine& engine, int frame, bool screenshot) {
+  m_now += kFrameMs;
+  engine.SetDrawing(screenshot || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0));
+  const CPartie* session = engine.GetSession();
+  if (m_input == nullptr || session == nullptr || !session->IsFlyby()) return;
+  if (++m_flybyFramesRun > m_settings.flybyFrames && frame % 2 == 0) m_input->Press(platform::key::kEscape);
+}
+
+bool HeadlessRace::IsOver() const {
+  if (!m_started) return false;
+  int computers = 0;
+  for (int j = 0; j < CBateau::GetBoatCount(); ++j) {
+    const CBateau* boat = CBateau::GetBoat(j);
+    if (!IsComputerSteered(*boat)) continue;
+    ++computers;
+    if (!boat->IsFinished() && !boat->IsCapsized()) return false;
+  }
+  return computers > 0;
+}
+
+bool HeadlessRace::Finish(CQRNEngine& engine, int frames) {
+  CPartie* session = engine.GetSession();
+  if (session == nullptr) return false;
+  const CClassementSite& table = session->GetFinalResults();
+  if (session->IsResultReady()) engine.GetChampionship()->RecordRace(*session);
+  std::string text;
+  for (int i = 0; i < table.GetCount(); ++i) {
+    const CClassementBateau& line = table.GetLine(i);
+    text += std::to_string(line.GetPlace()) + "\t" + std::to_string(line.GetPoints()) + "\t" + line.GetText() + "\t" +
+            line.GetName() + "\n";
+  }
+  const bool written = platform::fs::WriteFileAtomic(m_settings.resultFile, std::string_view(text));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wallStart).count();
+  platform::Log("race", "headless race over after %d frames: %.1f s of game time in %.1f s of wall time", frames,
+                static_cast<double>(session->GetElapsedRaceTime()) / 1000.0, wall);
+  if (!written) platform::Log("race", "the result file %s cannot be written", m_settings.resultFile.c_str());
+  return written;
+}

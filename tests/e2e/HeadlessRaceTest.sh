@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# End-to-end race: the built game, off-screen in a folder written by the generator, runs the quick
+# race headless with seven computer-steered boats over one lap. Escape ends the fly-by, the start
+# signal comes after 180000 ms of game time, the computer's boats sail the course and finish, and
+# the result file ranks all eight boats: points 10 to 0, the pilots' names with their times rising
+# (each past the three minutes of the start sequence), the player's boat, which nobody steers, last.
+# The championship saved the race as "Save/Last.agp" of the default base, though the race load
+# left the working folder elsewhere. A second run writes the same file.
+# Usage: HeadlessRaceTest.sh QUARNEL QUARNEL_BASEGEN
+set -euo pipefail
+quarnel=$1
+basegen=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/run"
+export QUARNEL_REGISTRY="$work/registry" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null
+game="$work/game"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/stderr" ] && tail -n 40 "$work/stderr" | sed 's/^/  quarnel: /' >&2
+  exit 1
+}
+
+"$basegen" "$game" >/dev/null
+
+# One headless race; its result file is $work/$1.
+race() {
+  local status=0
+  (cd "$game" && timeout 3000 env QUARNEL_VIDEO=offscreen QUARNEL_HEADLESS_RACE="$work/$1" QUARNEL_AI_BOATS=7 \
+    QUARNEL_LAPS=1 QUARNEL_DRAW_EVERY=0 QUARNEL_FRAMES=90000 "$quarnel") 2>"$work/stderr" || status=$?
+  [ "$status" -ne 124 ] || fail "quarnel did not end"
+  [ "$status" -eq 0 ] || fail "quarnel ended with status $status"
+  grep "headless race over" "$work/stderr" || fail "the headless race did not end"
+  [ -s "$work/$1" ] || fail "no result file"
+}
+
+race first
+lines=$(wc -l <"$work/first")
+[ "$lines" -eq 8 ] || fail "the result file has $lines lines, not 8: $(cat "$work/first")"
+points=$(cut -f2 "$work/first" | tr '\n' ' ')
+[ "$points" = "10 6 5 4 3 2 1 0 " ] || fail "points $points"
+places=$(cut -f1 "$work/first" | tr '\n' ' ')
+[ "$places" = "1 2 3 4 5 6 7 8 " ] || fail "places $places"
+names=$(head -n 7 "$work/first" | cut -f4 | sort | tr '\n' ' ')
+[ "$names" = "ALIZE AUTAN BORA GALERNE LEVANT NOROIT SIROCCO " ] || fail "the pilots are $names"
+[ "$(tail -n 1 "$work/first" | cut -f4)" = "PLAYER" ] || fail "the player is not last: $(cat "$work/first")"
+# m'ss"hh in hundredths, rising for the finishers, each past the 180000 ms before the start signal.
+previous=18000
+while IFS=$'\t' read -r place _ time _; do
+  [ "$place" -le 7 ] || continue
+  [[ "$time" =~ ^([0-9]+)\'([0-5][0-9])\"([0-9][0-9])$ ]] || fail "time $time of place $place"
+  hundredths=$(((BASH_REMATCH[1] * 60 + 10#${BASH_REMATCH[2]}) * 100 + 10#${BASH_REMATCH[3]}))
+  [ "$hundredths" -gt "$previous" ] || fail "the time $time of place $place does not follow the one before"
+  previous=$hundredths
+done <"$work/first"
+
+save=$(find "$game/base/Save" -maxdepth 1 -iname "Last.agp" -print -quit)
+[ -n "$save" ] || fail "no Last.agp in the default base's Save folder"
+for name in ALIZE PLAYER; do
+  grep -q "$name" "$save" || fail "Last.agp does not hold $name"
+done
+if find "$game" -iname "Last.agp" -not -path "$game/base/Save/*" | grep -q .; then
+  fail "a Last.agp outside the default base's Save folder"
+fi
+
+race second
+cmp -s "$work/first" "$work/second" || fail "a second run differs: $(diff "$work/first" "$work/second")"
+echo "headless race: $(tr '\t\n' ' ;' <"$work/first")"
