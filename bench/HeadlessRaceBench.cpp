@@ -35,7 +35,6 @@
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "simulation/course/CParcours.h"
-#include "tests/support/HeldGraphics.h"
 #include "tools/tests/EngineStart.h"
 #include "bench/GeneratedGameFolder.h"
 
@@ -144,9 +143,9 @@ BenchEngine* StartEngine(platform::Window& window) {
 }
 
 // The boats of the "Expert" level's computer-steered composite, every behaviour of their composite
-// active, placed on the start by the course; what their objects keep for the 3-D engine goes to
-// `held`. Empty after a message.
-std::vector<CBateau*> LaunchFleet(CQRNEngine& engine, CParcours& course, std::vector<NodRef<CNod>>& held) {
+// active, placed on the start by the course (the engine's stop releases what their objects keep for
+// the 3-D engine). Empty after a message.
+std::vector<CBateau*> LaunchFleet(CQRNEngine& engine, CParcours& course) {
   std::vector<CBateau*> boats;
   for (int i = 0; i < kBoats; ++i) {
     const int before = CBateau::GetBoatCount();
@@ -156,7 +155,6 @@ std::vector<CBateau*> LaunchFleet(CQRNEngine& engine, CParcours& course, std::ve
     }
     CBateau* boat = CBateau::GetBoat(before);
     CRepere* frame = CRepere::FromLink(boat->GetFrame());
-    test_support::TakeOverGraphics(*frame, held);
     // Far apart until every boat is there: the course spreads them behind the line.
     frame->SetPosition(CVect3(3000.0f + 100.0f * static_cast<float>(i), 0.0f, 0.0f), framework::kWorldFrame, true);
     frame->GetParentFrame()->ActivateBehavioursRecursive();
@@ -247,10 +245,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 1;
-  std::vector<NodRef<CNod>> held;
   if (BenchEngine* engine = StartEngine(*window)) {
     CParcours* course = CParcours::GetCurrent();
-    std::vector<CBateau*> boats = course != nullptr ? LaunchFleet(*engine, *course, held) : std::vector<CBateau*>{};
+    std::vector<CBateau*> boats = course != nullptr ? LaunchFleet(*engine, *course) : std::vector<CBateau*>{};
     if (!boats.empty()) {
       course->SetStartDelay(kStartDelay);
       engine->GetSession()->SetFlyby(false);
@@ -283,7 +280,6 @@ int main(int argc, char** argv) {
     engine->Stop();
     engine->Release();
   }
-  held.clear();
   window.reset();
   return status;
 }
