@@ -11,6 +11,7 @@
 //   at the end of races 1, 10 and the last and after each is taken down.
 // Usage: bench_quick_race [RACES [FRAME_LIMIT [GAME_FOLDER]]] (100 races, 4500 frames).
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +58,13 @@ constexpr int kFirstSoakMark = 10;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The process's processor time in seconds: on a shared machine it varies less than the wall time.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The resident set in KiB.
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -80,6 +88,7 @@ struct RaceFigures {
   double loadMs = 0.0;
   int frames = 0;
   double raceSeconds = 0.0;
+  double raceProcessorSeconds = 0.0;
   bool over = false;
 };
 
@@ -91,6 +100,7 @@ RaceFigures RunRace(BenchEngine& engine, HeadlessRace& race, int frameLimit) {
   const Clock::time_point command = Clock::now();
   if (!race.StartRace(engine)) return figures;
   Clock::time_point racing = command;
+  double racingProcessor = ProcessorSeconds();
   for (int frame = 1; frame <= frameLimit && !figures.over; ++frame) {
     race.BeforeFrame(engine, frame, !engine.firstRender);
     const bool drawn = engine.firstRender.has_value();
@@ -98,12 +108,14 @@ RaceFigures RunRace(BenchEngine& engine, HeadlessRace& race, int frameLimit) {
     if (!drawn && engine.firstRender) {
       figures.loadMs = Milliseconds(*engine.firstRender - command);
       racing = Clock::now();
+      racingProcessor = ProcessorSeconds();
     } else if (drawn) {
       ++figures.frames;
     }
     figures.over = race.IsOver();
   }
   figures.raceSeconds = std::chrono::duration<double>(Clock::now() - racing).count();
+  figures.raceProcessorSeconds = ProcessorSeconds() - racingProcessor;
   return figures;
 }
 
@@ -141,8 +153,9 @@ int RunRaces(BenchEngine& engine, HeadlessRace& race, int races, int frameLimit)
       std::printf("whole race: %d frames, %.1f simulated s in %.3f wall s, %s\n", figures.frames,
                   figures.frames * HeadlessRace::kFrameMs / 1000.0, figures.raceSeconds,
                   figures.over ? "every computer-steered boat done" : "cut at the frame limit");
-      std::printf("simulated s per wall s: %8.1f (goal >= 100)\n",
-                  figures.frames * HeadlessRace::kFrameMs / 1000.0 / figures.raceSeconds);
+      const double simulated = figures.frames * HeadlessRace::kFrameMs / 1000.0;
+      std::printf("simulated s per wall s: %8.1f (goal >= 100)\n", simulated / figures.raceSeconds);
+      std::printf("simulated s per processor s: %.1f\n", simulated / figures.raceProcessorSeconds);
       std::printf("soak: %d more races, each cut at %d frames (%.0f s of game time)\n", races - 1, frameLimit,
                   frameLimit * HeadlessRace::kFrameMs / 1000.0);
     }
