@@ -257,8 +257,7 @@ int CBhvMer::HandleMessage(std::uint32_t id, std::intptr_t a, std::intptr_t b) {
 }
 
 void CBhvMer::ShiftTexture(const CVect3& p) {
-  // The node's settings change only through this mesh, which keeps them: reading them back first
-  // would map the texture over the whole sea once more for every floating object each frame.
+  m_mesh->SyncFromNode();
   std::array<float, 4> placement = m_mesh->GetPlacement();
   // Offsets u, v, then sizes u, v.
   const float u = placement[2] * p.x * kTextureShiftPerMetre;
