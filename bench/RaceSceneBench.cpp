@@ -1,10 +1,13 @@
-// Race scene drawing: the real game, off-screen at 640 x 480 in a generated game folder, loads the
-// default race site; its frames are timed, one frame's triangles are captured through the GL layer
-// and the same triangles (already in screen space, with the same textures and states) are drawn
-// again by plain OpenGL 1.1 vertex arrays in the same context. Prints milliseconds per frame of
-// both, their ratio (goal: at most 1.5) and the peak resident memory.
+// Race scene drawing: the real game, off-screen in a generated game folder, runs the quick race the
+// menus start (the player's boat and seven computer-steered ones, the fly-by ended at once) drawing
+// every frame; its frames are timed, one frame's triangles are captured through the GL layer and the
+// same triangles (already in screen space, with the same textures and states) are drawn again by
+// plain OpenGL 1.1 vertex arrays in the same context. At 640 x 480 and at 800 x 600, each in a
+// process of its own: milliseconds per frame of both, their ratio (goal: at most 1.2), the
+// triangles and the peak resident memory (goal: at most 200 MB).
 // Usage: bench_race_scene [GAME_FOLDER] (without one, a folder is generated in /tmp).
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,17 +24,27 @@
 #include "app/CQRNEngine.h"
 #include "engine3d/render/CRenderOpenGL.h"
 #include "platform/gl/GlCalls.h"
+#include "bench/GeneratedGameFolder.h"
 
 namespace {
 
-// Frames before the capture: the load ends at the first, the scene draws from the third on.
-constexpr int kWarmFrames = 5;
+// Frames before the capture: the fly-by is over and the scene is the player's start.
+constexpr int kWarmFrames = 10;
 constexpr int kTimedFrames = 200;
 constexpr int kSpareFrames = 5;
 // Colour channels may differ by this much between the two ways of sending the same vertices.
 constexpr int kRounding = 2;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kComputerBoats = 7;
+// The shortest start delay the menus offer (ms).
+constexpr int kStartDelay = 60000;
+
+struct Size {
+  int width;
+  int height;
+};
+constexpr Size kSizes[] = {{640, 480}, {800, 600}};
+// The size the engine of this process draws at.
+Size g_size{};
 
 // One vertex as the vertex arrays take it.
 struct ArrayVertex {
@@ -246,15 +259,15 @@ class BenchEngine : public CQRNEngine {
  protected:
   std::unique_ptr<CRenderVirtual> MakeRenderDevice(platform::Window* window) override {
     ScreenConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
+    config.width = g_size.width;
+    config.height = g_size.height;
     return std::make_unique<CRenderOpenGL>(window, config, m_gl);
   }
 
  private:
   std::vector<GLubyte> ReadFrame() {
-    std::vector<GLubyte> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    m_gl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<GLubyte> pixels(static_cast<std::size_t>(g_size.width) * g_size.height * 4);
+    m_gl.ReadPixels(0, 0, g_size.width, g_size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
   }
 
@@ -296,35 +309,9 @@ class BenchApp : public CQRNApp {
   CQRNEngine* MakeEngine() override { return new (std::nothrow) BenchEngine(); }
 };
 
-// A game folder: the one given, or one written by the generator built beside this program.
-std::filesystem::path GameFolder(int argc, char** argv, const std::filesystem::path& work) {
-  if (argc > 1) return std::filesystem::absolute(argv[1]);
-  const std::filesystem::path game = work / "game";
-  const std::string command = std::string("'") + QUARNEL_BASEGEN + "' '" + game.string() + "' >/dev/null";
-  return std::system(command.c_str()) == 0 ? game : std::filesystem::path();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  char pattern[] = "/tmp/race-scene-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::filesystem::path work = pattern;
-  const std::filesystem::path game = GameFolder(argc, argv, work);
-  if (game.empty()) {
-    std::puts("the game folder could not be generated");
-    return 1;
-  }
-  std::filesystem::create_directories(work / "run");
-  std::filesystem::permissions(work / "run", std::filesystem::perms::owner_all);
-  setenv("QUARNEL_VIDEO", "offscreen", 1);
-  setenv("QUARNEL_LOAD_RACE", "1", 1);
-  // A few frames to spare: the loading screen's frames do not reach Render.
-  setenv("QUARNEL_FRAMES", std::to_string(kWarmFrames + 1 + kTimedFrames + kSpareFrames).c_str(), 1);
-  setenv("QUARNEL_REGISTRY", (work / "registry").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  std::filesystem::current_path(game);
+// The game at one size, its figures printed; the process's exit status.
+int MeasureAt(Size size) {
+  g_size = size;
   {
     BenchApp app;
     if (app.InitInstance()) {
@@ -333,22 +320,50 @@ int main(int argc, char** argv) {
       app.EndFailedStart();
     }
   }
-  int status = 1;
-  if (g_figures.measured) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("race scene, %d x %d, %zu triangles a frame, %d frames each\n", kWidth, kHeight, g_figures.triangles,
-                kTimedFrames);
-    std::printf("the vertex arrays' picture differs from the engine's in %zu pixels\n", g_figures.differingPixels);
-    std::printf("engine:        %8.3f ms per frame\n", g_figures.engineMs);
-    std::printf("vertex arrays: %8.3f ms per frame\n", g_figures.arrayMs);
-    std::printf("ratio:         %8.3f (goal <= 1.5)\n", g_figures.engineMs / g_figures.arrayMs);
-    std::printf("peak resident: %8ld KiB\n", usage.ru_maxrss);
-    status = 0;
-  } else {
-    std::puts("the race scene was not drawn: no figures");
+  if (!g_figures.measured) {
+    std::printf("the race scene was not drawn at %d x %d: no figures\n", size.width, size.height);
+    return 1;
   }
-  std::filesystem::current_path(work.parent_path());
-  std::filesystem::remove_all(work);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("race scene, %d x %d, %d boats, %zu triangles a frame, %d frames each\n", size.width, size.height,
+              kComputerBoats + 1, g_figures.triangles, kTimedFrames);
+  std::printf("  the vertex arrays' picture differs from the engine's in %zu pixels\n", g_figures.differingPixels);
+  std::printf("  engine:        %8.3f ms per frame\n", g_figures.engineMs);
+  std::printf("  vertex arrays: %8.3f ms per frame\n", g_figures.arrayMs);
+  std::printf("  ratio:         %8.3f (goal <= 1.2)\n", g_figures.engineMs / g_figures.arrayMs);
+  std::printf("  peak resident: %8.1f MB (goal <= 200)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bench_support::GeneratedGameFolder folder("race-scene-bench", argc > 1 ? argv[1] : nullptr);
+  if (folder.Game().empty()) {
+    std::puts("the game folder could not be generated");
+    return 1;
+  }
+  setenv("QUARNEL_HEADLESS_RACE", (folder.Game() / "race-scene-bench.txt").c_str(), 1);
+  setenv("QUARNEL_AI_BOATS", std::to_string(kComputerBoats).c_str(), 1);
+  setenv("QUARNEL_DRAW_EVERY", "1", 1);
+  setenv("QUARNEL_START_DELAY", std::to_string(kStartDelay).c_str(), 1);
+  // A few frames to spare: the loading screen's frames do not reach Render.
+  setenv("QUARNEL_FRAMES", std::to_string(kWarmFrames + 1 + kTimedFrames + kSpareFrames).c_str(), 1);
+  int status = 0;
+  for (const Size size : kSizes) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      const int result = MeasureAt(size);
+      std::fflush(stdout);
+      _exit(result);
+    }
+    int childStatus = 1;
+    if (child < 0 || waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
+        WEXITSTATUS(childStatus) != 0) {
+      status = 1;
+    }
+  }
   return status;
 }

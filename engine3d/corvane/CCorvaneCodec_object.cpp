@@ -322,10 +322,14 @@ void CCorvaneCodec::ReadObjectChannels(platform::ByteReader& in, int rowCount) {
 
 void CCorvaneCodec::ReadRowChannels(platform::ByteReader& in, int rowCount) {
   CCorvaneObject& o = *object;
-  // Rows that do not exist predict from zeros.
-  m_rowTables.assign(static_cast<size_t>(rowCount + 2) * kRowChannels * kMaxPoints, 0);
+  // Rows that do not exist predict from zeros, and so do the points a shorter row lacks. A row
+  // reads only its own points' places, so the longest row sets the table's width: a table as wide
+  // as the most points a row may have was mostly zeros to clear, for every object loaded.
+  size_t width = 1;
+  for (int r = 0; r < rowCount; ++r) width = std::max(width, static_cast<size_t>(o.rowTable[r]->pointCount));
+  m_rowTables.assign(static_cast<size_t>(rowCount + 2) * kRowChannels * width, 0);
   auto table = [&](int r, int c) {
-    return m_rowTables.data() + (static_cast<size_t>(r + 2) * kRowChannels + c) * kMaxPoints;
+    return m_rowTables.data() + (static_cast<size_t>(r + 2) * kRowChannels + c) * width;
   };
   std::vector<float> values;
   for (int r = 0; r < rowCount; ++r) {

@@ -366,6 +366,26 @@ void CCorvaneObject::SetLevelOfDetail(float u, float v) {
   }
 }
 
+bool CCorvaneObject::IsLevelOfDetailApplied(float u, float v) const {
+  if (IsDisabled() || detailU != ClampUnit(u) || detailV != ClampUnit(v) || !vertexBuffer || !triangleList ||
+      buffersStale || !BuffersFit()) {
+    return false;
+  }
+  const CorvaneGrid grid = GridAt(detailU, detailV);
+  if (grid.rows != tessRows || grid.columns != tessColumns || grid.vertexCount != vertexCount ||
+      grid.triangleCount != triangleCount || (spanTable.empty() && !rowTable.empty())) {
+    return false;
+  }
+  // Linked objects share u: a neighbour left behind is brought along by SetLevelOfDetail.
+  if ((followed && followed->detailU != detailU) ||
+      (follower && !follower->IsDisabled() && follower->detailU != detailU)) {
+    return false;
+  }
+  return std::all_of(rowTable.begin(), rowTable.end(), [this](const CCorvaneRow* row) {
+    return row->columns == tessColumns && (!row->spans.empty() || row->pointCount <= 0 || row->columns <= 0);
+  });
+}
+
 void CCorvaneObject::SetTextureMapping(float uOffset, float vOffset, float uScale, float vScale) {
   texUOffset = uOffset;
   texVOffset = vOffset;

@@ -150,6 +150,10 @@ class CCorvaneObject : public CCorvaneNode {
   // Detail factors u, v in [0, 1] (NaN counts as 0), repeated along the follow links so linked
   // objects share u; reallocates the buffers and sets dirty. Ignored for a disabled object.
   void SetLevelOfDetail(float u, float v);
+  // True when u and v, clamped as SetLevelOfDetail clamps them, are the object's factors and its
+  // grid, span tables, buffers and triangles stand built for them: applying them again would
+  // rebuild the same tables (only zeroing the tessellated vertices the next pass writes again).
+  bool IsLevelOfDetailApplied(float u, float v) const;
   // Stores the texture placement and passes it to every row, then recomputes the seams.
   void SetTextureMapping(float uOffset, float vOffset, float uScale, float vScale);
   void ApplyTextureMapping();

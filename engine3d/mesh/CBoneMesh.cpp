@@ -209,7 +209,13 @@ bool CBoneMesh::SyncToNode() {
   m_node->green = m_colour.y * kToUnit;
   m_node->blue = m_colour.z * kToUnit;
   m_node->brightness = 1.0f;
-  m_node->SetLevelOfDetail(m_tessellation[0], m_tessellation[1]);
+  // The settings come back unchanged on every rebuild and every texture shift: a level of detail
+  // already applied is only marked for drawing again, not rebuilt.
+  if (m_node->IsLevelOfDetailApplied(m_tessellation[0], m_tessellation[1])) {
+    m_node->dirty = 1;
+  } else {
+    m_node->SetLevelOfDetail(m_tessellation[0], m_tessellation[1]);
+  }
   m_node->flags = m_twoSided ? (m_node->flags | kNodeTwoSided) : (m_node->flags & ~kNodeTwoSided);
   m_node->transparency = m_silhouette;
   return true;

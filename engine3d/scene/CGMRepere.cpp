@@ -58,7 +58,7 @@ void CGMRepere::GetPositionXZ(float* x, float* z) {
 
 void CGMRepere::GetPosition(CVect3* out, framework::FrameReference reference) {
   const CGMRepere* frame = Resolve(reference);
-  *out = frame == nullptr ? m_position : PointThrough(frame->m_inverse, m_position);
+  *out = frame == nullptr ? m_position : PointThrough(frame->GetInverseMatrix(), m_position);
 }
 
 void CGMRepere::GetAxes(CVect3* direction, CVect3* up, framework::FrameReference reference) {
@@ -66,8 +66,8 @@ void CGMRepere::GetAxes(CVect3* direction, CVect3* up, framework::FrameReference
   *direction = m_direction;
   *up = m_up;
   if (frame != nullptr) {
-    MatRotateVect3(direction, &frame->m_inverse, direction);
-    MatRotateVect3(up, &frame->m_inverse, up);
+    MatRotateVect3(direction, &frame->GetInverseMatrix(), direction);
+    MatRotateVect3(up, &frame->GetInverseMatrix(), up);
   }
 }
 
@@ -80,14 +80,14 @@ void CGMRepere::SetPosition(const CVect3& position, framework::FrameReference re
   if (frame != nullptr && frame == parent) {
     m_relPosition = position;
   } else {
-    m_relPosition = parent == nullptr ? m_position : PointThrough(parent->m_inverse, m_position);
+    m_relPosition = parent == nullptr ? m_position : PointThrough(parent->GetInverseMatrix(), m_position);
   }
   UpdateMatrices();
   PropagateTranslation(m_position - old);
 }
 
 void CGMRepere::SetAxes(CVect3 direction, CVect3 up, framework::FrameReference reference, bool) {
-  const CMat4 oldInverse = m_inverse;
+  const CMat4 oldInverse = GetInverseMatrix();
   direction.Normalize(1.0f);
   up.Normalize(1.0f);
   if (const CGMRepere* frame = Resolve(reference)) {
@@ -105,7 +105,7 @@ void CGMRepere::TransformPoint(CVect3* out, float x, float y, float z) {
 }
 
 void CGMRepere::InverseTransformPoint(CVect3* out, float x, float y, float z) {
-  *out = PointThrough(m_inverse, CVect3(x, y, z));
+  *out = PointThrough(GetInverseMatrix(), CVect3(x, y, z));
 }
 
 void CGMRepere::UpdateMatrices() {
@@ -113,7 +113,15 @@ void CGMRepere::UpdateMatrices() {
   m_local =
       CMat4(CVect4(axisX.x, m_up.x, m_direction.x, m_position.x), CVect4(axisX.y, m_up.y, m_direction.y, m_position.y),
             CVect4(axisX.z, m_up.z, m_direction.z, m_position.z), CVect4(0.0f, 0.0f, 0.0f, 1.0f));
-  m_local.Inverse(&m_inverse);
+  m_inverseStale = true;
+}
+
+const CMat4& CGMRepere::GetInverseMatrix() const {
+  if (m_inverseStale) {
+    m_local.Inverse(&m_inverse);
+    m_inverseStale = false;
+  }
+  return m_inverse;
 }
 
 template <class Visit>

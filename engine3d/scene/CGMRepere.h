@@ -8,8 +8,9 @@
 
 // Keeps the frame's world position, its position relative to the parent as last set, its world
 // direction (+Z) and up (+Y) axes, and from them the frame-to-world matrix (columns X = up x
-// direction, Y, Z and the position) and its inverse, recomputed together after every change so
-// queries never see stale matrices. Direction and up are not forced to be orthogonal. Moving or
+// direction, Y, Z and the position), recomputed after every change, and its inverse, computed
+// from it on first use after a change (a boat's frame and its sub-tree move every frame, and
+// most of their inverses are never asked for), so queries never see stale matrices. Direction and up are not forced to be orthogonal. Moving or
 // turning a frame moves or turns its whole sub-tree rigidly (child frames that are not
 // engine-side frames, and theirs, are left where they are).
 class CGMRepere : public CRepere {
@@ -40,7 +41,7 @@ class CGMRepere : public CRepere {
   // Origin, +Z, +Y, and the matrices from them.
   void SetDefaults();
   const framework::CMat4& GetLocalMatrix() const { return m_local; }
-  const framework::CMat4& GetInverseMatrix() const { return m_inverse; }
+  const framework::CMat4& GetInverseMatrix() const;
 
  private:
   // The engine-side frame a frame argument names, or null for world coordinates (also for the
@@ -59,5 +60,7 @@ class CGMRepere : public CRepere {
   framework::CVect3 m_direction{0.0f, 0.0f, 1.0f};
   framework::CVect3 m_up{0.0f, 1.0f, 0.0f};
   framework::CMat4 m_local;
-  framework::CMat4 m_inverse;
+  // The inverse of m_local once m_inverseStale is cleared.
+  mutable framework::CMat4 m_inverse;
+  mutable bool m_inverseStale = true;
 };

@@ -37,18 +37,4 @@ float CVect3::operator[](unsigned char i) const {
   return i == 0 ? x : (i == 1 ? y : z);
 }
 
-CVect3 operator*(const CVect3& v, float s) { return CVect3(v.x * s, v.y * s, v.z * s); }
-
-CVect3 operator*(float s, const CVect3& v) { return v * s; }
-
-CVect3 operator-(const CVect3& a, const CVect3& b) { return CVect3(a.x - b.x, a.y - b.y, a.z - b.z); }
-
-CVect3 operator+(const CVect3& a, const CVect3& b) { return CVect3(a.x + b.x, a.y + b.y, a.z + b.z); }
-
-float DotProduct(const CVect3& a, const CVect3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-CVect3 CrossProduct(const CVect3& a, const CVect3& b) {
-  return CVect3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 }  // namespace framework

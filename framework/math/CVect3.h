@@ -39,13 +39,16 @@ class CVect3 {
   float z = 0.0f;
 };
 
-CVect3 operator*(const CVect3& v, float s);
-CVect3 operator*(float s, const CVect3& v);
-CVect3 operator-(const CVect3& a, const CVect3& b);
-CVect3 operator+(const CVect3& a, const CVect3& b);
+// Defined here: the mesh, wake and frame loops call them for every vertex and face.
+constexpr CVect3 operator*(const CVect3& v, float s) { return CVect3(v.x * s, v.y * s, v.z * s); }
+constexpr CVect3 operator*(float s, const CVect3& v) { return v * s; }
+constexpr CVect3 operator-(const CVect3& a, const CVect3& b) { return CVect3(a.x - b.x, a.y - b.y, a.z - b.z); }
+constexpr CVect3 operator+(const CVect3& a, const CVect3& b) { return CVect3(a.x + b.x, a.y + b.y, a.z + b.z); }
 
-float DotProduct(const CVect3& a, const CVect3& b);
+constexpr float DotProduct(const CVect3& a, const CVect3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 // Right-handed: CrossProduct(x axis, y axis) is the z axis.
-CVect3 CrossProduct(const CVect3& a, const CVect3& b);
+constexpr CVect3 CrossProduct(const CVect3& a, const CVect3& b) {
+  return CVect3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
 
 }  // namespace framework

@@ -61,28 +61,11 @@ CNodList::~CNodList() {
   RemoveAll();
 }
 
-CNodList::Link* CNodList::ToLink(NodPosition pos) {
-  return pos == kNoPosition ? nullptr : reinterpret_cast<Link*>(pos);
-}
-
-NodPosition CNodList::ToPosition(Link* link) { return link ? reinterpret_cast<NodPosition>(link) : kNoPosition; }
-
-NodPosition CNodList::GetHeadPosition() const { return ToPosition(m_head); }
-
 NodPosition CNodList::GetTailPosition() const { return ToPosition(m_tail); }
 
 CNod* CNodList::GetHead() const { return m_head ? m_head->member : nullptr; }
 
 CNod* CNodList::GetTail() const { return m_tail ? m_tail->member : nullptr; }
-
-CNod* CNodList::GetNext(NodPosition& pos) const {
-  Link* link = ToLink(pos);
-  if (!link) {
-    return nullptr;
-  }
-  pos = ToPosition(link->next);
-  return link->member;
-}
 
 CNod* CNodList::GetPrev(NodPosition& pos) const {
   Link* link = ToLink(pos);

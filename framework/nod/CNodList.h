@@ -20,6 +20,7 @@ class CNodList : public CNodGroup {
   static const CNodClassRecord* ClassRecord();
   const CNodClassRecord* GetClassRecord() const override;
 
+  // The walking calls are defined below: every per-frame pass over a list makes them.
   NodPosition GetHeadPosition() const override;
   NodPosition GetTailPosition() const override;
   CNod* GetHead() const override;
@@ -69,3 +70,20 @@ class CNodList : public CNodGroup {
   // The walks in progress, innermost first.
   Walk* m_walks = nullptr;
 };
+
+inline CNodList::Link* CNodList::ToLink(NodPosition pos) {
+  return pos == kNoPosition ? nullptr : reinterpret_cast<Link*>(pos);
+}
+
+inline NodPosition CNodList::ToPosition(Link* link) { return link ? reinterpret_cast<NodPosition>(link) : kNoPosition; }
+
+inline NodPosition CNodList::GetHeadPosition() const { return ToPosition(m_head); }
+
+inline CNod* CNodList::GetNext(NodPosition& pos) const {
+  Link* link = ToLink(pos);
+  if (!link) {
+    return nullptr;
+  }
+  pos = ToPosition(link->next);
+  return link->member;
+}

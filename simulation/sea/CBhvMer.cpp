@@ -49,10 +49,11 @@ BuiltField& LastBuiltField() {
   return *built;
 }
 
-// a mod 512 into 0..511.
+// a mod 512 into 0..511 (the size is a power of two, so the low bits are the remainder, negative
+// values included: sampling every sea vertex every frame makes this the hottest index).
 int Wrap(int a) {
-  const int m = a % CBhvMer::kFieldSize;
-  return m < 0 ? m + CBhvMer::kFieldSize : m;
+  static_assert((CBhvMer::kFieldSize & (CBhvMer::kFieldSize - 1)) == 0);
+  return a & (CBhvMer::kFieldSize - 1);
 }
 
 // The fractional part in [0, 1) of a finite value (0 for one that is not).
