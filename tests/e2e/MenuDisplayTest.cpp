@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +72,28 @@ constexpr Box kLoadingLabel{0.05, 0.7, 1, 0.05};
 constexpr Box kInGameContinue{0.39, 0.395, 0.4, 0.05};
 constexpr Box kInGameQuit{0.39, 0.545, 0.4, 0.05};
 constexpr Box kQuitYes{0.025, 0.65, 1, 0.05};
+// In the race: the radar square (bottom left), a band of sea below the horizon and above the
+// console, and the player's boat ahead of the chase camera.
+constexpr Box kRadar{0.0125, 0.7233, 0.195, 0.26};
+constexpr Box kSeaBand{0.25, 0.6, 0.5, 0.1};
+constexpr Box kPlayerBoat{0.35, 0.35, 0.3, 0.35};
+// Radar pixels that change in 30 s of sailing (its map turns and moves with the boat), boat pixels
+// near the player's boat (hull, sails, crew: neither sea nor sky), the metres a steered boat sails
+// in a minute and how far it turns.
+constexpr int kRadarChange = 500;
+constexpr int kBoatPixels = 300;
+constexpr double kSailedMetres = 20.0;
+constexpr double kTurnedRadians = 0.2;
+
+// Where the game logged the player's boat.
+struct BoatPlace {
+  double x = 0;
+  double z = 0;
+  double heading = 0;
+};
+
+// The sea and the sky are blue; the boats' hulls, white sails and crews are not.
+bool IsSeaOrSky(const Rgb& p) { return p.blue > p.red + 25; }
 
 Box HomeBox(std::string_view key) {
   for (const HomeEntry& entry : kHomeEntries) {
@@ -160,22 +185,26 @@ class MenuDisplayTest : public ::testing::Test {
 
   // Starts the game with "LANG" set to `language` under the game's key of its private registry
   // store, and waits for its home page to be drawn.
-  void StartAtHome(const std::string& language) {
+  void StartAtHome(const std::string& language, const std::vector<std::string>& switches = {}) {
     platform::registry::RegistryStore store(m_work / "registry");
     ASSERT_EQ(store.CreateKey(platform::registry::Root::Machine, kGameKey), platform::registry::Status::Ok);
     ASSERT_EQ(store.SetValue(platform::registry::Root::Machine, kGameKey, "LANG",
                              platform::registry::Value::String(language)),
               platform::registry::Status::Ok);
     ASSERT_TRUE(test_support::KeyDriver::ParkPointer());
-    m_game = std::make_unique<test_support::LoggedProgram>(
-        m_quarnel, std::vector<std::string>{}, Game(),
-        // The X server's GL driver is unloaded before the leak check at exit, which then blames
-        // its few blocks on the game itself, beyond any suppression: the game's own leaks are
-        // checked by its off-screen start-up and race tests.
-        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0", "QUARNEL_REGISTRY=" + (m_work / "registry").string(),
-                                 "XDG_RUNTIME_DIR=" + (m_work / "run").string(), "ALSOFT_DRIVERS=null",
-                                 "QUARNEL_VIDEO=", "QUARNEL_FRAMES=", "QUARNEL_LOAD_RACE="},
-        m_work / ("quarnel-" + language + ".log"));
+    // The X server's GL driver is unloaded before the leak check at exit, which then blames its
+    // few blocks on the game itself, beyond any suppression: the game's own leaks are checked by
+    // its off-screen start-up and race tests.
+    std::vector<std::string> environment{"ASAN_OPTIONS=detect_leaks=0",
+                                         "QUARNEL_REGISTRY=" + (m_work / "registry").string(),
+                                         "XDG_RUNTIME_DIR=" + (m_work / "run").string(),
+                                         "ALSOFT_DRIVERS=null",
+                                         "QUARNEL_VIDEO=",
+                                         "QUARNEL_FRAMES=",
+                                         "QUARNEL_LOAD_RACE="};
+    environment.insert(environment.end(), switches.begin(), switches.end());
+    m_game = std::make_unique<test_support::LoggedProgram>(m_quarnel, std::vector<std::string>{}, Game(), environment,
+                                                           m_work / ("quarnel-" + language + ".log"));
     ASSERT_TRUE(m_game->Running());
     ASSERT_TRUE(m_game->WaitForText("page Accueil opened", kStartDeadline)) << m_game->Output();
     m_window = m_screen.WaitForWindow("Quarnel", kStepDeadline);
@@ -216,6 +245,18 @@ class MenuDisplayTest : public ::testing::Test {
     std::printf("screenshot %s: %s\n", name.c_str(), file.c_str());
     EXPECT_FALSE(OneColour(m_picture)) << name << " is one colour";
     return m_picture;
+  }
+
+  // A race picture, with the sea in its band and boat pixels near the player's boat.
+  Picture RacePicture(const std::string& name) {
+    const Picture picture = Screenshot(name, false);
+    const test_pictures::MeanRgb sea = test_pictures::MeanColour(picture, PixelsOf(picture, kSeaBand));
+    std::printf("%s: sea band red %.0f green %.0f blue %.0f, boat pixels %d\n", name.c_str(), sea.red, sea.green,
+                sea.blue, test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsSeaOrSky));
+    EXPECT_GT(sea.blue, sea.red + 25) << name << ": the sea band is not blue";
+    EXPECT_GE(test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsSeaOrSky), kBoatPixels)
+        << name << ": no boat near the player's boat";
+    return picture;
   }
 
   // Taps `key` until the item in `box` shows the label colour `colour`.
@@ -310,11 +351,37 @@ TEST_F(MenuDisplayTest, TheHomePageShowsTheFrenchThenTheEnglishLabelsInsideItsIt
   EXPECT_EQ(differingOutside, 0) << "the page changed outside its items";
 }
 
-TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOut) {
-  StartAtHome("EN");
-  if (HasFatalFailure()) return;
-  const Picture home = Screenshot("race-home");
+// The quick race played by keys in each language: the start sequence shortened to its shortest,
+// the player's boat steered for a minute of race time.
+class RaceByKeysTest : public MenuDisplayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Holds the arrow keys as a player steering would, mostly to port, until `end`.
+  void SteerUntil(std::chrono::steady_clock::time_point end) {
+    static constexpr const char* kPattern[] = {"Left", "Left", "Right"};
+    for (int turn = 0; std::chrono::steady_clock::now() < end; ++turn) {
+      ASSERT_TRUE(m_keys->Tap(kPattern[turn % 3], kSteerHoldMs));
+    }
+  }
+  // The place and heading the game logged for the player's boat at `moment`.
+  std::optional<BoatPlace> LoggedPlace(const std::string& moment) const {
+    const std::string output = m_game->Output();
+    const std::string head = "player boat " + moment + ": ";
+    const std::size_t at = output.find(head);
+    BoatPlace place;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at + head.size(), "x %lf z %lf heading %lf", &place.x, &place.z, &place.heading) != 3)
+      return std::nullopt;
+    return place;
+  }
 
+  static constexpr int kSteerHoldMs = 1500;
+};
+
+TEST_P(RaceByKeysTest, KeysStartTheQuickRaceSteerTheBoatAndLeaveThroughTheInRaceMenu) {
+  const std::string language = GetParam();
+  StartAtHome(language, {"QUARNEL_START_DELAY=1000"});
+  if (HasFatalFailure()) return;
+  const Picture home = Screenshot("race-home-" + language);
   // Down from the first entry focuses "QUICK_RACE"; Enter starts the race: the loading page (it
   // opened once when the menus were built).
   TapUntilItemShows("Down", HomeBox("QUICK_RACE"), kFocusedLabel);
@@ -323,7 +390,7 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
       [](const Picture& p) { return CountColour(p, PixelsOf(p, kLoadingLabel), kLabel) >= kLetterPixels; },
       kRaceDeadline))
       << "the loading page is not drawn";
-  Screenshot("race-loading", false);
+  Screenshot("race-loading-" + language, false);
 
   // Then the race scene, with no page open.
   ASSERT_TRUE(test_support::WaitUntil([&] { return m_game->SaidAfter("page Chargement opened", "pages closed"); },
@@ -334,7 +401,7 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
     return CountColour(p, PixelsOf(p, kLoadingLabel), kLabel) == 0 &&
            CountColour(p, PixelsOf(p, HomeBox("QUICK_RACE")), kLabel) == 0;
   })) << "a page is still drawn over the race";
-  const Picture race = Screenshot("race-scene", false);
+  const Picture race = Screenshot("race-scene-" + language, false);
   EXPECT_FALSE(m_game->SaidAfter("pages closed", " opened")) << "a page over the race:\n" << m_game->Output();
   int changed = 0;
   for (std::size_t i = 0; i < race.pixels.size() && i < home.pixels.size(); ++i) {
@@ -345,12 +412,31 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   // The first Escape ends the fly-by, the second opens the in-race menu over the race.
   TapUntilLogged("Escape", "fly-by ended by the player");
   EXPECT_EQ(m_game->Count("page MenuInGame opened"), 0) << "the fly-by's Escape also opened the in-race menu";
+
+  // A second-long start sequence, then a minute of the race steered by the arrow keys: the radar
+  // follows the boat, and the boat's place and heading change.
+  ASSERT_TRUE(m_game->WaitForText("player boat at the start signal", kStepDeadline)) << m_game->Output();
+  const auto started = std::chrono::steady_clock::now();
+  const Picture early = RacePicture("race-steered-0s-" + language);
+  SteerUntil(started + 30s);
+  if (HasFatalFailure()) return;
+  const Picture later = RacePicture("race-steered-30s-" + language);
+  EXPECT_GT(test_pictures::ChangedPixels(early, later, PixelsOf(early, kRadar)), kRadarChange)
+      << "the radar is the same after 30 s of sailing";
+  SteerUntil(started + 60s);
+  if (HasFatalFailure()) return;
   TapUntilLogged("Escape", "page MenuInGame opened");
+  const std::optional<BoatPlace> start = LoggedPlace("at the start signal");
+  const std::optional<BoatPlace> end = LoggedPlace("as the in-race menu opens");
+  ASSERT_TRUE(start && end) << m_game->Output();
+  EXPECT_GT(std::hypot(end->x - start->x, end->z - start->z), kSailedMetres) << "the boat did not sail";
+  EXPECT_GT(std::fabs(std::remainder(end->heading - start->heading, 2 * std::numbers::pi)), kTurnedRadians)
+      << "the boat did not turn";
   ASSERT_TRUE(WaitForPicture([](const Picture& p) {
     return CountColour(p, PixelsOf(p, kInGameContinue, 4), kFocusedLabel) >= kLetterPixels &&
            CountColour(p, PixelsOf(p, kInGameQuit, 4), kLabel) >= kLetterPixels;
   })) << "the in-race menu's entries are not drawn";
-  Screenshot("race-menu", false);
+  Screenshot("race-menu-" + language, false);
 
   // Its "QUITTER" brings the home page back. (The race goes on behind the menu: the focus is seen
   // on the entry itself.)
@@ -359,7 +445,7 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   ASSERT_TRUE(WaitForPicture([](const Picture& p) {
     return CountColour(p, PixelsOf(p, HomeBox("QUICK_RACE")), kLabel) >= kLetterPixels;
   })) << "the home page is not drawn again";
-  Screenshot("race-home-again");
+  Screenshot("race-home-again-" + language);
 
   // Quit: "QUITTER", then "OUI" on the quit page. The game ends well and keeps its profile.
   FocusDownTo(HomeBox("QUITTER"));
@@ -375,5 +461,8 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   // The last record: the window's keyboard bound every key item.
   EXPECT_NE(std::string(profile->begin(), profile->end()).find("VKEY_WIND_ARROW"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RaceByKeysTest, ::testing::Values("EN", "FR"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
