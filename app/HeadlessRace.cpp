@@ -28,6 +28,12 @@ namespace {
 constexpr std::int32_t kQuickRaceGameType = 1;
 constexpr std::int32_t kQuickRaceFlags = 0x13;
 
+bool IsLoadingPageShown(CQRNEngine& engine) {
+  const CMenuManager* menus = engine.GetMenuManager();
+  const CMenuMain* page = menus != nullptr ? menus->GetCurrentPage() : nullptr;
+  return page != nullptr && page->GetName() == CMenuManager::kLoadingPage;
+}
+
 bool IsPilotSteered(CBateau& boat) { return boat.FindBehaviour(CBhvIA::ClassRecord()->classId) != nullptr; }
 
 // The lines of a result table, as the result file holds them.
@@ -109,7 +115,10 @@ bool HeadlessRace::StartRace(CQRNEngine& engine) {
 
 void HeadlessRace::BeforeFrame(CQRNEngine& engine, int frame, bool screenshot) {
   m_now += kFrameMs;
-  engine.SetDrawing(screenshot || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0));
+  // The loading page closes in the first frame drawn after the load: until then it would keep the
+  // Escape that ends the fly-by.
+  engine.SetDrawing(screenshot || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0) ||
+                    IsLoadingPageShown(engine));
   const CPartie* session = engine.GetSession();
   if (m_input == nullptr || session == nullptr || !session->IsFlyby() || m_settings.replayLastSave) return;
   if (++m_flybyFramesRun > m_settings.flybyFrames && frame % 2 == 0) m_input->Press(platform::key::kEscape);

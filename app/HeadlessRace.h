@@ -62,7 +62,8 @@ class HeadlessRace {
   bool StartRace(CQRNEngine& engine);
   // Before a frame: 20 ms more game time; the frame is drawn when it is the screenshot frame or
   // every drawEvery frames; once the fly-by has run its frames, Escape is pressed while it runs
-  // (every other frame, so each press is a new one).
+  // (every other frame, so each press is a new one). A frame is drawn too while the loading page
+  // shows, which it closes.
   void BeforeFrame(CQRNEngine& engine, int frame, bool screenshot);
   // Every boat of the race a computer pilot steers has finished or capsized; a replay of the last
   // save is over once it is loaded.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -72,16 +73,16 @@ constexpr Box kLoadingLabel{0.05, 0.7, 1, 0.05};
 constexpr Box kInGameContinue{0.39, 0.395, 0.4, 0.05};
 constexpr Box kInGameQuit{0.39, 0.545, 0.4, 0.05};
 constexpr Box kQuitYes{0.025, 0.65, 1, 0.05};
-// In the race: the radar square (bottom left), a band of sea below the horizon and above the
-// console, and the player's boat ahead of the chase camera.
+// In the race: the radar square (bottom left), a band of sea left of the boat, above the radar,
+// and the player's boat ahead of the chase camera.
 constexpr Box kRadar{0.0125, 0.7233, 0.195, 0.26};
-constexpr Box kSeaBand{0.25, 0.6, 0.5, 0.1};
-constexpr Box kPlayerBoat{0.35, 0.35, 0.3, 0.35};
-// Radar pixels that change in 30 s of sailing (its map turns and moves with the boat), boat pixels
-// near the player's boat (hull, sails, crew: neither sea nor sky), the metres a steered boat sails
+constexpr Box kSeaBand{0.0, 0.55, 0.25, 0.15};
+constexpr Box kPlayerBoat{0.3, 0.3, 0.4, 0.5};
+// Radar pixels that change in 30 s of sailing (the boats' marks move), boat pixels near the
+// player's boat (hull, sails, crew), the metres a steered boat sails
 // in a minute and how far it turns.
-constexpr int kRadarChange = 500;
-constexpr int kBoatPixels = 300;
+constexpr int kRadarChange = 20;
+constexpr int kBoatPixels = 2000;
 constexpr double kSailedMetres = 20.0;
 constexpr double kTurnedRadians = 0.2;
 
@@ -92,8 +93,9 @@ struct BoatPlace {
   double heading = 0;
 };
 
-// The sea and the sky are blue; the boats' hulls, white sails and crews are not.
-bool IsSeaOrSky(const Rgb& p) { return p.blue > p.red + 25; }
+// The sea and the sky are blue, the island green; the boats' hulls, white sails and crews are
+// neither.
+bool IsScenery(const Rgb& p) { return p.blue > p.red + 25 || (p.green > p.red + 15 && p.green > p.blue + 15); }
 
 Box HomeBox(std::string_view key) {
   for (const HomeEntry& entry : kHomeEntries) {
@@ -252,9 +254,9 @@ class MenuDisplayTest : public ::testing::Test {
     const Picture picture = Screenshot(name, false);
     const test_pictures::MeanRgb sea = test_pictures::MeanColour(picture, PixelsOf(picture, kSeaBand));
     std::printf("%s: sea band red %.0f green %.0f blue %.0f, boat pixels %d\n", name.c_str(), sea.red, sea.green,
-                sea.blue, test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsSeaOrSky));
+                sea.blue, test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsScenery));
     EXPECT_GT(sea.blue, sea.red + 25) << name << ": the sea band is not blue";
-    EXPECT_GE(test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsSeaOrSky), kBoatPixels)
+    EXPECT_GE(test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsScenery), kBoatPixels)
         << name << ": no boat near the player's boat";
     return picture;
   }
@@ -355,12 +357,20 @@ TEST_F(MenuDisplayTest, TheHomePageShowsTheFrenchThenTheEnglishLabelsInsideItsIt
 // the player's boat steered for a minute of race time.
 class RaceByKeysTest : public MenuDisplayTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  // Holds the arrow keys as a player steering would, mostly to port, until `end`.
-  void SteerUntil(std::chrono::steady_clock::time_point end) {
-    static constexpr const char* kPattern[] = {"Left", "Left", "Right"};
-    for (int turn = 0; std::chrono::steady_clock::now() < end; ++turn) {
-      ASSERT_TRUE(m_keys->Tap(kPattern[turn % 3], kSteerHoldMs));
+  // Steers as a player getting away from the start would, the boats being placed there nearly head
+  // to wind: the helm hard over one way for a few seconds, then centred (Up) while the boat sails
+  // on; `turns` says which way each time ("Left" or "Right"). The last course is held until `end`.
+  void SteerUntil(std::chrono::steady_clock::time_point end, std::initializer_list<const char*> turns) {
+    for (const char* turn : turns) {
+      const auto next = std::chrono::steady_clock::now() + kSteerStep;
+      for (auto held = std::chrono::steady_clock::now() + kHelmOver; std::chrono::steady_clock::now() < held;) {
+        ASSERT_TRUE(m_keys->Tap(turn, kHoldMs));
+      }
+      ASSERT_TRUE(m_keys->Tap("Up", kHoldMs));
+      // Sailing on: the course is held, nothing to press.
+      test_support::WaitUntil([&] { return std::chrono::steady_clock::now() >= std::min(next, end); }, kSteerStep);
     }
+    test_support::WaitUntil([&] { return std::chrono::steady_clock::now() >= end; }, kStepDeadline);
   }
   // The place and heading the game logged for the player's boat at `moment`.
   std::optional<BoatPlace> LoggedPlace(const std::string& moment) const {
@@ -374,7 +384,9 @@ class RaceByKeysTest : public MenuDisplayTest, public ::testing::WithParamInterf
     return place;
   }
 
-  static constexpr int kSteerHoldMs = 1500;
+  static constexpr int kHoldMs = 500;
+  static constexpr std::chrono::seconds kHelmOver{4};
+  static constexpr std::chrono::seconds kSteerStep{15};
 };
 
 TEST_P(RaceByKeysTest, KeysStartTheQuickRaceSteerTheBoatAndLeaveThroughTheInRaceMenu) {
@@ -418,12 +430,12 @@ TEST_P(RaceByKeysTest, KeysStartTheQuickRaceSteerTheBoatAndLeaveThroughTheInRace
   ASSERT_TRUE(m_game->WaitForText("player boat at the start signal", kStepDeadline)) << m_game->Output();
   const auto started = std::chrono::steady_clock::now();
   const Picture early = RacePicture("race-steered-0s-" + language);
-  SteerUntil(started + 30s);
+  SteerUntil(started + 30s, {"Left", "Left"});
   if (HasFatalFailure()) return;
   const Picture later = RacePicture("race-steered-30s-" + language);
   EXPECT_GT(test_pictures::ChangedPixels(early, later, PixelsOf(early, kRadar)), kRadarChange)
       << "the radar is the same after 30 s of sailing";
-  SteerUntil(started + 60s);
+  SteerUntil(started + 60s, {"Right"});
   if (HasFatalFailure()) return;
   TapUntilLogged("Escape", "page MenuInGame opened");
   const std::optional<BoatPlace> start = LoggedPlace("at the start signal");
