@@ -191,6 +191,7 @@ void CPartie::Clear() {
   m_afterFlyby = false;
   m_resendPeriod = kDefaultResendPeriod;
   m_lastBoatStateTime = 0;
+  m_handshakeSteps.clear();
   // Their objects went with the race's scene.
   m_indicators.reset();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -331,4 +332,8 @@ class CPartie : public CMsg, public simulation::RaceLink {
   std::int32_t m_latency = 0;
   std::uint32_t m_lastBoatStateTime = 0;
   std::int32_t m_lastAckSent = 0;
+  // On the host, the handshake step last sent to each player: only its acknowledgement, once,
+  // moves that player on (another player cannot replay a step to remeasure the latency or start
+  // the race again).
+  std::map<std::uint32_t, std::int32_t> m_handshakeSteps;
 };

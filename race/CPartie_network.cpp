@@ -84,6 +84,13 @@ void Queue(CDPlayEngine& network, const CPartie& session, std::uint32_t to, int 
   network.QueueSend(to, SessionPacket(network, session, type, payload));
 }
 
+// The host's steps of a player's handshake, each answered by the player's acknowledgement (0 sends
+// the setup).
+bool IsHandshakeStep(int command) {
+  return command == 0 || command == RMSG_BOAT_LIST || command == RMSG_CLOCK || command == RMSG_LATENCY ||
+         command == RMSG_WEATHER;
+}
+
 }  // namespace
 
 int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) {
@@ -97,6 +104,7 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
     return 0;
   }
   if (network == nullptr) return 0;
+  if (IsHandshakeStep(command) && to != CDPlayEngine::kToAll) m_handshakeSteps[to] = command == 0 ? RMSG_SETUP : command;
   switch (command) {
     case 0: Queue(*network, *this, to, RMSG_SETUP, Encode(SetupMessage{m_flags, m_raceMode, m_compositePath})); break;
     case RMSG_COMPOSITE_MISSING: Queue(*network, *this, to, RMSG_COMPOSITE_MISSING, {}); break;
@@ -230,6 +238,14 @@ void CPartie::OnSetup(std::uint32_t from, const SetupMessage& message) {
 }
 
 void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t stamp) {
+  // The start's acknowledgement ends the handshake and asks for nothing.
+  if (ack.type == RMSG_START) return;
+  const auto step = m_handshakeSteps.find(from);
+  if (step == m_handshakeSteps.end() || step->second != ack.type) {
+    platform::LogOnce(kLogTag, "acknowledgements of a step not sent to their player are dropped");
+    return;
+  }
+  m_handshakeSteps.erase(step);
   switch (ack.type) {
     case RMSG_SETUP: {
       // Step 3: a player has one boat, however often it acknowledges.

@@ -1,7 +1,7 @@
 // SessionNetFixture: test support of the network race tests: a game network engine in a session
 // the test scripts (role, players, lobby launch), keeping what it sends and telling queued from
 // immediate sends; the race session registered under network id 0 with a scripted clock, its boats
-// plain boats on frames of their own; the game engine, the overlay, the
+// plain boats on frames of their own; the game engine, the menus' network pages, the overlay, the
 // racing rules and the race session's link doubles; and a start folder with the race composite.
 #pragma once
 
@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -24,6 +26,7 @@
 #include "network/LobbyLauncherBlock.h"
 #include "race/CPartie.h"
 #include "race/RaceArchiveLink.h"
+#include "race/RaceFrontEndLink.h"
 #include "race/network/RaceEngineLink.h"
 #include "race/network/SessionMessage.h"
 #include "simulation/SimulationLinks.h"
@@ -126,7 +129,8 @@ class BoatMaker {
   CGMRepere& m_world;
 };
 
-// The race session with its boats from the maker instead of the level bases' composites.
+// The race session with its boats from the maker instead of the level bases' composites, noting
+// the types of the messages each player sent it.
 class MadeBoatsSession : public CPartie {
  public:
   explicit MadeBoatsSession(BoatMaker& maker) : m_maker(maker) {}
@@ -134,9 +138,26 @@ class MadeBoatsSession : public CPartie {
     m_maker.kinds.emplace_back(flags, index);
     return m_maker.MakeBoat();
   }
+  int OnNetMessage(std::uint32_t from, CNetPacket* packet) override {
+    if (packet != nullptr) typesFrom[from].insert(packet->GetNumber());
+    return CPartie::OnNetMessage(from, packet);
+  }
+
+  // The types of the session messages from each player, whatever became of them.
+  std::map<std::uint32_t, std::set<std::uint16_t>> typesFrom;
 
  private:
   BoatMaker& m_maker;
+};
+
+// The front end as the session's network commands reach it: the network pages opened, in order
+// (true for the second).
+class PagesDouble : public race::FrontEndLink {
+ public:
+  std::unique_ptr<race::RaceIndicators> MakeIndicators(CPartie&) override { return nullptr; }
+  void OpenNetworkPage(bool second) override { opened.push_back(second); }
+
+  std::vector<bool> opened;
 };
 
 // The game engine as the session's network commands reach it.
@@ -169,6 +190,7 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
     std::ofstream(Base() / "Site" / "Composite" / "Race.qrn") << "composite";
     race::InstallEngineLink(&engine);
     race::InstallArchiveLink(&engine);
+    race::InstallFrontEndLink(&pages);
     simulation::Install<simulation::FrontEndLink>(&overlay);
     simulation::Install<simulation::RulesLink>(&rules);
     simulation::Install<simulation::RaceLink>(&raceLink);
@@ -182,6 +204,7 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
     simulation::Install<simulation::RaceLink>(nullptr);
     simulation::Install<simulation::RulesLink>(nullptr);
     simulation::Install<simulation::FrontEndLink>(nullptr);
+    race::InstallFrontEndLink(nullptr);
     race::InstallArchiveLink(nullptr);
     race::InstallEngineLink(nullptr);
     CBateau::ClearBoats();
@@ -228,6 +251,7 @@ class SessionNetFixture : public behaviour_test::BehaviourFixture {
   NodRef<CGMRepere> world = NodRef<CGMRepere>::Adopt(new CGMRepere());
   BoatMaker boats{*world};
   EngineDouble engine;
+  PagesDouble pages;
   test_support::OverlayDouble overlay;
   test_support::RulesDouble rules;
   test_support::RaceDouble raceLink;

@@ -16,6 +16,7 @@
 #include "engine3d/scene/CRepere.h"
 #include "framework/objects/CObjBhv.h"
 #include "race/network/SessionMessage.h"
+#include "race/tests/ForgedMessages.h"
 #include "race/tests/SessionNetFixture.h"
 #include "simulation/boat/detail/BoatMessage.h"
 #include "simulation/weather/CMeteoView.h"
@@ -152,6 +153,22 @@ TEST_F(SessionNetworkTest, CommandsThatSendNothing) {
   EXPECT_TRUE(network->sent.empty());
 }
 
+TEST_F(SessionNetworkTest, TheNetworkPagesOpenOnTheCommandsAndOnALeavingPlayerUnlessJoined) {
+  Open(SessionRole::kHost);
+  session->SendNetMessage(0, 3, 0);
+  session->SendNetMessage(0, 3, 1);
+  session->SendNetMessage(0, 3, -7);
+  session->SendNetMessage(kClient, 2, 0);
+  EXPECT_EQ(pages.opened, (std::vector<bool>{false, true, true, false}));
+  pages.opened.clear();
+  Close();
+  JoinClient();
+  session->SendNetMessage(kHost, 2, 0);
+  EXPECT_TRUE(pages.opened.empty()) << "a joined player opens no page when a player leaves";
+  session->SendNetMessage(0, 3, 1);
+  EXPECT_EQ(pages.opened, (std::vector<bool>{true}));
+}
+
 TEST_F(SessionNetworkTest, AJoiningPlayerLoadsTheHostsRaceAndAcknowledges) {
   Open(SessionRole::kClient);
   engine.loaded = false;
@@ -214,6 +231,7 @@ TEST_F(SessionNetworkTest, ARefusedOrMissingCompositeIsAnsweredAsMissing) {
 TEST_F(SessionNetworkTest, TheHostMakesAJoiningPlayersBoatOnceAndListsTheBoats) {
   OpenHost();
   session->SetRaceFlags(0x13);
+  session->SendNetMessage(kClient, 0, 0);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_SETUP, 3, 200}));
 
   ASSERT_EQ(CBateau::GetBoatCount(), 2);
@@ -251,6 +269,9 @@ TEST_F(SessionNetworkTest, TheHostMakesAJoiningPlayersBoatOnceAndListsTheBoats) 
   network->sent.clear();
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_SETUP, 3, 6}));
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{6, 3, 6}));
+  session->SendNetMessage(kClient, 0, 0);
+  network->sent.clear();
+  Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_SETUP, 3, 6}));
   EXPECT_EQ(CBateau::GetBoatCount(), 2) << "a repeated acknowledgement makes no second boat";
   EXPECT_TRUE(network->sent.empty());
 }
@@ -271,6 +292,7 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
   SetNow(now + 30000);
   clock.AdvanceFrame(false);
 
+  session->SendNetMessage(kClient, RMSG_BOAT_LIST, 0);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_BOAT_LIST, 0, 0}));
   ASSERT_EQ(network->OfType(RMSG_CLOCK).size(), 1u);
   const auto sentClock = DecodeClock(network->OfType(RMSG_CLOCK)[0].Payload());
@@ -296,6 +318,11 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
   const auto starts = network->OfType(RMSG_START);
   ASSERT_EQ(starts.size(), 1u) << "a match race starts at once";
+  for (const int step : {RMSG_SETUP, RMSG_BOAT_LIST, RMSG_CLOCK, RMSG_LATENCY, RMSG_WEATHER}) {
+    Deliver(RMSG_ACK, kClient, Encode(AckMessage{step, 0, 0}), 1);
+  }
+  EXPECT_EQ(network->OfType(RMSG_START).size(), 1u) << "each step is answered once";
+  EXPECT_EQ(session->GetLatency(), 450) << "and the latency is not measured again";
   EXPECT_EQ(starts[0].to, CDPlayEngine::kToAll);
   EXPECT_EQ(DecodeStart(starts[0].Payload())->seed, 4242u);
   EXPECT_EQ(RaceStarts(), 1u);
@@ -309,11 +336,13 @@ TEST_F(SessionNetworkTest, AFleetRaceWaitsForTheLobbysPlayerCount) {
   for (int i = 0; i < 4; ++i) boats.MakeBoat();
   ASSERT_EQ(CBateau::GetBoatCount(), 5);
   network->Lobby(4);
+  session->SendNetMessage(kClient, RMSG_WEATHER, 0);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
   EXPECT_TRUE(network->OfType(RMSG_START).empty()) << "5 of 8 boats, 3 of the 4 players announced";
   EXPECT_EQ(RaceStarts(), 0u);
 
   network->Lobby(3);
+  session->SendNetMessage(kClient, RMSG_WEATHER, 0);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
   EXPECT_EQ(network->OfType(RMSG_START).size(), 1u) << "the session holds the players announced";
   Close();
@@ -321,6 +350,7 @@ TEST_F(SessionNetworkTest, AFleetRaceWaitsForTheLobbysPlayerCount) {
   OpenHost();
   session->SetRaceMode(kFleetRace);
   for (int i = 0; i < 7; ++i) boats.MakeBoat();
+  session->SendNetMessage(kClient, RMSG_WEATHER, 0);
   Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
   EXPECT_EQ(network->OfType(RMSG_START).size(), 1u) << "8 boats race";
 }
@@ -340,6 +370,7 @@ TEST_F(SessionNetworkTest, TheLatencyMeasuredSetsTheResendPeriod) {
     clock.StartRaceClock();
     SetNow(now + 20000);
     clock.AdvanceFrame(false);
+    session->SendNetMessage(kClient, RMSG_CLOCK, 0);
     Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_CLOCK, 0, 0}), 20000 - c.roundTrip);
     EXPECT_EQ(session->GetLatency(), c.latency);
     EXPECT_EQ(session->GetResendPeriod(), c.period);
@@ -648,49 +679,15 @@ TEST_F(SessionNetworkTest, AJoinedPlayersGameStaysAsItWasWhateverAnotherPlayerFo
   };
   const GameState before = snapshot();
 
-  // The session's every message type, whole and one byte short, at old and future stamps.
-  WeatherMessage weather;
-  weather.shifts = {{1.0f, 2.0f, 3.0f, 4.0f}};
-  const std::vector<std::pair<int, Bytes>> session = {
-      {RMSG_SETUP, Encode(SetupMessage{0x13, 1, kComposite})},
-      {RMSG_COMPOSITE_MISSING, {}},
-      {RMSG_ACK, Encode(AckMessage{RMSG_SETUP, 0, 6})},
-      {RMSG_BOAT_LIST, List({{static_cast<std::int32_t>(kOther), 7, 0, 1}})},
-      {RMSG_NEW_BOAT, List({{static_cast<std::int32_t>(kOther), 7, 0, 1}})},
-      {RMSG_BOAT_STATES, States({{static_cast<std::int32_t>(kClient), 500.0f, 500.0f, 1.0f, 9.0f, 30, 1, 0x07},
-                                 {10, 500.0f, 500.0f, 1.0f, 9.0f, 30, 1, 0x07}})},
-      {RMSG_CLOCK, Encode(ClockMessage{100, 99999, 1000, 9})},
-      {RMSG_LATENCY, EncodeLatency(777)},
-      {RMSG_WEATHER, Encode(weather)},
-      {RMSG_START, Encode(StartMessage{50000, 5})},
-  };
-  for (const std::uint32_t stamp : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
-    for (const auto& [type, payload] : session) {
-      Deliver(type, kOther, payload, stamp);
-      if (!payload.empty()) Deliver(type, kOther, Bytes(payload.begin(), payload.end() - 1), stamp);
-    }
-  }
-  // Every boat message, to every boat (its own too), about every other boat's player.
-  for (int type = BoatMessage::kRudderEvent; type <= BoatMessage::kPosition; ++type) {
-    for (const std::int32_t about : {static_cast<std::int32_t>(kHost), static_cast<std::int32_t>(kClient), 10}) {
-      BoatMessage forged;
-      forged.type = type;
-      forged.player = about;
-      forged.value = 2;
-      forged.rudder = 40;
-      forged.sailConfig = 2;
-      forged.flags = BoatMessage::kCapsizedFlag | BoatMessage::kSheetsEasedFlag | BoatMessage::kFixedSpeedFlag;
-      forged.x = 900.0f;
-      forged.z = -900.0f;
-      forged.speed = 3.0f;
-      for (const std::uint32_t netId : {1u, 3u, 4u, 10u}) {
-        for (const std::uint32_t stamp : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
-          network->Receive(test_support::ObjectMessageBytes(kClient, kOther, static_cast<std::uint16_t>(type), stamp,
-                                                            netId, forged.Encode()),
-                           kOther);
-        }
-      }
-    }
+  std::vector<Forged> forged = ForgedSessionMessages(static_cast<std::int32_t>(kOther),
+                                                     {static_cast<std::int32_t>(kClient), 10}, kComposite);
+  const std::vector<Forged> boatMessages =
+      ForgedBoatMessages({static_cast<std::int32_t>(kHost), static_cast<std::int32_t>(kClient), 10}, {1, 3, 4, 10});
+  forged.insert(forged.end(), boatMessages.begin(), boatMessages.end());
+  for (const Forged& message : forged) {
+    network->Receive(
+        test_support::ObjectMessageBytes(kClient, kOther, message.type, message.stamp, message.netId, message.payload),
+        kOther);
   }
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(network->sent.empty());

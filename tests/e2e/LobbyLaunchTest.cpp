@@ -1,7 +1,9 @@
 // End-to-end lobby launch: this test is the lobby launcher. It leaves the race settings in the
 // shared block, starts the real game off-screen as the host of a session, then again as a client
-// of it, and hears both report their start through the lobby.
+// of it, and hears both report their start through the lobby; then both race a fleet race with
+// the host's computer-steered boats on the real clock and report the race's start.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -29,9 +31,11 @@ const Guid kHostEntry = *Guid::Parse("{E2E00000-0000-0000-0000-000000000001}");
 const Guid kClientEntry = *Guid::Parse("{E2E00000-0000-0000-0000-000000000002}");
 constexpr std::size_t kLobbyMessageSize = 516;
 
-// The block "LobbyLauncherInfos" for one player (no race server), n + 225 bytes.
-std::vector<std::uint8_t> Block(bool host, const std::string& name, const std::string& id) {
-  const std::string info = "NAME=" + name + "|MAX=2";
+// The block "LobbyLauncherInfos" for one player (no race server), n + 225 bytes; the game-info
+// text after the player's name.
+std::vector<std::uint8_t> Block(bool host, const std::string& name, const std::string& id,
+                                const std::string& settings = "MAX=2") {
+  const std::string info = "NAME=" + name + "|" + settings;
   std::vector<std::uint8_t> bytes;
   platform::ByteWriter out(bytes);
   out.U32(host ? 1 : 0);
@@ -96,13 +100,15 @@ class LobbyLaunchTest : public ::testing::Test {
   }
   // The game's next lobby message, while the launcher serves both games.
   std::optional<LobbyMessage> Next(std::uint32_t app) { return test_support::NextLobbyMessage(m_launcher, app, 120); }
+  static std::uint32_t IdOf(const LobbyMessage& message) {
+    return message.data[0] | message.data[1] << 8 | message.data[2] << 16 |
+           static_cast<std::uint32_t>(message.data[3]) << 24;
+  }
   static void ExpectGameStarted(const std::optional<LobbyMessage>& message) {
     ASSERT_TRUE(message);
     ASSERT_EQ(message->kind, LobbyMessage::Kind::kStandard);
     ASSERT_EQ(message->data.size(), kLobbyMessageSize);
-    const std::uint32_t id = message->data[0] | message->data[1] << 8 | message->data[2] << 16 |
-                             static_cast<std::uint32_t>(message->data[3]) << 24;
-    EXPECT_EQ(id, platform::dplay::RegisteredMessageId("DPCUST_GAMESTARTED"));
+    EXPECT_EQ(IdOf(*message), platform::dplay::RegisteredMessageId("DPCUST_GAMESTARTED"));
     EXPECT_TRUE(std::all_of(message->data.begin() + 4, message->data.end(), [](std::uint8_t b) { return b == 0; }))
         << "no text with the game-started kind";
   }
@@ -134,6 +140,43 @@ TEST_F(LobbyLaunchTest, AHostAndAClientOpenTheLobbysSessionAndReportTheirStart) 
     while ((message = Next(app)) && message->kind == LobbyMessage::Kind::kStandard) {
     }
     ASSERT_TRUE(message) << "the game ended within its frames";
+    EXPECT_EQ(message->kind, LobbyMessage::Kind::kAppTerminated);
+  }
+}
+
+TEST_F(LobbyLaunchTest, AHostWithSixComputerBoatsAndAClientBothStartTheFleetRace) {
+  // The games run on until this test ends them.
+  ::unsetenv("QUARNEL_FRAMES");
+  const std::string race = "SITE=Auckland2|MAX=3|NBIA=6|LAPS=1|START=5000";
+  std::vector<std::uint8_t> hostBlock = Block(true, "Ana", "11", race);
+  auto shared = platform::os::SharedMemory::Create("LobbyLauncherInfos", hostBlock.size());
+  ASSERT_TRUE(shared);
+  std::copy(hostBlock.begin(), hostBlock.end(), shared->Data());
+  const std::uint32_t host = Start(kHostEntry, "host", Settings(ConnectionSettings::kCreateSession, "Ana"));
+  ExpectGameStarted(Next(host));
+  const std::vector<std::uint8_t> clientBlock = Block(false, "Bob", "22", race);
+  ASSERT_EQ(clientBlock.size(), shared->Size());
+  std::copy(clientBlock.begin(), clientBlock.end(), shared->Data());
+  const std::uint32_t client = Start(kClientEntry, "client", Settings(ConnectionSettings::kJoinSession, "Bob"));
+  ExpectGameStarted(Next(client));
+
+  // With the client's boat the fleet holds eight: the host starts the race at the end of the
+  // client's join, and both report it.
+  const std::uint32_t raceStarted = platform::dplay::RegisteredMessageId("DPCUST_SESSIONSTARTED");
+  for (const std::uint32_t app : {host, client}) {
+    const std::optional<LobbyMessage> message = test_support::NextLobbyMessage(m_launcher, app, 600);
+    ASSERT_TRUE(message) << "no race start reported";
+    ASSERT_EQ(message->kind, LobbyMessage::Kind::kStandard);
+    EXPECT_EQ(IdOf(*message), raceStarted);
+  }
+  for (const std::uint32_t app : {client, host}) {
+    const std::optional<pid_t> game = m_launcher.ProcessId(app);
+    ASSERT_TRUE(game);
+    ::kill(*game, SIGKILL);
+    std::optional<LobbyMessage> message;
+    while ((message = Next(app)) && message->kind == LobbyMessage::Kind::kStandard) {
+    }
+    ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, LobbyMessage::Kind::kAppTerminated);
   }
 }
