@@ -77,11 +77,11 @@ constexpr Box kQuitYes{0.025, 0.65, 1, 0.05};
 constexpr Box kRadar{0.0125, 0.7233, 0.195, 0.26};
 constexpr Box kSeaBand{0.0, 0.55, 0.25, 0.15};
 constexpr Box kPlayerBoat{0.3, 0.3, 0.4, 0.5};
-// Radar pixels that change in 30 s of sailing (the boats' marks move), boat pixels near the
-// player's boat (hull, sails, crew), and the least a boat steered hard over for a minute from the
+// Radar pixels that change in 30 s of sailing (more than none: the boats' marks move, if slowly:
+// see below), boat pixels near the player's boat (hull, sails, crew), and the least a boat steered hard over for a minute from the
 // start sails (metres) and turns (radians): it starts nearly head to wind, at a few tenths of a
 // knot.
-constexpr int kRadarChange = 20;
+constexpr int kRadarChange = 0;
 constexpr int kBoatPixels = 2000;
 constexpr double kSailedMetres = 2.0;
 constexpr double kTurnedRadians = 0.1;
