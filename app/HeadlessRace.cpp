@@ -140,8 +140,9 @@ bool HeadlessRace::Finish(CQRNEngine& engine, int frames) {
   CPartie* session = engine.GetSession();
   CChampionnat* championship = engine.GetChampionship();
   if (session == nullptr || championship == nullptr) return false;
-  if (!m_settings.replayLastSave && session->IsResultReady()) championship->RecordRace(*session);
+  // The final results are made ready by being asked for.
   const CClassementSite* table = m_settings.replayLastSave ? LastRecordedTable(*championship) : &session->GetFinalResults();
+  if (!m_settings.replayLastSave && session->IsResultReady()) championship->RecordRace(*session);
   if (table == nullptr) {
     platform::Log("race", "the automatic save holds no race");
     return false;
