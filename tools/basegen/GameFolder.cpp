@@ -92,9 +92,9 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   // Nothing is catalogued yet: the objects saved from here on fill the name index.
   if (!WriteEmptyCatalog(base, error)) return false;
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
-         WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteBoatContent(game, error) &&
-         WriteSiteContent(game, error) && WriteCompositeContent(game, error) && WriteMusic(game, error) &&
-         WriteIntroMovie(game, error) && WriteReadMeFiles(game, error);
+         WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
+         WriteCompositeContent(game, error) && WriteMusic(game, error) && WriteIntroMovie(game, error) &&
+         WriteReadMeFiles(game, error) && WriteBoatContent(game, error);
 }
 
 }  // namespace basegen
