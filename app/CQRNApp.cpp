@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNEngine.h"
 #include "app/CResolutionDialog.h"
+#include "app/detail/TestSwitches.h"
 #include "framework/io/GameScreenConfig.h"
 #include "framework/time/CProfileCounter.h"
 #include "framework/time/GameClock.h"
@@ -40,38 +39,8 @@ constexpr int kPlacedHeight = 314;
 // The lobby start lets the session settle this long after reporting the game start.
 constexpr int kLobbySettleMs = 10000;
 
-// A positive frame count from the environment variable; 0 when unset or not a positive number.
-int FrameCountFromEnvironment(const char* variable) {
-  const char* text = std::getenv(variable);
-  if (text == nullptr) return 0;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value <= 0 || value > 1000000000L) return 0;
-  return static_cast<int>(value);
-}
-
-// Positive frame numbers from a comma-separated list in the environment variable; the numbers
-// that do not read are left out.
-std::set<int> FrameListFromEnvironment(const char* variable) {
-  std::set<int> frames;
-  const char* text = std::getenv(variable);
-  while (text != nullptr && *text != '\0') {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end != text && (*end == ',' || *end == '\0') && value > 0 && value <= 1000000000L) {
-      frames.insert(static_cast<int>(value));
-    }
-    const char* comma = std::strchr(text, ',');
-    text = comma != nullptr ? comma + 1 : nullptr;
-  }
-  return frames;
-}
-
-// QUARNEL_LOAD_RACE=1: the race is loaded once, after the first frame.
-bool RaceLoadRequested() {
-  const char* text = std::getenv("QUARNEL_LOAD_RACE");
-  return text != nullptr && std::string_view(text) == "1";
-}
+// The longest start sequence the menus offer (ms).
+constexpr int kLongestStartDelay = 300000;
 
 }  // namespace
 
@@ -134,14 +103,15 @@ bool CQRNApp::InitInstance() {
   m_engine->SetScreenConfig(m_screenConfig);
   m_engine->SetCommandLine(m_commandLine);
 
-  m_frameLimit = FrameCountFromEnvironment("QUARNEL_FRAMES");
-  m_screenshotFrames = FrameListFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
+  m_frameLimit = app::detail::NumberFromEnvironment("QUARNEL_FRAMES", 0, 1, 1000000000);
+  m_screenshotFrames = app::detail::NumberListFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
+  ApplyTestSwitches();
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
   // The race loads as the quick race of the menus would load it: with the menus closed.
-  if (RunOneFrame() != 0 && started && (m_headless || RaceLoadRequested())) {
+  if (RunOneFrame() != 0 && started && (m_headless || app::detail::SwitchFromEnvironment("QUARNEL_LOAD_RACE"))) {
     if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
     if (m_headless) {
       m_headless->StartRace(*m_engine);
@@ -150,6 +120,14 @@ bool CQRNApp::InitInstance() {
     }
   }
   return started;
+}
+
+void CQRNApp::ApplyTestSwitches() {
+  if (const int delay = app::detail::NumberFromEnvironment("QUARNEL_START_DELAY", -1, 0, kLongestStartDelay);
+      delay >= 0) {
+    if (CChampionnat* championship = m_engine->GetChampionship()) championship->SetStartDelay(delay);
+  }
+  m_engine->SetPlayerPiloted(app::detail::SwitchFromEnvironment("QUARNEL_AI_PLAYER"));
 }
 
 void CQRNApp::ReadLanguage() {

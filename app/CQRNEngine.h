@@ -286,6 +286,9 @@ class CQRNEngine : public CQRNMainEngine,
   // the input source Init takes instead of the main window's.
   void SetDrawing(bool drawing) { m_drawing = drawing; }
   void UseInputSource(std::unique_ptr<platform::InputSource> source);
+  // Tests only: the player's boat of every race loaded from now on is sailed by a computer pilot
+  // with the computer-steered boats' tuning (the keys still reach it).
+  void SetPlayerPiloted(bool piloted) { m_playerPiloted = piloted; }
 
   // The display values the render device is made with at Start (the application's).
   void SetScreenConfig(const ScreenConfig& config) { m_screenConfig = config; }
@@ -423,6 +426,7 @@ class CQRNEngine : public CQRNMainEngine,
   void LoadFlyby(CPartie& session);
   void AddRaceBoats(CPartie& session);
   void IdentifyPlayerBoat(const CPartie& session, CBateau& boat, SessionRole role);
+  void GivePilot(CBateau& player) const;
   void SetUpTimeTrial(CPartie& session);
   void AttachListener();
   // The session's best-run file: "<flags><site>Record.RCD" in the recording folder.
@@ -530,6 +534,7 @@ class CQRNEngine : public CQRNMainEngine,
   bool m_runJudged = false;
   std::string m_commandLine;
   bool m_drawing = true;
+  bool m_playerPiloted = false;
   std::unique_ptr<platform::InputSource> m_givenInput;
   // Destroyed before the main-engine part releases the sound engine, whose device it plays on.
   CCdAudio m_cdAudio;

@@ -22,6 +22,7 @@
 #include "framework/objects/CObjQRN.h"
 #include "frontend/GridText.h"
 #include "race/CChatInGame.h"
+#include "race/PlayerBoatLog.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
 
@@ -171,6 +172,7 @@ void CQRNEngine::DrawCountdown() {
     PostContextMessage(kStartMessagePriority, "GO", "", MsgColourYellow, MsgSizeWide, kEveryCategory,
                        kStartMessageDuration, kHold, true, false);
     m_goShown = 1;
+    race::LogPlayerBoat(*session, "at the start signal");
   }
 }
 

@@ -18,6 +18,7 @@
 #include "framework/objects/MessageIds.h"
 #include "platform/ini/IniFile.h"
 #include "platform/log/Log.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CParcours.h"
 #include "sound/CSoundEngine.h"
@@ -213,6 +214,29 @@ void CQRNEngine::AddRaceBoats(CPartie& session) {
       }
     }
   }
+  if (m_playerPiloted && player != nullptr) GivePilot(*player);
+}
+
+// The player's boat gets an AI behaviour tuned as the first computer-steered boat's (untuned
+// without one); the race's reset attaches and starts its pilot.
+void CQRNEngine::GivePilot(CBateau& player) const {
+  const CBhvIA* tuned = nullptr;
+  for (int j = 0; j < CBateau::GetBoatCount() && tuned == nullptr; ++j) {
+    CBateau* boat = CBateau::GetBoat(j);
+    if (boat != &player) tuned = static_cast<const CBhvIA*>(boat->FindBehaviour(CBhvIA::ClassRecord()->classId));
+  }
+  auto* pilot = new CBhvIA();
+  pilot->AddRef();
+  if (tuned != nullptr) {
+    pilot->SetParam1(tuned->GetParam1());
+    pilot->SetParam2(tuned->GetParam2());
+    pilot->SetParam3(tuned->GetParam3());
+    pilot->SetParam4(tuned->GetParam4());
+  }
+  // The boat keeps the reference it was given.
+  if (player.AddBehaviour(pilot)) return;
+  platform::Log("race", "the player's boat refused its computer pilot");
+  pilot->Release();
 }
 
 // The player's name on the boat, its country flag in a networked race other than a time trial,

@@ -7,32 +7,51 @@
 #include <vector>
 
 #include "app/CQRNEngine.h"
-#include "app/detail/EnvironmentNumber.h"
 #include "app/detail/ScriptedInput.h"
+#include "app/detail/TestSwitches.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/time/GameClock.h"
 #include "frontend/CMenuManager.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "simulation/behaviours/CBhvIA.h"
 #include "simulation/boat/CBateau.h"
 
-namespace {
-
 using app::detail::NumberFromEnvironment;
+
+namespace {
 
 // The quick race's game type (a fleet race; its saves are ".agp") and boat flags (the third class,
 // expert).
 constexpr std::int32_t kQuickRaceGameType = 1;
 constexpr std::int32_t kQuickRaceFlags = 0x13;
-constexpr std::uint32_t kFirstComputerKind = 7;
-constexpr std::uint32_t kLastComputerKind = 9;
-// The longest start delay the menus offer (ms).
-constexpr int kLongestStartDelay = 300000;
 
-bool IsComputerSteered(const CBateau& boat) {
-  const std::uint32_t kind = boat.GetKindFlags() & CPartie::kKindMask;
-  return kind >= kFirstComputerKind && kind <= kLastComputerKind;
+bool IsLoadingPageShown(CQRNEngine& engine) {
+  const CMenuManager* menus = engine.GetMenuManager();
+  const CMenuMain* page = menus != nullptr ? menus->GetCurrentPage() : nullptr;
+  return page != nullptr && page->GetName() == CMenuManager::kLoadingPage;
+}
+
+bool IsPilotSteered(CBateau& boat) { return boat.FindBehaviour(CBhvIA::ClassRecord()->classId) != nullptr; }
+
+// The lines of a result table, as the result file holds them.
+std::string ResultLines(const CClassementSite& table) {
+  std::string text;
+  for (int i = 0; i < table.GetCount(); ++i) {
+    const CClassementBateau& line = table.GetLine(i);
+    text += std::to_string(line.GetPlace()) + "\t" + std::to_string(line.GetPoints()) + "\t" + line.GetText() + "\t" +
+            line.GetName() + "\n";
+  }
+  return text;
+}
+
+// The table of the round last recorded in the championship; null when it holds none.
+const CClassementSite* LastRecordedTable(const CChampionnat& championship) {
+  const CClassementGP* record = championship.GetRecord(championship.GetCurrentRace());
+  const int round = record != nullptr ? record->GetNextRound() - 1 : 0;
+  return round >= 1 && round <= CClassementGP::kMaxRounds ? &record->GetTable(round) : nullptr;
 }
 
 }  // namespace
@@ -46,9 +65,7 @@ std::optional<HeadlessRaceSettings> HeadlessRace::FromEnvironment() {
   settings.computerBoats = NumberFromEnvironment("QUARNEL_AI_BOATS", settings.computerBoats, 0, 7);
   settings.laps = NumberFromEnvironment("QUARNEL_LAPS", settings.laps, 1, 99);
   settings.drawEvery = NumberFromEnvironment("QUARNEL_DRAW_EVERY", settings.drawEvery, 0, 1000000);
-  if (const int delay = NumberFromEnvironment("QUARNEL_START_DELAY", -1, 0, kLongestStartDelay); delay >= 0) {
-    settings.startDelay = delay;
-  }
+  settings.replayLastSave = app::detail::SwitchFromEnvironment("QUARNEL_REPLAY_LAST");
   settings.flybyFrames = NumberFromEnvironment("QUARNEL_FLYBY_FRAMES", settings.flybyFrames, 0, 1000000);
   return settings;
 }
@@ -79,7 +96,11 @@ bool HeadlessRace::StartRace(CQRNEngine& engine) {
   championship->SetBoatFlags(kQuickRaceFlags);
   championship->SetBoatCount(m_settings.computerBoats);
   championship->SetLaps(m_settings.laps);
-  if (m_settings.startDelay) championship->SetStartDelay(*m_settings.startDelay);
+  if (m_settings.replayLastSave) {
+    m_started = championship->LoadLast();
+    if (!m_started) platform::Log("race", "the automatic save cannot be loaded");
+    return m_started;
+  }
   if (engine.StartChampionship() != 0) {
     platform::Log("race", "the headless race cannot be set up by the championship");
     return false;
@@ -94,22 +115,21 @@ bool HeadlessRace::StartRace(CQRNEngine& engine) {
 
 void HeadlessRace::BeforeFrame(CQRNEngine& engine, int frame, bool screenshot) {
   m_now += kFrameMs;
-  // A page of the menus is drawn every frame: the loading page closes itself only when drawn, and
-  // while it is up the keys go to the menus, so Escape would never end the fly-by.
-  const CMenuManager* menus = engine.GetMenuManager();
-  const bool pageUp = menus != nullptr && menus->GetCurrentPage() != nullptr;
-  engine.SetDrawing(screenshot || pageUp || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0));
+  // The loading page closes in the first frame drawn after the load: until then it would keep the
+  // Escape that ends the fly-by.
+  engine.SetDrawing(screenshot || (m_settings.drawEvery > 0 && frame % m_settings.drawEvery == 0) ||
+                    IsLoadingPageShown(engine));
   const CPartie* session = engine.GetSession();
-  if (m_input == nullptr || session == nullptr || !session->IsFlyby()) return;
+  if (m_input == nullptr || session == nullptr || !session->IsFlyby() || m_settings.replayLastSave) return;
   if (++m_flybyFramesRun > m_settings.flybyFrames && frame % 2 == 0) m_input->Press(platform::key::kEscape);
 }
 
 bool HeadlessRace::IsOver() const {
-  if (!m_started) return false;
+  if (!m_started || m_settings.replayLastSave) return m_started;
   int computers = 0;
   for (int j = 0; j < CBateau::GetBoatCount(); ++j) {
-    const CBateau* boat = CBateau::GetBoat(j);
-    if (!IsComputerSteered(*boat)) continue;
+    CBateau* boat = CBateau::GetBoat(j);
+    if (!IsPilotSteered(*boat)) continue;
     ++computers;
     if (!boat->IsFinished() && !boat->IsCapsized()) return false;
   }
@@ -118,16 +138,16 @@ bool HeadlessRace::IsOver() const {
 
 bool HeadlessRace::Finish(CQRNEngine& engine, int frames) {
   CPartie* session = engine.GetSession();
-  if (session == nullptr) return false;
-  const CClassementSite& table = session->GetFinalResults();
-  if (session->IsResultReady()) engine.GetChampionship()->RecordRace(*session);
-  std::string text;
-  for (int i = 0; i < table.GetCount(); ++i) {
-    const CClassementBateau& line = table.GetLine(i);
-    text += std::to_string(line.GetPlace()) + "\t" + std::to_string(line.GetPoints()) + "\t" + line.GetText() + "\t" +
-            line.GetName() + "\n";
+  CChampionnat* championship = engine.GetChampionship();
+  if (session == nullptr || championship == nullptr) return false;
+  // The final results are made ready by being asked for.
+  const CClassementSite* table = m_settings.replayLastSave ? LastRecordedTable(*championship) : &session->GetFinalResults();
+  if (!m_settings.replayLastSave && session->IsResultReady()) championship->RecordRace(*session);
+  if (table == nullptr) {
+    platform::Log("race", "the automatic save holds no race");
+    return false;
   }
-  const bool written = platform::fs::WriteFileAtomic(m_settings.resultFile, std::string_view(text));
+  const bool written = platform::fs::WriteFileAtomic(m_settings.resultFile, std::string_view(ResultLines(*table)));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wallStart).count();
   platform::Log("race", "headless race over after %d frames: %.1f s of game time in %.1f s of wall time", frames,
                 static_cast<double>(session->GetElapsedRaceTime()) / 1000.0, wall);

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/CQRNEngine.h"
-#include "app/detail/EnvironmentNumber.h"
+#include "app/detail/TestSwitches.h"
 #include "app/detail/ScriptedInput.h"
 #include "engine3d/scene/CRepere.h"
 #include "network/CDPlayEngine.h"

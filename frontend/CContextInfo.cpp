@@ -19,6 +19,7 @@
 #include "input/CInputKeyboard.h"
 #include "input/CInputManager.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/log/Log.h"
 #include "race/CPartie.h"
 #include "race/results/CClassementSite.h"
 #include "simulation/boat/CBateau.h"
@@ -356,6 +357,7 @@ void CContextInfo::ShowRanking() {
                                            line.GetName(), line.GetText(), std::to_string(line.GetPoints())};
       table->AddRow(false, row);
     }
+    platform::Log("frontend", "ranking of %d boats", lines);
   }
   menus->ShowEndGameMenu();
 }

@@ -9,6 +9,7 @@
 #include "network/CDPlayEngine.h"
 #include "platform/input/KeyCodes.h"
 #include "race/CPartie.h"
+#include "race/PlayerBoatLog.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ void CMenuManager::Render(CRenderVirtual& device) {
     if (m_loading != nullptr && progress > 0.0f && progress < 1.0f) OpenMenu(m_loading, kKeepPositionCode, true);
     if (EscapeWentDown() && m_inGame != nullptr) {
       CPartie* session = frontend::Session();
-      if (session == nullptr || !session->TakeEscapeConsumed()) OpenMenu(m_inGame, kKeepPositionCode, true);
+      if (session == nullptr || !session->TakeEscapeConsumed()) {
+        if (session != nullptr) race::LogPlayerBoat(*session, "as the in-race menu opens");
+        OpenMenu(m_inGame, kKeepPositionCode, true);
+      }
     }
   }
   if (m_current != nullptr && m_current == m_loading && progress == 1.0f) CloseMenus();

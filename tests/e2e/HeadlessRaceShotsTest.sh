@@ -10,20 +10,7 @@
 # With QUARNEL_SCREENSHOT_DIR set, the screenshots are kept there.
 # Usage: HeadlessRaceShotsTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
-quarnel=$1
-basegen=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/run"
-export QUARNEL_REGISTRY="$work/registry" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null
-game="$work/game"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/stderr" ] && tail -n 40 "$work/stderr" | sed 's/^/  quarnel: /' >&2
-  exit 1
-}
+source "$(dirname "$0")/GeneratedGameRun.sh"
 
 # count SHOT X0 Y0 X1 Y1 CONDITION: the pixels of the box (parts of the image's width and height
 # from its top-left corner) whose r, g and b meet the awk condition.
@@ -41,16 +28,10 @@ count() {
     END { print n + 0 }'
 }
 
-"$basegen" "$game" >/dev/null
-
 # The race loads after frame 1; the fly-by plays ten frames, Escape ends it at frame 12 and the
 # start signal comes 4000 ms (200 frames) later.
-status=0
-(cd "$game" && timeout 1200 env QUARNEL_VIDEO=offscreen QUARNEL_HEADLESS_RACE="$work/result" QUARNEL_AI_BOATS=1 \
-  QUARNEL_LAPS=1 QUARNEL_DRAW_EVERY=0 QUARNEL_START_DELAY=4000 QUARNEL_FLYBY_FRAMES=10 \
-  QUARNEL_SCREENSHOT_FRAME=8,62,230 QUARNEL_FRAMES=231 "$quarnel") 2>"$work/stderr" || status=$?
-[ "$status" -ne 124 ] || fail "quarnel did not end"
-[ "$status" -eq 0 ] || fail "quarnel ended with status $status"
+run_game 1200 QUARNEL_HEADLESS_RACE="$work/result" QUARNEL_AI_BOATS=1 QUARNEL_LAPS=1 QUARNEL_DRAW_EVERY=0 \
+  QUARNEL_START_DELAY=4000 QUARNEL_FLYBY_FRAMES=10 QUARNEL_SCREENSHOT_FRAME=8,62,230 QUARNEL_FRAMES=231
 grep "headless race over" "$work/stderr" || fail "the headless race did not end"
 
 shots=()

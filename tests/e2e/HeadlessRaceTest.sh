@@ -8,30 +8,12 @@
 # left the working folder elsewhere. A second run writes the same file.
 # Usage: HeadlessRaceTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
-quarnel=$1
-basegen=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/run"
-export QUARNEL_REGISTRY="$work/registry" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null
-game="$work/game"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/stderr" ] && tail -n 40 "$work/stderr" | sed 's/^/  quarnel: /' >&2
-  exit 1
-}
-
-"$basegen" "$game" >/dev/null
+source "$(dirname "$0")/GeneratedGameRun.sh"
 
 # One headless race; its result file is $work/$1.
 race() {
-  local status=0
-  (cd "$game" && timeout 3000 env QUARNEL_VIDEO=offscreen QUARNEL_HEADLESS_RACE="$work/$1" QUARNEL_AI_BOATS=7 \
-    QUARNEL_LAPS=1 QUARNEL_DRAW_EVERY=0 QUARNEL_FRAMES=90000 "$quarnel") 2>"$work/stderr" || status=$?
-  [ "$status" -ne 124 ] || fail "quarnel did not end"
-  [ "$status" -eq 0 ] || fail "quarnel ended with status $status"
+  run_game 3000 QUARNEL_HEADLESS_RACE="$work/$1" QUARNEL_AI_BOATS=7 QUARNEL_LAPS=1 QUARNEL_DRAW_EVERY=0 \
+    QUARNEL_FRAMES=90000
   grep "headless race over" "$work/stderr" || fail "the headless race did not end"
   [ -s "$work/$1" ] || fail "no result file"
 }

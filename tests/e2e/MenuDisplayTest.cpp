@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +72,30 @@ constexpr Box kLoadingLabel{0.05, 0.7, 1, 0.05};
 constexpr Box kInGameContinue{0.39, 0.395, 0.4, 0.05};
 constexpr Box kInGameQuit{0.39, 0.545, 0.4, 0.05};
 constexpr Box kQuitYes{0.025, 0.65, 1, 0.05};
+// In the race: the radar square (bottom left), a band of sea left of the boat, above the radar,
+// and the player's boat ahead of the chase camera.
+constexpr Box kRadar{0.0125, 0.7233, 0.195, 0.26};
+constexpr Box kSeaBand{0.0, 0.55, 0.25, 0.15};
+constexpr Box kPlayerBoat{0.3, 0.3, 0.4, 0.5};
+// Radar pixels that change in 30 s of sailing (more than none: the boats' marks move, if slowly:
+// see below), boat pixels near the player's boat (hull, sails, crew), and the least a boat steered hard over for a minute from the
+// start sails (metres) and turns (radians): it starts nearly head to wind, at a few tenths of a
+// knot.
+constexpr int kRadarChange = 0;
+constexpr int kBoatPixels = 2000;
+constexpr double kSailedMetres = 2.0;
+constexpr double kTurnedRadians = 0.1;
+
+// Where the game logged the player's boat.
+struct BoatPlace {
+  double x = 0;
+  double z = 0;
+  double heading = 0;
+};
+
+// The sea and the sky are blue, the island green; the boats' hulls, white sails and crews are
+// neither.
+bool IsScenery(const Rgb& p) { return p.blue > p.red + 25 || (p.green > p.red + 15 && p.green > p.blue + 15); }
 
 Box HomeBox(std::string_view key) {
   for (const HomeEntry& entry : kHomeEntries) {
@@ -160,22 +187,26 @@ class MenuDisplayTest : public ::testing::Test {
 
   // Starts the game with "LANG" set to `language` under the game's key of its private registry
   // store, and waits for its home page to be drawn.
-  void StartAtHome(const std::string& language) {
+  void StartAtHome(const std::string& language, const std::vector<std::string>& switches = {}) {
     platform::registry::RegistryStore store(m_work / "registry");
     ASSERT_EQ(store.CreateKey(platform::registry::Root::Machine, kGameKey), platform::registry::Status::Ok);
     ASSERT_EQ(store.SetValue(platform::registry::Root::Machine, kGameKey, "LANG",
                              platform::registry::Value::String(language)),
               platform::registry::Status::Ok);
     ASSERT_TRUE(test_support::KeyDriver::ParkPointer());
-    m_game = std::make_unique<test_support::LoggedProgram>(
-        m_quarnel, std::vector<std::string>{}, Game(),
-        // The X server's GL driver is unloaded before the leak check at exit, which then blames
-        // its few blocks on the game itself, beyond any suppression: the game's own leaks are
-        // checked by its off-screen start-up and race tests.
-        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0", "QUARNEL_REGISTRY=" + (m_work / "registry").string(),
-                                 "XDG_RUNTIME_DIR=" + (m_work / "run").string(), "ALSOFT_DRIVERS=null",
-                                 "QUARNEL_VIDEO=", "QUARNEL_FRAMES=", "QUARNEL_LOAD_RACE="},
-        m_work / ("quarnel-" + language + ".log"));
+    // The X server's GL driver is unloaded before the leak check at exit, which then blames its
+    // few blocks on the game itself, beyond any suppression: the game's own leaks are checked by
+    // its off-screen start-up and race tests.
+    std::vector<std::string> environment{"ASAN_OPTIONS=detect_leaks=0",
+                                         "QUARNEL_REGISTRY=" + (m_work / "registry").string(),
+                                         "XDG_RUNTIME_DIR=" + (m_work / "run").string(),
+                                         "ALSOFT_DRIVERS=null",
+                                         "QUARNEL_VIDEO=",
+                                         "QUARNEL_FRAMES=",
+                                         "QUARNEL_LOAD_RACE="};
+    environment.insert(environment.end(), switches.begin(), switches.end());
+    m_game = std::make_unique<test_support::LoggedProgram>(m_quarnel, std::vector<std::string>{}, Game(), environment,
+                                                           m_work / ("quarnel-" + language + ".log"));
     ASSERT_TRUE(m_game->Running());
     ASSERT_TRUE(m_game->WaitForText("page Accueil opened", kStartDeadline)) << m_game->Output();
     m_window = m_screen.WaitForWindow("Quarnel", kStepDeadline);
@@ -216,6 +247,18 @@ class MenuDisplayTest : public ::testing::Test {
     std::printf("screenshot %s: %s\n", name.c_str(), file.c_str());
     EXPECT_FALSE(OneColour(m_picture)) << name << " is one colour";
     return m_picture;
+  }
+
+  // A race picture, with the sea in its band and boat pixels near the player's boat.
+  Picture RacePicture(const std::string& name) {
+    const Picture picture = Screenshot(name, false);
+    const test_pictures::MeanRgb sea = test_pictures::MeanColour(picture, PixelsOf(picture, kSeaBand));
+    std::printf("%s: sea band red %.0f green %.0f blue %.0f, boat pixels %d\n", name.c_str(), sea.red, sea.green,
+                sea.blue, test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsScenery));
+    EXPECT_GT(sea.blue, sea.red + 25) << name << ": the sea band is not blue";
+    EXPECT_GE(test_pictures::CoveredPixels(picture, PixelsOf(picture, kPlayerBoat), IsScenery), kBoatPixels)
+        << name << ": no boat near the player's boat";
+    return picture;
   }
 
   // Taps `key` until the item in `box` shows the label colour `colour`.
@@ -310,11 +353,35 @@ TEST_F(MenuDisplayTest, TheHomePageShowsTheFrenchThenTheEnglishLabelsInsideItsIt
   EXPECT_EQ(differingOutside, 0) << "the page changed outside its items";
 }
 
-TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOut) {
-  StartAtHome("EN");
-  if (HasFatalFailure()) return;
-  const Picture home = Screenshot("race-home");
+// The quick race played by keys in each language: the start sequence shortened to its shortest,
+// the player's boat steered for a minute of race time.
+class RaceByKeysTest : public MenuDisplayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Holds the helm hard over with an arrow key until `end`, as a player turning away from the start
+  // does: the boats wait there nearly head to wind, where they barely move and turn slowly.
+  void SteerUntil(std::chrono::steady_clock::time_point end, const std::string& key) {
+    while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(m_keys->Tap(key, kHoldMs));
+  }
+  // The place and heading the game logged for the player's boat at `moment`.
+  std::optional<BoatPlace> LoggedPlace(const std::string& moment) const {
+    const std::string output = m_game->Output();
+    const std::string head = "player boat " + moment + ": ";
+    const std::size_t at = output.find(head);
+    BoatPlace place;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at + head.size(), "x %lf z %lf heading %lf", &place.x, &place.z, &place.heading) != 3)
+      return std::nullopt;
+    return place;
+  }
 
+  static constexpr int kHoldMs = 1500;
+};
+
+TEST_P(RaceByKeysTest, KeysStartTheQuickRaceSteerTheBoatAndLeaveThroughTheInRaceMenu) {
+  const std::string language = GetParam();
+  StartAtHome(language, {"QUARNEL_START_DELAY=1000"});
+  if (HasFatalFailure()) return;
+  const Picture home = Screenshot("race-home-" + language);
   // Down from the first entry focuses "QUICK_RACE"; Enter starts the race: the loading page (it
   // opened once when the menus were built).
   TapUntilItemShows("Down", HomeBox("QUICK_RACE"), kFocusedLabel);
@@ -323,7 +390,7 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
       [](const Picture& p) { return CountColour(p, PixelsOf(p, kLoadingLabel), kLabel) >= kLetterPixels; },
       kRaceDeadline))
       << "the loading page is not drawn";
-  Screenshot("race-loading", false);
+  Screenshot("race-loading-" + language, false);
 
   // Then the race scene, with no page open.
   ASSERT_TRUE(test_support::WaitUntil([&] { return m_game->SaidAfter("page Chargement opened", "pages closed"); },
@@ -334,7 +401,7 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
     return CountColour(p, PixelsOf(p, kLoadingLabel), kLabel) == 0 &&
            CountColour(p, PixelsOf(p, HomeBox("QUICK_RACE")), kLabel) == 0;
   })) << "a page is still drawn over the race";
-  const Picture race = Screenshot("race-scene", false);
+  const Picture race = Screenshot("race-scene-" + language, false);
   EXPECT_FALSE(m_game->SaidAfter("pages closed", " opened")) << "a page over the race:\n" << m_game->Output();
   int changed = 0;
   for (std::size_t i = 0; i < race.pixels.size() && i < home.pixels.size(); ++i) {
@@ -345,12 +412,44 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   // The first Escape ends the fly-by, the second opens the in-race menu over the race.
   TapUntilLogged("Escape", "fly-by ended by the player");
   EXPECT_EQ(m_game->Count("page MenuInGame opened"), 0) << "the fly-by's Escape also opened the in-race menu";
+
+  // A second-long start sequence, then a minute of the race steered by the arrow keys: the
+  // radar's marks move, and the boat's place and heading change.
+  ASSERT_TRUE(m_game->WaitForText("player boat at the start signal", kStepDeadline)) << m_game->Output();
+  const auto started = std::chrono::steady_clock::now();
+  // The view stays the fly-by camera's; the camera key 2 moves to the next camera, the one behind
+  // the player's boat.
+  ASSERT_TRUE(m_keys->TapUntil(
+      "2",
+      [&] {
+        m_picture = Grab();
+        return m_picture.width > 0 &&
+               test_pictures::CoveredPixels(m_picture, PixelsOf(m_picture, kPlayerBoat), IsScenery) >= kBoatPixels;
+      },
+      kStepDeadline))
+      << "no view of the player's boat";
+  const Picture early = RacePicture("race-steered-0s-" + language);
+  SteerUntil(started + 30s, "Left");
+  if (HasFatalFailure()) return;
+  const Picture later = RacePicture("race-steered-30s-" + language);
+  EXPECT_GT(test_pictures::ChangedPixels(early, later, PixelsOf(early, kRadar)), kRadarChange)
+      << "the radar is the same after 30 s of sailing";
+  SteerUntil(started + 60s, "Left");
+  if (HasFatalFailure()) return;
   TapUntilLogged("Escape", "page MenuInGame opened");
+  const std::optional<BoatPlace> start = LoggedPlace("at the start signal");
+  const std::optional<BoatPlace> end = LoggedPlace("as the in-race menu opens");
+  ASSERT_TRUE(start && end) << m_game->Output();
+  std::printf("player boat: x %.2f z %.2f heading %.3f at the start signal, x %.2f z %.2f heading %.3f a minute on\n",
+              start->x, start->z, start->heading, end->x, end->z, end->heading);
+  EXPECT_GT(std::hypot(end->x - start->x, end->z - start->z), kSailedMetres) << "the boat did not sail";
+  EXPECT_GT(std::fabs(std::remainder(end->heading - start->heading, 2 * std::numbers::pi)), kTurnedRadians)
+      << "the boat did not turn";
   ASSERT_TRUE(WaitForPicture([](const Picture& p) {
     return CountColour(p, PixelsOf(p, kInGameContinue, 4), kFocusedLabel) >= kLetterPixels &&
            CountColour(p, PixelsOf(p, kInGameQuit, 4), kLabel) >= kLetterPixels;
   })) << "the in-race menu's entries are not drawn";
-  Screenshot("race-menu", false);
+  Screenshot("race-menu-" + language, false);
 
   // Its "QUITTER" brings the home page back. (The race goes on behind the menu: the focus is seen
   // on the entry itself.)
@@ -359,7 +458,7 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   ASSERT_TRUE(WaitForPicture([](const Picture& p) {
     return CountColour(p, PixelsOf(p, HomeBox("QUICK_RACE")), kLabel) >= kLetterPixels;
   })) << "the home page is not drawn again";
-  Screenshot("race-home-again");
+  Screenshot("race-home-again-" + language);
 
   // Quit: "QUITTER", then "OUI" on the quit page. The game ends well and keeps its profile.
   FocusDownTo(HomeBox("QUITTER"));
@@ -375,5 +474,8 @@ TEST_F(MenuDisplayTest, KeysStartTheQuickRaceAndItsInRaceMenuLeadsBackHomeThenOu
   // The last record: the window's keyboard bound every key item.
   EXPECT_NE(std::string(profile->begin(), profile->end()).find("VKEY_WIND_ARROW"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RaceByKeysTest, ::testing::Values("EN", "FR"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -7,29 +7,10 @@
 # flare as pale glows.
 # Usage: RaceSceneTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
-quarnel=$1
-basegen=$2
+source "$(dirname "$0")/GeneratedGameRun.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/run"
-export QUARNEL_REGISTRY="$work/registry" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null
-game="$work/game"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/stderr" ] && sed 's/^/  quarnel: /' "$work/stderr" >&2
-  exit 1
-}
-
-"$basegen" "$game" >/dev/null
 [ -s "$game/BaseAuckland2/composite/Auckland2.qrn" ] || fail "the generator wrote no race site composite"
-
-status=0
-(cd "$game" && timeout 300 env QUARNEL_VIDEO=offscreen QUARNEL_LOAD_RACE=1 QUARNEL_FRAMES=6 \
-  QUARNEL_SCREENSHOT_FRAME=5 "$quarnel") 2>"$work/stderr" || status=$?
-[ "$status" -ne 124 ] || fail "quarnel did not end"
-[ "$status" -eq 0 ] || fail "quarnel ended with status $status"
+run_game 300 QUARNEL_LOAD_RACE=1 QUARNEL_FRAMES=6 QUARNEL_SCREENSHOT_FRAME=5
 grep -q "ended after 6 frames" "$work/stderr" || fail "the game did not run its frames"
 
 shot=$(find "$game/Photos" -name "ScreenShot*.TGA" -print -quit)

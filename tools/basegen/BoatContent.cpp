@@ -173,20 +173,22 @@ Bgra Froth() {
   });
 }
 
+// Hulls, sails and crews are opaque: textures with alpha would put the boats in the translucent
+// pass, drawn after the scene without depth order among their own parts.
 bool WriteTextures(const stdfs::path& folder, std::string* error) {
   char suffix[8];
   for (const BoatClass& c : BoatClasses()) {
     for (int i = 0; i < kLiveries; ++i) {
       std::snprintf(suffix, sizeof suffix, "%02d", i);
       const std::string title = std::string(c.name) + kHullTextureSuffix + suffix + ".tga";
-      if (!WriteImage(folder / title, Tga32(kLiveryWidth, kLiveryHeight, Livery(i)), error)) return false;
+      if (!WriteImage(folder / title, Tga24(kLiveryWidth, kLiveryHeight, Livery(i)), error)) return false;
     }
     if (!WriteImage(folder / (std::string(c.name) + kSailTextureSuffix + ".tga"),
-                    Tga32(kClothSide, kClothSide, Cloth()), error)) {
+                    Tga24(kClothSide, kClothSide, Cloth()), error)) {
       return false;
     }
   }
-  return WriteImage(folder / (std::string(kCrewTexture) + ".tga"), Tga32(kCrewSide, kCrewSide, Jacket()), error) &&
+  return WriteImage(folder / (std::string(kCrewTexture) + ".tga"), Tga24(kCrewSide, kCrewSide, Jacket()), error) &&
          WriteImage(folder / (std::string(kFoamModel) + ".tga"), Tga32(kFoamSide, kFoamSide, Froth()), error);
 }
 

@@ -28,6 +28,12 @@ std::vector<std::uint8_t> Tga32(int width, int height, const Bgra& pixels) {
 
 std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels) { return Tga32(side, side, pixels); }
 
+std::vector<std::uint8_t> Tga24(int width, int height, const Bgra& pixels) {
+  std::vector<std::uint8_t> file;
+  WriteScreenshotTGA(file, pixels, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 4);
+  return file;
+}
+
 std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) {
   std::vector<std::uint8_t> file;
   WriteScreenshotBMP(file, pixels, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), 4);

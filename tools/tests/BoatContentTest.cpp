@@ -1,6 +1,6 @@
 // The generated boats: polars over the whole turn with their best VMG angles where sailors expect
 // them, the level bases' models and textures, the boat, sail and crew object files loading back
-// through the game's readers, and two runs writing the same bytes.
+// through the game's readers with opaque textures, and two runs writing the same bytes.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
@@ -180,6 +180,20 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
     EXPECT_FLOAT_EQ(member->GetSlot(10).position.x, CEquipier::kUnfilled) << "slot 10 is not used";
     EXPECT_EQ(member->GetGraphicCount(), 0) << "it copies the crew's when placed";
   }
+  // Hull, sails and crew are opaque: with alpha their textures would send them to the translucent
+  // pass.
+  int opaque = 0;
+  for (int i = 0; i < CTexRAM::GetCount(); ++i) {
+    const CTexRAM* texture = CTexRAM::GetAt(i);
+    const std::string name = texture->GetName();
+    if (name.find(basegen::kHullTextureSuffix) == std::string::npos &&
+        name.find(basegen::kSailTextureSuffix) == std::string::npos && name.find(basegen::kCrewTexture) != 0) {
+      continue;
+    }
+    EXPECT_FALSE(texture->HasAlpha()) << name;
+    ++opaque;
+  }
+  EXPECT_GE(opaque, 3) << "the hull's, the sails' and the crew's textures";
   graphics.clear();
   archive->Release();
   framework::InstallObjectFactory(nullptr);
