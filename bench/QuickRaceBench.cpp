@@ -34,6 +34,7 @@
 #include "framework/objects/CObjQRN.h"
 #include "platform/window/Window.h"
 #include "race/ai/CIARegistry.h"
+#include "race/championship/CChampionnat.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
 #include "sound/CSound.h"
@@ -195,7 +196,6 @@ int main(int argc, char** argv) {
   settings.resultFile = folder.Game() / "quick-race-bench.txt";
   settings.computerBoats = kComputerBoats;
   settings.drawEvery = 0;
-  settings.startDelay = kStartDelay;
   HeadlessRace race(settings);
   std::unique_ptr<platform::Window> window = platform::Window::Open("Quarnel", kWidth, kHeight);
   if (window == nullptr) {
@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
   screen.height = kHeight;
   int status = 1;
   if (running_engine::StartEngineOn(*engine, *window, screen)) {
+    if (CChampionnat* championship = engine->GetChampionship()) championship->SetStartDelay(kStartDelay);
     status = RunRaces(*engine, race, races, frameLimit);
   } else {
     std::puts("the engine did not start");
