@@ -168,9 +168,7 @@ class SessionHandshakeTest : public SessionNetFixture {
     OpenEngine(sessionPort, sidePort, "Bob");
     test_support::CourseOnFrame course;
     course.Course().SetStartDelay(1000);
-    NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
-    wind->SetKind(CMeteoView::kKindWind);
-    wind->SetActive(true);
+    NodRef<CMeteoView> wind = MakeActiveWind();
     simulation::SetDriftSeed(1);
     const bool joined = JoinSession();
     if (joined) JoinTable();
@@ -207,9 +205,7 @@ class SessionHandshakeTest : public SessionNetFixture {
   [[noreturn]] void RunWatchedPlayer(std::uint16_t sessionPort, std::uint16_t sidePort, int control) {
     OpenEngine(sessionPort, sidePort, "Bob");
     test_support::CourseOnFrame course;
-    NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
-    wind->SetKind(CMeteoView::kKindWind);
-    wind->SetActive(true);
+    NodRef<CMeteoView> wind = MakeActiveWind();
     char go = 0;
     bool ok = Take(control, &go) && JoinSession();
     if (ok) JoinTable();
@@ -298,9 +294,7 @@ TEST_F(SessionHandshakeTest, AHostAndAJoiningPlayerGoFromSetupToStartOnTheLoopba
   test_support::CourseOnFrame course;
   course.Course().SetStartDelay(60000);
   course.Course().SetNoCountdown(false);
-  NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
-  wind->SetKind(CMeteoView::kKindWind);
-  wind->SetActive(true);
+  NodRef<CMeteoView> wind = MakeActiveWind();
   const CWindShift shifts[] = {{0.5f, 40.0f, 35.0f, 45.0f}, {-0.3f, 200.0f, 195.0f, 205.0f}};
   wind->SetWindShifts(shifts);
   simulation::SetDriftSeed(4242);
@@ -365,9 +359,7 @@ TEST_F(SessionHandshakeTest, ARoguePlayersForgeriesChangeNeitherGame) {
   test_support::CourseOnFrame course;
   course.Course().SetStartDelay(60000);
   course.Course().SetNoCountdown(false);
-  NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
-  wind->SetKind(CMeteoView::kKindWind);
-  wind->SetActive(true);
+  NodRef<CMeteoView> wind = MakeActiveWind();
   simulation::SetDriftSeed(4242);
   Frame(kHostRaceClock);
 

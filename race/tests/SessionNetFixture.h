@@ -31,6 +31,7 @@
 #include "race/network/SessionMessage.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/weather/CMeteoView.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/RulesDouble.h"
 #include "tests/support/ScriptedNetwork.h"
@@ -46,6 +47,14 @@ inline constexpr std::uint32_t kOther = 0x106;
 // The session's network id.
 inline constexpr std::uint32_t kSessionNetId = 0;
 inline constexpr const char* kComposite = "Site\\Composite\\Race.qrn";
+
+// An active wind view: the host sends its shifts and seed, and a player applies them to it.
+inline NodRef<CMeteoView> MakeActiveWind() {
+  NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
+  wind->SetKind(CMeteoView::kKindWind);
+  wind->SetActive(true);
+  return wind;
+}
 
 // The game's network engine in a scripted session: the host is player 1; this machine is the host
 // or kClient; kOther is recorded too.

@@ -283,9 +283,7 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
   test_support::CourseOnFrame course;
   course.Course().SetStartDelay(60000);
   course.Course().SetNoCountdown(false);
-  NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
-  wind->SetKind(CMeteoView::kKindWind);
-  wind->SetActive(true);
+  NodRef<CMeteoView> wind = MakeActiveWind();
   const CWindShift shifts[] = {{0.5f, 40.0f, 35.0f, 45.0f}};
   wind->SetWindShifts(shifts);
   simulation::SetDriftSeed(4242);
@@ -448,9 +446,7 @@ TEST_F(SessionNetworkTest, TheClockTakesTheHostsRaceClock) {
 TEST_F(SessionNetworkTest, LatencyWeatherAndStartEndTheJoiningPlayersHandshake) {
   JoinClient();
   network->Lobby(2);
-  NodRef<CMeteoView> wind = NodRef<CMeteoView>::Adopt(new CMeteoView());
-  wind->SetKind(CMeteoView::kKindWind);
-  wind->SetActive(true);
+  NodRef<CMeteoView> wind = MakeActiveWind();
 
   Deliver(RMSG_START, kHost, Encode(StartMessage{1, 2}));
   EXPECT_EQ(RaceStarts(), 0u) << "a start before the weather is not taken";
