@@ -91,9 +91,12 @@ TEST_F(CIAPilotTest, BeforeTheStartThePilotGoesWhenItWouldOtherwiseBeLate) {
     float elapsed;
     int state;
   };
-  // 50 m behind the line: at 10 knots that is under 10 s; standing still takes forever.
-  const Case cases[] = {
-      {10.0f, 0.0f, CIAPilot::kWaiting}, {10.0f, 55000.0f, CIAPilot::kGoing}, {0.0f, 0.0f, CIAPilot::kGoing}};
+  // 50 m behind the line: at 10 knots that is under 10 s. A boat standing still is timed at its
+  // close-hauled speed, which it will make on the way: it still has time at first, not at the end.
+  const Case cases[] = {{10.0f, 0.0f, CIAPilot::kWaiting},
+                        {10.0f, 55000.0f, CIAPilot::kGoing},
+                        {0.0f, 0.0f, CIAPilot::kWaiting},
+                        {0.0f, 55000.0f, CIAPilot::kGoing}};
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -50.0f), 0.5f, 0.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
