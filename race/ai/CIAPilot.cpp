@@ -20,7 +20,6 @@
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CEltParcours.h"
 #include "simulation/course/CParcours.h"
-#include "simulation/polars/CVPP.h"
 
 using framework::CVect2;
 using namespace race::detail;
@@ -120,7 +119,6 @@ void CIAPilot::Perceive() {
   if (m_frameCount == 0) {
     m_previousPoint = framework::Scale2D(framework::Sum2D(m_startEnd0, m_startEnd1), 0.5f);
     m_lastReached = m_position;
-    RankOnStartLine();
   }
   GetWindBearing();
   m_windSpeed = m_boat->GetWindSpeedIn();
@@ -204,11 +202,7 @@ void CIAPilot::UpdateState() {
   const double bounded = std::clamp(std::trunc(left), -4294967295.0, 4294967295.0);
   m_startTimeLeft = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::isfinite(bounded) ? bounded : 0.0));
   const CVect2 target = Starting_block(1);
-  // Timed at the speed the boat will make close-hauled: timed at the speed of a boat still slow
-  // from a turn, the run would start early and, once up to speed, end over the line before the
-  // signal or in a turn back beside it.
-  const float runSpeed = std::max(m_speed, CloseHauledSpeed());
-  const float needed = Distance2D(target, m_bowPoint) * kMsPerSecond / (runSpeed * kKnot);
+  const float needed = Distance2D(target, m_bowPoint) * kMsPerSecond / (m_speed * kKnot);
   m_state = needed > static_cast<float>(m_startTimeLeft) ? kGoing : kWaiting;
 }
 
@@ -346,16 +340,6 @@ bool CIAPilot::IsPlayerBoat(const CBateau* boat) {
 void CIAPilot::ClearWaypoints() {
   m_waypoints.clear();
   m_escapeManoeuvre = m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = m_rounding = false;
-}
-
-float CIAPilot::CloseHauledSpeed() const {
-  for (int i = 0; i < m_boat->GetPolarCount(); ++i) {
-    const CVPP* polar = m_boat->GetPolar(i);
-    if (polar != nullptr && polar->GetConfig() == CBateau::kConfigGenoa) {
-      return polar->Evaluate(CloseHauledAngle(), m_windSpeed);
-    }
-  }
-  return 0.0f;
 }
 
 float CIAPilot::HullDistance(const CVect2& point) {

@@ -46,8 +46,6 @@ class CIAPilot : public simulation::PilotLink {
     kReturning = 4,  // over the line early: back to the start side
     kFinished = 5,   // finished: running off with eased sheets
   };
-  // The pilot's side (tack) of the starboard tack.
-  static constexpr int kStarboardTack = 1;
   // markSide while the next point is a target rather than a mark to round.
   static constexpr int kTargetSide = 2;
 
@@ -104,16 +102,12 @@ class CIAPilot : public simulation::PilotLink {
   void AddWaypoint(const framework::CVect2& point) { m_waypoints.push_front(point); }
 
   // --- Start and penalties (CIAPilot_start.cpp) ---
-  // The point of the start line to aim at: mode 1 the boat's own place on it (StartSlot), mode 4
-  // the start-side target of a boat over early. Throws IAexception "Cannot normalize unite in Starting_block()" when
+  // The point of the start line to aim at: mode 1 the start target, mode 4 the start-side target
+  // of a boat over early. Throws IAexception "Cannot normalize unite in Starting_block()" when
   // the line ends coincide.
   framework::CVect2 Starting_block(int mode);
-  // The waiting point behind the boat's place on the line, or a bear-away under 4 knots.
+  // The waiting point (aiNumber + 3) L downwind of a line end, or a bear-away under 4 knots.
   void Set_pre_depart_waypoints();
-  // The boat's rank across the start line among the boats of the race, as they lie now.
-  void RankOnStartLine();
-  // The boat's place on the start line: the fleet spread evenly along it by rank.
-  framework::CVect2 StartSlot() const;
   // The tack point (when there is one) and the target: to the target on the given side, then on
   // the other.
   void SetTwoLegRoute(const framework::CVect2& target, int side);
@@ -231,8 +225,6 @@ class CIAPilot : public simulation::PilotLink {
   bool IsOnFinishLeg() const;
   // The point to sail for on the finish leg (CIAPilot_finish.cpp).
   framework::CVect2 FinishTarget();
-  // The boat's speed close-hauled in this wind by its polar (knots); 0 without one.
-  float CloseHauledSpeed() const;
   // The own hull's distance to a point.
   float HullDistance(const framework::CVect2& point);
   // The plane heading of the VMG direction of that side.
@@ -316,9 +308,6 @@ class CIAPilot : public simulation::PilotLink {
   std::vector<CBateau*> m_nearbyBoats;
   std::vector<CBhvCollision*> m_ferries;
   int m_aiNumber = 0;
-  // The boat's rank across the start line and the number of boats ranked.
-  int m_startRank = 0;
-  int m_startFleet = 1;
 };
 
 // The boat's plane position (x and z of its frame's world position); IAexception "No repere in

@@ -123,6 +123,13 @@ float CIAPilot::SailableOffset(float offset) {
       return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kHelmLimit : kHelmLimit);
     }
     if (penaltyTurn) return offset;
+    const bool acrossTheWind = (Signed(heading + offset - bearing) < 0.0f ? 0 : 1) != bowSide;
+    // Pinching with way on, a boat that wants the other tack tacks at once: falling off first to
+    // come out of the wind's angle costs it seconds and lengths past its layline.
+    if (acrossTheWind && m_speed >= kWayOnSpeed) {
+      m_tackingTo = 1 - bowSide;
+      return closeHauledOn(m_tackingTo);
+    }
     if (m_tackingTo < 0) m_tackingTo = bowSide;
     // Bearing away on the bow's side beyond close-hauled is sailable as asked: held at close-hauled
     // instead, a boat a hair too high steers a rudder of 0 and pinches on for ever.
@@ -134,7 +141,6 @@ float CIAPilot::SailableOffset(float offset) {
     // Falling off while a heading across the wind is wanted, the boat aims a little past
     // close-hauled: held at it, the helm would only creep up to it from inside, and the boat would
     // pinch on for ever instead of coming out where it can begin its tack.
-    const bool acrossTheWind = (Signed(heading + offset - bearing) < 0.0f ? 0 : 1) != bowSide;
     if (m_tackingTo == bowSide && acrossTheWind) {
       return Wrapped(closeHauledOn(bowSide) + (bowSide == 1 ? kFallOffPast : -kFallOffPast));
     }

@@ -1,14 +1,11 @@
 // CIAPilot: the start (where on the line to aim, where to wait, the two-leg route to the line)
 // and the penalties (the start-line loop round an end and the penalty turns).
-#include <algorithm>
 #include <cmath>
 
 #include "race/ai/CIAPilot.h"
-#include "race/ai/detail/BoatPlace.h"
 #include "race/ai/detail/PilotGeometry.h"
 #include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFPenalty.h"
-#include "race/rules/CISAFRuleManager.h"
 #include "simulation/behaviours/IAexception.h"
 
 using framework::CVect2;
@@ -20,12 +17,8 @@ namespace {
 constexpr float kLineRay = 10000.0f;
 constexpr float kEndClearance = 2.0f;
 constexpr float kGatherWayAngle = 30.0f;
-// Waiting points lie this many lengths behind the boat's place on the line, every other boat of
-// the fleet's order along the line this many lengths more, so that neighbours wait apart.
-constexpr float kWaitingLengths = 6.0f;
-constexpr float kWaitingStagger = 2.0f;
-// The boats' places on the start line keep this many lengths from its ends.
-constexpr float kSlotClearance = 1.0f;
+// Waiting points lie this many lengths plus the pilot's number downwind of an end.
+constexpr int kWaitingLengths = 3;
 // A tack point this close to the target (m) is no tack point.
 constexpr float kTackPointMinimum = 1.0f;
 // Turns are made on legs longer than this (m), clear of the line ends and marks by 1.5 L, with
@@ -41,9 +34,7 @@ constexpr float kLoopMargin = 10.0f;
 }  // namespace
 
 CVect2 CIAPilot::Starting_block(int mode) {
-  // The start is made at the boat's own place on the line, so that the fleet spreads along it.
-  if (mode == 1) return StartSlot();
-  const float a = Wrapped(-m_windBearing.Value());
+  const float a = mode == 1 ? m_windBearing.Value() : Wrapped(-m_windBearing.Value());
   const float clearance = kEndClearance * m_length;
   const auto onLine = [&](const CVect2& direction, CVect2* crossing) {
     const CVect2 far = Along(m_position, kLineRay, direction);
@@ -68,36 +59,8 @@ void CIAPilot::Set_pre_depart_waypoints() {
     BearAwayBy(0.5f, kGatherWayAngle, m_boat);
     return;
   }
-  // Behind its own place on the line, on the starboard approach to it, out of the neighbours' way.
-  const float depth = (kWaitingLengths + (m_startRank % 2 != 0 ? kWaitingStagger : 0.0f)) * m_length;
-  AddWaypoint(Along(StartSlot(), -depth, Get_VMG_vect(kStarboardTack)));
-}
-
-void CIAPilot::RankOnStartLine() {
-  // The fleet's order across the line, as the boats lie at the start: each keeps its part of it.
-  const CVect2 line = framework::Difference2D(m_startEnd1, m_startEnd0);
-  const CVect2 own = m_position;
-  const auto across = [&](const CVect2& p) { return framework::Dot2D(framework::Difference2D(p, m_startEnd0), line); };
-  m_startRank = 0;
-  m_startFleet = 1;
-  CISAFRuleManager* manager = CISAFRuleManager::Instance();
-  if (manager == nullptr) return;
-  for (int i = 0; i < manager->GetCacheCount(); ++i) {
-    const CBateau* boat = manager->GetCache(i)->GetBoat();
-    const auto place = BoatPlace(boat);
-    if (boat == nullptr || boat == m_boat || !place || !IsFinite(*place)) continue;
-    ++m_startFleet;
-    if (across(*place) < across(own)) ++m_startRank;
-  }
-}
-
-CVect2 CIAPilot::StartSlot() const {
-  // The places are spread evenly along the line, a length clear of its ends.
-  const CVect2 line = framework::Difference2D(m_startEnd1, m_startEnd0);
-  const float length = std::sqrt(line.SquaredLength());
-  const float clearance = std::min(kSlotClearance * m_length, length / 2.0f);
-  const float fraction = (static_cast<float>(m_startRank) + 0.5f) / static_cast<float>(m_startFleet);
-  return Along(m_startEnd0, (clearance + fraction * (length - 2.0f * clearance)) / std::max(length, 1e-6f), line);
+  const float downwind = -static_cast<float>(m_aiNumber + kWaitingLengths) * m_length;
+  AddWaypoint(Along(m_tack == 1 ? m_startEnd0 : m_startEnd1, downwind, u));
 }
 
 void CIAPilot::SetTwoLegRoute(const CVect2& target, int side) {

@@ -24,34 +24,30 @@ class CIAPilotStartTest : public PilotFixture {
   static float AngleBetween(float a, float b) { return race::detail::FoldedToPi(a - b); }
 };
 
-TEST_F(CIAPilotStartTest, EachPilotWaitsOnTheStarboardApproachToItsOwnPlaceAlongTheLine) {
+TEST_F(CIAPilotStartTest, EachPilotWaitsItsNumberAndThreeLengthsDownwindOfItsLineEnd) {
   MakeCourse(2, 600000);
-  // Eight boats far apart, far behind the line (ends at x = 100 and -100): the first on port, the
-  // others on starboard; their order across the line, from end 0, is the reverse of their x.
+  // Eight boats far apart, far behind the line: the first on port, the others on starboard.
   std::vector<CBateau*> boats;
   for (int i = 0; i < 8; ++i) {
     boats.push_back(AddPilotBoat(CVect3(-400.0f + 100.0f * i, 0.0f, -300.0f), i == 0 ? -0.5f : 0.5f, 6.0f));
   }
   struct Case {
-    int boat;
-    float place;  // x of its place on the line: one length inside the ends, the eight spread evenly
-    float depth;  // lengths behind it, every other boat deeper
+    int number;
+    CVect2 end;  // starboard boats wait below end 0, port ones below end 1
+    float lengths;
   };
-  const Case cases[] = {{7, 78.75f, 6.0f}, {6, 56.25f, 8.0f}, {1, -56.25f, 6.0f}, {0, -78.75f, 8.0f}};
+  const Case cases[] = {{1, {-100.0f, 0.0f}, 4.0f}, {2, {100.0f, 0.0f}, 5.0f}, {8, {100.0f, 0.0f}, 11.0f}};
   Frame();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.boat);
-    CIAPilot& pilot = PilotOf(boats[c.boat]);
+    SCOPED_TRACE(c.number);
+    CIAPilot& pilot = PilotOf(boats[c.number - 1]);
+    ASSERT_EQ(pilot.GetAiNumber(), c.number);
     pilot.Update();
     EXPECT_EQ(pilot.GetState(), CIAPilot::kWaiting);
     ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
     const CVect2 w = pilot.GetWaypoints().back();
-    const CVect2 starboard = pilot.Get_VMG_vect(CIAPilot::kStarboardTack);
-    EXPECT_NEAR(w.x, c.place - c.depth * kLength * starboard.x, 1e-3f);
-    EXPECT_NEAR(w.y, -c.depth * kLength * starboard.y, 1e-3f) << "behind the line";
-    const CVect2 target = pilot.Starting_block(1);
-    EXPECT_NEAR(target.x, c.place, 1e-3f) << "the start is aimed at the same place";
-    EXPECT_NEAR(target.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(w.x, c.end.x, 1e-3f);
+    EXPECT_NEAR(w.y, c.end.y - c.lengths * kLength, 1e-3f) << "downwind: the wind blows from +z";
   }
 }
 

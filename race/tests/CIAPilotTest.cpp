@@ -91,12 +91,9 @@ TEST_F(CIAPilotTest, BeforeTheStartThePilotGoesWhenItWouldOtherwiseBeLate) {
     float elapsed;
     int state;
   };
-  // 50 m behind the line: at 10 knots that is under 10 s. A boat standing still is timed at its
-  // close-hauled speed, which it will make on the way: it still has time at first, not at the end.
-  const Case cases[] = {{10.0f, 0.0f, CIAPilot::kWaiting},
-                        {10.0f, 55000.0f, CIAPilot::kGoing},
-                        {0.0f, 0.0f, CIAPilot::kWaiting},
-                        {0.0f, 55000.0f, CIAPilot::kGoing}};
+  // 50 m behind the line: at 10 knots that is under 10 s; standing still takes forever.
+  const Case cases[] = {
+      {10.0f, 0.0f, CIAPilot::kWaiting}, {10.0f, 55000.0f, CIAPilot::kGoing}, {0.0f, 0.0f, CIAPilot::kGoing}};
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -50.0f), 0.5f, 0.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
@@ -217,7 +214,9 @@ TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
       {"stopped head to wind: falls off on its bow's side at full helm", 10.0f, 0.5f, -50.0f, 70.0f},
       {"free: as asked", 50.0f, 3.0f, 120.0f, 120.0f},
       {"a hair closer than close-hauled, bearing away: as asked", 45.5f, 6.0f, 120.0f, 120.0f},
-      {"a hair closer than close-hauled, tacking: first falls off just past close-hauled", 45.5f, 6.0f, -100.0f, 48.0f},
+      {"a hair closer than close-hauled, tacking with way on: tacks at once", 45.5f, 6.0f, -100.0f, -46.0f},
+      {"a hair closer than close-hauled, tacking without way on: first falls off just past close-hauled", 45.5f, 3.0f,
+       -100.0f, 48.0f},
       {"stopped closer than close-hauled, bearing away: as asked", 30.0f, 0.5f, 90.0f, 90.0f},
   };
   for (const Case& c : cases) {
