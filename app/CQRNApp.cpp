@@ -11,6 +11,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQRNEngine.h"
 #include "app/CResolutionDialog.h"
+#include "app/detail/FrameTask.h"
 #include "app/detail/TestSwitches.h"
 #include "framework/io/GameScreenConfig.h"
 #include "framework/time/CProfileCounter.h"
@@ -110,14 +111,17 @@ bool CQRNApp::InitInstance() {
   ApplyTestSwitches();
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
-  // The race loads as the quick race of the menus would load it: with the menus closed.
+  // The race loads as the quick race of the menus would load it: with the menus closed, inside a
+  // frame.
   if (RunOneFrame() != 0 && started && (m_headless || app::detail::SwitchFromEnvironment("QUARNEL_LOAD_RACE"))) {
     if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
-    if (m_headless) {
-      m_headless->StartRace(*m_engine);
-    } else {
-      m_engine->LoadRace();
-    }
+    app::detail::RunInNextFrame([this] {
+      if (m_headless) {
+        m_headless->StartRace(*m_engine);
+      } else {
+        m_engine->LoadRace();
+      }
+    });
   }
   return started;
 }

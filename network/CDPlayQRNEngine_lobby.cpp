@@ -57,6 +57,22 @@ bool StartsWithKey(std::string_view entry, std::string_view key) {
   return entry.size() >= key.size() && ::strncasecmp(entry.data(), key.data(), key.size()) == 0;
 }
 
+bool Names(std::int32_t value, const std::array<NamedValue, 3>& table) {
+  return std::any_of(table.begin(), table.end(), [value](const NamedValue& entry) { return entry.value == value; });
+}
+
+// A client races the boat class and level of its settings (the host its own defaults): without
+// them it loads no boat of its own, which the player is told here.
+void ReportMissingBoat(std::int32_t boatLevel) {
+  if (!Names(boatLevel & 0x0F, kBoatClasses)) {
+    platform::Log("network", "the lobby's launch settings name no boat class (\"BOAT=\" MELGE, COREL or ACUP): "
+                             "this game loads no boat of its own");
+  }
+  if (!Names(boatLevel & ~0x0F, kLevels)) {
+    platform::Log("network", "the lobby's launch settings name no level (\"LVL=\" INTERMEDIATE, EXPERT or ARCADE)");
+  }
+}
+
 }  // namespace
 
 int CDPlayQRNEngine::ReadLobbyLauncherInfos() {
@@ -75,6 +91,7 @@ void CDPlayQRNEngine::ApplyLobbyLauncherBlock(const LobbyLauncherBlock& block) {
   ReadNumber(block.playerId, &m_lobbyPlayerId);
   m_role = block.host ? SessionRole::kHost : SessionRole::kClient;
   ApplyGameInfo(block.gameInfo);
+  if (m_role == SessionRole::kClient) ReportMissingBoat(m_boatLevel);
   m_server.address = platform::net::ParseIpv4(block.serverAddress).value_or(platform::net::kBroadcastAddress);
   m_server.port = static_cast<std::uint16_t>(block.serverPort);
   m_serverSessionId = block.sessionId;

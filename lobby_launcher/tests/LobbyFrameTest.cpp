@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "network/CNetMsg.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(LobbyFrameTest, ABodyThatWouldPassTheFourKilobyteFrameIsRefused) {
 
 TEST(LobbyFrameTest, TheDumpMatchesTheGoldenOne) {
   const std::filesystem::path golden =
-      std::filesystem::path(std::getenv("QUARNEL_SOURCE_DIR")) / "lobby_launcher/tests/data/HeaderDump.txt";
+      test_support::SourceFile("lobby_launcher/tests/data/HeaderDump.txt");
   std::ifstream in(golden, std::ios::binary);
   std::ostringstream expected;
   expected << in.rdbuf();

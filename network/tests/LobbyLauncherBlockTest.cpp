@@ -4,6 +4,7 @@
 
 #include "network/CDPlayQRNEngine.h"
 #include "platform/bytes/ByteWriter.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -116,6 +117,28 @@ TEST(LobbyLauncherBlockTest, TheBlockGivesTheRoleTheLobbyIdAndTheRaceServer) {
   EXPECT_EQ(engine.GetStartDelay(), 60000);
   EXPECT_EQ(engine.GetServer(), (platform::net::Endpoint{0x0A000009, 5000})) << "the port's low 16 bits";
   EXPECT_EQ(engine.GetServerSessionId(), 77u);
+}
+
+// A client whose settings lack the boat class or the level says so: without the class it has no
+// boat of its own. The host races its own defaults and says nothing.
+TEST(LobbyLauncherBlockTest, AClientWithoutBoatClassOrLevelSaysSo) {
+  struct Case {
+    const char* gameInfo;
+    bool host;
+    bool noClass;
+    bool noLevel;
+  };
+  for (const Case& c : {Case{"NAME=Bob", false, true, true}, Case{"BOAT=ACUP", false, false, true},
+                        Case{"LVL=EXPERT", false, true, false}, Case{"BOAT=acup|LVL=EXPERT", false, true, false},
+                        Case{"BOAT=ACUP|LVL=EXPERT", false, false, false}, Case{"NAME=Bob", true, false, false}}) {
+    SCOPED_TRACE(c.gameInfo + std::string(c.host ? " (host)" : " (client)"));
+    const test_support::LogCapture log;
+    CDPlayQRNEngine engine;
+    engine.ApplyLobbyLauncherBlock(*LobbyLauncherBlock::Read(Block(c.gameInfo, 8, c.host)));
+    EXPECT_EQ(log.Text().find("no boat class (\"BOAT=\"") != std::string::npos, c.noClass) << log.Text();
+    EXPECT_EQ(log.Text().find("loads no boat of its own") != std::string::npos, c.noClass) << log.Text();
+    EXPECT_EQ(log.Text().find("no level (\"LVL=\"") != std::string::npos, c.noLevel) << log.Text();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // translation included), every field and table restored by a load, the extensions by game type,
 // save names that never leave the save folder, and corrupt, cut or oversized files refused with
 // the championship left as it was.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "race/championship/CChampionnat.h"
 #include "race/tests/ChampionshipFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/SourceTree.h"
 
 namespace rules_test {
 namespace {
@@ -84,13 +87,20 @@ TEST_F(ChampionshipFileTest, ASmallChampionshipIsWrittenToTheKnownBytes) {
   EXPECT_EQ(FileBytes("Last.agp"), kGolden) << "the automatic save of the round";
   // The seed corpus of the reader's fuzz target starts from the same bytes.
   const std::filesystem::path corpus =
-      std::filesystem::path(std::getenv("QUARNEL_SOURCE_DIR")) / "race/fuzz/corpus/championship_file/golden.sgf";
+      test_support::SourceFile("race/fuzz/corpus/championship_file/golden.sgf");
   EXPECT_EQ(platform::fs::ReadWholeFile(corpus).value_or(std::vector<std::uint8_t>()), kGolden);
+}
+
+TEST_F(ChampionshipFileTest, WithoutTheSourceTreeTheCorpusIsNotLookedForAndTheTestSaysWhy) {
+  const test_support::ScopedEnv unset("QUARNEL_SOURCE_DIR", nullptr);
+  std::filesystem::path corpus = "unchanged";
+  EXPECT_NONFATAL_FAILURE(corpus = test_support::SourceFile("race/fuzz/corpus"), "QUARNEL_SOURCE_DIR");
+  EXPECT_TRUE(corpus.empty());
 }
 
 TEST_F(ChampionshipFileTest, EverySeedOfTheReadersCorpusLoadsAndSavesBackToItsBytes) {
   const std::filesystem::path corpus =
-      std::filesystem::path(std::getenv("QUARNEL_SOURCE_DIR")) / "race/fuzz/corpus/championship_file";
+      test_support::SourceFile("race/fuzz/corpus/championship_file");
   int seeds = 0;
   for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(corpus)) {
     SCOPED_TRACE(entry.name);

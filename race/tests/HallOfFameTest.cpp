@@ -10,6 +10,7 @@
 #include "platform/fs/Fs.h"
 #include "race/detail/HallOfFameFile.h"
 #include "race/tests/ChampionshipFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace rules_test {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(HallOfFameTest, WithoutAFileThereIsNoList) {
 
 TEST(HallOfFameFileTest, EverySeedOfTheReadersCorpusLoadsAndWritesBackToItsBytes) {
   const std::filesystem::path corpus =
-      std::filesystem::path(std::getenv("QUARNEL_SOURCE_DIR")) / "race/fuzz/corpus/hall_of_fame";
+      test_support::SourceFile("race/fuzz/corpus/hall_of_fame");
   int seeds = 0;
   for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(corpus)) {
     SCOPED_TRACE(entry.name);

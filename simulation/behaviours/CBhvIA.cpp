@@ -1,6 +1,8 @@
 // CBhvIA: the pilot's start and frame with its failures caught, the copy and the chunks.
 #include "simulation/behaviours/CBhvIA.h"
 
+#include <utility>
+
 #include "framework/io/CChunkStream.h"
 #include "framework/io/StreamResultCodes.h"
 #include "framework/nod/CNodClassRecord.h"
@@ -28,6 +30,11 @@ CBateau* AsBoat(CObjBhv* host) {
                                                                                  : nullptr;
 }
 
+// Once per boat and text: a failure tends to repeat every frame until its cause goes.
+void LogFailure(const CBateau* boat, const char* what) {
+  platform::LogOnce("ai", "%s: %s", boat != nullptr ? boat->GetDisplayName().c_str() : "", what);
+}
+
 }  // namespace
 
 CBhvIA::CBhvIA() {
@@ -41,6 +48,7 @@ CBhvIA::~CBhvIA() = default;
 bool CBhvIA::Start() {
   CBateau* boat = AsBoat(GetHost());
   if (m_pilot == nullptr || boat == nullptr) return false;
+  m_firstFrame = true;
   try {
     m_pilot->Attach(boat, m_param1, m_param4, m_param2, m_param3);
     m_pilot->Start();
@@ -59,12 +67,15 @@ int CBhvIA::Process() {
   if (session && session->flyby) return 0;
   const CBateau* boat = AsBoat(GetHost());
   if (boat != nullptr && boat->IsCapsized()) return 0;
+  const bool firstFrame = std::exchange(m_firstFrame, false);
   try {
     m_pilot->Update();
     return 1;
+  } catch (const IAnoISAF& e) {
+    if (!firstFrame) LogFailure(boat, e.what());
+    return 0;
   } catch (const IAexception& e) {
-    // Once per boat and text: a failure tends to repeat every frame until its cause goes.
-    platform::LogOnce("ai", "%s: %s", boat != nullptr ? boat->GetDisplayName().c_str() : "", e.what());
+    LogFailure(boat, e.what());
     return 0;
   }
 }

@@ -32,7 +32,9 @@ class CBhvIA : public CBhv {
   bool Reset() override;
   // False without a pilot, while the race session shows its opening fly-by or while the boat is
   // capsized; else the pilot's frame: 1, or 0 when it throws an IAexception (the next frame tries
-  // again).
+  // again). A failure is logged once per boat and text, except the missing racing-rules data of
+  // the first frame after a start: the referee reads the boats after the behaviours of a frame, so
+  // that frame's pilot always finds none yet.
   int Process() override;
   using CBhv::CopyFrom;
   // The base's copy (1 when it fails), then the four values of another AI behaviour; 0.
@@ -63,5 +65,7 @@ class CBhvIA : public CBhv {
   std::int32_t m_param2 = 0;
   std::int32_t m_param3 = 0;
   std::int32_t m_param4 = 0;
+  // Set by a start until the pilot's next frame.
+  bool m_firstFrame = false;
   std::unique_ptr<simulation::PilotLink> m_pilot;
 };

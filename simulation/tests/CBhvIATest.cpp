@@ -1,6 +1,7 @@
 // The AI behaviour with a pilot double: the pilot's failures answer false and the frame goes on,
 // a later reset succeeds, the pilot gets the four values in its own order, the file keeps them in
-// its order, a capsized boat or a fly-by holds the pilot, and exceptions of other kinds pass.
+// its order, a capsized boat or a fly-by holds the pilot, missing rules data is logged only after
+// a start's first frame, and exceptions of other kinds pass.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "simulation/behaviours/IAexception.h"
 #include "simulation/fuzz/detail/RootReader.h"
 #include "simulation/tests/SimulationTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ struct PilotScript {
   int updates = 0;
   bool throwOnStart = false;
   bool throwOnUpdate = false;
+  bool throwNoRules = false;
   bool throwOther = false;
 };
 
@@ -44,6 +47,7 @@ class PilotDouble : public simulation::PilotLink {
   int Update() override {
     if (m_script.throwOther) throw std::logic_error("not an AI failure");
     if (m_script.throwOnUpdate) throw IAbadparcours("Parcours non valide ou inexistant");
+    if (m_script.throwNoRules) throw IAnoISAF("ISAF not initialized");
     return ++m_script.updates;
   }
 
@@ -124,6 +128,23 @@ TEST_F(CBhvIATest, ACapsizedBoatOrAFlyByHoldsThePilotAndAFailingFrameIsTriedAgai
   EXPECT_EQ(ai->Process(), 1);
   script.throwOther = true;
   EXPECT_THROW(ai->Process(), std::logic_error) << "only the AI's own failures are caught";
+}
+
+// The referee reads the boats after the behaviours of a frame: the first frame after a start finds
+// no rules data, which is not logged; missing data later is.
+TEST_F(CBhvIATest, MissingRulesDataIsLoggedOnlyAfterTheFirstFrameOfAStart) {
+  CBhvIA* ai = OnBoat();
+  ASSERT_TRUE(ai->Start());
+  script.throwNoRules = true;
+  {
+    const test_support::LogCapture log;
+    EXPECT_EQ(ai->Process(), 0);
+    EXPECT_EQ(log.Text().find("ISAF not initialized"), std::string::npos) << log.Text();
+  }
+  const test_support::LogCapture log;
+  EXPECT_EQ(ai->Process(), 0);
+  EXPECT_EQ(log.Text().rfind("ai: ", 0), 0u) << log.Text();
+  EXPECT_NE(log.Text().find(": ISAF not initialized"), std::string::npos) << log.Text();
 }
 
 TEST_F(CBhvIATest, WithoutAPilotOrABoatNothingStarts) {

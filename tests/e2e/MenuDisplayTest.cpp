@@ -417,17 +417,11 @@ TEST_P(RaceByKeysTest, KeysStartTheQuickRaceSteerTheBoatAndLeaveThroughTheInRace
   // radar's marks move, and the boat's place and heading change.
   ASSERT_TRUE(m_game->WaitForText("player boat at the start signal", kStepDeadline)) << m_game->Output();
   const auto started = std::chrono::steady_clock::now();
-  // The view stays the fly-by camera's; the camera key 2 moves to the next camera, the one behind
-  // the player's boat.
-  ASSERT_TRUE(m_keys->TapUntil(
-      "2",
-      [&] {
-        m_picture = Grab();
-        return m_picture.width > 0 &&
-               test_pictures::CoveredPixels(m_picture, PixelsOf(m_picture, kPlayerBoat), IsScenery) >= kBoatPixels;
-      },
-      kStepDeadline))
-      << "no view of the player's boat";
+  // Once the fly-by ends the race is seen from the player's first camera, the one behind the
+  // player's boat, without a camera key.
+  ASSERT_TRUE(WaitForPicture([](const Picture& p) {
+    return test_pictures::CoveredPixels(p, PixelsOf(p, kPlayerBoat), IsScenery) >= kBoatPixels;
+  })) << "no view of the player's boat after the fly-by";
   const Picture early = RacePicture("race-steered-0s-" + language);
   SteerUntil(started + 30s, "Left");
   if (HasFatalFailure()) return;

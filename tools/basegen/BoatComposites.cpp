@@ -251,7 +251,8 @@ CRepere* AddBoat(CRepere& root, const BoatClass& c, bool races, Graphics& held, 
   NodRef<CBateau> boat = MakeBoat(c);
   if (!GiveBoatBehaviours(*boat, c, races, error)) return nullptr;
   if (!AddModelGraphic(*boat, name + "_coque", held, error)) return nullptr;
-  Texture(*boat, (name + kHullTextureSuffix + "00").c_str());
+  // The livery goes on the hull alone; keel and mast keep their own colours.
+  Texture(*boat, (name + kHullTextureSuffix + "00").c_str(), name + "_coque");
   Hang(*boat, name, *frame);
   return frame;
 }

@@ -87,7 +87,8 @@ std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   // The hull centred on the boat's origin, bow forward, as its collision box lies: a round tube
   // from bow to stern, narrow at both ends and half under water, so that its topsides show its
   // livery from every side. The keel hangs below its middle and the mast stands just forward of
-  // it, where the sails' frames are, so the model's box is the boat's size.
+  // it, where the sails' frames are, so the model's box is the boat's size; both are drawn in
+  // their own colours, without the livery.
   ModelPart hull = Part(prefix + "_coque", kTube, 7, 12, kHullBeam / 2.0f, c.length, CVect3(245, 245, 240));
   // Its six-sided rows are 1.1 times the half beam round, so that its widest is the beam.
   hull.rowPlaces = {{0.0f, 0.11f}, {0.1f, 0.6f},  {0.3f, 1.0f}, {0.5f, 1.1f},
@@ -95,8 +96,11 @@ std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   hull.placement = PartPlacement{0.0f, 0.0f, c.length / 2.0f, 0.0f};
   ModelPart keel = Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70));
   keel.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, -kQuarterTurn};
+  keel.texture = "";
+  // An aluminium mast: drawn in its own grey, not in the hull's livery.
   ModelPart mast = Part("mat", kTube, 2, 6, 0.01f, 1.4f * c.length, CVect3(200, 200, 205));
   mast.placement = PartPlacement{0.0f, 0.0f, (kMastPlace - 0.5f) * c.length, kQuarterTurn};
+  mast.texture = "";
   models.push_back({prefix + "_coque", {hull, keel, mast}, prefix + kHullTextureSuffix + "00", false});
   return models;
 }

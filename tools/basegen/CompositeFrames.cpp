@@ -4,6 +4,7 @@
 #include "app/CQRNArchiveMgr.h"
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CRepere.h"
 #include "engine3d/scene/CScene.h"
 #include "engine3d/textures/CTexRAM.h"
@@ -30,14 +31,19 @@ void Aim(CRepere& frame, const framework::CVect3& direction) {
   frame.SetAxes(direction, up, framework::kWorldFrame, true);
 }
 
-void Texture(CObjQRN& object, const char* name) {
+void Texture(CObjQRN& object, const char* name, std::string_view onlyPart) {
   CTexRAM* texture = CTexRAM::FromNode(TheArchiveMgr()->LoadTexture(name, true));
+  const auto chosen = [onlyPart](const CBoneGFX& part) {
+    return onlyPart.empty() ||
+           (part.GetMesh() != nullptr && part.GetMesh()->GetNode() != nullptr && part.GetMesh()->GetNode()->name == onlyPart);
+  };
   for (int g = 0; texture != nullptr && g < object.GetGraphicCount(); ++g) {
     CNod* graphic = object.GetGraphic(g);
     if (graphic == nullptr || graphic->IsKindOf(CObjGFX::ClassRecord()->classId) == 0) continue;
     auto& parts = *static_cast<CObjGFX*>(graphic);
     for (int p = 0; p < parts.GetPartCount(); ++p) {
-      if (CBoneGFX* part = parts.GetPartAt(p)) part->SetTexture(texture);
+      CBoneGFX* part = parts.GetPartAt(p);
+      if (part != nullptr && chosen(*part)) part->SetTexture(texture);
     }
   }
 }

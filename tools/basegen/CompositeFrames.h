@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "framework/math/CVect3.h"
 
@@ -22,8 +23,9 @@ CRepere* AddFrame(CRepere& parent, const char* name, const framework::CVect3& po
 void Aim(CRepere& frame, const framework::CVect3& direction);
 
 // Every part of the object's graphics gets the texture of that name, loaded into the global
-// texture list (which holds it, and which the scene lists).
-void Texture(CObjQRN& object, const char* name);
+// texture list (which holds it, and which the scene lists); with a part name, only the parts that
+// draw the model's object of that name (the others keep their model's look).
+void Texture(CObjQRN& object, const char* name, std::string_view onlyPart = {});
 
 // Frames and objects for one composite; false when a frame could not be made.
 using Filler = std::function<bool(CRepere& root)>;

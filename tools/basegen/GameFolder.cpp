@@ -91,10 +91,12 @@ bool WriteGameFolder(const stdfs::path& game, std::string* error) {
   }
   // Nothing is catalogued yet: the objects saved from here on fill the name index.
   if (!WriteEmptyCatalog(base, error)) return false;
+  // The boats come first: the player's cameras get the lowest object ids, so they lead the camera
+  // registry and the race is seen from the first of them once the fly-by ends.
   return WithGameArchive(game, error, [error] { return SaveModelObjects(DefaultModels(), error); }) &&
-         WriteSoundContent(game, error) && WriteSceneContent(game, error) && WriteSiteContent(game, error) &&
-         WriteCompositeContent(game, error) && WriteMusic(game, error) && WriteIntroMovie(game, error) &&
-         WriteReadMeFiles(game, error) && WriteBoatContent(game, error);
+         WriteBoatContent(game, error) && WriteSoundContent(game, error) && WriteSceneContent(game, error) &&
+         WriteSiteContent(game, error) && WriteCompositeContent(game, error) && WriteMusic(game, error) &&
+         WriteIntroMovie(game, error) && WriteReadMeFiles(game, error);
 }
 
 }  // namespace basegen

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
 
@@ -140,7 +141,34 @@ int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
   return 0;
 }
 
-// The model object of one model file: loaded, given its texture and sidedness, saved.
+// The model's textures by title, each loaded once and shared by the meshes drawn with it.
+class ModelTextures {
+ public:
+  // Null for an empty title, and (with the reason in error) for a texture that cannot be loaded.
+  CTexture* Get(const std::string& title, std::string* error) {
+    if (title.empty()) return nullptr;
+    NodRef<CTexture>& texture = m_loaded[title];
+    if (texture) return texture.Get();
+    texture = NodRef<CTexture>::Adopt(new CTexture());
+    if (texture->CreateFromName(title.c_str()) == 0) return texture.Get();
+    *error = "cannot load the texture " + title;
+    return nullptr;
+  }
+
+ private:
+  std::map<std::string, NodRef<CTexture>> m_loaded;
+};
+
+// The texture title a mesh is drawn with: its part's own, else the model's.
+const std::string& TextureOf(const ModelPlan& plan, const std::string& meshName) {
+  for (const ModelPart& part : plan.parts) {
+    if (part.name == meshName && part.texture) return *part.texture;
+  }
+  return plan.texture;
+}
+
+// The model object of one model file: loaded, its meshes given their textures and the model's
+// sidedness, saved.
 bool SaveModelObject(const ModelPlan& plan, std::string* error) {
   const std::string path = std::string(kModelFolder) + std::string(plan.name) + ".MDX";
   const NodRef<CMdt> model = NodRef<CMdt>::Adopt(new CMdt());
@@ -148,18 +176,15 @@ bool SaveModelObject(const ModelPlan& plan, std::string* error) {
     *error = "cannot load " + path;
     return false;
   }
-  NodRef<CTexture> texture;
-  if (!plan.texture.empty()) {
-    texture = NodRef<CTexture>::Adopt(new CTexture());
-    if (texture->CreateFromName(std::string(plan.texture).c_str()) != 0) {
-      *error = "cannot load the texture " + std::string(plan.texture);
-      return false;
-    }
-  }
+  ModelTextures textures;
   CTreeMesh& tree = *model->GetTree(0);
   for (std::uint32_t i = 0; i < tree.GetMeshCount(); ++i) {
-    if (texture) tree.GetMesh(i)->SetTexture(texture.Get());
-    tree.GetMesh(i)->SetGeometryFlag(plan.twoSided);
+    CBoneMesh& mesh = *tree.GetMesh(i);
+    const std::string& title = TextureOf(plan, mesh.GetNode()->name);
+    CTexture* texture = textures.Get(title, error);
+    if (texture == nullptr && !title.empty()) return false;
+    if (texture != nullptr) mesh.SetTexture(texture);
+    mesh.SetGeometryFlag(plan.twoSided);
   }
   const std::uint32_t saved = model->Save();
   if (saved != 0) {

@@ -38,8 +38,9 @@ struct RowPlace {
 
 // One object of a model: its primitive and colour (0 to 255), the widths along a profile sheet
 // (none: the hull's taper), the places of a tube's rows (none: the builder's, even and of one
-// radius; else one per row) and its placement. The first part is the root, in the primitive's
-// own pose unless placed; the others stand on the root's tip unless placed, with ids 1, 2, ...
+// radius; else one per row), its placement and its own texture (none: the model's; an empty title:
+// no texture, drawn in its colour). The first part is the root, in the primitive's own pose unless
+// placed; the others stand on the root's tip unless placed, with ids 1, 2, ...
 struct ModelPart {
   std::string name;
   int type;
@@ -51,6 +52,7 @@ struct ModelPart {
   std::vector<float> profile = {};
   std::vector<RowPlace> rowPlaces = {};
   std::optional<PartPlacement> placement = {};
+  std::optional<std::string> texture = {};
 };
 
 // The detail of a model whose objects keep the builder's own.
@@ -63,7 +65,7 @@ inline constexpr float kBuilderDetail = -1.0f;
 enum class Standing { kAsBuilt, kRingsFlat, kOnPole };
 
 // A model: its name (the file title of both files), its objects, the texture (a title in the
-// base's data/texture/, empty for none) every mesh is drawn with, whether its meshes are seen
+// base's data/texture/, empty for none) its meshes are drawn with unless their part has its own, whether its meshes are seen
 // from both sides, the detail (u, v) its objects are tessellated at when not the builder's, how
 // its root stands, and how far its lit colours are pulled to its own colour (1: drawn in its own
 // colour whatever the lights, as the sky and the sun are).

@@ -53,6 +53,24 @@ std::vector<RowPlace> DomeRows() {
   return rows;
 }
 
+// The committee boat, 12 m long and 4.5 m wide, its middle on the model's origin at the waterline:
+// a white hull closed at bow and stern and half under water, a navy wheelhouse on its deck and a
+// grey mast aft of it. (A tube's rows run from its place along -z; a quarter turn about x stands it
+// up.)
+std::vector<ModelPart> CommitteeBoat() {
+  constexpr float kLength = 12.0f;
+  const std::vector<RowPlace> hullRows{{0.0f, 0.05f}, {0.1f, 0.6f},  {0.3f, 0.95f}, {0.55f, 1.05f},
+                                       {0.8f, 1.0f},  {0.95f, 0.85f}, {1.0f, 0.05f}};
+  const std::vector<RowPlace> cabinRows{{0.0f, 0.05f}, {0.03f, 1.0f}, {0.97f, 1.0f}, {1.0f, 0.05f}};
+  // The hull's own coordinates start at its bow.
+  const PartPlacement hull{0.0f, 0.0f, kLength / 2.0f};
+  const PartPlacement cabin{0.0f, 2.3f, -0.3f * kLength};
+  const PartPlacement mast{0.0f, 2.0f, -0.75f * kLength, static_cast<float>(kQuarterTurn)};
+  return {{"comite", kTube, 7, 12, 0.18f, kLength, 240.0f, 240.0f, 235.0f, {}, hullRows, hull},
+          {"timonerie", kTube, 4, 8, 0.3f, 4.5f, 40.0f, 55.0f, 95.0f, {}, cabinRows, cabin},
+          {"mat_comite", kTube, 2, 6, 0.02f, 7.0f, 170.0f, 170.0f, 175.0f, {}, {}, mast}};
+}
+
 const ModelPlan kSiteModels[] = {
     // Three rows of three points at detail (0, 0): tessellated into 2 x 2 vertices.
     // The sun and the sky shine by themselves: the lights do not change their colours.
@@ -99,10 +117,10 @@ const ModelPlan kSiteModels[] = {
      61.0f / 125.0f,
      31.0f / 126.0f,
      Standing::kRingsFlat},
-    // The marks and the committee boat: a red and a yellow buoy, a small white hull.
+    // The marks and the committee boat: a red and a yellow buoy, and a motor boat at the line's end.
     {"bouee_rouge", {{"bouee_rouge", kSphere, 6, 0, 1.0f, 3.0f, 220.0f, 40.0f, 30.0f}}, "", false},
     {"bouee_jaune", {{"bouee_jaune", kSphere, 6, 0, 1.0f, 3.0f, 240.0f, 210.0f, 40.0f}}, "", false},
-    {"comite", {{"comite", kTube, 6, 8, 0.5f, 12.0f, 235.0f, 235.0f, 230.0f}}, "", false},
+    {"comite", CommitteeBoat(), "", false},
 };
 
 std::uint8_t Byte(double value) { return static_cast<std::uint8_t>(std::lround(255.0 * std::clamp(value, 0.0, 1.0))); }

@@ -1,6 +1,7 @@
 // The generated boats: polars over the whole turn with their best VMG angles where sailors expect
 // them, the level bases' models and textures, the boat, sail and crew object files loading back
-// through the game's readers with opaque textures, and two runs writing the same bytes.
+// through the game's readers with opaque textures and the livery on the hull alone, and two runs
+// writing the same bytes.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,9 @@
 #include "engine3d/corvane/CCorvaneModelFile.h"
 #include "engine3d/corvane/CCorvaneObject.h"
 #include "engine3d/corvane/CCorvaneRow.h"
+#include "engine3d/graphics/CBoneGFX.h"
+#include "engine3d/graphics/CObjGFX.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/services/ApplicationLinks.h"
@@ -159,6 +163,19 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
     keepGraphics(*boat);
     ASSERT_EQ(boat->GetGraphicCount(), 1);
     EXPECT_EQ(static_cast<CObjGDB*>(boat->GetGraphic(0))->GetName(), "acup_coque");
+    // The livery is the hull's alone: the mast and the keel are drawn in their own colours.
+    auto* parts = dynamic_cast<CObjGFX*>(boat->GetGraphic(0));
+    ASSERT_NE(parts, nullptr);
+    std::map<std::string, std::string> drawnWith;
+    for (int p = 0; p < parts->GetPartCount(); ++p) {
+      const CBoneGFX& part = *parts->GetPartAt(p);
+      ASSERT_NE(part.GetMesh(), nullptr);
+      const CTexRAM* texture = part.GetTexture() != nullptr ? part.GetTexture() : part.GetMesh()->GetTexture();
+      drawnWith[part.GetMesh()->GetNode()->name] = texture != nullptr ? texture->GetName() : "";
+    }
+    EXPECT_NE(drawnWith["acup_coque"].find("acup_coque_0"), std::string::npos) << drawnWith["acup_coque"];
+    EXPECT_EQ(drawnWith["mat"], "") << "the mast";
+    EXPECT_EQ(drawnWith["quille"], "") << "the keel";
     EXPECT_EQ(boat->GetPolarCount(), 2);
     generated_boats::ExpectBoatBehaviours(*boat);
     EXPECT_FLOAT_EQ(boat->GetBroachFactor(), 0.5f);

@@ -117,15 +117,19 @@ TEST_F(GeneratedFleetLookTest, BoatsCoverThePixelsNearTheStartLineEachHullInItsO
   const int after = test_pictures::CoveredPixels(fleet, nearTheLine, SeaOrSky);
   EXPECT_GT(after, before + 500) << "the boats stand out from the sea and the sky near the line";
 
-  // Each hull: the mean colour of what is neither sea nor sky around its middle, a metre up. Its
-  // sails: the light pixels from well above its deck to near its masthead.
+  // Each hull: the mean colour of what is neither sea nor sky a metre up, a quarter of its length
+  // aft of its middle, clear of its grey mast. Its sails: the light pixels from well above its deck
+  // to near its masthead.
   const float length = basegen::FindBoatClass("acup")->length;
   std::vector<test_pictures::MeanRgb> hulls;
   std::vector<test_pictures::Point> middles;
   for (CBateau* boat : boats) {
     CVect3 at;
     boat->GetFrame()->GetPosition(&at, framework::kWorldFrame);
-    const auto middle = OnScreen(at + CVect3(0.0f, 1.0f, 0.0f));
+    CVect3 ahead;
+    CVect3 up;
+    CRepere::FromLink(boat->GetFrame())->GetAxes(&ahead, &up, framework::kWorldFrame);
+    const auto middle = OnScreen(at + CVect3(0.0f, 1.0f, 0.0f) - ahead * (0.25f * length));
     const auto low = OnScreen(at + CVect3(0.0f, 0.3f * length, 0.0f));
     const auto high = OnScreen(at + CVect3(0.0f, 1.2f * length, 0.0f));
     ASSERT_TRUE(middle && low && high);

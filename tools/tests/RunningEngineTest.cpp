@@ -1,8 +1,9 @@
 // The game engine running on the generated folder as the program runs it: Init, Start on the
 // off-screen window, the menu, then the race load of the default site with its fly-by and sounds;
 // each frame is the engine's own (behaviours, collisions, collision sounds, the racing rules) on a
-// scripted clock of 20 ms frames, with the window inactive so that nothing is drawn. The fly-by
-// camera travels its path through every key; two generated boats on a collision course touch,
+// scripted clock of 20 ms frames, with the window inactive so that nothing is drawn. The fly-by is
+// seen through its camera and the race after it through the player's first; the fly-by camera
+// travels its path through every key; two generated boats on a collision course touch,
 // are pushed apart and play "Collision"; a generated boat hoists and lowers its spinnaker, whose
 // cloth ends at rest; every racing boat of the generated composites feeds the referee and the
 // ghost does not, each measured by its hull; four generated boats moved round the fleet course
@@ -19,6 +20,8 @@
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/mesh/CBoneMesh.h"
+#include "engine3d/scene/CCamera.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/CNodClassRecord.h"
@@ -107,6 +110,26 @@ std::vector<float> RowPlaces(CVoile& sail) {
   }
   for (const CCorvaneRow* row : cloth->GetGraphicsPart()->GetMesh()->GetNode()->rowTable) places.push_back(row->v);
   return places;
+}
+
+// The fly-by is seen through its own camera; once the player ends it, the race is seen through the
+// player's first camera, the chase camera linked to the player's boat.
+TEST_F(RunningEngineTest, TheFlybyIsSeenThroughItsCameraAndTheRaceAfterItThroughThePlayersFirst) {
+  Frame();
+  ASSERT_TRUE(engine->GetSession()->IsFlyby());
+  CCamera* flyby = dynamic_cast<CCamera*>(FindObjectByName("flyby"));
+  ASSERT_NE(flyby, nullptr);
+  EXPECT_EQ(GetCurrentCamera(), flyby);
+  Frame();
+  EXPECT_EQ(GetCurrentCamera(), flyby) << "it stays the view while the fly-by plays";
+  // What the Escape key's command does.
+  engine->EndFlyby();
+  Frame();
+  CCamera* camera = GetCurrentCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera, flyby);
+  EXPECT_EQ(camera->GetName(), "Camera 1");
+  EXPECT_NE(engine->GetCameraRig(), nullptr) << "a camera linked to the player's boat";
 }
 
 TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApartAndPlayCollision) {

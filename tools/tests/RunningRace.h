@@ -1,6 +1,6 @@
 // RunningRace: the fixture of the tests that run the game engine on the whole generated folder as
 // the program runs it: the folder written once per test program, the engine started off-screen on
-// a screen of the test's size with the default race site loaded, its frames on a scripted clock,
+// a screen of the test's size with the default race site loaded inside a frame, its frames on a scripted clock,
 // and generated boats launched onto the site.
 #pragma once
 
@@ -15,6 +15,7 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "app/detail/FrameTask.h"
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
@@ -80,7 +81,16 @@ class RunningRace : public ::testing::Test {
     ASSERT_NE(engine, nullptr);
     platform::SeedRandom(kRandomSeed);
     engine->GetSession()->SetGameType(gameType);
-    ASSERT_EQ(engine->LoadRace(), 0);
+    ASSERT_EQ(LoadRaceInAFrame(), 0);
+  }
+
+  // The race loaded as the menus load it: inside a frame, whose loading screen is then the load's
+  // last, so that the next frame starts the fly-by on its own camera. The load's result.
+  int LoadRaceInAFrame() {
+    int loaded = -1;
+    EXPECT_TRUE(app::detail::RunInNextFrame([this, &loaded] { loaded = engine->LoadRace(); }));
+    Frame();
+    return loaded;
   }
 
   void Frame(int milliseconds = kFrameMs) {

@@ -5,6 +5,8 @@
 // drawn in their own colours whatever the lights.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -147,6 +149,29 @@ TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyADomeSeenFromInside
   // The lights change neither: both take their own colours whole.
   EXPECT_EQ(sheet.GetSilhouette(), 1.0f);
   EXPECT_EQ(dome.GetSilhouette(), 1.0f);
+}
+
+// The committee boat at the line's end reads as a boat: a hull closed at bow and stern, not an open
+// drum whose inside shows as flat shapes on the water, with a wheelhouse and a mast on it.
+TEST_F(SiteContentTest, TheCommitteeBoatIsAHullClosedAtBothEndsWithAWheelhouseAndAMast) {
+  ASSERT_EQ(archive->OpenBaseFolder(basegen::kSiteBase, false), 0u);
+  NodRef<CCorvaneGFX> boat = Load("comite");
+  ASSERT_EQ(boat->GetPartCount(), 3) << "hull, wheelhouse, mast";
+  const CBoneMesh& hull = *boat->GetPartAt(0)->GetMesh();
+  const float length = hull.GetBoxMax().z - hull.GetBoxMin().z;
+  const float beam = hull.GetBoxMax().x - hull.GetBoxMin().x;
+  EXPECT_NEAR(length, 12.0f, 1.0f);
+  EXPECT_GT(length, 2.0f * beam) << "longer than wide";
+  const auto vertices = hull.GetVertices();
+  int ends = 0;
+  for (std::uint32_t i = 0; i < hull.GetVertexCount(); ++i) {
+    const bool atAnEnd = std::fabs(vertices[i].z - hull.GetBoxMin().z) < 1e-3f ||
+                         std::fabs(vertices[i].z - hull.GetBoxMax().z) < 1e-3f;
+    if (!atAnEnd) continue;
+    ++ends;
+    EXPECT_LT(std::hypot(vertices[i].x, vertices[i].y), 0.05f * beam) << "vertex " << i << " at an end";
+  }
+  EXPECT_GT(ends, 0);
 }
 
 }  // namespace
