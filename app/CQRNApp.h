@@ -29,7 +29,7 @@ class CResolutionDialog;
 //
 // QUARNEL_FRAMES=N (N > 0) requests the window's close after N engine frames, so headless runs
 // and tests end the way a user's close does. For tests, QUARNEL_LOAD_RACE=1 loads the
-// race once after the first frame, and QUARNEL_SCREENSHOT_FRAME=N[,M...] (each > 0) saves the
+// race once, in the second frame (as the menus load it, inside a frame), and QUARNEL_SCREENSHOT_FRAME=N[,M...] (each > 0) saves the
 // game's own screenshot once each of those frames is drawn. QUARNEL_HEADLESS_RACE runs a quick
 // race without a user instead (HeadlessRace.h), ended once its computer-steered boats are in or at
 // the frame limit. QUARNEL_RACE_TRACE traces the race's boats each race second (RaceTrace.h).

@@ -53,18 +53,19 @@ struct BoatComposite {
 constexpr std::array<BoatComposite, 4> kComposites{
     {{"Player", true}, {"", false}, {"IA", false, true}, {"Ghost", false, false, false}}};
 
-// The player's cameras, in the boat's axes (metres; +z forward, +y up): where each sits and the
-// point it looks at.
+// The player's cameras, in the boat's axes and in boat lengths (+z forward, +y up): where each
+// sits and the point it looks at. The chase camera, the race's first view, stands far enough
+// astern to show the whole boat under its sails.
 struct BoatCamera {
   CVect3 position;
   CVect3 target;
 };
 constexpr std::array<BoatCamera, kBoatCameras> kCameras{{
-    {{0.0f, 6.0f, -25.0f}, {0.0f, 3.0f, 10.0f}},  // chase
-    {{0.0f, 40.0f, -60.0f}, {0.0f, 0.0f, 0.0f}},  // high
-    {{20.0f, 4.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},    // side
-    {{0.0f, 3.0f, 12.0f}, {0.0f, 3.0f, 40.0f}},   // bow, looking ahead
-    {{0.0f, 20.0f, -2.0f}, {0.0f, 0.0f, 10.0f}},  // masthead
+    {{0.0f, 0.35f, -1.8f}, {0.0f, 0.15f, 0.6f}},     // chase
+    {{0.0f, 1.67f, -2.5f}, {0.0f, 0.0f, 0.0f}},      // high
+    {{0.83f, 0.17f, 0.0f}, {0.0f, 0.08f, 0.0f}},     // side
+    {{0.0f, 0.125f, 0.5f}, {0.0f, 0.125f, 1.67f}},   // bow, looking ahead
+    {{0.0f, 0.83f, -0.08f}, {0.0f, 0.0f, 0.42f}},    // masthead
 }};
 constexpr float kCameraNear = 0.5f;
 constexpr float kCameraFar = 20000.0f;
@@ -272,10 +273,10 @@ Cameras MakeCameras() {
 }
 
 // Each camera on its top-level frame, placed and aimed as its link on the boat's frame places
-// and aims it when the boat is at the origin. False with the reason.
-bool AddCameras(CRepere& root, CRepere& boatFrame, const Cameras& cameras, std::string* error) {
+// and aims it when the boat (of that length) is at the origin. False with the reason.
+bool AddCameras(CRepere& root, CRepere& boatFrame, float length, const Cameras& cameras, std::string* error) {
   for (std::size_t i = 0; i < cameras.size(); ++i) {
-    const BoatCamera& placed = kCameras[i];
+    const BoatCamera placed{kCameras[i].position * length, kCameras[i].target * length};
     const std::string name = kCameraFramePrefix + std::to_string(i + 1);
     CRepere* frame = AddFrame(root, name.c_str(), placed.position);
     if (frame == nullptr) return false;
@@ -320,7 +321,7 @@ bool FillBoatComposite(CRepere& root, const BoatClass& c, const BoatComposite& c
   if (composite.cameras) cameras = MakeCameras();
   CRepere* boatFrame = AddBoat(root, c, composite.races, held, error);
   if (boatFrame == nullptr || (composite.pilot && !AddPilot(root, c, tuning, error))) return false;
-  return !composite.cameras || AddCameras(root, *boatFrame, cameras, error);
+  return !composite.cameras || AddCameras(root, *boatFrame, c.length, cameras, error);
 }
 
 }  // namespace

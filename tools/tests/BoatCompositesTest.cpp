@@ -187,11 +187,15 @@ class BoatCompositesTest : public ::testing::Test {
       Child(top, frames[i])->GetAxes(&direction, &up, framework::kWorldFrame);
       EXPECT_NEAR(framework::DotProduct(direction, up), 0.0f, 1e-5f) << frames[i] << ": a square picture";
     }
-    // The chase camera behind and above the boat, looking ahead of it.
+    // The chase camera above the boat's middle line and more than a length astern of its stern,
+    // so that the whole boat shows, looking ahead of it.
     const framework::CVect3& chase = links[0]->cameraOffset;
     const framework::CVect3& ahead = links[0]->targetOffset;
-    EXPECT_EQ((std::vector<float>{chase.x, chase.y, chase.z, ahead.x, ahead.y, ahead.z}),
-              (std::vector<float>{0.0f, 6.0f, -25.0f, 0.0f, 3.0f, 10.0f}));
+    EXPECT_EQ(chase.x, 0.0f);
+    EXPECT_GT(chase.y, 0.2f * c.length);
+    EXPECT_LT(chase.z, -1.5f * c.length);
+    EXPECT_EQ(ahead.x, 0.0f);
+    EXPECT_GT(ahead.z, 0.0f);
     EXPECT_LT(lastId, LowestOtherId(top)) << "the cameras hold the lowest ids of the tree";
   }
 

@@ -1,6 +1,6 @@
 // The program as the play script starts it, on the generated folder, off-screen, with the race
-// loaded at the start: once the start is over the default site's fly-by track is heard, and not
-// the title music of the first frame.
+// loaded by the load switch in the frame after the start's: once that frame is over the default
+// site's fly-by track is heard, and not the title music of the first frame.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CMainFrame.h"
 #include "app/CQRNApp.h"
 #include "tests/support/AudioTestBackend.h"
 #include "tests/support/ScopedEnv.h"
@@ -71,6 +72,8 @@ std::string HearTheStartedRace() {
   {
     CQRNApp app;
     if (!app.InitInstance()) return "the game did not start\n";
+    // The race loads in the frame after the start's, as the menus would load it.
+    app.GetMainWnd()->RunFrame();
     started = FramesWritten();
     // The music plays on without frames for longer than this.
     if (!audio::WaitForMixedOutput(0.5)) return "no output after the start\n";

@@ -112,8 +112,9 @@ std::vector<float> RowPlaces(CVoile& sail) {
   return places;
 }
 
-// The fly-by is seen through its own camera; once the player ends it, the race is seen through the
-// player's first camera, the chase camera linked to the player's boat.
+// The fly-by is seen through its own camera, without the boats' names and flags; once the player
+// ends it, the race is seen through the player's first camera, the chase camera linked to the
+// player's boat, with the names and flags back.
 TEST_F(RunningEngineTest, TheFlybyIsSeenThroughItsCameraAndTheRaceAfterItThroughThePlayersFirst) {
   Frame();
   ASSERT_TRUE(engine->GetSession()->IsFlyby());
@@ -122,6 +123,7 @@ TEST_F(RunningEngineTest, TheFlybyIsSeenThroughItsCameraAndTheRaceAfterItThrough
   EXPECT_EQ(GetCurrentCamera(), flyby);
   Frame();
   EXPECT_EQ(GetCurrentCamera(), flyby) << "it stays the view while the fly-by plays";
+  EXPECT_FALSE(engine->GetShowBoatNames()) << "no names or flags over the boats in the fly-by";
   // What the Escape key's command does.
   engine->EndFlyby();
   Frame();
@@ -130,6 +132,7 @@ TEST_F(RunningEngineTest, TheFlybyIsSeenThroughItsCameraAndTheRaceAfterItThrough
   EXPECT_NE(camera, flyby);
   EXPECT_EQ(camera->GetName(), "Camera 1");
   EXPECT_NE(engine->GetCameraRig(), nullptr) << "a camera linked to the player's boat";
+  EXPECT_TRUE(engine->GetShowBoatNames()) << "the boats' names and flags are back";
 }
 
 TEST_F(RunningEngineTest, TwoGeneratedBoatsOnACollisionCourseTouchArePushedApartAndPlayCollision) {
