@@ -130,8 +130,9 @@ class CIAPilot : public simulation::PilotLink {
   // close-hauled on its side; a turn through the wind (a tack, or a penalty turn coming up to it)
   // is begun only with way on (4 knots), the boat waiting close-hauled on its side until then; once
   // begun it is carried through while the boat keeps way on (1.5 knots), and a boat stopped head to
-  // wind falls off on its bow's side at full helm, as slowly as it turns there. A penalty turn
-  // otherwise keeps its offset.
+  // wind falls off on its bow's side at half helm, where the rudder's drag slows it least for the
+  // turn it gives. A pinching boat with way on that wants the other tack tacks at once. A penalty
+  // turn otherwise keeps its offset.
   float SailableOffset(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);

@@ -24,6 +24,9 @@ constexpr double kWholeDegreeSlack = 1e-4;
 constexpr float kFallOffPast = 2.0f * kDegree;
 // Under this speed (knots) a boat head to wind has stopped.
 constexpr float kStalledSpeed = 1.5f;
+// A stalled boat falls off at this helm (radians): hard over, the rudder's drag holds a heavy boat
+// to a quarter of its polar speed, and it gathers way and turns slower than at half helm.
+constexpr float kStalledHelm = 30.0f * kDegree;
 // The working waypoint lies this many lengths ahead; other boats are looked for this long (s).
 constexpr float kWorkingLengths = 5.0f;
 constexpr float kVmgLookAhead = 8.0f;
@@ -117,10 +120,9 @@ float CIAPilot::SailableOffset(float offset) {
   if (std::fabs(wind) < closeHauled) {
     // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
     // while the boat keeps way on; a boat stopped there falls off on its bow's side.
-    // Stopped there, the boat turns only as fast as it drifts: it falls off at full helm.
     if (m_speed < kStalledSpeed) {
       m_tackingTo = bowSide;
-      return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kHelmLimit : kHelmLimit);
+      return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kStalledHelm : kStalledHelm);
     }
     if (penaltyTurn) return offset;
     const bool acrossTheWind = (Signed(heading + offset - bearing) < 0.0f ? 0 : 1) != bowSide;

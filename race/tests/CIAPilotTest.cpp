@@ -211,13 +211,13 @@ TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
       {"a tack without way on waits on its tack", 50.0f, 3.0f, -50.0f, 46.0f},
       {"a tack with way on is begun", 50.0f, 6.0f, -50.0f, -50.0f},
       {"a tack into the wind's eye ends close-hauled on the other tack", 50.0f, 6.0f, -20.0f, -46.0f},
-      {"stopped head to wind: falls off on its bow's side at full helm", 10.0f, 0.5f, -50.0f, 70.0f},
+      {"stopped head to wind: falls off on its bow's side at half helm", 10.0f, 0.5f, -50.0f, 40.0f},
       {"free: as asked", 50.0f, 3.0f, 120.0f, 120.0f},
       {"a hair closer than close-hauled, bearing away: as asked", 45.5f, 6.0f, 120.0f, 120.0f},
       {"a hair closer than close-hauled, tacking with way on: tacks at once", 45.5f, 6.0f, -100.0f, -46.0f},
       {"a hair closer than close-hauled, tacking without way on: first falls off just past close-hauled", 45.5f, 3.0f,
        -100.0f, 48.0f},
-      {"stopped closer than close-hauled, bearing away: as asked", 30.0f, 0.5f, 90.0f, 90.0f},
+      {"stopped closer than close-hauled, bearing away: falls off at half helm", 30.0f, 0.5f, 90.0f, 60.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,7 +241,7 @@ TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWindWhileItHasWay
       {"head to wind with way on: on through it", -10.0f, 6.0f, 50.0f},
       {"coming up to the wind with way on: on", -80.0f, 6.0f, -20.0f},
       {"coming up to the wind without way on: close-hauled first", -80.0f, 3.0f, -46.0f},
-      {"stopped head to wind: falls off on its bow's side at full helm", -10.0f, 1.0f, -70.0f},
+      {"stopped head to wind: falls off on its bow's side at half helm", -10.0f, 1.0f, -40.0f},
       {"away from the wind: hard over", 100.0f, 3.0f, 160.0f},
   };
   for (const Case& c : cases) {
