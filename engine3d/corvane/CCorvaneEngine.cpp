@@ -54,6 +54,11 @@ int CCorvaneEngine::RenderSubtree(uint32_t flags, CCorvaneModel* model, CCorvane
   return model->RenderFrom(flags, from);
 }
 
+int CCorvaneEngine::UpdateSubtree(CCorvaneModel* model, CCorvaneObject* from) {
+  if (!model) return kCorvaneNullArgument;
+  return model->UpdateFrom(from);
+}
+
 CCorvaneEngine& TheCorvaneEngine() {
   static CCorvaneEngine engine;
   return engine;
