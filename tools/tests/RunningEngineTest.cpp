@@ -9,6 +9,7 @@
 // start, round both marks on their sides and finish in their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -310,6 +311,13 @@ TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFi
     boat->ActivateBehaviour(mover);
     boats.push_back(boat);
     routes.push_back(mover);
+  }
+  // The race's own boats (the player's, unsteered) sail off far from the routes: one drifting onto
+  // a route would meet a routed boat at its fixed step, far above any boat's wreck speed.
+  for (CBateau* own : Boats()) {
+    if (std::find(boats.begin(), boats.end(), own) != boats.end()) continue;
+    own->GetBoatFrame()->SetPosition(CVect3(-3000.0f, 0.0f, -3000.0f), framework::kWorldFrame, true);
+    own->SetSpeed(0.0f);
   }
   std::vector<int> starts(kBoats, 0);
   // Each boat's marks as it rounds them: the next mark it then sails for, 0 for the finish.

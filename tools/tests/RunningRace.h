@@ -19,6 +19,7 @@
 #include "framework/math/CVect3.h"
 #include "framework/nod/NodRef.h"
 #include "framework/time/GameClock.h"
+#include "platform/random/Random.h"
 #include "platform/window/Window.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
@@ -32,6 +33,10 @@
 namespace running_race {
 
 inline constexpr int kFrameMs = 20;
+// The seeds of the game's random draws (the boats' places) and of the weather, which the game
+// draws from the wall clock: fixed, so that every run of a test sails the same race.
+inline constexpr std::uint32_t kRandomSeed = 7;
+inline constexpr char kWeatherSeed[] = "4242";
 
 // The whole generated folder, written once per test program; it goes when the program ends.
 inline const std::filesystem::path& GameFolder() {
@@ -73,6 +78,7 @@ class RunningRace : public ::testing::Test {
     screen.height = height;
     engine = running_engine::StartEngine(*m_window, screen);
     ASSERT_NE(engine, nullptr);
+    platform::SeedRandom(kRandomSeed);
     engine->GetSession()->SetGameType(gameType);
     ASSERT_EQ(engine->LoadRace(), 0);
   }
@@ -120,6 +126,7 @@ class RunningRace : public ::testing::Test {
 
  private:
   test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};
+  test_support::ScopedEnv m_weatherSeed{"QUARNEL_WEATHER_SEED", kWeatherSeed};
   std::filesystem::path m_start;
   framework::GameClock m_savedClock;
   bool m_clockTaken = false;
