@@ -1,6 +1,6 @@
-// CQRNEngine: the drawing of a frame: five model passes (seas, the 3-D indicators, wakes, patches,
-// every other world object) with their translucent flushes, the HUD and the present; and the
-// patch registry.
+// CQRNEngine: the drawing of a frame: the meshes made for it (sails, seas, wakes), five model
+// passes (seas, the 3-D indicators, wakes, patches, every other world object) with their
+// translucent flushes, the HUD and the present; and the patch registry.
 #include "app/CQRNEngine.h"
 
 #include <algorithm>
@@ -67,7 +67,6 @@ void CQRNEngine::RegisterPatches() {
 void CQRNEngine::Render() {
   CPartie* race = GetSession();
   if (race::RaceIndicators* indicators = race != nullptr ? race->GetIndicators() : nullptr) indicators->Update();
-  if (CMer* sea = CMer::GetActiveSea()) sea->UpdateColours();
   if (GetTimeTrialSession() != nullptr) UpdateGhost();
   CPartie* session = GetSession();
   CISAFRuleManager* rules = GetRulesManager();
@@ -79,6 +78,12 @@ void CQRNEngine::Render() {
 
 void CQRNEngine::RenderScene() {
   if (IsWindowInactive() || m_device == nullptr) return;
+  // What is shaped every frame but made into meshes for the frames drawn only: the sails' cloth,
+  // the seas' surfaces and wakes.
+  CBoneMesh::FinishDueRebuilds();
+  for (int i = 0; i < CMer::GetSeaCount(); ++i) {
+    if (CMer* sea = CMer::GetSea(i)) sea->PrepareDrawing();
+  }
   CRenderVirtual& device = *m_device;
   device.ClearDepth();
   device.BeginFrame();

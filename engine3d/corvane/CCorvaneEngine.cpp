@@ -17,7 +17,9 @@ int CCorvaneEngine::AddModel(CCorvaneModel* model) {
   if (!model || model->Owner()) return kCorvaneNullArgument;
   if (m_modelCount >= kMaxModels) return kCorvaneRegistryFull;
   m_modelList.AddTail(model);
-  RebuildModelTable();
+  // The table follows the list: a model added at its tail is the table's last (every model of a
+  // race is added one by one).
+  m_modelTable[m_modelCount++] = model;
   return kCorvaneOk;
 }
 
@@ -52,6 +54,11 @@ int CCorvaneEngine::RenderModels(uint32_t flags, CCorvaneModel* model) {
 int CCorvaneEngine::RenderSubtree(uint32_t flags, CCorvaneModel* model, CCorvaneObject* from) {
   if (!model) return kCorvaneNullArgument;
   return model->RenderFrom(flags, from);
+}
+
+int CCorvaneEngine::UpdateSubtree(CCorvaneModel* model, CCorvaneObject* from) {
+  if (!model) return kCorvaneNullArgument;
+  return model->UpdateFrom(from);
 }
 
 CCorvaneEngine& TheCorvaneEngine() {

@@ -52,6 +52,8 @@ class CCorvaneEngine {
   // The bone mesh's view entry: CCorvaneModel::RenderFrom (flags, from) of model; 3 for a null
   // model.
   int RenderSubtree(uint32_t flags, CCorvaneModel* model, CCorvaneObject* from);
+  // CCorvaneModel::UpdateFrom (from) of model; 3 for a null model.
+  int UpdateSubtree(CCorvaneModel* model, CCorvaneObject* from);
 
  private:
   CCorvaneCore m_core;

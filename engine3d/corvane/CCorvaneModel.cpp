@@ -198,6 +198,12 @@ int CCorvaneModel::RenderPass(uint32_t renderFlags, CCorvaneObject* from, bool p
   return 0;
 }
 
+int CCorvaneModel::UpdateFrom(CCorvaneObject* from) {
+  UpdateTree(from);
+  CCorvaneMath::UpdateWorldPoses(*this);
+  return 0;
+}
+
 void CCorvaneModel::UpdateTree(CCorvaneObject* object) {
   WalkSubtree(object, [this](CCorvaneObject* o) {
     if (!Skipped(o)) UpdateObject(o);

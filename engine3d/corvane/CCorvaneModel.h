@@ -95,6 +95,10 @@ class CCorvaneModel : public CCorvaneNode {
   int Render(uint32_t renderFlags);
   // The same pass over the sub-tree from `from`, without the progressive build; always 0.
   int RenderFrom(uint32_t renderFlags, CCorvaneObject* from);
+  // The update half of a forced pass over the sub-tree from `from` (shapes and cloth, then the
+  // world poses), for objects shaped every frame but drawn less often: a RenderFrom with
+  // kRenderForce | kRenderSkipUpdate draws them as the whole pass would; always 0.
+  int UpdateFrom(CCorvaneObject* from);
 
   // The progressive build: makes the next item's object; false when none was built.
   bool BuildNextItem();

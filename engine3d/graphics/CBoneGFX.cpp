@@ -81,6 +81,12 @@ bool CBoneGFX::DrawNode() {
   return true;
 }
 
+bool CBoneGFX::UpdateNode() {
+  if (m_mesh == nullptr) return false;
+  m_mesh->UpdateFromEngine();
+  return true;
+}
+
 bool CBoneGFX::IsVisible() const { return m_visible != 0 && m_mesh != nullptr && (m_caps & kCapDrawable) != 0; }
 
 void CBoneGFX::SetQuality(int level) {

@@ -68,6 +68,9 @@ class CBoneGFX : public CObjBhv {
   // The mesh rebuilt from the engine (the pipeline runs in the tree mesh's Render); false without
   // a mesh.
   bool DrawNode();
+  // The node's shape moved on without drawing it (CBoneMesh::UpdateFromEngine): the mesh follows
+  // when the frame is drawn. False without a mesh.
+  bool UpdateNode();
   // Visible, bound to a mesh and drawable.
   bool IsVisible() const;
   // 0: the level-0 pair, 1: the means of both pairs, 2: the level-2 pair become the mesh's

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine3d/corvane/CCorvaneEngine.h"
+#include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/mesh/BoneMeshSort.h"
 #include "engine3d/mesh/CTreeMesh.h"
 #include "engine3d/textures/CTexRAM.h"
@@ -222,6 +223,7 @@ bool CBoneMesh::SyncToNode() {
 }
 
 bool CBoneMesh::Rebuild(CCorvaneEngine& engine, CCorvaneModel* model, CCorvaneObject* node) {
+  m_rebuildDue = false;
   const int result = engine.RenderSubtree(kNodeUpdate, model, node);
   UpdateVertices();
   UpdateFaces();
@@ -231,6 +233,25 @@ bool CBoneMesh::Rebuild(CCorvaneEngine& engine, CCorvaneModel* model, CCorvaneOb
 
 bool CBoneMesh::RebuildFromEngine() {
   return Rebuild(TheCorvaneEngine(), m_owner != nullptr ? m_owner->GetModel() : nullptr, m_node);
+}
+
+bool CBoneMesh::UpdateFromEngine() {
+  m_rebuildDue = true;
+  return TheCorvaneEngine().UpdateSubtree(m_owner != nullptr ? m_owner->GetModel() : nullptr, m_node) == 0;
+}
+
+void CBoneMesh::FinishRebuild() {
+  if (!m_rebuildDue) return;
+  m_rebuildDue = false;
+  TheCorvaneEngine().RenderSubtree(kNodeUpdate | CCorvaneModel::kRenderSkipUpdate,
+                                   m_owner != nullptr ? m_owner->GetModel() : nullptr, m_node);
+  UpdateVertices();
+  UpdateFaces();
+  SyncFromNode();
+}
+
+void CBoneMesh::FinishDueRebuilds() {
+  for (int i = 0; i < GetBoneMeshCount(); ++i) GetBoneMesh(i)->FinishRebuild();
 }
 
 void CBoneMesh::SetColor(float red, float green, float blue, float transparency) {

@@ -115,6 +115,15 @@ class CBoneMesh : public CObjBhv {
   // game's engine and the owner tree's model.
   bool Rebuild(CCorvaneEngine& engine, CCorvaneModel* model, CCorvaneObject* node);
   bool RebuildFromEngine();
+  // RebuildFromEngine in two halves, for a node shaped every frame but not drawn every frame:
+  // the engine's update of the node now (its shape and cloth move on), the rest of the rebuild
+  // (the node drawn, then UpdateVertices, UpdateFaces and SyncFromNode) left due until
+  // FinishRebuild, which the drawing calls for every mesh (FinishDueRebuilds). True when the
+  // engine returned 0.
+  bool UpdateFromEngine();
+  void FinishRebuild();
+  static void FinishDueRebuilds();
+  bool IsRebuildDue() const { return m_rebuildDue; }
 
   // Plane of every face from the normal (b - a) x (c - b), negated when flip normals is set;
   // with normalize a unit normal, and (0, 0, 0, 0) for a face without area. False without faces.
@@ -309,6 +318,7 @@ class CBoneMesh : public CObjBhv {
   bool m_flipNormals = false;
   bool m_textureAlpha = false;
   bool m_boxVisible = true;
+  bool m_rebuildDue = false;
 
   framework::CMat4 m_world;
   framework::CMat4 m_inverseWorld;

@@ -1,14 +1,17 @@
 // A mesh's settings and its node: settings written back unchanged leave the node's tables as
-// applying its level of detail again would, a changed level of detail is applied, and a part
-// moved by its position keeps the vertices its node was tessellated into.
+// applying its level of detail again would, a changed level of detail is applied, a part moved by
+// its position keeps the vertices its node was tessellated into, and a node shaped every frame
+// but made into its mesh only when drawn ends as one rebuilt every frame.
 #include "engine3d/mesh/CBoneMesh.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "engine3d/corvane/CCorvaneDeformer.h"
 #include "engine3d/corvane/CCorvaneRow.h"
 #include "engine3d/tests/MeshTestSupport.h"
 
@@ -54,11 +57,22 @@ struct NodeTables {
   bool operator==(const NodeTables&) const = default;
 };
 
+const Primitive kTubePart{kTube, 4, 6, 1.0f, 10.0f, DetailFor(9), DetailFor(5)};
+
+std::vector<CBoneMesh::Vertex> Vertices(const CBoneMesh& mesh) { return {mesh.GetVertices().begin(), mesh.GetVertices().end()}; }
+
+bool SameVertices(const std::vector<CBoneMesh::Vertex>& a, const std::vector<CBoneMesh::Vertex>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CBoneMesh::Vertex& v, const CBoneMesh::Vertex& w) {
+    return v.x == w.x && v.y == w.y && v.z == w.z && v.u == w.u && v.v == w.v && v.nx == w.nx && v.ny == w.ny &&
+           v.nz == w.nz;
+  });
+}
+
 class BoneMeshSyncTest : public MeshFixture {
  protected:
   void SetUp() override {
     MeshFixture::SetUp();
-    tree = BuildTree({{kTube, 4, 6, 1.0f, 10.0f, DetailFor(9), DetailFor(5)}});
+    tree = BuildTree({kTubePart});
     mesh = tree->GetMesh(0);
     ASSERT_NE(mesh, nullptr);
     node = mesh->GetNode();
@@ -121,6 +135,39 @@ TEST_F(BoneMeshSyncTest, APartMovedByItsPositionKeepsItsTessellatedVertices) {
     moved += v.x == before[i].x + 1.0f && v.y == before[i].y + 2.0f && v.z == before[i].z + 3.0f ? 1 : 0;
   }
   EXPECT_EQ(moved, static_cast<int>(before.size())) << "every vertex moved by the pivot, none emptied";
+}
+
+TEST_F(BoneMeshSyncTest, ANodeShapedEveryFrameButMadeIntoItsMeshWhenDrawnEndsAsOneRebuiltEveryFrame) {
+  NodRef<CTreeMesh> other = BuildTree({kTubePart});
+  CBoneMesh* rebuilt = other->GetMesh(0);
+  ASSERT_NE(rebuilt, nullptr);
+  // Cloth in a wind: every update moves the points on from where the last one left them.
+  for (CBoneMesh* m : {mesh, rebuilt}) {
+    CCorvaneObject& cloth = *m->GetNode();
+    cloth.flags |= CCorvaneObject::kGridCloth;
+    CCorvaneDeformer* wind = cloth.AddDeformer(16);
+    ASSERT_NE(wind, nullptr);
+    wind->state &= ~CCorvaneDeformer::kDisabled;
+    wind->angles.x = 300.0f;
+    wind->strength = 2.0f;
+    ASSERT_TRUE(m->RebuildFromEngine());
+  }
+  const std::vector<CBoneMesh::Vertex> start = Vertices(*mesh);
+  for (int frame = 0; frame < 10; ++frame) {
+    ASSERT_TRUE(mesh->UpdateFromEngine());
+    ASSERT_TRUE(rebuilt->RebuildFromEngine());
+  }
+  EXPECT_TRUE(mesh->IsRebuildDue());
+  EXPECT_FALSE(rebuilt->IsRebuildDue());
+  EXPECT_TRUE(SameVertices(Vertices(*mesh), start)) << "the mesh waits for the drawing";
+  CBoneMesh::FinishDueRebuilds();
+  EXPECT_FALSE(mesh->IsRebuildDue());
+  EXPECT_FALSE(SameVertices(Vertices(*mesh), start)) << "the cloth moved";
+  EXPECT_TRUE(SameVertices(Vertices(*mesh), Vertices(*rebuilt)));
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(mesh->GetBoxMin()[axis], rebuilt->GetBoxMin()[axis]) << axis;
+    EXPECT_EQ(mesh->GetBoxMax()[axis], rebuilt->GetBoxMax()[axis]) << axis;
+  }
 }
 
 }  // namespace

@@ -66,27 +66,30 @@ void CDataFolder::Clear() {
   m_children.clear();
 }
 
-void CDataFolder::OpenFolderArchive(const stdfs::path& folder) {
-  const std::optional<stdfs::path> pak = platform::fs::ResolveCaseInsensitive(folder / (m_name + ".PAK"));
-  const std::optional<stdfs::path> cat = platform::fs::ResolveCaseInsensitive(folder / (m_name + ".CAT"));
+void CDataFolder::OpenFolderArchive(const stdfs::path& folder, const std::vector<platform::fs::FolderEntry>& entries) {
+  // Found in the folder's listing, as ResolveCaseInsensitive would find them on disk: a base has
+  // a folder per resource kind and is listed again whenever it is opened.
+  const std::optional<std::string> pak = platform::fs::FindListedNoCase(entries, m_name + ".PAK");
+  const std::optional<std::string> cat = platform::fs::FindListedNoCase(entries, m_name + ".CAT");
   if (!pak || !cat) {
     return;
   }
-  auto archive = std::make_unique<CPakCatalog>(cat->string());
+  auto archive = std::make_unique<CPakCatalog>((folder / *cat).string());
   // A catalogue that cannot be read leaves the folder without an archive.
   if (archive->Load() != 0) {
     return;
   }
   m_archive = std::move(archive);
-  m_pakFile = *pak;
+  m_pakFile = folder / *pak;
 }
 
 void CDataFolder::Build(const stdfs::path& folder, std::string name, std::string path) {
   Clear();
   m_name = std::move(name);
   m_path = std::move(path);
-  OpenFolderArchive(folder);
-  for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(folder)) {
+  const std::vector<platform::fs::FolderEntry> entries = platform::fs::ListFolder(folder);
+  OpenFolderArchive(folder, entries);
+  for (const platform::fs::FolderEntry& entry : entries) {
     if (!entry.isFolder || entry.name.empty() || entry.name[0] == '.') {
       continue;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/io/CPakCatalog.h"
+#include "platform/fs/Fs.h"
 
 namespace framework {
 
@@ -34,7 +35,8 @@ class CDataFolder {
   void Clear();
 
  private:
-  void OpenFolderArchive(const std::filesystem::path& folder);
+  // The archive of `folder`, whose entries (platform::fs::ListFolder) name its files.
+  void OpenFolderArchive(const std::filesystem::path& folder, const std::vector<platform::fs::FolderEntry>& entries);
 
   std::string m_name;
   std::string m_path;

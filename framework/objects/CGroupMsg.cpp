@@ -9,6 +9,8 @@ DEFINE_CLASS_RECORD(CGroupMsg, CNodList)
 
 namespace {
 
+std::uint64_t g_lastSerial = 0;
+
 // Never destroyed: receivers destroyed after the end of main (held by statics of other files)
 // still look their groups up.
 CNodList& RootGroupList() {
@@ -18,7 +20,7 @@ CNodList& RootGroupList() {
 
 }  // namespace
 
-CGroupMsg::CGroupMsg(std::uint32_t groupId) : m_groupId(groupId) { SetRefCounted(0); }
+CGroupMsg::CGroupMsg(std::uint32_t groupId) : m_groupId(groupId), m_serial(++g_lastSerial) { SetRefCounted(0); }
 
 int CGroupMsg::Broadcast(std::uint32_t id, std::intptr_t a, std::intptr_t b) {
   int result = 0;

@@ -1,5 +1,6 @@
 // CGroupMsg: the receivers of one message group, and the process-wide list of groups. Global
-// state: that root list of groups, filled by the main engine's start and emptied on race unload.
+// state: that root list of groups, filled by the main engine's start and emptied on race unload,
+// and the last serial number handed to a group.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ class CGroupMsg : public CNodList {
   const CNodClassRecord* GetClassRecord() const override;
 
   std::uint32_t GetGroupId() const { return m_groupId; }
+  // A number no other group of the process carries, so that a group made where a deleted one
+  // was is never taken for it.
+  std::uint64_t GetSerial() const { return m_serial; }
   // A disabled group drops every message sent through SendMsg.
   bool IsEnabled() const { return m_enabled != 0; }
   void SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
@@ -27,6 +31,7 @@ class CGroupMsg : public CNodList {
 
  private:
   std::uint32_t m_groupId;
+  std::uint64_t m_serial;
   std::int32_t m_enabled = 1;
 };
 

@@ -33,10 +33,23 @@ void CMsg::Subscribe(std::uint32_t id) {
   if (group == nullptr) {
     return;
   }
-  if (group->Find(this) == kNoPosition) {
-    group->AddTail(this);
+  if (ListedIn(*group) == nullptr) {
+    NodPosition position = kNoPosition;
+    group->AddTail(this, &position);
+    ForgetMembership(group->GetGroupId());
+    m_memberships.push_back(Membership{group->GetGroupId(), group->GetSerial(), position});
   }
   m_ids.push_back(id);
+}
+
+const CMsg::Membership* CMsg::ListedIn(const CGroupMsg& group) const {
+  const auto it = std::find_if(m_memberships.begin(), m_memberships.end(),
+                               [&group](const Membership& m) { return m.groupId == group.GetGroupId(); });
+  return it != m_memberships.end() && it->serial == group.GetSerial() ? &*it : nullptr;
+}
+
+void CMsg::ForgetMembership(std::uint32_t groupId) {
+  std::erase_if(m_memberships, [groupId](const Membership& m) { return m.groupId == groupId; });
 }
 
 void CMsg::Unsubscribe(std::uint32_t id) {
@@ -45,7 +58,10 @@ void CMsg::Unsubscribe(std::uint32_t id) {
     return;
   }
   if (CGroupMsg* group = FindMessageGroup(MessageGroupOf(id))) {
-    group->Remove(this);
+    if (const Membership* membership = ListedIn(*group)) {
+      group->RemoveAt(membership->position);
+    }
+    ForgetMembership(group->GetGroupId());
   }
   // Forgotten even when the group is gone: a receiver must be able to forget ids recorded
   // before its groups were cleared.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/nod/CNodGroup.h"
 #include "framework/objects/CObjGDB.h"
 #include "framework/objects/MessageIds.h"
 
@@ -49,7 +50,20 @@ class CMsg : public CObjGDB {
   virtual int HandleMessage(std::uint32_t id, std::intptr_t a, std::intptr_t b);
 
  private:
+  // Where the receiver is listed in a group it joined: found without walking the group, which
+  // holds every receiver of the scene (thousands).
+  struct Membership {
+    std::uint32_t groupId = 0;
+    std::uint64_t serial = 0;
+    NodPosition position = kNoPosition;
+  };
+  // The receiver's place in the group, or null when it is not listed there (a membership of a
+  // group since deleted, under the same group id, is not).
+  const Membership* ListedIn(const CGroupMsg& group) const;
+  void ForgetMembership(std::uint32_t groupId);
+
   std::vector<std::uint32_t> m_ids;
+  std::vector<Membership> m_memberships;
   std::uint8_t m_receiving = 1;
 };
 

@@ -250,6 +250,25 @@ TEST_F(CMsgTest, AReceiverOutlivingItsGroupsForgetsItsIdsWhenDestroyed) {
   receiver.reset();  // must return although its ids' groups are gone
 }
 
+TEST_F(CMsgTest, AGroupMadeAgainIsJoinedByTheNextIdOfItAndLeftByAnyOfThem) {
+  Receiver receiver;
+  receiver.Subscribe(kSeaHeight);
+  // Groups made again may take the addresses of the deleted ones: the receiver is in none.
+  for (int round = 0; round < 3; ++round) {
+    ResetGroups();
+    receiver.Unsubscribe(EMSG_SEA_SET_VALUE);
+    EXPECT_EQ(FindMessageGroup(0x20000)->Find(&receiver), kNoPosition) << round;
+    receiver.Subscribe(EMSG_SEA_SET_VALUE);
+    EXPECT_NE(FindMessageGroup(0x20000)->Find(&receiver), kNoPosition) << round;
+    receiver.got.clear();
+    EXPECT_EQ(SendMsg(nullptr, EMSG_SEA_SET_VALUE, 0, 0), 1) << round;
+    EXPECT_EQ(receiver.got, (std::vector<std::uint32_t>{EMSG_SEA_SET_VALUE})) << round;
+    EXPECT_EQ(FindMessageGroup(0x20000)->GetCount(), 1) << round;
+  }
+  receiver.Unsubscribe(kSeaHeight);
+  EXPECT_EQ(FindMessageGroup(0x20000)->GetCount(), 0) << "any id of the group leaves it";
+}
+
 TEST_F(CMsgTest, AReceiverDestroyedWhileSubscribedIsNeverCalledAgain) {
   std::vector<int> deaths;
   Receiver a(1, &deaths, 1);

@@ -133,6 +133,16 @@ stdfs::path FromGamePath(std::string_view gamePath) {
 std::optional<stdfs::path> ResolveCaseInsensitive(const stdfs::path& path) {
   if (path.empty()) return std::nullopt;
   if (Exists(path)) return path;
+  // Most often the folder is spelt as on disk and only the last name is not (or is missing):
+  // every component of the folder would be found as given.
+  const stdfs::path last = path.filename();
+  if (!last.empty() && last != "." && last != ".." && path.has_parent_path() && Exists(path.parent_path())) {
+    const std::optional<std::string> match = FindNameNoCase(path.parent_path(), last.string());
+    if (!match) return std::nullopt;
+    stdfs::path resolved = path.parent_path() / *match;
+    if (!Exists(resolved)) return std::nullopt;
+    return resolved;
+  }
   stdfs::path resolved = path.root_path();
   for (const stdfs::path& component : path.relative_path()) {
     const std::string name = component.string();
@@ -185,6 +195,15 @@ std::vector<FolderEntry> ListFolder(const stdfs::path& folder) {
   }
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entries, std::string_view wanted) {
+  const auto exact = std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return e.name == wanted; });
+  if (exact != entries.end()) return exact->name;
+  const auto match =
+      std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return EqualsNoCase(e.name, wanted); });
+  if (match != entries.end()) return match->name;
+  return std::nullopt;
 }
 
 std::vector<stdfs::path> ListFilesRecursive(const stdfs::path& folder) {

@@ -37,6 +37,10 @@ struct FolderEntry {
 // The entries of one folder sorted by name (byte order), "." and ".." left out. A symbolic link to
 // a folder is listed as a folder but never followed by the recursive walk below.
 std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+// The entry of a folder listed by ListFolder that ResolveCaseInsensitive picks for `wanted` in
+// it: the exact name, else the first that matches without regard to ASCII case; nullopt when none
+// does. Spares a folder already listed the lookups on disk.
+std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entries, std::string_view wanted);
 
 // Every regular file below `folder`, as paths relative to it, sorted; symbolic links to folders are
 // not entered, so link loops cannot hang the walk.

@@ -109,6 +109,17 @@ TEST_F(FsTreeTest, ExactNameWinsOverCaseVariants) {
   EXPECT_EQ(ReadText(*inFolder), "upper dir");
 }
 
+TEST_F(FsTreeTest, AListedFolderGivesTheNamesTheLookupOnDiskFinds) {
+  for (const char* name : {"dir/Buoy.tga", "dir/buoy.tga", "dir/a.txt", "dir/Sub/x"}) WriteText(m_temp / name, "x");
+  const std::vector<platform::fs::FolderEntry> listed = platform::fs::ListFolder(m_temp / "dir");
+  for (const char* asked : {"buoy.tga", "Buoy.tga", "BUOY.TGA", "bUoY.tGa", "A.TXT", "sub", "missing.tga"}) {
+    const auto onDisk = platform::fs::ResolveCaseInsensitive(m_temp / "dir" / asked);
+    const auto inListing = platform::fs::FindListedNoCase(listed, asked);
+    ASSERT_EQ(onDisk.has_value(), inListing.has_value()) << asked;
+    if (onDisk) EXPECT_EQ(onDisk->filename().string(), *inListing) << asked;
+  }
+}
+
 TEST_F(FsTreeTest, RelativePathsResolveFromTheCurrentFolder) {
   WriteText(m_temp / "Menu/Anglais.txt", "x");
   const stdfs::path previous = stdfs::current_path();

@@ -65,7 +65,8 @@ int CBhvVoile::Process() {
   if (m_windDeformer != nullptr) m_windDeformer->strength = m_deformerWeight;
   TurnDeformer(*sail);
   if (m_inflating != 0 && sail->GetType() == CVoile::kSpinnaker) Inflate();
-  return m_graphicsPart->DrawNode() ? 1 : 0;
+  // The cloth moves on every frame; the sail's mesh is made when the frame is drawn.
+  return m_graphicsPart->UpdateNode() ? 1 : 0;
 }
 
 CCorvaneRow* CBhvVoile::Row(int index) const {

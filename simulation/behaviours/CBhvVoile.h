@@ -44,8 +44,9 @@ class CBhvVoile : public CBhv {
   // Asks for the set-up at the next frame; true.
   bool Start() override;
   // Set-up (once), the hoist and lowering rows, luffing, the wind deformer's weight and side, the
-  // spinnaker's inflation, then the part's DrawNode, whose result it returns. 0 without a host, a
-  // graphics part or its mesh (the set-up is tried again next frame).
+  // spinnaker's inflation, then the part's UpdateNode (the cloth moves on; the mesh is made when
+  // the frame is drawn), whose result it returns. 0 without a host, a graphics part or its mesh
+  // (the set-up is tried again next frame).
   int Process() override;
   // The sail frame's own angles and the points' offsets are taken (SaveState) and put back with
   // every row at its rest position and rest radii (RestoreState); 0 when the host has no frame.

@@ -226,6 +226,21 @@ int CBhvMer::Process() {
   m_driftDistance = static_cast<float>(framework::TheGameClock().SinceRaceStart()) * driftSpeed * kDriftHalf;
   m_driftOffsetX = m_driftDistance * m_windSin;
   m_driftOffsetZ = -m_driftDistance * m_windCos;
+  return 1;
+}
+
+void CBhvMer::PrepareGrid() {
+  if (m_mesh == nullptr) {
+    return;
+  }
+  if (m_textureShiftDue) {
+    m_textureShiftDue = false;
+    ShiftTexture(m_recentredAt);
+  }
+  CRepere* frame = HostFrame();
+  if (m_meshNode == nullptr || frame == nullptr) {
+    return;
+  }
   const std::size_t still = static_cast<std::size_t>(kStillRows) * static_cast<std::size_t>(m_mesh->GetGridColumns());
   std::span<CBoneMesh::Vertex> vertices = m_mesh->Vertices();
   for (std::size_t i = still; i < vertices.size(); ++i) {
@@ -234,7 +249,6 @@ int CBhvMer::Process() {
     frame->TransformPoint(&w, vertex.x, vertex.y, vertex.z);
     vertex.y = SampleHeight(w.x + m_driftOffsetX, w.z + m_driftOffsetZ);
   }
-  return 1;
 }
 
 int CBhvMer::RestoreState() {
@@ -279,7 +293,10 @@ void CBhvMer::GetHeight(CVect3* p, bool recentre) {
     if (CRepere* frame = HostFrame()) {
       frame->SetPosition(CVect3(p->x, 0.0f, p->z), framework::kWorldFrame, true);
     }
-    ShiftTexture(*p);
+    // Every floating object that follows the sea recentres it every frame; only the last
+    // recentring before a drawing shows.
+    m_recentredAt = *p;
+    m_textureShiftDue = true;
   }
   p->y = SampleHeight(p->x + m_driftOffsetX, p->z + m_driftOffsetZ);
 }

@@ -1,5 +1,5 @@
-// CBhvMer: the sea's behaviour: the 512 x 512 noise height field turned once to the wind, the
-// per-frame heights of the sea grid with their drift, the height query, the wave and colour
+// CBhvMer: the sea's behaviour: the 512 x 512 noise height field turned once to the wind, its
+// drift, the height query, the heights of the sea grid when it is drawn, the wave and colour
 // parameters and their chunk "BHVM". Global state: the one-shot redraw flag of the first sea and
 // a copy of the last field built (1 MiB, never freed).
 #pragma once
@@ -42,9 +42,13 @@ class CBhvMer : public CBhv {
   // Takes the sea's first graphic when none is set, prepares its mesh and node for animation and
   // colouring, finds the sun "soleil"; false without host, graphic, part or mesh.
   bool Start() override;
-  // Turns the field to the wind once, updates the sea's wakes, builds its rings until done and
-  // sets every animated vertex's height; false without host, node or frame.
+  // Turns the field to the wind once, steps the sea's wakes, builds its rings until done and
+  // moves the drift with race time; false without host, node or frame. The grid's heights wait
+  // for the drawing (PrepareGrid): nothing samples the grid, every query samples the field.
   int Process() override;
+  // Before the grid is drawn: the texture moved under the last recentring, and every animated
+  // vertex's height as a query at its world place answers it. Nothing without mesh, node or frame.
+  void PrepareGrid();
   // Restarts every wake of the sea; false without a host.
   int RestoreState() override;
   // EMSG_SEA_SET_VALUE (0x20001): amplitude = *(float*)a; EMSG_SEA_GET_VALUE (0x20002):
@@ -52,8 +56,8 @@ class CBhvMer : public CBhv {
   int HandleMessage(std::uint32_t id, std::intptr_t a, std::intptr_t b) override;
 
   // p->y = the surface height at (p->x, p->z) with the drift. With recentre the sea frame first
-  // moves to (p->x, 0, p->z) and the texture shifts so it stays fixed in the world. Nothing
-  // without host or mesh.
+  // moves to (p->x, 0, p->z), and the texture shifts so it stays fixed in the world when the grid
+  // is next prepared. Nothing without host or mesh.
   void GetHeight(framework::CVect3* p, bool recentre);
   // The surface height at world (x, z) before drift: bilinear in the field, repeating every
   // 1 / sampleScale metres. A coordinate that is not finite samples at 0.
@@ -130,6 +134,9 @@ class CBhvMer : public CBhv {
   float m_sampleScaleX = 1.0f / kFieldSize;
   float m_sampleScaleZ = 1.0f / kFieldSize;
   std::uint8_t m_rotated = 0;
+  // The last recentring, whose texture shift waits for the drawing.
+  framework::CVect3 m_recentredAt;
+  bool m_textureShiftDue = false;
   float m_windCos = 1.0f;
   float m_windSin = 0.0f;
 };

@@ -180,8 +180,15 @@ bool CMer::GetSeaHeight(CVect3* point, bool recentre) {
   return true;
 }
 
-void CMer::UpdateColours() {
-  if (m_behaviour) {
+void CMer::PrepareDrawing() {
+  if (!m_behaviour) {
+    return;
+  }
+  m_behaviour->PrepareGrid();
+  for (int i = 0; i < m_wakes.GetCount(); ++i) {
+    GetWake(i)->BuildStrip();
+  }
+  if (g_activeSea == this) {
     m_behaviour->UpdateColours();
   }
 }

@@ -60,12 +60,14 @@ class CMer : public CObjQRN {
   // point->y = the surface height at (point->x, point->z), recentring the sea there when asked;
   // false, point unchanged, without a behaviour.
   bool GetSeaHeight(framework::CVect3* point, bool recentre);
-  // The colour pass of the grid, once per rendered frame; nothing without a behaviour.
-  void UpdateColours();
+  // Before the sea is drawn, once per drawn frame: the grid's heights and texture, the wakes'
+  // strips, then the colour pass when this is the active sea; nothing without a behaviour.
+  void PrepareDrawing();
 
   // The wakes: creation for a boat's frame (a frame "Traine" in the current scene, not saved,
-  // and the wake on it; both released when the wake cannot be built), their per-frame update,
-  // restart (all, or the wakes of one owner) and removal of the wakes on a frame.
+  // and the wake on it; both released when the wake cannot be built), their per-frame step (the
+  // strips are built when drawn), restart (all, or the wakes of one owner) and removal of the
+  // wakes on a frame.
   void CreateWake(CRepere* hostFrame, float param1, float param2, float param3, float sternOffset);
   void UpdateWakes(float dtSeconds);
   void RestartWakes(CObjQRN* owner);

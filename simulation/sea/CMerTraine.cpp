@@ -173,7 +173,6 @@ void CMerTraine::Update(float dtSeconds) {
   if (m_timer > kRecordPeriod) {
     RecordHead();
   }
-  RebuildStrip();
 }
 
 void CMerTraine::Clear() { m_cleared = true; }

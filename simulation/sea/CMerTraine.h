@@ -1,5 +1,5 @@
 // CMerTraine: a boat's wake: the ring buffer of its stern's last 25 recorded points, the strip
-// mesh rebuilt on the sea every frame from them, the splash sound, and its file ("METR" root).
+// mesh built on the sea from them when drawn, the splash sound, and its file ("METR" root).
 #pragma once
 
 #include <array>
@@ -53,9 +53,13 @@ class CMerTraine : public CObjQRN {
   void AttachToFrame(framework::FrameLink* frame) override;
   // Empties the trail and starts it again at the host's stern.
   void Restart();
-  // The per-frame step (seconds): records a point every half second, splashes, rebuilds the
-  // strip. Nothing without host frame or active sea, or when a height query fails.
+  // The per-frame step (seconds): records a point every half second and splashes. Nothing
+  // without host frame or active sea, or when a height query fails.
   void Update(float dtSeconds);
+  // The strip for drawing: row 0 at the stern, then the trail (or the stern repeated while too
+  // short), on the sea's surface. Nothing for a cleared wake, without host frame or mesh, or when
+  // a height query fails.
+  void BuildStrip();
   // The wake is no longer updated.
   void Clear() override;
 
@@ -84,8 +88,6 @@ class CMerTraine : public CObjQRN {
   // The stern point in world coordinates.
   framework::CVect3 SternPoint() const;
   void RecordHead();
-  // The strip: row 0 at the stern, then the trail (or the stern repeated while too short).
-  void RebuildStrip();
   // Height of the wake's sea at world (x, z); false when the query fails.
   bool HeightAt(float x, float z, float* height) const;
   // Writes one row of three vertices; false when a height query fails.

@@ -1,4 +1,4 @@
-// CMerTraine: the strip mesh rebuilt on the sea from the recorded points.
+// CMerTraine: the strip mesh built on the sea from the recorded points, for drawing.
 #include <algorithm>
 
 #include "engine3d/mesh/CBoneMesh.h"
@@ -92,8 +92,8 @@ bool CMerTraine::WriteTrailRow(int row, float t) {
   return WriteRow(row, corners, CatmullRom(v[0], v[1], v[2], v[3], f), alpha);
 }
 
-void CMerTraine::RebuildStrip() {
-  if (m_mesh == nullptr || m_mesh->GetGridColumns() != kRowVertices) {
+void CMerTraine::BuildStrip() {
+  if (m_hostFrame == nullptr || m_cleared || m_mesh == nullptr || m_mesh->GetGridColumns() != kRowVertices) {
     return;
   }
   const int rows = std::min<int>(m_mesh->GetGridRows(), static_cast<int>(m_mesh->GetVertexCount()) / kRowVertices);

@@ -153,6 +153,10 @@ TEST_F(BhvMerProcessTest, EveryVertexBelowTheHorizonRowsTakesTheDriftedHeightAtI
   // No wind view: the drift runs along -z at driftSpeed / 2 per millisecond of race time.
   EXPECT_FLOAT_EQ(bhv->GetDriftOffsetX(), 0.0f);
   EXPECT_FLOAT_EQ(bhv->GetDriftOffsetZ(), -4000.0f * 0.005f * 0.5f);
+  // The heights are the drawing's: the frame's step leaves the grid as it was.
+  const std::vector<CBoneMesh::Vertex> stepped(bhv->GetMesh()->GetVertices().begin(), bhv->GetMesh()->GetVertices().end());
+  for (const CBoneMesh::Vertex& v : stepped) EXPECT_EQ(v.y, 0.0f);
+  bhv->PrepareGrid();
   const auto vertices = bhv->GetMesh()->GetVertices();
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     if (i < 10) {

@@ -1,5 +1,6 @@
 // The sea object: the registry and the active sea, initialisation, the rings' radii and angles,
-// height queries with recentring, the colour pass, and the "BOUE" file with its "BHVM" values.
+// height queries with recentring, the preparation for drawing with its colour pass, and the
+// "BOUE" file with its "BHVM" values.
 #include "simulation/sea/CMer.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,11 @@ TEST_F(MerTest, ARecentredQueryMovesTheSeaFrameUnderThePointAndShiftsTheTexture)
   frames.back()->GetPosition(&centre, framework::kWorldFrame);
   ExpectNearVector(centre, CVect3(1234.5f, 0.0f, -250.0f));
   EXPECT_FLOAT_EQ(p.y, sea->GetBehaviour()->SampleHeight(1234.5f, -250.0f));
+  // The texture follows when the sea is next drawn.
+  const auto unshifted = sea->GetBehaviour()->GetMesh()->GetPlacement();
+  sea->PrepareDrawing();
   const auto placement = sea->GetBehaviour()->GetMesh()->GetPlacement();
+  EXPECT_NE(placement, unshifted);
   EXPECT_GE(placement[0], 0.0f);
   EXPECT_LT(placement[0], 1.0f);
   EXPECT_GE(placement[1], 0.0f);
@@ -69,7 +74,7 @@ TEST_F(MerTest, ASeaWithoutItsBehaviourAnswersNoHeight) {
   EXPECT_FALSE(bare->GetSeaHeight(&p, true));
   EXPECT_EQ(p.y, 2.0f);
   EXPECT_EQ(bare->HandleMessage(EMSG_SEA_HEIGHT, reinterpret_cast<std::intptr_t>(&p), 1), 1);
-  bare->UpdateColours();
+  bare->PrepareDrawing();
 }
 
 TEST_F(MerTest, InitRefusesAMissingModelAndReportsOneThatDoesNotBuild) {
@@ -118,7 +123,7 @@ TEST_F(MerTest, TheHorizonRowsTakeTheMeanColourAndTheWaterBlendsTroughToCrestByH
   CMer* sea = SeaOn(grid, "Mer");
   CBhvMer& bhv = *sea->GetBehaviour();
   bhv.Process();
-  sea->UpdateColours();
+  sea->PrepareDrawing();
   const std::vector<CVect3> colours = Colours(*sea);
   const auto vertices = bhv.GetMesh()->GetVertices();
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -137,12 +142,12 @@ TEST_F(MerTest, AStrongerLocalWindDarkensTheWater) {
   CMeteoView* wind = weather.PlaceView(CMeteoView::kKindWind, 0.0f, 5.0f);
   CMer* sea = SeaOn(grid, "Mer");
   sea->GetBehaviour()->Process();
-  sea->UpdateColours();
+  sea->PrepareDrawing();
   const std::vector<CVect3> calm = Colours(*sea);
   ASSERT_GT(calm[20].x, 0.0f);
   // A gust far above the zone's speed darkens the water to the trough colour.
   weather.PlaceGust(wind, 60.0f);
-  sea->UpdateColours();
+  sea->PrepareDrawing();
   const std::vector<CVect3> gusty = Colours(*sea);
   ExpectNearVector(gusty[20], CVect3(0.0f, 0.0f, 128.0f), 1e-2f);
 }
@@ -152,7 +157,7 @@ TEST_F(MerTest, AFlatSeaOfAmplitudeZeroStillGivesFiniteColours) {
   CBhvMer& bhv = *sea->GetBehaviour();
   bhv.SetAmplitude(0.0f);
   bhv.Process();
-  sea->UpdateColours();
+  sea->PrepareDrawing();
   for (const CVect3& c : Colours(*sea)) {
     ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z));
   }
@@ -165,7 +170,7 @@ TEST_F(MerTest, WithTheBlendBandClosedTheWaterIsTroughOrCrest) {
   bhv.blendLow = bhv.blendHigh = 0.3f;
   bhv.SetAmplitude(0.0f);
   bhv.Process();
-  sea->UpdateColours();
+  sea->PrepareDrawing();
   // h = base = 0.3 exactly: neither below nor above the band, whose width gives a factor of 0.
   ExpectNearVector(Colours(*sea)[20], CVect3(0.0f, 0.0f, 128.0f));
 }

@@ -100,6 +100,7 @@ TEST_F(MerTraineTest, TheStripStaysCollapsedAtTheSternUntilFourPoints) {
     boat->SetPosition(CVect3(0.0f, 0.0f, 10.0f * static_cast<float>(i)), framework::kWorldFrame, false);
     wake->Update(0.6f);
   }
+  wake->BuildStrip();
   const auto vertices = wake->GetMesh()->GetVertices();
   ASSERT_EQ(vertices.size(), 27u);
   for (const auto& v : vertices) {
@@ -108,6 +109,7 @@ TEST_F(MerTraineTest, TheStripStaysCollapsedAtTheSternUntilFourPoints) {
   }
   boat->SetPosition(CVect3(0.0f, 0.0f, 30.0f), framework::kWorldFrame, false);
   wake->Update(0.6f);
+  wake->BuildStrip();
   const auto spread = wake->GetMesh()->GetVertices();
   EXPECT_FLOAT_EQ(spread[0].z, -38.0f);
   // Further rows lie behind the stern (toward smaller world z), each row left and right of its
@@ -126,6 +128,7 @@ TEST_F(MerTraineTest, TheTextureCoordinateWrapsAt150) {
   }
   // The first record moved from the origin to the stern (0, 2, 8), each later one 225 m (15 units).
   EXPECT_NEAR(wake->GetVAccumulator(), std::sqrt(68.0f) / 15.0f + 11.0f * 15.0f - 150.0f, 1e-3f);
+  wake->BuildStrip();
   for (const auto& v : wake->GetMesh()->GetVertices()) ASSERT_TRUE(std::isfinite(v.v));
 }
 

@@ -168,6 +168,7 @@ TEST_F(GeneratedSeaLoopTest, ThePlayerBoatAndABuoyRideTheGeneratedSeaForAMinute)
   CMerTraine* wake = sea->GetWake(0);
   EXPECT_EQ(wake->GetCount(), CMerTraine::kPointCount);
   ASSERT_NE(wake->GetMesh(), nullptr);
+  sea->PrepareDrawing();
   for (const auto& v : wake->GetMesh()->GetVertices()) {
     ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.v));
     EXPECT_GE(v.y, -0.01f);
