@@ -57,11 +57,10 @@ const CClassementSite* LastRecordedTable(const CChampionnat& championship) {
 }  // namespace
 
 std::optional<HeadlessRaceSettings> HeadlessRace::FromEnvironment() {
-  const char* file = std::getenv("QUARNEL_HEADLESS_RACE");
-  if (file == nullptr || *file == '\0') return std::nullopt;
+  std::optional<std::filesystem::path> file = app::detail::PathFromEnvironment("QUARNEL_HEADLESS_RACE");
+  if (!file) return std::nullopt;
   HeadlessRaceSettings settings;
-  // The working folder moves with the data the game reads.
-  settings.resultFile = std::filesystem::absolute(file);
+  settings.resultFile = std::move(*file);
   settings.computerBoats = NumberFromEnvironment("QUARNEL_AI_BOATS", settings.computerBoats, 0, 7);
   settings.laps = NumberFromEnvironment("QUARNEL_LAPS", settings.laps, 1, 99);
   settings.drawEvery = NumberFromEnvironment("QUARNEL_DRAW_EVERY", settings.drawEvery, 0, 1000000);

@@ -2,7 +2,6 @@
 #include "app/RaceTrace.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <sstream>
 
@@ -33,11 +32,10 @@ bool IsOut(CISAFRuleManager* rules, CBateau* boat) {
 }  // namespace
 
 std::optional<RaceTraceSettings> RaceTrace::FromEnvironment() {
-  const char* file = std::getenv("QUARNEL_RACE_TRACE");
-  if (file == nullptr || *file == '\0') return std::nullopt;
+  std::optional<std::filesystem::path> file = app::detail::PathFromEnvironment("QUARNEL_RACE_TRACE");
+  if (!file) return std::nullopt;
   RaceTraceSettings settings;
-  // The working folder moves with the data the game reads.
-  settings.file = std::filesystem::absolute(file);
+  settings.file = std::move(*file);
   if (const int at = app::detail::NumberFromEnvironment("QUARNEL_HELM_AT", -1, 0, kLongestRace); at >= 0) {
     settings.helmAt = at;
   }

@@ -1,4 +1,4 @@
-// TestSwitches: the environment read as numbers and switches.
+// TestSwitches: the environment read as numbers, switches and paths.
 #include "app/detail/TestSwitches.h"
 
 #include <cstdlib>
@@ -33,6 +33,12 @@ std::set<int> NumberListFromEnvironment(const char* variable) {
 bool SwitchFromEnvironment(const char* variable) {
   const char* text = std::getenv(variable);
   return text != nullptr && std::string_view(text) == "1";
+}
+
+std::optional<std::filesystem::path> PathFromEnvironment(const char* variable) {
+  const char* text = std::getenv(variable);
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  return std::filesystem::absolute(text);
 }
 
 }  // namespace app::detail
