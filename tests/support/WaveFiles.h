@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "platform/bytes/ByteWriter.h"
 #include "sound/CWaveFormat.h"
+#include "tests/support/SourceTree.h"
 
 namespace soundtest {
 
@@ -107,13 +107,8 @@ class TempFolder {
 };
 
 // Files committed beside the tests.
-// The source tree comes from CTest's environment: a cached compile may have made __FILE__
-// relative to a folder the test does not run in.
 inline std::filesystem::path TestData(const std::string& name) {
-  const char* source = std::getenv("QUARNEL_SOURCE_DIR");
-  const std::filesystem::path folder = source != nullptr ? std::filesystem::path(source) / "sound" / "tests"
-                                                         : std::filesystem::path(__FILE__).parent_path();
-  return folder / "data" / name;
+  return test_support::SourceFile(std::filesystem::path("sound") / "tests" / "data" / name);
 }
 
 }  // namespace soundtest
