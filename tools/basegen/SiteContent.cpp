@@ -55,8 +55,10 @@ std::vector<RowPlace> DomeRows() {
 
 // The committee boat, 12 m long and 4.5 m wide, its middle on the model's origin at the waterline:
 // a white hull closed at bow and stern and half under water, a navy wheelhouse on its deck and a
-// grey mast aft of it. (A tube's rows run from its place along -z; a quarter turn about x stands it
-// up.)
+// grey mast aft of it flying the committee's orange flag from its head, so that the bare mast does
+// not read as a yacht without its sails. (A tube's rows run from its place along -z; a quarter turn
+// about x stands it up. A sheet stood up that way spreads along x; half a quarter turn about y more
+// lets it fly aft and to one side, seen from along the line and from behind it.)
 std::vector<ModelPart> CommitteeBoat() {
   constexpr float kLength = 12.0f;
   const std::vector<RowPlace> hullRows{{0.0f, 0.05f}, {0.1f, 0.6f},  {0.3f, 0.95f}, {0.55f, 1.05f},
@@ -65,10 +67,17 @@ std::vector<ModelPart> CommitteeBoat() {
   // The hull's own coordinates start at its bow.
   const PartPlacement hull{0.0f, 0.0f, kLength / 2.0f};
   const PartPlacement cabin{0.0f, 2.3f, -0.3f * kLength};
+  constexpr float kMastHeight = 7.0f;
+  constexpr float kFlagHeight = 1.6f;
   const PartPlacement mast{0.0f, 2.0f, -0.75f * kLength, static_cast<float>(kQuarterTurn)};
+  const PartPlacement flag{0.0f, mast.y + kMastHeight - kFlagHeight, mast.z, mast.turnAboutX,
+                           static_cast<float>(kQuarterTurn / 2.0)};
+  // As wide as it is high along its whole hoist, but for its top.
+  const std::vector<float> flagWidths{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   return {{"comite", kTube, 7, 12, 0.18f, kLength, 240.0f, 240.0f, 235.0f, {}, hullRows, hull},
           {"timonerie", kTube, 4, 8, 0.3f, 4.5f, 40.0f, 55.0f, 95.0f, {}, cabinRows, cabin},
-          {"mat_comite", kTube, 2, 6, 0.02f, 7.0f, 170.0f, 170.0f, 175.0f, {}, {}, mast}};
+          {"mat_comite", kTube, 2, 6, 0.02f, kMastHeight, 170.0f, 170.0f, 175.0f, {}, {}, mast},
+          {"pavillon_comite", kProfileSheet, 8, 5, 1.0f, kFlagHeight, 250.0f, 120.0f, 20.0f, flagWidths, {}, flag}};
 }
 
 const ModelPlan kSiteModels[] = {
@@ -117,10 +126,11 @@ const ModelPlan kSiteModels[] = {
      61.0f / 125.0f,
      31.0f / 126.0f,
      Standing::kRingsFlat},
-    // The marks and the committee boat: a red and a yellow buoy, and a motor boat at the line's end.
+    // The marks and the committee boat: a red and a yellow buoy, and a motor boat at the line's end,
+    // seen from both sides for its flag.
     {"bouee_rouge", {{"bouee_rouge", kSphere, 6, 0, 1.0f, 3.0f, 220.0f, 40.0f, 30.0f}}, "", false},
     {"bouee_jaune", {{"bouee_jaune", kSphere, 6, 0, 1.0f, 3.0f, 240.0f, 210.0f, 40.0f}}, "", false},
-    {"comite", CommitteeBoat(), "", false},
+    {"comite", CommitteeBoat(), "", true},
 };
 
 std::uint8_t Byte(double value) { return static_cast<std::uint8_t>(std::lround(255.0 * std::clamp(value, 0.0, 1.0))); }

@@ -152,11 +152,24 @@ TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyADomeSeenFromInside
 }
 
 // The committee boat at the line's end reads as a boat: a hull closed at bow and stern, not an open
-// drum whose inside shows as flat shapes on the water, with a wheelhouse and a mast on it.
-TEST_F(SiteContentTest, TheCommitteeBoatIsAHullClosedAtBothEndsWithAWheelhouseAndAMast) {
+// drum whose inside shows as flat shapes on the water, with a wheelhouse and a mast on it; and as
+// the committee's, not as a yacht whose sails are missing: an orange flag flies from the masthead,
+// seen from both sides.
+TEST_F(SiteContentTest, TheCommitteeBoatIsAHullClosedAtBothEndsWithAWheelhouseAndAMastFlyingItsFlag) {
   ASSERT_EQ(archive->OpenBaseFolder(basegen::kSiteBase, false), 0u);
   NodRef<CCorvaneGFX> boat = Load("comite");
-  ASSERT_EQ(boat->GetPartCount(), 3) << "hull, wheelhouse, mast";
+  ASSERT_EQ(boat->GetPartCount(), 4) << "hull, wheelhouse, mast, flag";
+  const CBoneMesh& mast = *boat->GetPartAt(2)->GetMesh();
+  const CBoneMesh& flag = *boat->GetPartAt(3)->GetMesh();
+  EXPECT_TRUE(flag.IsTwoSided());
+  EXPECT_NEAR(flag.GetBoxMax().y, mast.GetBoxMax().y, 0.2f) << "at the masthead";
+  EXPECT_GT(flag.GetBoxMin().y, mast.GetBoxMin().y + 0.5f * (mast.GetBoxMax().y - mast.GetBoxMin().y));
+  EXPECT_GT(std::hypot(flag.GetBoxMax().x - flag.GetBoxMin().x, flag.GetBoxMax().z - flag.GetBoxMin().z), 1.0f)
+      << "spread out from the mast";
+  const framework::CVect4 orange = flag.GetColour();
+  EXPECT_GT(orange.x, 200.0f);
+  EXPECT_GT(orange.x, orange.y + 80.0f);
+  EXPECT_GT(orange.y, orange.z + 50.0f);
   const CBoneMesh& hull = *boat->GetPartAt(0)->GetMesh();
   const float length = hull.GetBoxMax().z - hull.GetBoxMin().z;
   const float beam = hull.GetBoxMax().x - hull.GetBoxMin().x;
