@@ -4,7 +4,9 @@
 // same triangles (already in screen space, with the same textures and states) are drawn again by
 // plain OpenGL 1.1 vertex arrays in the same context. At 640 x 480 and at 800 x 600, each in a
 // process of its own: milliseconds per frame of both, their ratio (goal: at most 1.2), the
-// triangles and the peak resident memory (goal: at most 200 MB).
+// triangles and the peak resident memory (goal: at most 200 MB). The drawing thread's own
+// processor time per frame is printed beside each: on a shared machine it moves less than the
+// wall time, and the rasteriser's threads, which both ways share, are not in it.
 // Usage: bench_race_scene [GAME_FOLDER] (without one, a folder is generated in /tmp).
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -114,6 +117,10 @@ class CapturingGl : public platform::gl::GlCalls {
   }
   void Flush() override {
     Forward([](GlCalls& g) { g.GlCalls::Flush(); });
+  }
+  // The engine finishes its frame when it presents it off-screen.
+  void Finish() override {
+    Forward([](GlCalls& g) { g.GlCalls::Finish(); });
   }
   void BindTexture(GLenum target, GLuint name) override {
     Forward([=](GlCalls& g) { g.GlCalls::BindTexture(target, name); });
@@ -223,10 +230,19 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The processor time of the calling thread so far (ms).
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The figures, kept apart from the engine, which the application ends before it returns.
 struct Figures {
   double engineMs = 0.0;
   double arrayMs = 0.0;
+  double engineThreadMs = 0.0;
+  double arrayThreadMs = 0.0;
   std::size_t triangles = 0;
   std::size_t differingPixels = 0;
   bool measured = false;
@@ -247,12 +263,16 @@ class BenchEngine : public CQRNEngine {
   void Render() override {
     ++m_frame;
     const auto start = std::chrono::steady_clock::now();
+    const double startThread = ThreadMilliseconds();
     if (m_frame == kWarmFrames + 1) m_gl.StartCapture();
     CQRNEngine::Render();
+    m_gl.StopCapture();
     m_gl.Finish();
     if (m_frame == kWarmFrames + 1) m_captured = ReadFrame();
-    m_gl.StopCapture();
-    if (m_frame > kWarmFrames + 1) m_engineTime += std::chrono::steady_clock::now() - start;
+    if (m_frame > kWarmFrames + 1) {
+      m_engineTime += std::chrono::steady_clock::now() - start;
+      m_engineThreadMs += ThreadMilliseconds() - startThread;
+    }
     if (m_frame == kWarmFrames + 1 + kTimedFrames) ReplayCapture();
   }
 
@@ -289,12 +309,17 @@ class BenchEngine : public CQRNEngine {
   void ReplayCapture() {
     const std::size_t differing = ReplayDifference();
     const auto start = std::chrono::steady_clock::now();
+    const double startThread = ThreadMilliseconds();
     for (int i = 0; i < kTimedFrames; ++i) {
       m_gl.Replay();
       m_gl.Finish();
     }
     g_figures = {Milliseconds(m_engineTime) / kTimedFrames,
-                 Milliseconds(std::chrono::steady_clock::now() - start) / kTimedFrames, m_gl.TriangleCount(), differing,
+                 Milliseconds(std::chrono::steady_clock::now() - start) / kTimedFrames,
+                 m_engineThreadMs / kTimedFrames,
+                 (ThreadMilliseconds() - startThread) / kTimedFrames,
+                 m_gl.TriangleCount(),
+                 differing,
                  true};
   }
 
@@ -302,6 +327,7 @@ class BenchEngine : public CQRNEngine {
   std::vector<GLubyte> m_captured;
   int m_frame = 0;
   std::chrono::steady_clock::duration m_engineTime{};
+  double m_engineThreadMs = 0.0;
 };
 
 class BenchApp : public CQRNApp {
@@ -329,8 +355,10 @@ int MeasureAt(Size size) {
   std::printf("race scene, %d x %d, %d boats, %zu triangles a frame, %d frames each\n", size.width, size.height,
               kComputerBoats + 1, g_figures.triangles, kTimedFrames);
   std::printf("  the vertex arrays' picture differs from the engine's in %zu pixels\n", g_figures.differingPixels);
-  std::printf("  engine:        %8.3f ms per frame\n", g_figures.engineMs);
-  std::printf("  vertex arrays: %8.3f ms per frame\n", g_figures.arrayMs);
+  std::printf("  engine:        %8.3f ms per frame (drawing thread %.3f ms)\n", g_figures.engineMs,
+              g_figures.engineThreadMs);
+  std::printf("  vertex arrays: %8.3f ms per frame (drawing thread %.3f ms)\n", g_figures.arrayMs,
+              g_figures.arrayThreadMs);
   std::printf("  ratio:         %8.3f (goal <= 1.2)\n", g_figures.engineMs / g_figures.arrayMs);
   std::printf("  peak resident: %8.1f MB (goal <= 200)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;

@@ -1,6 +1,7 @@
 // CBhvMer: the height field, its sampling, the per-frame heights and the height query.
 #include "simulation/sea/CBhvMer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine3d/corvane/CCorvaneObject.h"
@@ -137,17 +138,31 @@ void CBhvMer::RotateHeightField(float angle) {
   m_heightField.swap(turned);
 }
 
-float CBhvMer::SampleHeight(float x, float z) const {
+CBhvMer::FieldPlace CBhvMer::PlaceInField(float x, float z) const {
   const float u = Frac(x * m_sampleScaleX) * kFieldSizeF;
   const float v = Frac(z * m_sampleScaleZ) * kFieldSizeF;
   const int i = static_cast<int>(u);
   const int j = static_cast<int>(v);
-  const float fu = u - static_cast<float>(i);
-  const float fv = v - static_cast<float>(j);
+  return {i, j, u - static_cast<float>(i), v - static_cast<float>(j)};
+}
+
+float CBhvMer::HeightAt(const FieldPlace& place) const {
+  const int i = place.column;
+  const int j = place.row;
+  const float fu = place.acrossColumn;
+  const float fv = place.acrossRow;
   const float h = (1.0f - fv) * ((1.0f - fu) * GetFieldValue(j, i) + fu * GetFieldValue(j, i + 1)) +
                   fv * ((1.0f - fu) * GetFieldValue(j + 1, i) + fu * GetFieldValue(j + 1, i + 1));
   return (h + 1.0f) * m_amplitude;
 }
+
+void CBhvMer::FetchEarly(const FieldPlace& place) const {
+  for (const int row : {place.row, place.row + 1}) {
+    __builtin_prefetch(&m_heightField[static_cast<std::size_t>(Wrap(row) * kFieldSize + Wrap(place.column))]);
+  }
+}
+
+float CBhvMer::SampleHeight(float x, float z) const { return HeightAt(PlaceInField(x, z)); }
 
 void CBhvMer::SetGraphic(CObjGFX* g) {
   m_graphic = g;
@@ -243,11 +258,22 @@ void CBhvMer::PrepareGrid() {
   }
   const std::size_t still = static_cast<std::size_t>(kStillRows) * static_cast<std::size_t>(m_mesh->GetGridColumns());
   std::span<CBoneMesh::Vertex> vertices = m_mesh->Vertices();
-  for (std::size_t i = still; i < vertices.size(); ++i) {
-    CBoneMesh::Vertex& vertex = vertices[i];
+  // The rings cross the field, which is larger than a core's cache, so sampling waits on memory
+  // unless each vertex's field rows are asked for a few vertices before they are read.
+  constexpr std::size_t kAhead = 8;
+  std::array<FieldPlace, kAhead> places{};
+  const auto place = [&](std::size_t i) {
+    const CBoneMesh::Vertex& vertex = vertices[i];
     CVect3 w;
     frame->TransformPoint(&w, vertex.x, vertex.y, vertex.z);
-    vertex.y = SampleHeight(w.x + m_driftOffsetX, w.z + m_driftOffsetZ);
+    places[i % kAhead] = PlaceInField(w.x + m_driftOffsetX, w.z + m_driftOffsetZ);
+    FetchEarly(places[i % kAhead]);
+  };
+  for (std::size_t i = still; i < std::min(still + kAhead, vertices.size()); ++i) place(i);
+  for (std::size_t i = still; i < vertices.size(); ++i) {
+    const FieldPlace here = places[i % kAhead];
+    if (i + kAhead < vertices.size()) place(i + kAhead);
+    vertices[i].y = HeightAt(here);
   }
 }
 

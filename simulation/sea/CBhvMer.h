@@ -111,6 +111,17 @@ class CBhvMer : public CBhv {
   static void ResetFirstFrameRedraw();
 
  private:
+  // Where a sample falls in the field: the cell's first column and row and the fractions across.
+  struct FieldPlace {
+    int column;
+    int row;
+    float acrossColumn;
+    float acrossRow;
+  };
+  FieldPlace PlaceInField(float x, float z) const;
+  float HeightAt(const FieldPlace& place) const;
+  // Asks the memory for the two field rows a sample at this place reads.
+  void FetchEarly(const FieldPlace& place) const;
   float& Field(int row, int column);
   // Turns the field to the wind view's base direction the first time one exists.
   void TurnToWindOnce();
