@@ -255,7 +255,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path, uint6
 
 void InstallAtomicWriteHook(AtomicWriteHook* hook) { g_writeHook = hook; }
 
-bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, std::string* error) {
+bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, std::string* error,
+                     Durability durability) {
+  const bool flushed = durability == Durability::kSystemCrash;
   stdfs::path temporary;
   const int fd = OpenTemporaryBeside(path, &temporary);
   if (fd < 0) {
@@ -276,7 +278,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
   }
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
   if (!ok) SetError(error, ErrnoText("cannot write the temporary file"));
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && flushed && ::fsync(fd) != 0) {
     SetError(error, ErrnoText("cannot flush the temporary file"));
     ok = false;
   }
@@ -294,12 +296,13 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
     return false;
   }
   if (g_writeHook != nullptr && !g_writeHook->GoOnAfterRename()) return Stopped(error);
-  SyncFolderOf(path);
+  if (flushed) SyncFolderOf(path);
   return true;
 }
 
-bool WriteFileAtomic(const stdfs::path& path, std::string_view text, std::string* error) {
-  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+bool WriteFileAtomic(const stdfs::path& path, std::string_view text, std::string* error, Durability durability) {
+  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error,
+                         durability);
 }
 
 void RemoveStaleTemporaries(const stdfs::path& path) {

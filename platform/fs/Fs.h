@@ -62,13 +62,20 @@ std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::pat
 [[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                                 uint64_t maxBytes = UINT64_MAX);
 
-// Writes a whole file through a temporary file in the same folder, flushed and renamed over the
-// target, so a crash leaves either the old file or the new one, never half of one.
+// What a replaced file survives. kSystemCrash: the temporary file and the folder are flushed to
+// the disk, so a crash of the system too leaves the old file or the new one. kProgramCrash: no
+// flush (a write costs no disk round trip); a crash of the program still leaves the old file or
+// the new one, a crash of the system may leave the old one or none. Only for files whose loss
+// the program recovers from.
+enum class Durability { kSystemCrash, kProgramCrash };
+
+// Writes a whole file through a temporary file in the same folder, renamed over the target, so a
+// crash (see Durability) leaves either the old file or the new one, never half of one.
 // Returns false (and leaves the old file) on any failure; `error` receives a reason when given.
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                   std::string* error = nullptr);
+                                   std::string* error = nullptr, Durability durability = Durability::kSystemCrash);
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
-                                   std::string* error = nullptr);
+                                   std::string* error = nullptr, Durability durability = Durability::kSystemCrash);
 
 // A stand-in for a crash inside WriteFileAtomic, for tests of what a crash leaves behind. While one
 // is installed, every WriteFileAtomic of the process asks it where to stop; a stopped write returns

@@ -161,18 +161,25 @@ TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
   EXPECT_EQ(files, expected);
 }
 
+constexpr platform::fs::Durability kDurabilities[] = {platform::fs::Durability::kSystemCrash,
+                                                      platform::fs::Durability::kProgramCrash};
+
 TEST_F(FsTreeTest, AtomicWriteCreatesAndReplaces) {
-  const stdfs::path file = m_temp / "Save/auto.sav";
-  stdfs::create_directories(file.parent_path());
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("first")));
-  EXPECT_EQ(ReadText(file), "first");
-  stdfs::permissions(file, stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
-  const std::vector<uint8_t> bytes{0, 1, 2, 255};
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::span<const uint8_t>(bytes)));
-  EXPECT_EQ(ReadText(file), std::string("\0\1\2\xff", 4));
-  EXPECT_EQ(stdfs::status(file).permissions() & stdfs::perms::all,
-            stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
-  EXPECT_TRUE(OtherNames(file.parent_path(), {"auto.sav"}).empty());
+  for (const platform::fs::Durability durability : kDurabilities) {
+    SCOPED_TRACE(static_cast<int>(durability));
+    const stdfs::path file = m_temp / "Save/auto.sav";
+    stdfs::remove_all(file.parent_path());
+    stdfs::create_directories(file.parent_path());
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("first"), nullptr, durability));
+    EXPECT_EQ(ReadText(file), "first");
+    stdfs::permissions(file, stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+    const std::vector<uint8_t> bytes{0, 1, 2, 255};
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::span<const uint8_t>(bytes), nullptr, durability));
+    EXPECT_EQ(ReadText(file), std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(stdfs::status(file).permissions() & stdfs::perms::all,
+              stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+    EXPECT_TRUE(OtherNames(file.parent_path(), {"auto.sav"}).empty());
+  }
 }
 
 TEST_F(FsTreeTest, FailedAtomicWriteKeepsTheOldFile) {
@@ -239,25 +246,28 @@ TEST_F(FsTreeTest, AWriteStoppedByTheHookLeavesTheOldFileUntilItsRename) {
       {"just after the rename", {.afterRename = true}, "new text", nullptr},
   };
   const stdfs::path file = m_temp / "Save/Last.agp";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteText(file, "old content");
-    Stop stop(c.where);
-    platform::fs::InstallAtomicWriteHook(&stop);
-    std::string error;
-    EXPECT_FALSE(platform::fs::WriteFileAtomic(file, std::string_view("new text"), &error));
-    platform::fs::InstallAtomicWriteHook(nullptr);
-    EXPECT_EQ(error, "stopped by the write hook");
-    EXPECT_EQ(ReadText(file), c.content);
-    const std::vector<std::string> left = OtherNames(file.parent_path(), {"Last.agp"});
-    if (c.temporary == nullptr) {
-      EXPECT_TRUE(left.empty());
-    } else {
-      ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(ReadText(file.parent_path() / left[0]), c.temporary);
+  for (const platform::fs::Durability durability : kDurabilities) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(static_cast<int>(durability));
+      WriteText(file, "old content");
+      Stop stop(c.where);
+      platform::fs::InstallAtomicWriteHook(&stop);
+      std::string error;
+      EXPECT_FALSE(platform::fs::WriteFileAtomic(file, std::string_view("new text"), &error, durability));
+      platform::fs::InstallAtomicWriteHook(nullptr);
+      EXPECT_EQ(error, "stopped by the write hook");
+      EXPECT_EQ(ReadText(file), c.content);
+      const std::vector<std::string> left = OtherNames(file.parent_path(), {"Last.agp"});
+      if (c.temporary == nullptr) {
+        EXPECT_TRUE(left.empty());
+      } else {
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(ReadText(file.parent_path() / left[0]), c.temporary);
+      }
+      platform::fs::RemoveStaleTemporaries(file);
+      EXPECT_TRUE(OtherNames(file.parent_path(), {"Last.agp"}).empty());
     }
-    platform::fs::RemoveStaleTemporaries(file);
-    EXPECT_TRUE(OtherNames(file.parent_path(), {"Last.agp"}).empty());
   }
 }
 
