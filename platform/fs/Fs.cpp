@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -204,6 +205,19 @@ std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entr
       std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return EqualsNoCase(e.name, wanted); });
   if (match != entries.end()) return match->name;
   return std::nullopt;
+}
+
+std::optional<FileStamp> StampOf(const stdfs::path& path) {
+  // Beyond the coarsest step of file times, with a second to spare.
+  constexpr int64_t kTrustedAgeNs = 3'000'000'000;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  if (ns(st.st_mtim) > ns(now) - kTrustedAgeNs) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                   static_cast<uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 std::vector<stdfs::path> ListFilesRecursive(const stdfs::path& folder) {

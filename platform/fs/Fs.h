@@ -42,6 +42,22 @@ std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
 // does. Spares a folder already listed the lookups on disk.
 std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entries, std::string_view wanted);
 
+// The identity, size and times of a file or folder as a listing or a read of it saw them, to tell
+// later whether it changed: a folder's times change whenever a name in it comes or goes.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of `path` (links followed); nullopt when nothing is there, or when it was modified so
+// short a time ago that a change made now could leave its times as they are (file systems keep
+// times in steps of up to two seconds): such a file cannot be told unchanged by its stamp.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
 // Every regular file below `folder`, as paths relative to it, sorted; symbolic links to folders are
 // not entered, so link loops cannot hang the walk.
 std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::path& folder);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
@@ -148,6 +150,53 @@ TEST_F(FsTreeTest, ListingIsSortedWithFoldersAndSizes) {
   EXPECT_EQ(entries[3].name, "link");
   EXPECT_TRUE(entries[3].isFolder);
   EXPECT_TRUE(platform::fs::ListFolder(m_temp / "missing").empty());
+}
+
+// A stamp tells an unchanged file from a changed one, and is not given while a file is too new for
+// its times to tell.
+TEST_F(FsTreeTest, StampsChangeWithTheFileAndAreWithheldFromNewFiles) {
+  const stdfs::path file = m_temp / "base/main.cat";
+  const stdfs::path folder = file.parent_path();
+  WriteText(file, "catalogue");
+  EXPECT_EQ(platform::fs::StampOf(file), std::nullopt);
+  EXPECT_EQ(platform::fs::StampOf(m_temp / "missing"), std::nullopt);
+  const auto anHourAgo = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto age = [&] {
+    stdfs::last_write_time(file, anHourAgo);
+    stdfs::last_write_time(folder, anHourAgo);
+  };
+  age();
+  const std::optional<platform::fs::FileStamp> fileStamp = platform::fs::StampOf(file);
+  const std::optional<platform::fs::FileStamp> folderStamp = platform::fs::StampOf(folder);
+  ASSERT_TRUE(fileStamp && folderStamp);
+  EXPECT_EQ(platform::fs::StampOf(file), fileStamp);
+  EXPECT_EQ(platform::fs::StampOf(folder), folderStamp);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"rewritten in place, same size, times set back", [&] { WriteText(file, "CATALOGUE"); }},
+      {"replaced by another file",
+       [&] {
+         WriteText(folder / "other", "catalogue");
+         stdfs::rename(folder / "other", file);
+       }},
+      {"grown", [&] { std::ofstream(file, std::ios::app) << "+"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<platform::fs::FileStamp> before = platform::fs::StampOf(file);
+    ASSERT_TRUE(before);
+    c.change();
+    age();
+    EXPECT_NE(platform::fs::StampOf(file), before);
+  }
+  // A name coming into the folder or going out of it changes the folder's stamp.
+  const std::optional<platform::fs::FileStamp> before = platform::fs::StampOf(folder);
+  WriteText(folder / "new.qla", "x");
+  EXPECT_NE(platform::fs::StampOf(folder), before);
 }
 
 TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
