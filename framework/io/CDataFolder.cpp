@@ -1,7 +1,6 @@
 // CDataFolder: building the data tree from the base folder and finding archive entries in it.
 #include "framework/io/CDataFolder.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -79,14 +78,19 @@ void CDataFolder::Clear() {
   m_children.clear();
 }
 
-bool CDataFolder::IsUnchanged() const {
+void CDataFolder::Refresh() {
   // A stamp that could not be taken (a file too new to be told by its times) matches nothing.
-  if (!m_folderStamp || platform::fs::StampOf(m_folder) != m_folderStamp) return false;
-  if (!m_catalogueFile.empty() && (!m_catalogueStamp || platform::fs::StampOf(m_catalogueFile) != m_catalogueStamp)) {
-    return false;
+  const bool listed = m_folderStamp && platform::fs::StampOf(m_folder) == m_folderStamp;
+  const bool read =
+      m_catalogueFile.empty() || (m_catalogueStamp && platform::fs::StampOf(m_catalogueFile) == m_catalogueStamp);
+  if (!listed || !read) {
+    const stdfs::path folder = m_folder;
+    Build(folder, std::move(m_name), std::move(m_path));
+    return;
   }
-  return std::all_of(m_children.begin(), m_children.end(),
-                     [](const std::unique_ptr<CDataFolder>& child) { return child->IsUnchanged(); });
+  for (const std::unique_ptr<CDataFolder>& child : m_children) {
+    child->Refresh();
+  }
 }
 
 void CDataFolder::OpenFolderArchive(const stdfs::path& folder, const std::vector<platform::fs::FolderEntry>& entries) {
@@ -156,17 +160,13 @@ void BuildDataTree(std::string_view path) {
   const stdfs::path absolute = stdfs::absolute(folder, ec);
   const stdfs::path base = ec ? folder : absolute;
   const auto kept = KeptTrees().find(base);
-  if (kept != KeptTrees().end()) {
-    const bool unchanged = kept->second.IsUnchanged();
-    if (unchanged) {
-      root = std::move(kept->second);
-    }
-    KeptTrees().erase(kept);
-    if (unchanged) {
-      return;
-    }
+  if (kept == KeptTrees().end()) {
+    root.Build(base, "BASE", "");
+    return;
   }
-  root.Build(base, "BASE", "");
+  root = std::move(kept->second);
+  KeptTrees().erase(kept);
+  root.Refresh();
 }
 
 DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key, const CDataFolder& node,

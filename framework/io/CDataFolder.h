@@ -1,7 +1,7 @@
 // CDataFolder: the data tree, an image of the base folder's subfolders with the archive catalogue
 // of each, and the lookup of a path in the folder archives. The tree is a process-wide singleton
-// rebuilt by BuildDataTree (through LoadMainCatalog) on the main thread, or taken back from an
-// earlier build of the same folder when nothing it was built from has changed since.
+// rebuilt by BuildDataTree (through LoadMainCatalog) on the main thread; what an earlier build of
+// the same folder listed is kept where nothing changed since.
 #pragma once
 
 #include <filesystem>
@@ -37,9 +37,10 @@ class CDataFolder {
   void Build(const std::filesystem::path& folder, std::string name, std::string path);
   // Back to a node with no name, archive or children.
   void Clear();
-  // True when a Build now would give this node and its subtree as they are: no folder of the
-  // subtree and no archive catalogue in it changed since they were listed and read.
-  bool IsUnchanged() const;
+  // Makes the node and its subtree what a Build now would make them, listing again only the
+  // folders that changed since they were listed (or whose archive catalogue changed since it was
+  // read), with their subtrees.
+  void Refresh();
 
  private:
   // The archive of `folder`, whose entries (platform::fs::ListFolder) name its files.
@@ -61,8 +62,8 @@ class CDataFolder {
 CDataFolder& GetDataTreeRoot();
 
 // Rebuilds the data tree from the folder of `path`, a game path of a file in the base folder
-// ("base\main.cat"), or takes back the tree an earlier call built from that folder when it is
-// unchanged (IsUnchanged). The working folder is not changed.
+// ("base\main.cat"): the tree an earlier call built from that folder is taken back and refreshed
+// (Refresh). The working folder is not changed.
 void BuildDataTree(std::string_view path);
 
 // Where an archive entry was found: the folder whose archive holds it, and the entry.

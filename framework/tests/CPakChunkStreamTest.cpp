@@ -132,8 +132,8 @@ TEST_F(PakTest, UnreadableCatalogueLeavesTheFolderWithoutArchive) {
   EXPECT_EQ(Contents("atom/ship/x.qla"), "error " + std::to_string(kErrOpenFailed));
 }
 
-// A base opened again after another one is not listed again while nothing in it changed; every
-// change to its folders or archive catalogues shows at the next opening.
+// A base opened again after another one is listed again only where it changed; every change to
+// its folders or archive catalogues, deep in it or at its top, shows at the next opening.
 TEST_F(PakTest, ABaseOpenedAgainShowsWhatChangedInIt) {
   const stdfs::path ship = m_base / "Atom" / "Ship";
   struct Case {
