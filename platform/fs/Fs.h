@@ -80,8 +80,10 @@ std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::pat
 
 // What a replaced file survives. kSystemCrash: the temporary file and the folder are flushed to
 // the disk, so a crash of the system too leaves the old file or the new one. kProgramCrash: no
-// flush (a write costs no disk round trip); a crash of the program still leaves the old file or
-// the new one, a crash of the system may leave the old one or none. Only for files whose loss
+// flush (a write costs no disk round trip), and a file of at most a page that already has the
+// new content's size (and no other name) is overwritten in place by one write, which the end of
+// the program cannot cut; a crash of the program still leaves the old file or the new one, a
+// crash of the system may leave the old one, none or a mix. Only for files whose loss or damage
 // the program recovers from.
 enum class Durability { kSystemCrash, kProgramCrash };
 

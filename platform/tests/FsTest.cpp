@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
@@ -228,6 +229,80 @@ TEST_F(FsTreeTest, AtomicWriteCreatesAndReplaces) {
     EXPECT_EQ(stdfs::status(file).permissions() & stdfs::perms::all,
               stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
     EXPECT_TRUE(OtherNames(file.parent_path(), {"auto.sav"}).empty());
+  }
+}
+
+// Without the flush, a small file that keeps its size is written in place; a file with another
+// size, another name or reached through a link is replaced as always, and the hook stops an
+// in-place write before or after it as it stops a replacement.
+TEST_F(FsTreeTest, AWriteForProgramCrashesOverwritesASameSizeFileInPlace) {
+  const stdfs::path file = m_temp / "Runtime.cat";
+  const auto inode = [](const stdfs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto write = [&](const stdfs::path& path, std::string_view text, platform::fs::Durability durability) {
+    std::string error;
+    return platform::fs::WriteFileAtomic(path, text, &error, durability) ? std::string() : error;
+  };
+  WriteText(file, "counter 1");
+  const ino_t original = inode(file);
+  EXPECT_EQ(write(file, "counter 2", platform::fs::Durability::kProgramCrash), "");
+  EXPECT_EQ(ReadText(file), "counter 2");
+  EXPECT_EQ(inode(file), original) << "written in place";
+  EXPECT_EQ(write(file, "counter 3", platform::fs::Durability::kSystemCrash), "");
+  EXPECT_NE(inode(file), original) << "replaced with a flush";
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string_view text;
+    const char* keptElsewhere;
+  };
+  const Case cases[] = {
+      {"another size", [] {}, "counter 100", nullptr},
+      {"a second name", [&] { stdfs::create_hard_link(file, m_temp / "other"); }, "counter 44", "other"},
+      {"reached through a link",
+       [&] {
+         stdfs::rename(file, m_temp / "target");
+         stdfs::create_symlink("target", file);
+       },
+       "counter 55", "target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove(m_temp / "other");
+    stdfs::remove(m_temp / "target");
+    stdfs::remove(file);
+    WriteText(file, "counter 00");
+    c.prepare();
+    const ino_t before = inode(file);
+    EXPECT_EQ(write(file, c.text, platform::fs::Durability::kProgramCrash), "");
+    EXPECT_EQ(ReadText(file), c.text);
+    EXPECT_FALSE(stdfs::is_symlink(file));
+    EXPECT_NE(inode(file), before);
+    if (c.keptElsewhere != nullptr) EXPECT_EQ(ReadText(m_temp / c.keptElsewhere), "counter 00");
+  }
+
+  class Stop : public platform::fs::AtomicWriteHook {
+   public:
+    explicit Stop(bool after) : m_after(after) {}
+    size_t BytesBeforeStop(size_t size) override { return m_after ? size : 3; }
+    bool GoOnAfterRename() override { return !m_after; }
+
+   private:
+    bool m_after;
+  };
+  stdfs::remove(m_temp / "target");
+  for (const bool after : {false, true}) {
+    SCOPED_TRACE(after ? "stopped after the write" : "stopped in the write");
+    stdfs::remove(file);
+    WriteText(file, "counter 6");
+    Stop stop(after);
+    platform::fs::InstallAtomicWriteHook(&stop);
+    EXPECT_EQ(write(file, "counter 7", platform::fs::Durability::kProgramCrash), "stopped by the write hook");
+    platform::fs::InstallAtomicWriteHook(nullptr);
+    EXPECT_EQ(ReadText(file), after ? "counter 7" : "counter 6");
+    EXPECT_TRUE(OtherNames(m_temp.Path(), {"Runtime.cat"}).empty());
   }
 }
 
