@@ -28,7 +28,8 @@ bool WriteKey(CChunkStream& stream, const std::string& key) { return stream.Writ
 }  // namespace
 
 template <typename Key>
-CCatalog<Key>::CCatalog(const char* rootTag, std::string path) : m_path(std::move(path)) {
+CCatalog<Key>::CCatalog(const char* rootTag, std::string path, platform::fs::Durability durability)
+    : m_durability(durability), m_path(std::move(path)) {
   std::memcpy(m_rootTag, rootTag, sizeof m_rootTag);
 }
 
@@ -138,7 +139,8 @@ uint32_t CCatalog<Key>::Save() const {
     return written;
   }
   const std::vector<uint8_t>& bytes = stream.GetData();
-  if (!platform::fs::WriteFileAtomic(CFileChunkStream::ResolveWritePath(m_path), std::span<const uint8_t>(bytes))) {
+  if (!platform::fs::WriteFileAtomic(CFileChunkStream::ResolveWritePath(m_path), std::span<const uint8_t>(bytes),
+                                     nullptr, m_durability)) {
     return kErrOpenFailed;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/io/CChunkStream.h"
+#include "platform/fs/Fs.h"
 
 namespace framework {
 
@@ -29,7 +30,9 @@ class CCatalog {
  public:
   using Map = std::map<Key, CatalogEntry>;
 
-  CCatalog(const char* rootTag, std::string path);
+  // `durability`: what a saved file survives (platform::fs::WriteFileAtomic).
+  CCatalog(const char* rootTag, std::string path,
+           platform::fs::Durability durability = platform::fs::Durability::kSystemCrash);
 
   const Map& GetEntries() const { return m_map; }
   const CatalogEntry* Find(const Key& key) const;
@@ -63,6 +66,7 @@ class CCatalog {
   bool ReadEntry(CChunkStream& stream);
 
   char m_rootTag[4];
+  platform::fs::Durability m_durability;
   Map m_map;
   std::string m_path;
 };

@@ -1,6 +1,7 @@
 // CDataFolder: building the data tree from the base folder and finding archive entries in it.
 #include "framework/io/CDataFolder.h"
 
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -56,14 +57,40 @@ DataTreeMatch Find(std::string_view folder, const std::string& key, const CDataF
   return entry == nullptr ? DataTreeMatch{} : DataTreeMatch{&node, entry};
 }
 
+// Trees of base folders built before, by folder: the game opens a site's base, then its own base
+// again, for every composite it loads.
+std::map<stdfs::path, CDataFolder>& KeptTrees() {
+  static std::map<stdfs::path, CDataFolder> trees;
+  return trees;
+}
+
 }  // namespace
 
 void CDataFolder::Clear() {
   m_name.clear();
   m_path.clear();
+  m_folder.clear();
+  m_folderStamp.reset();
   m_archive.reset();
   m_pakFile.clear();
+  m_catalogueFile.clear();
+  m_catalogueStamp.reset();
   m_children.clear();
+}
+
+void CDataFolder::Refresh() {
+  // A stamp that could not be taken (a file too new to be told by its times) matches nothing.
+  const bool listed = m_folderStamp && platform::fs::StampOf(m_folder) == m_folderStamp;
+  const bool read =
+      m_catalogueFile.empty() || (m_catalogueStamp && platform::fs::StampOf(m_catalogueFile) == m_catalogueStamp);
+  if (!listed || !read) {
+    const stdfs::path folder = m_folder;
+    Build(folder, std::move(m_name), std::move(m_path));
+    return;
+  }
+  for (const std::unique_ptr<CDataFolder>& child : m_children) {
+    child->Refresh();
+  }
 }
 
 void CDataFolder::OpenFolderArchive(const stdfs::path& folder, const std::vector<platform::fs::FolderEntry>& entries) {
@@ -74,6 +101,8 @@ void CDataFolder::OpenFolderArchive(const stdfs::path& folder, const std::vector
   if (!pak || !cat) {
     return;
   }
+  m_catalogueFile = folder / *cat;
+  m_catalogueStamp = platform::fs::StampOf(m_catalogueFile);
   auto archive = std::make_unique<CPakCatalog>((folder / *cat).string());
   // A catalogue that cannot be read leaves the folder without an archive.
   if (archive->Load() != 0) {
@@ -87,6 +116,9 @@ void CDataFolder::Build(const stdfs::path& folder, std::string name, std::string
   Clear();
   m_name = std::move(name);
   m_path = std::move(path);
+  m_folder = folder;
+  // Taken before the listing, so a change made while it is listed shows in a later stamp.
+  m_folderStamp = platform::fs::StampOf(folder);
   const std::vector<platform::fs::FolderEntry> entries = platform::fs::ListFolder(folder);
   OpenFolderArchive(folder, entries);
   for (const platform::fs::FolderEntry& entry : entries) {
@@ -112,6 +144,9 @@ CDataFolder& GetDataTreeRoot() {
 
 void BuildDataTree(std::string_view path) {
   CDataFolder& root = GetDataTreeRoot();
+  if (!root.GetFolder().empty()) {
+    KeptTrees()[root.GetFolder()] = std::move(root);
+  }
   root.Clear();
   const stdfs::path native = platform::fs::FromGamePath(path);
   stdfs::path folder = native.parent_path();
@@ -123,7 +158,15 @@ void BuildDataTree(std::string_view path) {
   }
   std::error_code ec;
   const stdfs::path absolute = stdfs::absolute(folder, ec);
-  root.Build(ec ? folder : absolute, "BASE", "");
+  const stdfs::path base = ec ? folder : absolute;
+  const auto kept = KeptTrees().find(base);
+  if (kept == KeptTrees().end()) {
+    root.Build(base, "BASE", "");
+    return;
+  }
+  root = std::move(kept->second);
+  KeptTrees().erase(kept);
+  root.Refresh();
 }
 
 DataTreeMatch FindInDataTree(std::string_view folder, const std::string& key, const CDataFolder& node,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 // A non-owning ordered map from a signed 32-bit key to an object of class T (which answers
 // GetId()). An object joins under its id, or under the next automatic key when its id is 0; it
@@ -14,7 +15,9 @@
 // that gets an id later, or a loaded object carrying a small id, can never collide with one, and
 // FindById never answers with an object that has no id. Automatically keyed objects therefore
 // come first in key order, in the order they joined. Walking by increasing (or decreasing) index
-// costs one step per entry thanks to the cached position. Main thread only.
+// costs one step per entry thanks to the cached position; leaving costs a lookup of the object's
+// keys, not a walk of the map (registries hold thousands of objects while a race loads, and
+// every destroyed object leaves). Main thread only.
 template <class T>
 class CObjectRegistry {
  public:
@@ -37,6 +40,7 @@ class CObjectRegistry {
     if (!m_map.try_emplace(key, Entry{obj, automatic}).second) {
       return false;
     }
+    m_keysOf.emplace(obj, key);
     ++m_count;
     if (automatic) {
       ++m_nextAutomaticKey;
@@ -48,19 +52,17 @@ class CObjectRegistry {
 
   // Removes every entry holding obj; true when one was removed.
   bool Unregister(const T* obj) {
-    bool erased = false;
-    for (auto it = m_map.begin(); it != m_map.end();) {
-      if (it->second.object != obj) {
-        ++it;
-        continue;
-      }
-      if (it->second.automatic) {
+    const auto [first, last] = m_keysOf.equal_range(obj);
+    const bool erased = first != last;
+    for (auto it = first; it != last; ++it) {
+      const auto entry = m_map.find(it->second);
+      if (entry->second.automatic) {
         --m_lowKeyCount;
       }
-      it = m_map.erase(it);
+      m_map.erase(entry);
       --m_count;
-      erased = true;
     }
+    m_keysOf.erase(first, last);
     m_cachedIndex = kNoCachedIndex;
     return erased;
   }
@@ -68,6 +70,7 @@ class CObjectRegistry {
   // Forgets every entry and restarts the automatic keys.
   void Clear() {
     m_map.clear();
+    m_keysOf.clear();
     m_count = 0;
     m_lowKeyCount = 0;
     m_nextAutomaticKey = 0;
@@ -122,6 +125,8 @@ class CObjectRegistry {
   std::uint32_t m_lowKeyCount = 0;
   std::int32_t m_nextAutomaticKey = 0;
   Map m_map;
+  // The keys each registered object holds in m_map.
+  std::unordered_multimap<const T*, std::int32_t> m_keysOf;
   typename Map::iterator m_cached{};
   std::uint32_t m_cachedIndex = kNoCachedIndex;
 };

@@ -39,6 +39,10 @@ TEST(CObjectRegistryTest, ObjectsWithoutIdGetAutomaticKeysApartFromRealIds) {
   EXPECT_FALSE(registry.Register(&otherOne)) << "a key already taken";
   EXPECT_FALSE(registry.Register(nullptr));
   EXPECT_EQ(registry.GetCount(), 3u);
+  // An object turned away holds no key: its leaving takes nothing from the one registered.
+  EXPECT_FALSE(registry.Unregister(&otherOne));
+  EXPECT_EQ(registry.FindById(1), &one);
+  EXPECT_EQ(registry.GetCount(), 3u);
 }
 
 TEST(CObjectRegistryTest, UnregisterRemovesEveryEntryOfTheObjectAndCountsStayExact) {
@@ -98,6 +102,7 @@ TEST(CObjectRegistryTest, ClearRestartsTheAutomaticKeys) {
   EXPECT_EQ(registry.GetCount(), 0u);
   EXPECT_EQ(registry.GetLowKeyCount(), 0u);
   EXPECT_EQ(registry.GetByIndex(0), nullptr);
+  EXPECT_FALSE(registry.Unregister(&c)) << "cleared entries are gone";
   EXPECT_TRUE(registry.Register(&b));
   EXPECT_TRUE(registry.Register(&a));
   EXPECT_EQ(registry.GetByIndex(0), &b);

@@ -2,7 +2,9 @@
 // lookup of CPakChunkStream.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,62 @@ TEST_F(PakTest, UnreadableCatalogueLeavesTheFolderWithoutArchive) {
   cat.close();
   Reload();
   EXPECT_EQ(Contents("atom/ship/x.qla"), "error " + std::to_string(kErrOpenFailed));
+}
+
+// A base opened again after another one is listed again only where it changed; every change to
+// its folders or archive catalogues, deep in it or at its top, shows at the next opening.
+TEST_F(PakTest, ABaseOpenedAgainShowsWhatChangedInIt) {
+  const stdfs::path ship = m_base / "Atom" / "Ship";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* path;
+    std::string contents;
+  };
+  const std::string missing = "error " + std::to_string(kErrOpenFailed);
+  const Case cases[] = {
+      {"nothing", [] {}, "atom/ship/x.qla", "x"},
+      {"a catalogue overwritten in place",
+       [&] {
+         std::fstream cat(ship / "SHIP.CAT", std::ios::in | std::ios::out | std::ios::binary);
+         cat.put('X');
+       },
+       "atom/ship/x.qla", missing},
+      {"a catalogue taken out of a folder deep in the base",
+       [&] { stdfs::rename(ship / "SHIP.CAT", m_base / "aside.cat"); }, "atom/ship/x.qla", missing},
+      {"a folder with its archive removed", [&] { stdfs::remove_all(ship); }, "atom/ship/x.qla", missing},
+      {"a folder with an archive made",
+       [&] {
+         stdfs::create_directories(m_base / "Data");
+         WriteText(m_base / "Data" / "y.qla", "y");
+         Pack("data");
+         stdfs::remove(m_base / "Data" / "y.qla");
+       },
+       "data/y.qla", "y"},
+  };
+  const stdfs::path other = m_folder / "other";
+  stdfs::create_directories(other);
+  const auto anHourAgo = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(m_base / "Data");
+    stdfs::remove(m_base / "aside.cat");
+    stdfs::create_directories(ship);
+    WriteText(ship / "x.qla", "x");
+    Pack("atom/ship");
+    stdfs::remove(ship / "x.qla");
+    // As an installed game's files are: old enough for their times to tell a later change.
+    for (const stdfs::directory_entry& entry : stdfs::recursive_directory_iterator(m_base)) {
+      stdfs::last_write_time(entry.path(), anHourAgo);
+    }
+    stdfs::last_write_time(m_base, anHourAgo);
+    Reload();
+    ASSERT_EQ(Contents("atom/ship/x.qla"), "x");
+    LoadMainCatalog((other / "main.cat").string());
+    c.change();
+    Reload();
+    EXPECT_EQ(Contents(c.path), c.contents);
+  }
 }
 
 // An archived file reads as a file of its own: its chunks parse, and the stream ends at the

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -87,6 +88,35 @@ int OpenTemporaryBeside(const stdfs::path& target, stdfs::path* temporary) {
   }
   errno = EEXIST;
   return -1;
+}
+
+enum class InPlace { kWritten, kStopped, kNotDone };
+
+// Overwrites the regular file `path` with `bytes` in one write when it already has exactly their
+// size, at most a page: such a write is never cut by the end of the program, so the file holds
+// the old bytes or the new ones. kNotDone (the file as it was, or a failed write the caller
+// repairs) for anything else: no such file, a link, a file with other names, another size. The
+// hook stops it as it would stop the write through a temporary file.
+InPlace OverwriteInPlace(const stdfs::path& path, std::span<const uint8_t> bytes) {
+  constexpr size_t kPage = 4096;
+  if (bytes.empty() || bytes.size() > kPage) return InPlace::kNotDone;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return InPlace::kNotDone;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      static_cast<uint64_t>(st.st_size) != bytes.size()) {
+    ::close(fd);
+    return InPlace::kNotDone;
+  }
+  if (g_writeHook != nullptr &&
+      (g_writeHook->BytesBeforeStop(bytes.size()) < bytes.size() || !g_writeHook->GoOnBeforeRename())) {
+    ::close(fd);
+    return InPlace::kStopped;
+  }
+  const bool written = ::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  if (::close(fd) != 0 || !written) return InPlace::kNotDone;
+  if (g_writeHook != nullptr && !g_writeHook->GoOnAfterRename()) return InPlace::kStopped;
+  return InPlace::kWritten;
 }
 
 // Makes the rename itself durable; a folder that cannot be opened is no reason to fail.
@@ -198,12 +228,26 @@ std::vector<FolderEntry> ListFolder(const stdfs::path& folder) {
 }
 
 std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entries, std::string_view wanted) {
-  const auto exact = std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return e.name == wanted; });
+  const auto exact =
+      std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return e.name == wanted; });
   if (exact != entries.end()) return exact->name;
-  const auto match =
-      std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return EqualsNoCase(e.name, wanted); });
+  const auto match = std::find_if(entries.begin(), entries.end(),
+                                  [wanted](const FolderEntry& e) { return EqualsNoCase(e.name, wanted); });
   if (match != entries.end()) return match->name;
   return std::nullopt;
+}
+
+std::optional<FileStamp> StampOf(const stdfs::path& path) {
+  // Beyond the coarsest step of file times, with a second to spare.
+  constexpr int64_t kTrustedAgeNs = 3'000'000'000;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  if (ns(st.st_mtim) > ns(now) - kTrustedAgeNs) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                   static_cast<uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 std::vector<stdfs::path> ListFilesRecursive(const stdfs::path& folder) {
@@ -255,7 +299,14 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const stdfs::path& path, uint6
 
 void InstallAtomicWriteHook(AtomicWriteHook* hook) { g_writeHook = hook; }
 
-bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, std::string* error) {
+bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, std::string* error,
+                     Durability durability) {
+  const bool flushed = durability == Durability::kSystemCrash;
+  if (!flushed) {
+    const InPlace overwritten = OverwriteInPlace(path, bytes);
+    if (overwritten == InPlace::kWritten) return true;
+    if (overwritten == InPlace::kStopped) return Stopped(error);
+  }
   stdfs::path temporary;
   const int fd = OpenTemporaryBeside(path, &temporary);
   if (fd < 0) {
@@ -276,7 +327,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
   }
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
   if (!ok) SetError(error, ErrnoText("cannot write the temporary file"));
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && flushed && ::fsync(fd) != 0) {
     SetError(error, ErrnoText("cannot flush the temporary file"));
     ok = false;
   }
@@ -294,12 +345,13 @@ bool WriteFileAtomic(const stdfs::path& path, std::span<const uint8_t> bytes, st
     return false;
   }
   if (g_writeHook != nullptr && !g_writeHook->GoOnAfterRename()) return Stopped(error);
-  SyncFolderOf(path);
+  if (flushed) SyncFolderOf(path);
   return true;
 }
 
-bool WriteFileAtomic(const stdfs::path& path, std::string_view text, std::string* error) {
-  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+bool WriteFileAtomic(const stdfs::path& path, std::string_view text, std::string* error, Durability durability) {
+  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error,
+                         durability);
 }
 
 void RemoveStaleTemporaries(const stdfs::path& path) {

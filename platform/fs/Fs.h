@@ -42,6 +42,22 @@ std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
 // does. Spares a folder already listed the lookups on disk.
 std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entries, std::string_view wanted);
 
+// The identity, size and times of a file or folder as a listing or a read of it saw them, to tell
+// later whether it changed: a folder's times change whenever a name in it comes or goes.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of `path` (links followed); nullopt when nothing is there, or when it was modified so
+// short a time ago that a change made now could leave its times as they are (file systems keep
+// times in steps of up to two seconds): such a file cannot be told unchanged by its stamp.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
 // Every regular file below `folder`, as paths relative to it, sorted; symbolic links to folders are
 // not entered, so link loops cannot hang the walk.
 std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::path& folder);
@@ -62,13 +78,22 @@ std::vector<std::filesystem::path> ListFilesRecursive(const std::filesystem::pat
 [[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                                 uint64_t maxBytes = UINT64_MAX);
 
-// Writes a whole file through a temporary file in the same folder, flushed and renamed over the
-// target, so a crash leaves either the old file or the new one, never half of one.
+// What a replaced file survives. kSystemCrash: the temporary file and the folder are flushed to
+// the disk, so a crash of the system too leaves the old file or the new one. kProgramCrash: no
+// flush (a write costs no disk round trip), and a file of at most a page that already has the
+// new content's size (and no other name) is overwritten in place by one write, which the end of
+// the program cannot cut; a crash of the program still leaves the old file or the new one, a
+// crash of the system may leave the old one, none or a mix. Only for files whose loss or damage
+// the program recovers from.
+enum class Durability { kSystemCrash, kProgramCrash };
+
+// Writes a whole file through a temporary file in the same folder, renamed over the target, so a
+// crash (see Durability) leaves either the old file or the new one, never half of one.
 // Returns false (and leaves the old file) on any failure; `error` receives a reason when given.
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                   std::string* error = nullptr);
+                                   std::string* error = nullptr, Durability durability = Durability::kSystemCrash);
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
-                                   std::string* error = nullptr);
+                                   std::string* error = nullptr, Durability durability = Durability::kSystemCrash);
 
 // A stand-in for a crash inside WriteFileAtomic, for tests of what a crash leaves behind. While one
 // is installed, every WriteFileAtomic of the process asks it where to stop; a stopped write returns

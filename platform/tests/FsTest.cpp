@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
@@ -150,6 +153,53 @@ TEST_F(FsTreeTest, ListingIsSortedWithFoldersAndSizes) {
   EXPECT_TRUE(platform::fs::ListFolder(m_temp / "missing").empty());
 }
 
+// A stamp tells an unchanged file from a changed one, and is not given while a file is too new for
+// its times to tell.
+TEST_F(FsTreeTest, StampsChangeWithTheFileAndAreWithheldFromNewFiles) {
+  const stdfs::path file = m_temp / "base/main.cat";
+  const stdfs::path folder = file.parent_path();
+  WriteText(file, "catalogue");
+  EXPECT_EQ(platform::fs::StampOf(file), std::nullopt);
+  EXPECT_EQ(platform::fs::StampOf(m_temp / "missing"), std::nullopt);
+  const auto anHourAgo = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto age = [&] {
+    stdfs::last_write_time(file, anHourAgo);
+    stdfs::last_write_time(folder, anHourAgo);
+  };
+  age();
+  const std::optional<platform::fs::FileStamp> fileStamp = platform::fs::StampOf(file);
+  const std::optional<platform::fs::FileStamp> folderStamp = platform::fs::StampOf(folder);
+  ASSERT_TRUE(fileStamp && folderStamp);
+  EXPECT_EQ(platform::fs::StampOf(file), fileStamp);
+  EXPECT_EQ(platform::fs::StampOf(folder), folderStamp);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"rewritten in place, same size, times set back", [&] { WriteText(file, "CATALOGUE"); }},
+      {"replaced by another file",
+       [&] {
+         WriteText(folder / "other", "catalogue");
+         stdfs::rename(folder / "other", file);
+       }},
+      {"grown", [&] { std::ofstream(file, std::ios::app) << "+"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<platform::fs::FileStamp> before = platform::fs::StampOf(file);
+    ASSERT_TRUE(before);
+    c.change();
+    age();
+    EXPECT_NE(platform::fs::StampOf(file), before);
+  }
+  // A name coming into the folder or going out of it changes the folder's stamp.
+  const std::optional<platform::fs::FileStamp> before = platform::fs::StampOf(folder);
+  WriteText(folder / "new.qla", "x");
+  EXPECT_NE(platform::fs::StampOf(folder), before);
+}
+
 TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
   WriteText(m_temp / "z.txt", "z");
   WriteText(m_temp / "a/b/deep.txt", "d");
@@ -161,18 +211,99 @@ TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
   EXPECT_EQ(files, expected);
 }
 
+constexpr platform::fs::Durability kDurabilities[] = {platform::fs::Durability::kSystemCrash,
+                                                      platform::fs::Durability::kProgramCrash};
+
 TEST_F(FsTreeTest, AtomicWriteCreatesAndReplaces) {
-  const stdfs::path file = m_temp / "Save/auto.sav";
-  stdfs::create_directories(file.parent_path());
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("first")));
-  EXPECT_EQ(ReadText(file), "first");
-  stdfs::permissions(file, stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
-  const std::vector<uint8_t> bytes{0, 1, 2, 255};
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::span<const uint8_t>(bytes)));
-  EXPECT_EQ(ReadText(file), std::string("\0\1\2\xff", 4));
-  EXPECT_EQ(stdfs::status(file).permissions() & stdfs::perms::all,
-            stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
-  EXPECT_TRUE(OtherNames(file.parent_path(), {"auto.sav"}).empty());
+  for (const platform::fs::Durability durability : kDurabilities) {
+    SCOPED_TRACE(static_cast<int>(durability));
+    const stdfs::path file = m_temp / "Save/auto.sav";
+    stdfs::remove_all(file.parent_path());
+    stdfs::create_directories(file.parent_path());
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("first"), nullptr, durability));
+    EXPECT_EQ(ReadText(file), "first");
+    stdfs::permissions(file, stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+    const std::vector<uint8_t> bytes{0, 1, 2, 255};
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::span<const uint8_t>(bytes), nullptr, durability));
+    EXPECT_EQ(ReadText(file), std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(stdfs::status(file).permissions() & stdfs::perms::all,
+              stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+    EXPECT_TRUE(OtherNames(file.parent_path(), {"auto.sav"}).empty());
+  }
+}
+
+// Without the flush, a small file that keeps its size is written in place; a file with another
+// size, another name or reached through a link is replaced as always, and the hook stops an
+// in-place write before or after it as it stops a replacement.
+TEST_F(FsTreeTest, AWriteForProgramCrashesOverwritesASameSizeFileInPlace) {
+  const stdfs::path file = m_temp / "Runtime.cat";
+  const auto inode = [](const stdfs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto write = [&](const stdfs::path& path, std::string_view text, platform::fs::Durability durability) {
+    std::string error;
+    return platform::fs::WriteFileAtomic(path, text, &error, durability) ? std::string() : error;
+  };
+  WriteText(file, "counter 1");
+  const ino_t original = inode(file);
+  EXPECT_EQ(write(file, "counter 2", platform::fs::Durability::kProgramCrash), "");
+  EXPECT_EQ(ReadText(file), "counter 2");
+  EXPECT_EQ(inode(file), original) << "written in place";
+  EXPECT_EQ(write(file, "counter 3", platform::fs::Durability::kSystemCrash), "");
+  EXPECT_NE(inode(file), original) << "replaced with a flush";
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string_view text;
+    const char* keptElsewhere;
+  };
+  const Case cases[] = {
+      {"another size", [] {}, "counter 100", nullptr},
+      {"a second name", [&] { stdfs::create_hard_link(file, m_temp / "other"); }, "counter 44", "other"},
+      {"reached through a link",
+       [&] {
+         stdfs::rename(file, m_temp / "target");
+         stdfs::create_symlink("target", file);
+       },
+       "counter 55", "target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove(m_temp / "other");
+    stdfs::remove(m_temp / "target");
+    stdfs::remove(file);
+    WriteText(file, "counter 00");
+    c.prepare();
+    const ino_t before = inode(file);
+    EXPECT_EQ(write(file, c.text, platform::fs::Durability::kProgramCrash), "");
+    EXPECT_EQ(ReadText(file), c.text);
+    EXPECT_FALSE(stdfs::is_symlink(file));
+    EXPECT_NE(inode(file), before);
+    if (c.keptElsewhere != nullptr) EXPECT_EQ(ReadText(m_temp / c.keptElsewhere), "counter 00");
+  }
+
+  class Stop : public platform::fs::AtomicWriteHook {
+   public:
+    explicit Stop(bool after) : m_after(after) {}
+    size_t BytesBeforeStop(size_t size) override { return m_after ? size : 3; }
+    bool GoOnAfterRename() override { return !m_after; }
+
+   private:
+    bool m_after;
+  };
+  stdfs::remove(m_temp / "target");
+  for (const bool after : {false, true}) {
+    SCOPED_TRACE(after ? "stopped after the write" : "stopped in the write");
+    stdfs::remove(file);
+    WriteText(file, "counter 6");
+    Stop stop(after);
+    platform::fs::InstallAtomicWriteHook(&stop);
+    EXPECT_EQ(write(file, "counter 7", platform::fs::Durability::kProgramCrash), "stopped by the write hook");
+    platform::fs::InstallAtomicWriteHook(nullptr);
+    EXPECT_EQ(ReadText(file), after ? "counter 7" : "counter 6");
+    EXPECT_TRUE(OtherNames(m_temp.Path(), {"Runtime.cat"}).empty());
+  }
 }
 
 TEST_F(FsTreeTest, FailedAtomicWriteKeepsTheOldFile) {
@@ -239,25 +370,28 @@ TEST_F(FsTreeTest, AWriteStoppedByTheHookLeavesTheOldFileUntilItsRename) {
       {"just after the rename", {.afterRename = true}, "new text", nullptr},
   };
   const stdfs::path file = m_temp / "Save/Last.agp";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteText(file, "old content");
-    Stop stop(c.where);
-    platform::fs::InstallAtomicWriteHook(&stop);
-    std::string error;
-    EXPECT_FALSE(platform::fs::WriteFileAtomic(file, std::string_view("new text"), &error));
-    platform::fs::InstallAtomicWriteHook(nullptr);
-    EXPECT_EQ(error, "stopped by the write hook");
-    EXPECT_EQ(ReadText(file), c.content);
-    const std::vector<std::string> left = OtherNames(file.parent_path(), {"Last.agp"});
-    if (c.temporary == nullptr) {
-      EXPECT_TRUE(left.empty());
-    } else {
-      ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(ReadText(file.parent_path() / left[0]), c.temporary);
+  for (const platform::fs::Durability durability : kDurabilities) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(static_cast<int>(durability));
+      WriteText(file, "old content");
+      Stop stop(c.where);
+      platform::fs::InstallAtomicWriteHook(&stop);
+      std::string error;
+      EXPECT_FALSE(platform::fs::WriteFileAtomic(file, std::string_view("new text"), &error, durability));
+      platform::fs::InstallAtomicWriteHook(nullptr);
+      EXPECT_EQ(error, "stopped by the write hook");
+      EXPECT_EQ(ReadText(file), c.content);
+      const std::vector<std::string> left = OtherNames(file.parent_path(), {"Last.agp"});
+      if (c.temporary == nullptr) {
+        EXPECT_TRUE(left.empty());
+      } else {
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(ReadText(file.parent_path() / left[0]), c.temporary);
+      }
+      platform::fs::RemoveStaleTemporaries(file);
+      EXPECT_TRUE(OtherNames(file.parent_path(), {"Last.agp"}).empty());
     }
-    platform::fs::RemoveStaleTemporaries(file);
-    EXPECT_TRUE(OtherNames(file.parent_path(), {"Last.agp"}).empty());
   }
 }
 
