@@ -208,8 +208,18 @@ void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat, bool touching) {
   // Boats already touching get apart even when they no longer close: two boats stopped against
   // each other do not close, and left alone they stay locked together.
   if (now <= future && !touching) return;
-  SetEscapeHeading(k, RoomierHeading(degrees * kDegree, otherStern, otherBow), false);
+  const float angle = degrees * kDegree;
+  SetEscapeHeading(k, touching ? HeadingAwayFrom(boat, angle) : RoomierHeading(angle, otherStern, otherBow), false);
   m_avoidedBoat = boat;
+}
+
+float CIAPilot::HeadingAwayFrom(CBateau* boat, float angle) {
+  // Against another hull the bow turns away from it, whichever side has more room a second ahead:
+  // turned towards it, the bow would strike again, and the referee blames a boat that turns into
+  // the one it touches.
+  const float toOther =
+      Signed(framework::VectorAngle2D(framework::Difference2D(Get_position(boat), m_position)) - m_heading.Value());
+  return Wrapped(m_heading.Value() + (toOther >= 0.0f ? -angle : angle));
 }
 
 CBateau* CIAPilot::FindContactBoat() const {
