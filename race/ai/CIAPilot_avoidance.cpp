@@ -40,6 +40,9 @@ constexpr float kPreStartLookAhead = 10.0f;
 constexpr float kPreStartClose = 0.9f;
 constexpr float kPreStartEscape = 0.4f;
 constexpr float kPreStartAngle = 20.0f;
+// While it turns to its route the boat still sails its present heading: a boat in the way of that
+// within 5 s is avoided as well.
+constexpr float kPreStartCourseLookAhead = 5.0f;
 // Clearances this close (metres) are the same.
 constexpr float kSameRoom = 1e-3f;
 
@@ -239,6 +242,7 @@ CBateau* CIAPilot::FindContactBoat() const {
 void CIAPilot::AvoidBoatsBeforeStart() {
   if (m_nearbyBoats.empty()) return;
   CBateau* blocking = IsRouteBlocked(kPreStartLookAhead, Wrapped(m_heading.Value() + GetRouteOffset()));
+  if (blocking == nullptr) blocking = IsRouteBlocked(kPreStartCourseLookAhead, m_heading.Value());
   if (blocking != nullptr && !(HasRightOfWayOver(blocking) && IsPlayerBoat(blocking))) {
     AvoidBoat(kPreStartEscape, kPreStartAngle, blocking);
     return;
