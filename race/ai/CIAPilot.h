@@ -251,6 +251,8 @@ class CIAPilot : public simulation::PilotLink {
   // The avoidance escape heading of +-angle that keeps more room to the boat's hull at hullA-hullB;
   // of the two, one that could not be sailed is never taken.
   float RoomierHeading(float angle, const framework::CVect2& hullA, const framework::CVect2& hullB);
+  // The heading `angle` off the own one that turns the bow away from the boat.
+  float HeadingAwayFrom(CBateau* boat, float angle);
   float RaceTime() const;
   CPartie* Session() const;
 

@@ -40,6 +40,9 @@ constexpr float kPreStartLookAhead = 10.0f;
 constexpr float kPreStartClose = 0.9f;
 constexpr float kPreStartEscape = 0.4f;
 constexpr float kPreStartAngle = 20.0f;
+// While it turns to its route the boat still sails its present heading: a boat in the way of that
+// within 5 s is avoided as well.
+constexpr float kPreStartCourseLookAhead = 5.0f;
 // Clearances this close (metres) are the same.
 constexpr float kSameRoom = 1e-3f;
 
@@ -208,8 +211,18 @@ void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat, bool touching) {
   // Boats already touching get apart even when they no longer close: two boats stopped against
   // each other do not close, and left alone they stay locked together.
   if (now <= future && !touching) return;
-  SetEscapeHeading(k, RoomierHeading(degrees * kDegree, otherStern, otherBow), false);
+  const float angle = degrees * kDegree;
+  SetEscapeHeading(k, touching ? HeadingAwayFrom(boat, angle) : RoomierHeading(angle, otherStern, otherBow), false);
   m_avoidedBoat = boat;
+}
+
+float CIAPilot::HeadingAwayFrom(CBateau* boat, float angle) {
+  // Against another hull the bow turns away from it, whichever side has more room a second ahead:
+  // turned towards it, the bow would strike again, and the referee blames a boat that turns into
+  // the one it touches.
+  const float toOther =
+      Signed(framework::VectorAngle2D(framework::Difference2D(Get_position(boat), m_position)) - m_heading.Value());
+  return Wrapped(m_heading.Value() + (toOther >= 0.0f ? -angle : angle));
 }
 
 CBateau* CIAPilot::FindContactBoat() const {
@@ -229,6 +242,7 @@ CBateau* CIAPilot::FindContactBoat() const {
 void CIAPilot::AvoidBoatsBeforeStart() {
   if (m_nearbyBoats.empty()) return;
   CBateau* blocking = IsRouteBlocked(kPreStartLookAhead, Wrapped(m_heading.Value() + GetRouteOffset()));
+  if (blocking == nullptr) blocking = IsRouteBlocked(kPreStartCourseLookAhead, m_heading.Value());
   if (blocking != nullptr && !(HasRightOfWayOver(blocking) && IsPlayerBoat(blocking))) {
     AvoidBoat(kPreStartEscape, kPreStartAngle, blocking);
     return;

@@ -135,14 +135,18 @@ TEST_F(CIAPilotAvoidanceTest, AFixedObstacleIsLookedForFartherAheadTheLargerItIs
   }
 }
 
-TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadReachedAtOnce) {
+TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadReachedAtOnceAwayFromIt) {
   struct Case {
     const char* what;
+    float side;    // 1: the other boat lies to starboard, -1 to port
     float turned;  // the other boat's heading from the own one
   };
   // Touching boats get apart whether they still close or not: stopped against each other, they
-  // would otherwise stay locked together.
-  const Case cases[] = {{"alongside, closing in from starboard", -0.6f}, {"alongside on the same course", 0.0f}};
+  // would otherwise stay locked together. The bow turns away from the other hull, also where the
+  // turn towards it has as much room a second ahead.
+  const Case cases[] = {{"alongside, closing in from starboard", 1.0f, -0.6f},
+                        {"alongside to starboard on the same course", 1.0f, 0.0f},
+                        {"alongside to port on the same course", -1.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
@@ -151,7 +155,7 @@ TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadRea
     StartRace({own, other});
     Place(own, kAt, kHeading);
     own->SetSpeed(5.0f);
-    Place(other, kAt + CVect3(std::cos(kHeading), 0.0f, -std::sin(kHeading)) * 4.0f, kHeading + c.turned);
+    Place(other, kAt + CVect3(std::cos(kHeading), 0.0f, -std::sin(kHeading)) * (4.0f * c.side), kHeading + c.turned);
     other->SetSpeed(5.0f);
     Frame({{own, other}});
     session->SetElapsedRaceTime(race.session->elapsedRaceTime);
@@ -160,7 +164,10 @@ TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadRea
     EXPECT_EQ(pilot.GetAvoidedBoat(), other);
     ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
     const CVect2 escape = pilot.GetWaypoints().back();
-    EXPECT_NEAR(Distance(escape, PlanePoint(kAt)), 0.1f * kLength, 1e-3f);
+    const CVect2 at = PlanePoint(kAt);
+    EXPECT_NEAR(Distance(escape, at), 0.1f * kLength, 1e-3f);
+    const float bearing = framework::VectorAngle2D(CVect2(escape.x - at.x, escape.y - at.y));
+    EXPECT_NEAR(race::detail::Signed(bearing - PlaneAngle(kHeading)), -c.side * 45.0f * kDegree, 1e-4f);
     Frame();
     pilot.Update();
     EXPECT_EQ(pilot.GetLastReached().x, escape.x);

@@ -68,6 +68,33 @@ TEST_F(CIAPilotStartTest, AWaitingBoatUnderFourKnotsBearsAwayThirtyDegreesFirst)
   EXPECT_GT(AngleBetween(BearingFrom(boat, w), kWindBearing), AngleBetween(heading, kWindBearing));
 }
 
+TEST_F(CIAPilotStartTest, AWaitingBoatStillTurningToItsRouteKeepsClearOfABoatOnItsPresentCourse) {
+  MakeCourse(2, 600000);
+  // On starboard at 6 knots (3.1 m/s) east of the line with its waiting point some 65 degrees to
+  // port: a boat lying across its present course is in its way within 5 s 12 m off the bow, not
+  // 25 m off.
+  struct Case {
+    float ahead;  // metres from the bow to the other boat's near side
+    bool avoided;
+  };
+  const Case cases[] = {{12.0f, true}, {25.0f, false}};
+  const CVect3 at(300.0f, 0.0f, -300.0f);
+  const CVect3 forward(std::sin(0.5f), 0.0f, std::cos(0.5f));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ahead);
+    CBateau* own = AddPilotBoat(at, 0.5f, 6.0f);
+    CBateau* other = AddBoat(at + forward * (kLength / 2.0f + c.ahead + kBeam / 2.0f), 0.5f + kPi / 2.0f);
+    Frame();
+    CIAPilot& pilot = PilotOf(own);
+    pilot.Update();
+    ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
+    EXPECT_EQ(pilot.GetAvoidedBoat(), c.avoided ? other : nullptr);
+    EXPECT_EQ(pilot.IsEscapeManoeuvre(), c.avoided);
+    DeleteBoat(other);
+    DeleteBoat(own);
+  }
+}
+
 TEST_F(CIAPilotStartTest, ABoatOverTheLineMidwayBetweenTheEndsLoopsRoundEndOneInAFleetRace) {
   MakeCourse(2, 600000);
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, 20.0f), 0.5f, 6.0f);
