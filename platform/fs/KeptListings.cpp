@@ -1,0 +1,57 @@
+// KeptListings: the process-wide listings by folder identity, behind a lock as any thread may
+// look a file up.
+#include "platform/fs/KeptListings.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace platform::fs::detail {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct KeptListing {
+  FileStamp stamp;
+  std::shared_ptr<const std::vector<FolderEntry>> entries;
+};
+
+// Keyed by device and inode rather than by path, so the working folder's changes and the many
+// spellings of one folder do not matter.
+using Identity = std::pair<uint64_t, uint64_t>;
+
+std::mutex& ListingsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<Identity, KeptListing>& Listings() {
+  static std::map<Identity, KeptListing> listings;
+  return listings;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<FolderEntry>> TrustedListing(const stdfs::path& folder) {
+  const stdfs::path listed = folder.empty() ? stdfs::path(".") : folder;
+  const std::optional<FileStamp> stamp = StampOf(listed);
+  if (!stamp) {
+    return nullptr;
+  }
+  const Identity identity{stamp->device, stamp->inode};
+  {
+    const std::lock_guard<std::mutex> guard(ListingsLock());
+    const auto kept = Listings().find(identity);
+    if (kept != Listings().end() && kept->second.stamp == *stamp) {
+      return kept->second.entries;
+    }
+  }
+  // Listed after the stamp was taken: a change made meanwhile shows in the next stamp.
+  auto entries = std::make_shared<const std::vector<FolderEntry>>(ListFolder(listed));
+  const std::lock_guard<std::mutex> guard(ListingsLock());
+  Listings()[identity] = KeptListing{*stamp, entries};
+  return entries;
+}
+
+}  // namespace platform::fs::detail
