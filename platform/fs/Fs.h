@@ -40,7 +40,8 @@ struct FolderEntry {
 std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
 // ListFolder's result, kept from an earlier listing while the folder's stamp (StampOf) has not
 // changed since: the names as on disk now, the kinds and sizes as they were when it was listed (a
-// file's size, or what a link points to, can change without its folder's stamp).
+// file's size, or what a link points to, can change without its folder's stamp). Hold the pointer
+// while reading the entries: a listing not kept lives only as long as it.
 std::shared_ptr<const std::vector<FolderEntry>> ListFolderKept(const std::filesystem::path& folder);
 // The entry of a folder listed by ListFolder that ResolveCaseInsensitive picks for `wanted` in
 // it: the exact name, else the first that matches without regard to ASCII case; nullopt when none

@@ -210,7 +210,8 @@ TEST_F(FsTreeTest, LookupsSeeNamesThatCameOrWentAfterTheFolderWasListed) {
   stdfs::last_write_time(folder, anHourAgo);
   const auto names = [&] {
     std::vector<std::string> listed;
-    for (const platform::fs::FolderEntry& entry : *platform::fs::ListFolderKept(folder)) listed.push_back(entry.name);
+    const auto entries = platform::fs::ListFolderKept(folder);
+    for (const platform::fs::FolderEntry& entry : *entries) listed.push_back(entry.name);
     return listed;
   };
   const auto resolved = [&](const char* name) {
