@@ -34,8 +34,7 @@ std::map<Identity, KeptListing>& Listings() {
 }  // namespace
 
 std::shared_ptr<const std::vector<FolderEntry>> TrustedListing(const stdfs::path& folder) {
-  const stdfs::path listed = folder.empty() ? stdfs::path(".") : folder;
-  const std::optional<FileStamp> stamp = StampOf(listed);
+  const std::optional<FileStamp> stamp = StampOf(folder);
   if (!stamp) {
     return nullptr;
   }
@@ -48,7 +47,11 @@ std::shared_ptr<const std::vector<FolderEntry>> TrustedListing(const stdfs::path
     }
   }
   // Listed after the stamp was taken: a change made meanwhile shows in the next stamp.
-  auto entries = std::make_shared<const std::vector<FolderEntry>>(ListFolder(listed));
+  auto entries = std::make_shared<const std::vector<FolderEntry>>(ListFolder(folder));
+  // Nothing listed may be a folder that cannot be read, or no folder at all: the disk tells.
+  if (entries->empty()) {
+    return nullptr;
+  }
   const std::lock_guard<std::mutex> guard(ListingsLock());
   Listings()[identity] = KeptListing{*stamp, entries};
   return entries;
