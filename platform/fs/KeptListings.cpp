@@ -31,6 +31,17 @@ std::map<Identity, KeptListing>& Listings() {
   return listings;
 }
 
+// Whether an empty listing is the truth: an unreadable folder, or no folder at all, lists nothing
+// too, and there the disk must answer each lookup.
+bool IsReadableEmptyFolder(const stdfs::path& folder) {
+  std::error_code ec;
+  if (!stdfs::is_directory(folder, ec)) {
+    return false;
+  }
+  const bool empty = stdfs::is_empty(folder, ec);
+  return !ec && empty;
+}
+
 }  // namespace
 
 std::shared_ptr<const std::vector<FolderEntry>> TrustedListing(const stdfs::path& folder) {
@@ -48,8 +59,7 @@ std::shared_ptr<const std::vector<FolderEntry>> TrustedListing(const stdfs::path
   }
   // Listed after the stamp was taken: a change made meanwhile shows in the next stamp.
   auto entries = std::make_shared<const std::vector<FolderEntry>>(ListFolder(folder));
-  // Nothing listed may be a folder that cannot be read, or no folder at all: the disk tells.
-  if (entries->empty()) {
+  if (entries->empty() && !IsReadableEmptyFolder(folder)) {
     return nullptr;
   }
   const std::lock_guard<std::mutex> guard(ListingsLock());

@@ -218,6 +218,15 @@ TEST_F(FsTreeTest, LookupsSeeNamesThatCameOrWentAfterTheFolderWasListed) {
     const std::optional<stdfs::path> found = platform::fs::ResolveCaseInsensitive(m_temp / "data/texture" / name);
     return found ? found->lexically_relative(m_temp.Path()).string() : std::string("<none>");
   };
+  // An empty folder's listing is kept as well, and its first file is seen.
+  const stdfs::path empty = m_temp / "Data/Sound";
+  stdfs::create_directories(empty);
+  stdfs::last_write_time(empty, anHourAgo);
+  EXPECT_EQ(platform::fs::ResolveCaseInsensitive(empty / "wind.wav"), std::nullopt);
+  WriteText(empty / "Wind.wav", "w");
+  stdfs::last_write_time(empty, anHourAgo + std::chrono::seconds(1));
+  EXPECT_EQ(platform::fs::ResolveCaseInsensitive(empty / "wind.wav"), empty / "Wind.wav");
+
   ASSERT_EQ(names(), (std::vector<std::string>{"Sea.bmp", "Sky.tga"}));
   EXPECT_EQ(resolved("SEA.BMP"), "Data/Texture/Sea.bmp");
   EXPECT_EQ(resolved("sail.mdt"), "<none>");
