@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -247,7 +248,8 @@ bool CQRNArchiveMgr::FindTexture(std::string& name, int* kind, std::string& path
   bool matchedOnDisk = false;
   const std::optional<stdfs::path> folder = platform::fs::ResolveCaseInsensitive(base / "data/texture");
   if (folder && app::detail::IsInside(*folder, base)) {
-    for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(*folder)) {
+    const std::shared_ptr<const std::vector<platform::fs::FolderEntry>> entries = platform::fs::ListFolderKept(*folder);
+    for (const platform::fs::FolderEntry& entry : *entries) {
       if (entry.isFolder || entry.name.size() < prefix.size() ||
           !EqualNoCase(std::string_view(entry.name).substr(0, prefix.size()), prefix) ||
           !app::detail::IsInside(*folder / entry.name, base)) {

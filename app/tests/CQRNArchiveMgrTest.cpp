@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,50 @@ TEST_F(CQRNArchiveMgrTest, TextureDiskWalkSkipsOtherExtensionsAndHidesTheArchive
     std::string path;
     EXPECT_EQ(manager->FindTexture(name, &kind, path, nullptr), c.found) << c.name;
     EXPECT_EQ(path, c.path) << c.name;
+  }
+}
+
+// With the base's folders old enough for their listings to be kept, lookups still see the files
+// that came, went or changed case since the base was opened.
+TEST_F(CQRNArchiveMgrTest, LookupsSeeFilesThatCameOrWentSinceTheBaseWasListed) {
+  Data("data/texture/Deck.tga");
+  Data("data/corvane/hull.mdt");
+  auto aged = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto age = [&] {
+    aged += std::chrono::seconds(1);
+    for (const char* folder : {"data/texture", "data/corvane"}) stdfs::last_write_time(base / folder, aged);
+  };
+  age();
+  Open();
+  const auto found = [&](const char* request, int kind) {
+    std::string name = request;
+    std::string path;
+    return manager->FindResource(name, &kind, path, nullptr) ? path : std::string("<none>");
+  };
+  ASSERT_EQ(found("deck", 6), "data/texture/Deck.tga");
+  ASSERT_EQ(found("hull", 2), "data/corvane/hull.mdt");
+  ASSERT_EQ(found("sail", 2), "<none>");
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* request;
+    int kind;
+    const char* path;
+  } cases[] = {
+      {"model added", [&] { Data("data/corvane/Sail.MDT"); }, "sail", 2, "data/corvane/sail.mdt"},
+      {"model removed", [&] { stdfs::remove(base / "data/corvane/hull.mdt"); }, "hull", 2, "<none>"},
+      {"texture renamed to another case",
+       [&] { stdfs::rename(base / "data/texture/Deck.tga", base / "data/texture/DECK.TGA"); }, "Deck", 6,
+       "data/texture/DECK.TGA"},
+      {"texture removed", [&] { stdfs::remove(base / "data/texture/DECK.TGA"); }, "deck", 6, "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(found(c.request, c.kind), c.path);
+    age();
+    EXPECT_EQ(found(c.request, c.kind), c.path);
   }
 }
 

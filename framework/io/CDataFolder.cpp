@@ -2,6 +2,7 @@
 #include "framework/io/CDataFolder.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -119,9 +120,10 @@ void CDataFolder::Build(const stdfs::path& folder, std::string name, std::string
   m_folder = folder;
   // Taken before the listing, so a change made while it is listed shows in a later stamp.
   m_folderStamp = platform::fs::StampOf(folder);
-  const std::vector<platform::fs::FolderEntry> entries = platform::fs::ListFolder(folder);
-  OpenFolderArchive(folder, entries);
-  for (const platform::fs::FolderEntry& entry : entries) {
+  // Kept for the file lookups too, which then spare the disk while the folder stays as listed.
+  const std::shared_ptr<const std::vector<platform::fs::FolderEntry>> entries = platform::fs::ListFolderKept(folder);
+  OpenFolderArchive(folder, *entries);
+  for (const platform::fs::FolderEntry& entry : *entries) {
     if (!entry.isFolder || entry.name.empty() || entry.name[0] == '.') {
       continue;
     }

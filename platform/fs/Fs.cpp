@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fs/KeptListings.h"
+
 namespace platform::fs {
 
 namespace stdfs = std::filesystem;
@@ -26,16 +28,36 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The folder a name is looked up in: "" is the working folder.
+stdfs::path FolderToList(const stdfs::path& folder) { return folder.empty() ? stdfs::path(".") : folder; }
+
+bool IsListedExactly(const std::vector<FolderEntry>& entries, std::string_view name) {
+  const auto found = std::lower_bound(entries.begin(), entries.end(), name,
+                                      [](const FolderEntry& e, std::string_view wanted) { return e.name < wanted; });
+  return found != entries.end() && found->name == name;
+}
+
+// Whether something (a dangling link too) is there, from its folder's kept listing when the
+// folder can be trusted, else from the disk.
 bool Exists(const stdfs::path& path) {
+  const stdfs::path name = path.filename();
+  if (!name.empty() && name != "." && name != "..") {
+    if (const auto listing = detail::TrustedListing(FolderToList(path.parent_path()))) {
+      return IsListedExactly(*listing, name.string());
+    }
+  }
   std::error_code ec;
   return stdfs::exists(stdfs::symlink_status(path, ec));
 }
 
 // The name in `folder` that matches `wanted` without case, the first in byte order.
 std::optional<std::string> FindNameNoCase(const stdfs::path& folder, std::string_view wanted) {
+  if (const auto listing = detail::TrustedListing(FolderToList(folder))) {
+    return FindListedNoCase(*listing, wanted);
+  }
   std::optional<std::string> best;
   std::error_code ec;
-  stdfs::directory_iterator it(folder.empty() ? stdfs::path(".") : folder, ec);
+  stdfs::directory_iterator it(FolderToList(folder), ec);
   for (const stdfs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (EqualsNoCase(name, wanted) && (!best || name < *best)) best = std::move(name);
@@ -227,10 +249,13 @@ std::vector<FolderEntry> ListFolder(const stdfs::path& folder) {
   return entries;
 }
 
+std::shared_ptr<const std::vector<FolderEntry>> ListFolderKept(const stdfs::path& folder) {
+  if (auto listing = detail::TrustedListing(folder)) return listing;
+  return std::make_shared<const std::vector<FolderEntry>>(ListFolder(folder));
+}
+
 std::optional<std::string> FindListedNoCase(const std::vector<FolderEntry>& entries, std::string_view wanted) {
-  const auto exact =
-      std::find_if(entries.begin(), entries.end(), [wanted](const FolderEntry& e) { return e.name == wanted; });
-  if (exact != entries.end()) return exact->name;
+  if (IsListedExactly(entries, wanted)) return std::string(wanted);
   const auto match = std::find_if(entries.begin(), entries.end(),
                                   [wanted](const FolderEntry& e) { return EqualsNoCase(e.name, wanted); });
   if (match != entries.end()) return match->name;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,11 @@ struct FolderEntry {
 // The entries of one folder sorted by name (byte order), "." and ".." left out. A symbolic link to
 // a folder is listed as a folder but never followed by the recursive walk below.
 std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+// ListFolder's result, kept from an earlier listing while the folder's stamp (StampOf) has not
+// changed since: the names as on disk now, the kinds and sizes as they were when it was listed (a
+// file's size, or what a link points to, can change without its folder's stamp). Hold the pointer
+// while reading the entries: a listing not kept lives only as long as it.
+std::shared_ptr<const std::vector<FolderEntry>> ListFolderKept(const std::filesystem::path& folder);
 // The entry of a folder listed by ListFolder that ResolveCaseInsensitive picks for `wanted` in
 // it: the exact name, else the first that matches without regard to ASCII case; nullopt when none
 // does. Spares a folder already listed the lookups on disk.

@@ -200,6 +200,67 @@ TEST_F(FsTreeTest, StampsChangeWithTheFileAndAreWithheldFromNewFiles) {
   EXPECT_NE(platform::fs::StampOf(folder), before);
 }
 
+// Lookups answered from a folder's kept listing see every name that came or went since it was
+// listed, as soon as it happens and once the folder's times are old enough to be trusted again.
+TEST_F(FsTreeTest, LookupsSeeNamesThatCameOrWentAfterTheFolderWasListed) {
+  const stdfs::path folder = m_temp / "Data/Texture";
+  WriteText(folder / "Sea.bmp", "s");
+  WriteText(folder / "Sky.tga", "k");
+  const auto anHourAgo = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+  stdfs::last_write_time(folder, anHourAgo);
+  const auto names = [&] {
+    std::vector<std::string> listed;
+    const auto entries = platform::fs::ListFolderKept(folder);
+    for (const platform::fs::FolderEntry& entry : *entries) listed.push_back(entry.name);
+    return listed;
+  };
+  const auto resolved = [&](const char* name) {
+    const std::optional<stdfs::path> found = platform::fs::ResolveCaseInsensitive(m_temp / "data/texture" / name);
+    return found ? found->lexically_relative(m_temp.Path()).string() : std::string("<none>");
+  };
+  // An empty folder's listing is kept as well, and its first file is seen.
+  const stdfs::path empty = m_temp / "Data/Sound";
+  stdfs::create_directories(empty);
+  stdfs::last_write_time(empty, anHourAgo);
+  EXPECT_EQ(platform::fs::ResolveCaseInsensitive(empty / "wind.wav"), std::nullopt);
+  WriteText(empty / "Wind.wav", "w");
+  stdfs::last_write_time(empty, anHourAgo + std::chrono::seconds(1));
+  EXPECT_EQ(platform::fs::ResolveCaseInsensitive(empty / "wind.wav"), empty / "Wind.wav");
+
+  ASSERT_EQ(names(), (std::vector<std::string>{"Sea.bmp", "Sky.tga"}));
+  EXPECT_EQ(resolved("SEA.BMP"), "Data/Texture/Sea.bmp");
+  EXPECT_EQ(resolved("sail.mdt"), "<none>");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* probe;
+    const char* found;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"added", [&] { WriteText(folder / "sail.mdt", "m"); }, "SAIL.MDT", "Data/Texture/sail.mdt",
+       {"Sea.bmp", "Sky.tga", "sail.mdt"}},
+      {"removed", [&] { stdfs::remove(folder / "Sea.bmp"); }, "sea.bmp", "<none>", {"Sky.tga", "sail.mdt"}},
+      {"renamed to another case", [&] { stdfs::rename(folder / "Sky.tga", folder / "SKY.TGA"); }, "Sky.tga",
+       "Data/Texture/SKY.TGA", {"SKY.TGA", "sail.mdt"}},
+      {"an exact name beside a case variant", [&] { WriteText(folder / "sky.tga", "k"); }, "sky.tga",
+       "Data/Texture/sky.tga", {"SKY.TGA", "sail.mdt", "sky.tga"}},
+  };
+  auto aged = anHourAgo;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    // Just changed, the folder cannot be told unchanged by its times and is looked at on disk.
+    EXPECT_EQ(resolved(c.probe), c.found);
+    EXPECT_EQ(names(), c.listed);
+    aged += std::chrono::seconds(1);
+    stdfs::last_write_time(folder, aged);
+    EXPECT_EQ(resolved(c.probe), c.found);
+    EXPECT_EQ(names(), c.listed);
+  }
+}
+
 TEST_F(FsTreeTest, RecursiveWalkIsSortedAndIgnoresLinkLoops) {
   WriteText(m_temp / "z.txt", "z");
   WriteText(m_temp / "a/b/deep.txt", "d");
