@@ -217,9 +217,9 @@ void CIAPilot::AvoidBoat(float k, float degrees, CBateau* boat, bool touching) {
 }
 
 float CIAPilot::HeadingAwayFrom(CBateau* boat, float angle) {
-  // Against another hull the bow turns away from it, whichever side has more room a second ahead:
-  // turned towards it, the bow would strike again, and the referee blames a boat that turns into
-  // the one it touches.
+  // Against another hull the bow turns away from it, even where the other side has more room a
+  // second ahead or this side lies head to wind: turned towards it, the bow would strike again,
+  // and the referee blames a boat that turns into the one it touches.
   const float toOther =
       Signed(framework::VectorAngle2D(framework::Difference2D(Get_position(boat), m_position)) - m_heading.Value());
   return Wrapped(m_heading.Value() + (toOther >= 0.0f ? -angle : angle));
