@@ -9,6 +9,7 @@
 #include "engine3d/corvane/CCorvaneMath.h"
 #include "engine3d/corvane/CorvaneQuat.h"
 #include "engine3d/corvane/CorvaneVec3.h"
+#include "platform/os/ScratchArray.h"
 
 class CCorvaneDeformer;
 class CCorvaneModel;
@@ -129,8 +130,9 @@ class CCorvaneDeformStage : public CCorvaneMath {
   // fits the scratch area), else -1.
   int ClothPointCount(const CCorvaneObject& object) const;
 
-  std::vector<PointSlot> m_points;
-  std::vector<ObjectSlot> m_objects;
+  // Each pass writes a slot before it reads it.
+  platform::ScratchArray<PointSlot> m_points;
+  platform::ScratchArray<ObjectSlot> m_objects;
   std::vector<CCorvaneObject*> m_chain;
   std::vector<ConstraintRecord> m_records;
 };

@@ -83,9 +83,9 @@ void CBoneMesh::ReleaseBuffers() {
   std::vector<Vertex>().swap(m_vertices);
   std::vector<Face>().swap(m_faces);
   std::vector<std::uint16_t>().swap(m_faceFlags);
-  std::vector<ClippedPolygon>().swap(m_polygons);
+  m_polygons.Release();
   std::vector<std::uint8_t>().swap(m_vertexFlags);
-  std::vector<ClipVertex>().swap(m_pool);
+  m_pool.Release();
   ResetCounts();
 }
 
@@ -110,8 +110,8 @@ bool CBoneMesh::GrowFaceArrays(std::uint32_t f) {
     m_faces.resize(f);
     m_planes.resize(f);
     m_faceFlags.resize(f);
-    m_polygons.resize(f);
-    m_pool.resize(static_cast<std::size_t>(f) * kPoolPerFace);
+    m_polygons.Reallocate(f);
+    m_pool.Reallocate(static_cast<std::size_t>(f) * kPoolPerFace);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -16,6 +16,7 @@
 #include "framework/math/CVect4.h"
 #include "framework/nod/NodRef.h"
 #include "framework/objects/CObjBhv.h"
+#include "platform/os/ScratchArray.h"
 
 namespace framework {
 class CChunkStream;
@@ -296,13 +297,15 @@ class CBoneMesh : public CObjBhv {
   std::vector<Face> m_faces;
   std::vector<framework::CVect4> m_planes;
   std::vector<std::uint16_t> m_faceFlags;
-  std::vector<ClippedPolygon> m_polygons;
+  // Filled from the start by every clipping pass before any entry is read.
+  platform::ScratchArray<ClippedPolygon> m_polygons;
   std::vector<framework::CVect4> m_projected;
   std::vector<std::uint8_t> m_vertexFlags;
   std::vector<framework::CVect4> m_front;
   std::vector<framework::CVect4> m_back;   // empty unless two-sided
   std::vector<framework::CVect4> m_saved;  // LightAmbiant's copy of the front colours
-  std::vector<ClipVertex> m_pool;
+  // Entries are made by clipping before a polygon names them.
+  platform::ScratchArray<ClipVertex> m_pool;
   std::uint32_t m_vertexCount = 0;
   std::uint32_t m_faceCount = 0;
   std::int32_t m_gridColumns = 0;
