@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/random/Random.h"
 
@@ -139,12 +140,22 @@ float Noise3D(float x, float y, float z) {
   return Interpolate(planes, cz.fraction);
 }
 
-float NoiseOnZeroPlane(float x, float y) {
-  AxisCell cx;
-  AxisCell cy;
-  if (!SplitAxis(x, cx) || !SplitAxis(y, cy)) return 0.0f;
-  // At z = 0 the z cubic sits on its second point, the (already clamped) plane of lattice z 0.
-  return InterpolatePlane(Permute(0), cx, cy);
+void NoiseGridOnZeroPlane(float stepX, float stepY, int columns, std::span<float> out) {
+  if (columns <= 0) return;
+  const std::size_t width = static_cast<std::size_t>(columns);
+  std::vector<AxisCell> cells(width);
+  std::vector<char> finite(width);
+  for (std::size_t c = 0; c < width; ++c) finite[c] = SplitAxis(static_cast<float>(c) * stepX, cells[c]);
+  const std::size_t rows = out.size() / width;
+  for (std::size_t r = 0; r < rows; ++r) {
+    AxisCell cy;
+    const bool rowFinite = SplitAxis(static_cast<float>(r) * stepY, cy);
+    float* row = out.data() + r * width;
+    // At z = 0 the z cubic sits on its second point, the (already clamped) plane of lattice z 0.
+    for (std::size_t c = 0; c < width; ++c) {
+      row[c] = rowFinite && finite[c] != 0 ? InterpolatePlane(Permute(0), cells[c], cy) : 0.0f;
+    }
+  }
 }
 
 }  // namespace framework

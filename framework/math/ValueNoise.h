@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace framework {
 
@@ -25,7 +26,9 @@ const std::array<float, kNoiseTableSize>& NoiseTable();
 // At a lattice point it is that point's value; the field repeats every 256 units on each axis.
 // A coordinate that is not finite gives 0.
 float Noise3D(float x, float y, float z);
-// Noise3D(x, y, 0), exactly, for a quarter of the work (the sea's height field).
-float NoiseOnZeroPlane(float x, float y);
+// Noise3D(c × stepX, r × stepY, 0), exactly, at out[r × columns + c] for every row r and column c
+// of the rows `out` holds whole (the sea's height field): a quarter of the work per point, and
+// each coordinate split into lattice cell and fraction once.
+void NoiseGridOnZeroPlane(float stepX, float stepY, int columns, std::span<float> out);
 
 }  // namespace framework

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "platform/random/Random.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using framework::kNoisePermutation;
 using framework::Noise3D;
-using framework::NoiseOnZeroPlane;
+using framework::NoiseGridOnZeroPlane;
 using framework::NoiseTable;
 using framework::SeedNoise;
 
@@ -98,14 +99,29 @@ TEST(ValueNoiseTest, HundredThousandPointsStayWithinMinusOneAndOne) {
   EXPECT_GT(high, 0.5f);
 }
 
-TEST(ValueNoiseTest, TheZeroPlaneIsTheFieldAtZExactlyZero) {
+TEST(ValueNoiseTest, TheZeroPlaneGridIsTheFieldAtZExactlyZero) {
   SeedNoise(50);
-  for (float x = -37.3f; x < 40.0f; x += 1.7f) {
-    for (float y = -12.6f; y < 30.0f; y += 0.9f) {
-      ASSERT_EQ(NoiseOnZeroPlane(x, y), Noise3D(x, y, 0.0f)) << x << " " << y;
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stepX;
+    float stepY;
+    int columns;
+    std::size_t values;
+  };
+  // Steps of the sea's field, negative, past the 256-unit repeat, not finite; a last row cut short
+  // is left alone.
+  for (const Case& c : {Case{0.05f, 0.05f, 40, 40 * 30}, Case{-1.3f, 0.7f, 17, 17 * 9 + 5}, Case{3.9f, 11.1f, 70, 70 * 70},
+                        Case{inf, 0.5f, 4, 8}, Case{0.5f, NAN, 4, 8}}) {
+    std::vector<float> grid(c.values, 7.0f);
+    NoiseGridOnZeroPlane(c.stepX, c.stepY, c.columns, grid);
+    const auto width = static_cast<std::size_t>(c.columns);
+    for (std::size_t i = 0; i < c.values; ++i) {
+      const float x = static_cast<float>(i % width) * c.stepX;
+      const float y = static_cast<float>(i / width) * c.stepY;
+      const float expected = i < c.values / width * width ? Noise3D(x, y, 0.0f) : 7.0f;
+      ASSERT_EQ(grid[i], expected) << c.stepX << " " << c.stepY << " at " << i;
     }
   }
-  EXPECT_EQ(NoiseOnZeroPlane(NAN, 1.0f), 0.0f);
 }
 
 TEST(ValueNoiseTest, CoordinatesThatAreNotFiniteGiveZero) {

@@ -100,11 +100,7 @@ void CBhvMer::BuildHeightField() {
     return;
   }
   std::vector<float>(static_cast<std::size_t>(kFieldSize * kFieldSize)).swap(m_heightField);
-  for (int r = 0; r < kFieldSize; ++r) {
-    for (int c = 0; c < kFieldSize; ++c) {
-      Field(r, c) = framework::NoiseOnZeroPlane(static_cast<float>(c) * noiseScaleX, static_cast<float>(r) * noiseScaleZ);
-    }
-  }
+  framework::NoiseGridOnZeroPlane(noiseScaleX, noiseScaleZ, kFieldSize, m_heightField);
   const int final = kFieldSize - 1;
   for (int c = 0; c < kFieldSize; ++c) {
     Field(0, c) = SeamValue(Field(2, c), Field(1, c), Field(final, c), Field(final - 1, c));
