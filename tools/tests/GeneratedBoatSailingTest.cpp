@@ -1,7 +1,7 @@
 // The generated boats tried as a sailor tries a boat: each class loaded from the Expert base's
 // object file onto a frame in a steady wind, its heel, speed and leeway close-hauled, its automatic
-// tack, its course with a centred rudder under each sail set, its best angles by wind and its
-// spinnaker against its genoa. The measured table is printed in the test log.
+// tack, a full circle at full helm, its course with a centred rudder under each sail set, its best
+// angles by wind and its spinnaker against its genoa. The measured table is printed in the test log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,8 @@ constexpr float kWindDirection = kPi;
 constexpr float kTrialWind = 12.0f;
 constexpr int kLightWind = 8;
 constexpr int kFreshWind = 16;
+// The computer pilots' full helm, in degrees of rudder.
+constexpr int kFullHelm = 60;
 
 // The angle off the wind of a true wind angle, in degrees, 0 to 180 on either side.
 float OffTheWind(float angle) {
@@ -45,7 +47,11 @@ struct Sailing {
   float tackSeconds = -1.0f;  // from the command to within 5 degrees of the new heading; -1 never
   float tackLoss = 1.0f;      // lowest speed in the 40 s after the command against the speed before
   bool tackEnded = false;     // the automatic tack let go of the helm on the other tack
-  float upwindLight = 0.0f;   // best upwind and downwind angles at 8 and 16 kn, degrees
+  // From close-hauled at full helm, bearing away first: the time to come round a full circle
+  // (-1 never, within a minute) and the lowest speed on the way against the speed before.
+  float circleSeconds = -1.0f;
+  float circleLoss = 1.0f;
+  float upwindLight = 0.0f;  // best upwind and downwind angles at 8 and 16 kn, degrees
   float upwindFresh = 0.0f;
   float downwindLight = 0.0f;
   float downwindFresh = 0.0f;
@@ -103,6 +109,27 @@ class GeneratedBoatSailingTest : public ExpertBaseFixture {
     row.tackLoss = 1.0f - lowest / row.speed;
     row.tackEnded = boat->GetTackKind() == CBateau::kTackNone && boat->GetRudder() == 0 &&
                     std::fabs(std::remainder(boat->GetHeading() - target, kTurn)) < 5.0f * kDegree;
+    Drop(boat);
+  }
+
+  // Close-hauled under genoa for a minute, then the rudder hard over to bear away and come round.
+  void SailAFullCircle(const basegen::BoatClass& c, Sailing& row) {
+    CBateau* boat = Launch(c, row.closeHauled * kDegree, CBateau::kConfigGenoa, kTrialWind);
+    ASSERT_NE(boat, nullptr);
+    for (int i = 0; i < 60 * kFramesPerSecond; ++i) Step(boat, kTrialWind);
+    const float before = boat->GetSpeed();
+    float lowest = before;
+    float turned = 0.0f;
+    float heading = boat->GetHeading();
+    boat->SetRudder(kFullHelm, false);
+    for (int i = 1; i <= 60 * kFramesPerSecond && row.circleSeconds < 0.0f; ++i) {
+      Step(boat, kTrialWind);
+      lowest = std::min(lowest, boat->GetSpeed());
+      turned += std::remainder(boat->GetHeading() - heading, kTurn);
+      heading = boat->GetHeading();
+      if (turned >= kTurn) row.circleSeconds = static_cast<float>(i) / kFramesPerSecond;
+    }
+    row.circleLoss = 1.0f - lowest / before;
     Drop(boat);
   }
 
@@ -171,17 +198,19 @@ class GeneratedBoatSailingTest : public ExpertBaseFixture {
 
   static std::string Table(const std::vector<Sailing>& rows) {
     std::string table =
-        "class  close-hauled in 12 kn         tack          best (deg)          spinnaker  centred rudder\n"
-        "       angle  speed  heel  leeway    time  loss    up 8/16  down 8/16  / genoa    near wind  closest\n";
+        "class  close-hauled in 12 kn         tack          circle        best (deg)          spinnaker  centred "
+        "rudder\n"
+        "       angle  speed  heel  leeway    time  loss    time  loss    up 8/16  down 8/16  / genoa    near wind  "
+        "closest\n";
     char line[256];
     for (const Sailing& r : rows) {
-      std::snprintf(
-          line, sizeof line,
-          "%-6s %3.0f deg %4.1f kn %4.1f deg %3.1f deg %4.1f s %3.0f %%   %3.0f/%-3.0f  %4.0f/%-4.0f  %5.2f x   "
-          "%5.1f s    %3.0f deg (%s)\n",
-          r.name.c_str(), r.closeHauled, r.speed, r.heel, r.leeway, r.tackSeconds, r.tackLoss * 100.0f, r.upwindLight,
-          r.upwindFresh, r.downwindLight, r.downwindFresh, r.spinnakerGain, r.nearWindSeconds, r.closest,
-          r.closestRun.c_str());
+      std::snprintf(line, sizeof line,
+                    "%-6s %3.0f deg %4.1f kn %4.1f deg %3.1f deg %4.1f s %3.0f %%   %4.1f s %3.0f %%   %3.0f/%-3.0f  "
+                    "%4.0f/%-4.0f  %5.2f x   "
+                    "%5.1f s    %3.0f deg (%s)\n",
+                    r.name.c_str(), r.closeHauled, r.speed, r.heel, r.leeway, r.tackSeconds, r.tackLoss * 100.0f,
+                    r.circleSeconds, r.circleLoss * 100.0f, r.upwindLight, r.upwindFresh, r.downwindLight,
+                    r.downwindFresh, r.spinnakerGain, r.nearWindSeconds, r.closest, r.closestRun.c_str());
       table += line;
     }
     return table;
@@ -195,6 +224,7 @@ TEST_F(GeneratedBoatSailingTest, EveryClassHeelsTacksPointsAndRunsAsASailorExpec
     row.name = std::string(c.name);
     ReadPolars(c, row);
     SailCloseHauledAndTack(c, row);
+    SailAFullCircle(c, row);
     SailWithACentredRudder(c, row);
     rows.push_back(row);
   }
@@ -209,6 +239,7 @@ TEST_F(GeneratedBoatSailingTest, EveryClassHeelsTacksPointsAndRunsAsASailorExpec
     EXPECT_LE(r.tackSeconds, 12.0f);
     EXPECT_LE(r.tackLoss, 0.35f);
     EXPECT_TRUE(r.tackEnded);
+    EXPECT_GT(r.circleSeconds, 0.0f) << "at full helm it comes round within a minute";
     EXPECT_LE(r.nearWindSeconds, 20.0f) << "left alone it does not round up and stall head to wind: " << r.closestRun;
     EXPECT_LE(r.upwindFresh, r.upwindLight - 1.0f) << "it points higher in a breeze";
     EXPECT_GE(r.downwindFresh, r.downwindLight + 1.0f) << "and runs deeper";
