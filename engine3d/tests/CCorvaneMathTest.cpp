@@ -8,12 +8,10 @@
 #include <limits>
 #include <numbers>
 
-#include "engine3d/tests/CorvaneTurns.h"
-
 namespace {
 
 constexpr double kRadiansPerUnit = std::numbers::pi / 1440.0;
-using corvane_turns::kNaN;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class CorvaneMathTest : public ::testing::Test {

@@ -17,7 +17,6 @@
 #include "platform/fs/Fs.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -27,7 +26,9 @@ using framework::kErrChunkRead;
 
 constexpr std::uint32_t kBhvClass = 0x80000001;
 
-using test_support::FileBytes;
+std::vector<std::uint8_t> FileBytes(const stdfs::path& path) {
+  return platform::fs::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+}
 
 // The frame's walk: ProcessBehaviours on every member of the owner list.
 void RunFrame() {

@@ -6,14 +6,13 @@
 #include <limits>
 
 #include "framework/math/PlaneVectors.h"
-#include "tests/support/FloatPi.h"
 
 namespace {
 
 using framework::CVect2;
 using framework::kFarDistance;
 
-using test_support::kPi;
+constexpr float kPi = 3.1415927f;
 
 void ExpectVect(const CVect2& actual, const CVect2& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -16,7 +16,6 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "frontend/tests/HudFixture.h"
 #include "simulation/course/CEltParcours.h"
-#include "tests/support/FloatPi.h"
 #include "tests/support/MeshObject.h"
 
 namespace {
@@ -24,7 +23,7 @@ namespace {
 using frontend_test::CVect3;
 using Colour = std::array<float, 4>;
 
-using test_support::kPi;
+constexpr float kPi = 3.14159265f;
 
 void ExpectColour(const framework::CVect4& colour, float red, float green, float blue, float transparency) {
   EXPECT_FLOAT_EQ(colour.x, red);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "frontend/CInterface3D.h"
-#include "frontend/tests/GridGlyphs.h"
 #include "frontend/tests/HudFixture.h"
 #include "tests/support/MeshObject.h"
 
@@ -16,7 +15,11 @@ namespace {
 
 using Quad = test_support::RecordingRenderDevice::DrawnQuad;
 
-using frontend_test::CharOf;
+char CharOf(const Quad& quad) {
+  const int column = static_cast<int>(std::lround(quad.topLeft.u * 8.0f));
+  const int row = static_cast<int>(std::lround(quad.topLeft.v * 8.0f));
+  return static_cast<char>(32 + row * 8 + column);
+}
 
 class TimersTest : public frontend_test::HudFixture {
  protected:
