@@ -59,11 +59,18 @@ function(quarnel_fuzz_target name)
     add_dependencies(fuzzers fuzz_${name})
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=0 ${ARG_CORPUS})
   else()
-    add_executable(fuzz_${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
+    add_executable(fuzz_${name} ${ARG_SOURCE})
+    target_link_libraries(fuzz_${name} PRIVATE fuzz_replay_main)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${ARG_CORPUS})
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# The replay driver, compiled once for every fuzz target.
+if(QUARNEL_TESTS AND NOT QUARNEL_FUZZERS)
+  add_library(fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
+  target_link_libraries(fuzz_replay_main PUBLIC platform_core)
+endif()
 
 # quarnel_benchmark(<name> SOURCES ... LIBS ...): a program that prints figures; never a test.
 function(quarnel_benchmark name)

@@ -55,6 +55,7 @@
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
 #include "tools/tests/ChildFrame.h"
+#include "tools/tests/GeneratedFolderCopy.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ class CompositeContentTest : public ::testing::Test {
   void SetUp() override {
     m_start = stdfs::current_path();
     std::string error;
-    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
+    ASSERT_TRUE(generated_folder::CopyGameFolder(Game(), &error)) << error;
     stdfs::current_path(Game());
     engine = NodRef<CQRNEngine>::Adopt(new CQRNEngine());
     // The game's factory, with textures that load without a render device.

@@ -20,8 +20,8 @@
 #include "framework/objects/CObjQRN.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/TempFolder.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/tests/GeneratedFolderCopy.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ class GeneratedBaseExportTest : public ::testing::Test {
     m_previous = stdfs::current_path();
     for (const stdfs::path& game : {Game(), Other()}) {
       std::string error;
-      ASSERT_TRUE(basegen::WriteGameFolder(game, &error)) << error;
+      ASSERT_TRUE(generated_folder::CopyGameFolder(game, &error)) << error;
     }
     stdfs::current_path(Game());
     manager = new SceneArchive(scene);

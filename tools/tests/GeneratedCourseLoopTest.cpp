@@ -45,11 +45,11 @@
 #include "tests/support/TempFolder.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/CourseContent.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/ChildFrame.h"
 #include "tools/tests/GeneratedBoats.h"
+#include "tools/tests/GeneratedFolderCopy.h"
 
 namespace {
 
@@ -150,11 +150,11 @@ class PilotMaker : public simulation::PilotMakerLink {
 
 class GeneratedCourseLoopTest : public ::testing::Test {
  protected:
-  // The whole generated game folder, written once for the tests of this file.
+  // A copy of the generated game folder, made once for the tests of this file.
   static void SetUpTestSuite() {
     s_root = new test_support::TempFolder();
     std::string error;
-    ASSERT_TRUE(basegen::WriteGameFolder(s_root->Path() / "Game", &error)) << error;
+    ASSERT_TRUE(generated_folder::CopyGameFolder(s_root->Path() / "Game", &error)) << error;
   }
   static void TearDownTestSuite() {
     delete s_root;

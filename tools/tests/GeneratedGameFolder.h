@@ -1,5 +1,5 @@
 // GeneratedGameFolder: the fixture base of the tests that run the game's objects on a generated
-// game folder: the folder written by the generator into a temporary folder and made the working
+// game folder: a copy of the generator's folder in a temporary folder, made the working
 // folder, and the previous working folder restored afterwards.
 #pragma once
 
@@ -9,14 +9,14 @@
 #include <string>
 
 #include "tests/support/TempFolder.h"
-#include "tools/basegen/GameFolder.h"
+#include "tools/tests/GeneratedFolderCopy.h"
 
 class GeneratedGameFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     m_start = std::filesystem::current_path();
     std::string error;
-    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
+    ASSERT_TRUE(generated_folder::CopyGameFolder(Game(), &error)) << error;
     std::filesystem::current_path(Game());
   }
   void TearDown() override { std::filesystem::current_path(m_start); }

@@ -27,8 +27,8 @@
 #include "tests/support/RulesDouble.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/tests/GeneratedBoats.h"
+#include "tools/tests/GeneratedFolderCopy.h"
 #include "tools/tests/StartedEngine.h"
 
 namespace running_race {
@@ -39,12 +39,12 @@ inline constexpr int kFrameMs = 20;
 inline constexpr std::uint32_t kRandomSeed = 7;
 inline constexpr char kWeatherSeed[] = "4242";
 
-// The whole generated folder, written once per test program; it goes when the program ends.
+// A copy of the generated folder, made once per test program; it goes when the program ends.
 inline const std::filesystem::path& GameFolder() {
   static test_support::TempFolder root;
   static const std::filesystem::path game = [] {
     std::string error;
-    EXPECT_TRUE(basegen::WriteGameFolder(root.Path() / "game", &error)) << error;
+    EXPECT_TRUE(generated_folder::CopyGameFolder(root.Path() / "game", &error)) << error;
     return root.Path() / "game";
   }();
   return game;

@@ -22,8 +22,8 @@
 #include "framework/nod/NodRef.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/TempFolder.h"
-#include "tools/basegen/GameFolder.h"
 #include "tools/basegen/SiteContent.h"
+#include "tools/tests/GeneratedFolderCopy.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class SiteContentTest : public ::testing::Test {
     CBoneMesh::SetPipelineStarted(true);
     m_start = stdfs::current_path();
     std::string error;
-    ASSERT_TRUE(basegen::WriteGameFolder(Game(), &error)) << error;
+    ASSERT_TRUE(generated_folder::CopyGameFolder(Game(), &error)) << error;
     stdfs::current_path(Game());
     archive = new CQRNArchiveMgr();
     archive->AddRef();
