@@ -79,9 +79,8 @@ struct FactoryRow {
 // HUD textures, overlays and race session (Start), loads and unloads races (the race hooks, in
 // CQRNEngine_race.cpp), runs one frame per Run, draws the scene in its passes with the HUD
 // (CQRNEngine_render.cpp, CQRNEngine_hud.cpp) or the loading screen (CQRNEngine_loading.cpp),
-// and creates every engine object by class id. Subsystems that do not exist yet are reached
-// through their makers, which give nothing while they are absent: those steps are skipped, each at
-// a SEAM mark. It owns the input manager and the command manager, is the engine the commands act
+// and creates every engine object by class id. Subsystems are reached through their makers; a step
+// whose maker gives nothing is skipped. It owns the input manager and the command manager, is the engine the commands act
 // through, answers what the network engine asks about the race, gives the race session its archive
 // services, its 3-D indicators and the race load, frame and view refresh of its network commands,
 // and is the engine the menus and overlays use. Main thread only.
