@@ -5,13 +5,22 @@
 # quarnel_tests(<folder> SOURCES ... LIBS ... [WRAPPER <script>] [SHARDS <n>]): the folder's single
 # test executable, run through the wrapper script when one is given. With SHARDS the cases are
 # split among n CTest entries <folder>_1 .. <folder>_n (GoogleTest sharding), so a long suite runs
-# on several cores.
+# on several cores. The test sources are compiled eight to a file (a unity build): alone, a test file
+# spends most of its compile time on the GoogleTest headers and their code. So names at namespace
+# scope in a folder's test files, anonymous namespaces included, must differ from file to file.
 function(quarnel_tests folder)
   cmake_parse_arguments(ARG "" "WRAPPER;SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT QUARNEL_TESTS OR NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${folder}_tests ${ARG_SOURCES})
+  set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Product sources that a test executable compiles in keep a unit of their own, as in their program.
+  foreach(source IN LISTS ARG_SOURCES)
+    if(NOT source MATCHES "(^|/)tests/")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set(environment "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(NOT ARG_SHARDS)

@@ -69,12 +69,16 @@ TEST_F(CQRNArchiveMgrTest, BaseFolderNameMatchesWithoutCase) {
   EXPECT_EQ(stdfs::current_path(), start / "Base");
 }
 
+// The exit handlers of the off-screen GL library join the renderer threads that earlier tests
+// started, which a forked child does not have: the dying child is a fresh run of the program.
 TEST_F(CQRNArchiveMgrTest, NoBaseEndsTheProcessWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   stdfs::remove_all(base);
   EXPECT_EXIT(Open(), ::testing::ExitedWithCode(255), "Je n'ai pas trouvé de base par défaut");
 }
 
 TEST_F(CQRNArchiveMgrTest, NoBaseShowsTheInstalledBoxBeforeEnding) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   stdfs::remove_all(base);
   const auto openWithBox = [this] {
     manager = new CQRNArchiveMgr();

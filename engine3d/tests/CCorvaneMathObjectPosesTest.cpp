@@ -9,12 +9,11 @@
 #include "engine3d/corvane/CCorvaneMath.h"
 #include "engine3d/corvane/CCorvaneModel.h"
 #include "engine3d/corvane/CCorvaneObject.h"
+#include "engine3d/tests/CorvaneTurns.h"
 
 namespace {
 
-constexpr float kHalfRoot2 = 0.70710678f;
-const CorvaneQuat kQuarterZ{kHalfRoot2, 0, 0, kHalfRoot2};
-const CorvaneQuat kQuarterX{kHalfRoot2, kHalfRoot2, 0, 0};
+using namespace corvane_turns;
 
 void ExpectPose(const CorvanePose& p, const CorvanePose& e, float tol = 1e-5f) {
   EXPECT_NEAR(p.q.w, e.q.w, tol);

@@ -5,14 +5,12 @@
 #include <limits>
 
 #include "engine3d/corvane/CCorvaneMath.h"
+#include "engine3d/tests/CorvaneTurns.h"
 
 namespace {
 
-constexpr float kHalfRoot2 = 0.70710678f;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using namespace corvane_turns;
 
-const CorvaneQuat kQuarterZ{kHalfRoot2, 0, 0, kHalfRoot2};  // x -> y
-const CorvaneQuat kQuarterX{kHalfRoot2, kHalfRoot2, 0, 0};  // y -> z
 const CorvaneQuat kEighthZ{0.92387953f, 0, 0, 0.38268343f};
 
 void ExpectQuat(const CorvaneQuat& q, const CorvaneQuat& e, float tol = 1e-5f) {

@@ -8,10 +8,12 @@
 #include <limits>
 #include <numbers>
 
+#include "engine3d/tests/CorvaneTurns.h"
+
 namespace {
 
 constexpr double kRadiansPerUnit = std::numbers::pi / 1440.0;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using corvane_turns::kNaN;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class CorvaneMathTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,7 @@ class MeshFixture : public scene_test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
+    m_transformMode = TheCorvaneEngine().Core().Context().transformMode;
     CBoneMesh::SetPipelineStarted(true);
     cameraFrame = NodRef<CGMRepere>::Adopt(new CGMRepere());
     camera = NodRef<CGMCamera>::Adopt(new CGMCamera());
@@ -182,6 +184,9 @@ class MeshFixture : public scene_test::SceneFixture {
     cameraFrame->SetAttachedObject(nullptr);
     cameraFrame.Reset();
     CBoneMesh::SetPipelineStarted(false);
+    // Building a model leaves its transform mode in the game engine's context; later tests
+    // expect the context as they would find it.
+    TheCorvaneEngine().Core().Context().transformMode = m_transformMode;
     SceneFixture::TearDown();
   }
 
@@ -243,6 +248,7 @@ class MeshFixture : public scene_test::SceneFixture {
 
  private:
   std::vector<NodRef<CGMRepere>> m_lightFrames;
+  int32_t m_transformMode = 0;
 };
 
 }  // namespace mesh_test

@@ -5,13 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/FloatPi.h"
+
 namespace {
 
 using framework::CAngle;
 using framework::kTwoPi;
+using test_support::kPi;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kPi = 3.1415927f;
 
 // The wrap as a loop of whole turns, which ordinary angles must still match.
 float WrapByTurns(float v) {

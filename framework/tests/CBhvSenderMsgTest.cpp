@@ -20,9 +20,9 @@ using framework::kErrChunkRead;
 constexpr std::uint32_t kMessage = EMSG_SOUND_EVENT;
 
 // A game object that counts the messages it receives, in a category of the test's choosing.
-class Receiver : public CObjQRN {
+class MessageReceiver : public CObjQRN {
  public:
-  explicit Receiver(int category = 0) : m_category(category) { Subscribe(kMessage); }
+  explicit MessageReceiver(int category = 0) : m_category(category) { Subscribe(kMessage); }
   int GetCategory() const override { return m_category; }
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override {
     if (id == kMessage) {
@@ -60,7 +60,7 @@ class CBhvSenderMsgTest : public BehaviourFixture {
   // Makes three receivers and adds them to the sender.
   void AddReceivers(CBhvSenderMsg* sender) {
     for (int i = 0; i < 3; ++i) {
-      receivers.push_back(std::make_unique<Receiver>());
+      receivers.push_back(std::make_unique<MessageReceiver>());
       EXPECT_EQ(sender->AddReceiver(receivers.back().get()), i + 1);
     }
   }
@@ -71,7 +71,7 @@ class CBhvSenderMsgTest : public BehaviourFixture {
     return counts;
   }
 
-  std::vector<std::unique_ptr<Receiver>> receivers;
+  std::vector<std::unique_ptr<MessageReceiver>> receivers;
   CObjBhv host;
 };
 
@@ -128,14 +128,14 @@ TEST_F(CBhvSenderMsgTest, AReceiverThatWentAwayIsNotCalled) {
 }
 
 TEST_F(CBhvSenderMsgTest, AFilterCollectsTheGameObjectsOfItsCategoryAtStart) {
-  Receiver seven(7);
-  Receiver other(3);
-  Receiver alsoSeven(7);
-  for (Receiver* r : {&seven, &other, &alsoSeven}) SendMsg(r, EMSG_ATTACH, 0, 0);
+  MessageReceiver seven(7);
+  MessageReceiver other(3);
+  MessageReceiver alsoSeven(7);
+  for (MessageReceiver* r : {&seven, &other, &alsoSeven}) SendMsg(r, EMSG_ATTACH, 0, 0);
   CBhvSenderMsg* sender = Sender(false);
   sender->SetReceiverFilter(7);
   host.ActivateBehaviour(sender);
-  Receiver late(7);
+  MessageReceiver late(7);
   SendMsg(&late, EMSG_ATTACH, 0, 0);
   host.ProcessBehaviours();
   EXPECT_EQ(seven.received, 1);
@@ -241,8 +241,8 @@ TEST_F(CBhvSenderMsgTest, CopyTakesTheIdsButNotTheResolvedReceivers) {
 }
 
 TEST_F(CBhvSenderMsgTest, CollectionsSaveTheirMembersAndResolveThemByName) {
-  Receiver first;
-  Receiver second;
+  MessageReceiver first;
+  MessageReceiver second;
   std::string title;
   {
     CCollection coll;
@@ -266,7 +266,7 @@ TEST_F(CBhvSenderMsgTest, CollectionsSaveTheirMembersAndResolveThemByName) {
 
   // A member that went away is not handed out; RemoveAll forgets everything.
   {
-    Receiver brief;
+    MessageReceiver brief;
     loaded.AddMember(&brief);
     EXPECT_EQ(loaded.GetMember(2), &brief);
   }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "framework/math/CMat3.h"
 #include "platform/random/Random.h"
+#include "tests/support/FloatPi.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using framework::CMat4;
 using framework::CVect3;
 using framework::CVect4;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using test_support::kPi;
 constexpr float kTolerance = 1e-5f;
 
 void ExpectNear(const CVect3& actual, const CVect3& expected, float tolerance = kTolerance) {

@@ -17,6 +17,7 @@
 #include "platform/fs/Fs.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -26,9 +27,7 @@ using framework::kErrChunkRead;
 
 constexpr std::uint32_t kBhvClass = 0x80000001;
 
-std::vector<std::uint8_t> FileBytes(const stdfs::path& path) {
-  return platform::fs::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
-}
+using test_support::FileBytes;
 
 // The frame's walk: ProcessBehaviours on every member of the owner list.
 void RunFrame() {

@@ -17,6 +17,7 @@
 #include "framework/io/StreamResultCodes.h"
 #include "platform/fs/Fs.h"
 #include "platform/os/Process.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -28,9 +29,7 @@ namespace stdfs = std::filesystem;
 constexpr char kChildBaseVariable[] = "QUARNEL_OBJGDB_CHILD_BASE";
 constexpr char kChildRanMarker[] = "child-ran";  // left in the base by a child that ran
 
-std::vector<uint8_t> Bytes(const stdfs::path& path) {
-  return platform::fs::ReadWholeFile(path).value_or(std::vector<uint8_t>{});
-}
+using test_support::FileBytes;
 
 void WriteBytes(const stdfs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -149,7 +148,7 @@ TEST_F(CObjGDBTest, SaveWritesTheNamedFileAndIndexesItsId) {
   // Root "GDBM" version 1 holding "OBGD" version 1 and the name with its NUL.
   const std::vector<uint8_t> expected = {'G', 'D', 'B', 'M', 25, 0, 0, 0,   1,   0,   'O', 'B', 'G',
                                          'D', 15,  0,   0,   0,  1, 0, 'b', 'u', 'o', 'y', 0};
-  EXPECT_EQ(Bytes(file), expected);
+  EXPECT_EQ(FileBytes(file), expected);
   // Only the object file and main.cat: no temporary file is left behind.
   std::vector<std::string> names;
   for (const auto& entry : platform::fs::ListFolder(Base())) names.push_back(entry.name);
@@ -249,7 +248,7 @@ TEST(CObjGDBChildRun, LoadsTheBuoySavedByTheParent) {
 
 TEST_F(CObjGDBTest, AFlippedChunkTagGivesWrongTag) {
   const stdfs::path file = SaveBuoy();
-  std::vector<uint8_t> bytes = Bytes(file);
+  std::vector<uint8_t> bytes = FileBytes(file);
   bytes[10] ^= 0x01;  // the 'O' of "OBGD"
   WriteBytes(file, bytes);
   CObjGDB loaded;
@@ -260,7 +259,7 @@ TEST_F(CObjGDBTest, AFlippedChunkTagGivesWrongTag) {
 
 TEST_F(CObjGDBTest, EveryTruncationGivesAnError) {
   const stdfs::path file = SaveBuoy();
-  const std::vector<uint8_t> whole = Bytes(file);
+  const std::vector<uint8_t> whole = FileBytes(file);
   for (size_t length = 0; length < whole.size(); ++length) {
     WriteBytes(file, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
     CObjGDB loaded;
@@ -271,8 +270,8 @@ TEST_F(CObjGDBTest, EveryTruncationGivesAnError) {
 
 TEST_F(CObjGDBTest, AFailedSaveKeepsThePreviousFileAndTheIndex) {
   const stdfs::path file = SaveBuoy();
-  const std::vector<uint8_t> good = Bytes(file);
-  const std::vector<uint8_t> index = Bytes(Base() / "main.cat");
+  const std::vector<uint8_t> good = FileBytes(file);
+  const std::vector<uint8_t> index = FileBytes(Base() / "main.cat");
   {
     FailingObject failing;
     failing.SetName("buoy");
@@ -281,8 +280,8 @@ TEST_F(CObjGDBTest, AFailedSaveKeepsThePreviousFileAndTheIndex) {
     EXPECT_EQ(failing.GetStream(), nullptr);
     EXPECT_EQ(CObjGDB::FindById(0x1a), nullptr);
   }
-  EXPECT_EQ(Bytes(file), good);
-  EXPECT_EQ(Bytes(Base() / "main.cat"), index);
+  EXPECT_EQ(FileBytes(file), good);
+  EXPECT_EQ(FileBytes(Base() / "main.cat"), index);
   EXPECT_EQ(platform::fs::ListFolder(Base()).size(), 2u);
 }
 
@@ -302,7 +301,7 @@ TEST_F(CObjGDBTest, ClassLevelsChainTheirChunksAfterTheBase) {
 
   // The reader takes the next class level's header right after the name: a byte left after the
   // name's NUL inside "OBGD" makes the file unreadable.
-  std::vector<uint8_t> bytes = Bytes(file);
+  std::vector<uint8_t> bytes = FileBytes(file);
   bytes.insert(bytes.begin() + 25, 0x00);
   bytes[4] += 1;   // root size
   bytes[14] += 1;  // "OBGD" size
@@ -521,7 +520,7 @@ TEST_F(CObjGDBTest, ObjectReferencesAreIdsDrawnWhenMissing) {
   EXPECT_TRUE(owner.WriteObjectRef(&fresh));
   EXPECT_NE(fresh.GetId(), 0);
   ASSERT_EQ(owner.CloseWriteStream(), 0u);
-  const std::vector<uint8_t> bytes = Bytes(Base() / "refs.bin");
+  const std::vector<uint8_t> bytes = FileBytes(Base() / "refs.bin");
   ASSERT_EQ(bytes.size(), 12u);
   const auto word = [&](size_t at) {
     return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);

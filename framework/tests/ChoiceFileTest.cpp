@@ -16,7 +16,7 @@ using namespace framework;
 using namespace std::string_literals;
 using test_support::TempFolder;
 
-std::string ReadBytes(const std::filesystem::path& path) {
+std::string FileText(const std::filesystem::path& path) {
   const auto bytes = platform::fs::ReadWholeFile(path);
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
@@ -37,10 +37,10 @@ TEST(ChoiceFileTest, EachInterfaceWritesItsKeywordWithoutALineEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choice);
     ASSERT_TRUE(WriteChoiceFile(folder / "Config.txt", c.choice));
-    EXPECT_EQ(ReadBytes(folder / "Config.txt"), c.bytes);
+    EXPECT_EQ(FileText(folder / "Config.txt"), c.bytes);
   }
   ASSERT_TRUE(WriteChoiceFile(folder / "Config.txt", kChoiceOpenGL));
-  const std::string opengl = ReadBytes(folder / "Config.txt");
+  const std::string opengl = FileText(folder / "Config.txt");
   ASSERT_EQ(opengl.size(), 7u);
   EXPECT_EQ(opengl.back(), '\0');
 }

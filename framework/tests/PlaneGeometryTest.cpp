@@ -6,13 +6,14 @@
 #include <limits>
 
 #include "framework/math/PlaneVectors.h"
+#include "tests/support/FloatPi.h"
 
 namespace {
 
 using framework::CVect2;
 using framework::kFarDistance;
 
-constexpr float kPi = 3.1415927f;
+using test_support::kPi;
 
 void ExpectVect(const CVect2& actual, const CVect2& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -7,21 +7,17 @@
 #include <cmath>
 #include <string>
 
+#include "frontend/tests/GridGlyphs.h"
 #include "frontend/tests/HudFixture.h"
 #include "race/RaceFrontEndLink.h"
+#include "tests/support/FloatPi.h"
 
 namespace {
 
 using Quad = test_support::RecordingRenderDevice::DrawnQuad;
 
-constexpr float kPi = 3.14159265f;
-
-// The character of a glyph drawn from the 8-column grid of the codes 32-95.
-char CharOf(const Quad& quad) {
-  const int column = static_cast<int>(std::lround(quad.topLeft.u * 8.0f));
-  const int row = static_cast<int>(std::lround(quad.topLeft.v * 8.0f));
-  return static_cast<char>(32 + row * 8 + column);
-}
+using frontend_test::CharOf;
+using test_support::kPi;
 
 std::string TextOf(const std::vector<Quad>& quads, std::size_t from, std::size_t count) {
   std::string text;

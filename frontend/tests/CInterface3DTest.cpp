@@ -16,6 +16,7 @@
 #include "engine3d/scene/CameraRegistry.h"
 #include "frontend/tests/HudFixture.h"
 #include "simulation/course/CEltParcours.h"
+#include "tests/support/FloatPi.h"
 #include "tests/support/MeshObject.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using frontend_test::CVect3;
 using Colour = std::array<float, 4>;
 
-constexpr float kPi = 3.14159265f;
+using test_support::kPi;
 
 void ExpectColour(const framework::CVect4& colour, float red, float green, float blue, float transparency) {
   EXPECT_FLOAT_EQ(colour.x, red);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/CInterface3D.h"
+#include "frontend/tests/GridGlyphs.h"
 #include "frontend/tests/HudFixture.h"
 #include "tests/support/MeshObject.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 using Quad = test_support::RecordingRenderDevice::DrawnQuad;
 
-char CharOf(const Quad& quad) {
-  const int column = static_cast<int>(std::lround(quad.topLeft.u * 8.0f));
-  const int row = static_cast<int>(std::lround(quad.topLeft.v * 8.0f));
-  return static_cast<char>(32 + row * 8 + column);
-}
+using frontend_test::CharOf;
 
 class TimersTest : public frontend_test::HudFixture {
  protected:

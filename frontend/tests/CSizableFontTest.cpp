@@ -8,21 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "frontend/tests/FontGridFile.h"
 #include "frontend/tests/FrontendTestDoubles.h"
 #include "tests/support/RecordingRenderDevice.h"
 
 namespace {
 
 using frontend_test::FakeEngineLink;
-
-// A ".ffh" file: columns, rows (little-endian) and the codes.
-std::string GridFile(std::uint32_t columns, std::uint32_t rows, std::string_view codes) {
-  std::string file;
-  for (const std::uint32_t value : {columns, rows}) {
-    for (int i = 0; i < 4; ++i) file += static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-  return file + std::string(codes);
-}
+using frontend_test::GridFile;
 
 // 256 x 256 in 32-pixel cells of the default grid: the space's cell is empty, 'A' (cell 33:
 // column 1, row 4) has ink in the columns 40 to 55, '!' (cell 1) in the columns 36 to 39.

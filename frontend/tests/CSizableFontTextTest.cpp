@@ -8,23 +8,17 @@
 #include <string>
 
 #include "frontend/CGestionVue.h"
+#include "frontend/tests/FontGridFile.h"
 #include "frontend/tests/FrontendTestDoubles.h"
 #include "tests/support/RecordingRenderDevice.h"
 
 namespace {
 
 using frontend_test::FakeEngineLink;
+using frontend_test::GridFile;
 
 constexpr float kCharWidth = 0.01f;
 constexpr float kCharHeight = 0.05f;
-
-std::string GridFile(std::uint32_t columns, std::uint32_t rows, std::string_view codes) {
-  std::string file;
-  for (const std::uint32_t value : {columns, rows}) {
-    for (int i = 0; i < 4; ++i) file += static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-  return file + std::string(codes);
-}
 
 // A grid-mode font whose glyphs are all kCharWidth wide with no spacing, on a 64 x 64 texture of
 // 4 x 4 cells holding "A", "a", "B", "b", "C", "c" and the space first.

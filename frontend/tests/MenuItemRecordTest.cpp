@@ -22,7 +22,7 @@ namespace {
 
 namespace keys = input_test::keys;
 using frontend_test::ItemFixture;
-using Status = RecordResult::Status;
+using RecordStatus = RecordResult::Status;
 using Bytes = std::vector<std::uint8_t>;
 
 // The identifier part of a record: u32 length, the bytes and a NUL.
@@ -108,7 +108,7 @@ TEST_F(MenuItemRecordTest, IdentifiersUpTo1024BytesAreReadAndLongerOnesFail) {
   tooLong[0] = 0x01;  // 1025
   tooLong.push_back('x');
   const RecordResult failed = Load(*item, tooLong, &position);
-  EXPECT_EQ(failed.status, Status::kIdentifierTooLong);
+  EXPECT_EQ(failed.status, RecordStatus::kIdentifierTooLong);
   EXPECT_EQ(failed.text, longest + " : Identificateur texte trop long");
   EXPECT_EQ(position, 4u) << "nothing read after the length";
 }
@@ -154,7 +154,7 @@ TEST_F(MenuItemRecordTest, ARecordCutAnywhereFailsWithoutReadingPastTheData) {
       const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
       std::size_t position = 0;
       const RecordResult result = Load(*item, cut, &position);
-      EXPECT_EQ(result.status, Status::kCut);
+      EXPECT_EQ(result.status, RecordStatus::kCut);
       EXPECT_EQ(result.text, item->GetIdentifier() + " : Identificateur de texte non attendu");
       EXPECT_LE(position, length);
     }

@@ -17,7 +17,7 @@ using frontend::detail::UnpackFlags;
 using frontend::detail::UnpackSiteName;
 
 // The word's four bytes in memory order.
-std::string Bytes(std::uint32_t word) {
+std::string WordBytes(std::uint32_t word) {
   std::string bytes;
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
   return bytes;
@@ -26,9 +26,9 @@ std::string Bytes(std::uint32_t word) {
 TEST(SessionWordsTest, TheSiteTravelsInThreeWordsBehindItsLengthAndFlags) {
   const SessionWords words = PackSessionWords("AUCKLAND2", 0x13);
   EXPECT_EQ(words[0], 0x0913u);
-  EXPECT_EQ(Bytes(words[1]), "AUCK");
-  EXPECT_EQ(Bytes(words[2]), "LAND");
-  EXPECT_EQ(Bytes(words[3]), std::string("2\0\0\0", 4));
+  EXPECT_EQ(WordBytes(words[1]), "AUCK");
+  EXPECT_EQ(WordBytes(words[2]), "LAND");
+  EXPECT_EQ(WordBytes(words[3]), std::string("2\0\0\0", 4));
   EXPECT_EQ(UnpackSiteName(words), "AUCKLAND2");
   EXPECT_EQ(UnpackFlags(words), 0x13);
   const SessionWords longer = PackSessionWords("ABCDEFGHIJKLMNOP", 1);

@@ -26,21 +26,21 @@
 namespace platform::media {
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
+constexpr int kPictureWidth = 160;
+constexpr int kPictureHeight = 120;
 constexpr int kFrames = 25;  // one second at 25 pictures a second
 constexpr int kSwapAt = kFrames / 2;
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t kSoundRate = 22050;
 constexpr double kSoundHz = 440.0;
 constexpr int kSpaceScancode = 0x2C;
 constexpr int kLetterAScancode = 0x04;
 
 // Pictures of the first half: red on the left, blue on the right; then the other way round.
 void Picture(int frame, std::span<uint8_t> rgba) {
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const bool red = (x < kWidth / 2) == (frame < kSwapAt);
-      uint8_t* p = rgba.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const bool red = (x < kPictureWidth / 2) == (frame < kSwapAt);
+      uint8_t* p = rgba.data() + (static_cast<size_t>(y) * kPictureWidth + x) * 4;
       p[0] = red ? 230 : 20;
       p[1] = 20;
       p[2] = red ? 20 : 230;
@@ -88,12 +88,13 @@ class MoviePlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_window.Usable());
-    std::vector<int16_t> sound(kRate);
+    std::vector<int16_t> sound(kSoundRate);
     for (size_t i = 0; i < sound.size(); ++i) {
-      sound[i] = static_cast<int16_t>(16000 * std::sin(2 * std::numbers::pi * kSoundHz * i / kRate));
+      sound[i] = static_cast<int16_t>(16000 * std::sin(2 * std::numbers::pi * kSoundHz * i / kSoundRate));
     }
     std::string error;
-    ASSERT_TRUE(WriteMovie(m_movie, {kWidth, kHeight, 25, kFrames, kRate}, Picture, sound, &error)) << error;
+    ASSERT_TRUE(WriteMovie(m_movie, {kPictureWidth, kPictureHeight, 25, kFrames, kSoundRate}, Picture, sound, &error))
+        << error;
   }
   MovieEnd Play(const std::filesystem::path& file, audio::AudioDevice* device = nullptr) {
     return PlayMovie(file, m_window, device);
@@ -196,7 +197,7 @@ TEST_F(MoviePlayerTest, WindowsOpenGlStateComesBack) {
 
 TEST_F(MoviePlayerTest, SoundTrackIsHeard) {
   audio::testing::UseWaveBackend();
-  auto device = audio::AudioDevice::Open(kRate);
+  auto device = audio::AudioDevice::Open(kSoundRate);
   ASSERT_TRUE(device->IsOpen());
   EXPECT_EQ(Play(m_movie, device.get()), MovieEnd::Finished);
   device.reset();
@@ -210,14 +211,14 @@ TEST_F(MoviePlayerTest, SoundTrackIsHeard) {
 }
 
 TEST_F(MoviePlayerTest, ASoundTrackTurningFromStereoToMonoPartWayPlaysEveryPictureAndItsSound) {
-  const testing::PartShape parts[] = {{2, kRate, 10}, {1, kRate, 10}};
+  const testing::PartShape parts[] = {{2, kSoundRate, 10}, {1, kSoundRate, 10}};
   const auto crafted = m_folder / "crafted.avi";
   std::string error;
-  ASSERT_TRUE(WriteMovieInParts(crafted, {kWidth, kHeight, 25, kFrames}, Picture, testing::ToneParts(parts, kSoundHz),
-                                &error))
+  ASSERT_TRUE(WriteMovieInParts(crafted, {kPictureWidth, kPictureHeight, 25, kFrames}, Picture,
+                                testing::ToneParts(parts, kSoundHz), &error))
       << error;
   audio::testing::UseWaveBackend();
-  auto device = audio::AudioDevice::Open(kRate);
+  auto device = audio::AudioDevice::Open(kSoundRate);
   ASSERT_TRUE(device->IsOpen());
   EXPECT_EQ(Play(crafted, device.get()), MovieEnd::Finished);
   EXPECT_EQ(m_window.Shown(), kFrames);

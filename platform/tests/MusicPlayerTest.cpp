@@ -22,7 +22,7 @@
 namespace platform::media {
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kTrackRate = 22050;
 constexpr double kTrackSeconds = 0.3;
 // Windows of 0.1 s when looking for a track's tone.
 constexpr size_t kWindow = audio::testing::kWaveBackendRate / 10;
@@ -35,14 +35,14 @@ double TrackTone(int track) { return 300.0 + 100.0 * track; }
 // Writes a short mono track of its tone, as Ogg Vorbis or 16-bit WAVE.
 void WriteTrack(const std::filesystem::path& file, int track, bool ogg) {
   SF_INFO info{};
-  info.samplerate = kRate;
+  info.samplerate = kTrackRate;
   info.channels = 1;
   info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
   ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
-  std::vector<short> samples(static_cast<size_t>(kRate * kTrackSeconds));
+  std::vector<short> samples(static_cast<size_t>(kTrackRate * kTrackSeconds));
   for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<short>(16000 * std::sin(2 * std::numbers::pi * TrackTone(track) * i / kRate));
+    samples[i] = static_cast<short>(16000 * std::sin(2 * std::numbers::pi * TrackTone(track) * i / kTrackRate));
   }
   sf_writef_short(out, samples.data(), static_cast<sf_count_t>(samples.size()));
   sf_close(out);
@@ -66,7 +66,7 @@ class MusicPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     audio::testing::UseWaveBackend();
-    m_device = audio::AudioDevice::Open(kRate);
+    m_device = audio::AudioDevice::Open(kTrackRate);
     ASSERT_TRUE(m_device->IsOpen());
     std::filesystem::create_directory(m_folder / "Music");
   }
@@ -103,7 +103,7 @@ TEST_F(MusicPlayerTest, RequestsStopAtTheStartOfTheirEndTrackOrPlayToTheLast) {
   };
   for (const Case& c : {Case{11, 0, {11}}, Case{6, 7, {6}}, Case{10, 0, {10, 11}}, Case{9, 11, {9, 10}}}) {
     SCOPED_TRACE("Play(" + std::to_string(c.from) + ", " + std::to_string(c.to) + ")");
-    if (!m_device) m_device = audio::AudioDevice::Open(kRate);
+    if (!m_device) m_device = audio::AudioDevice::Open(kTrackRate);
     {
       MusicPlayer player(m_device.get(), m_folder / "Music");
       ASSERT_EQ(player.Disc().TrackCount(), 11);

@@ -12,6 +12,7 @@ namespace {
 
 using namespace platform::dplay;
 using platform::Guid;
+using platform::dplay::Result;
 using test_support::WaitUntil;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -19,7 +19,7 @@ namespace {
 
 using namespace behaviour_test;
 
-constexpr std::uint32_t kMessage = EMSG_SOUND_EVENT;
+constexpr std::uint32_t kCountedMessage = EMSG_SOUND_EVENT;
 
 // A track of keys at 0 and durationMs that records what the behaviour asks of it.
 class RecordingTrack : public CQRNTrack {
@@ -59,11 +59,11 @@ class RecordingTrack : public CQRNTrack {
 };
 
 // Counts the messages it receives.
-class Receiver : public CObjQRN {
+class MessageCounter : public CObjQRN {
  public:
-  Receiver() { Subscribe(kMessage); }
+  MessageCounter() { Subscribe(kCountedMessage); }
   int HandleMessage(std::uint32_t id, std::intptr_t a1, std::intptr_t a2) override {
-    if (id == kMessage) ++received;
+    if (id == kCountedMessage) ++received;
     return CObjQRN::HandleMessage(id, a1, a2);
   }
   int received = 0;
@@ -74,7 +74,7 @@ class CBhvAnimationTest : public BehaviourFixture {
   void SetUp() override {
     BehaviourFixture::SetUp();
     // Made once the message groups exist, so that it subscribes.
-    receiver = std::make_unique<Receiver>();
+    receiver = std::make_unique<MessageCounter>();
     m_savedClock = framework::TheGameClock();
     framework::TheGameClock().GameTime = 50000;
   }
@@ -87,7 +87,7 @@ class CBhvAnimationTest : public BehaviourFixture {
 
   CBhvAnimation* Animation(CQRNTrack* track, bool loop, std::int32_t relative = 0) {
     auto* animation = MadeWithReference<CBhvAnimation>();
-    animation->SetMessageId(kMessage);
+    animation->SetMessageId(kCountedMessage);
     animation->AddReceiver(receiver.get());
     animation->SetLoop(loop);
     animation->SetRelative(relative);
@@ -109,7 +109,7 @@ class CBhvAnimationTest : public BehaviourFixture {
     }
   }
 
-  std::unique_ptr<Receiver> receiver;
+  std::unique_ptr<MessageCounter> receiver;
   std::vector<NodRef<RecordingTrack>> tracks;
   CObjBhv host;
 
@@ -220,7 +220,7 @@ TEST_F(CBhvAnimationTest, AnUnknownTrackIdLeavesTheBehaviourIdle) {
 TEST_F(CBhvAnimationTest, TheFileKeepsThePlaySettingsAndAVersionOneRootReadsThePlainBehaviour) {
   CBhvAnimation animation;
   animation.SetName("flyby");
-  animation.SetMessageId(kMessage);
+  animation.SetMessageId(kCountedMessage);
   animation.SetTrackId(0);
   animation.SetLoop(true);
   animation.SetRelative(1);
@@ -231,7 +231,7 @@ TEST_F(CBhvAnimationTest, TheFileKeepsThePlaySettingsAndAVersionOneRootReadsTheP
   EXPECT_TRUE(read.IsLoop());
   EXPECT_EQ(read.GetRelative(), 1);
   EXPECT_EQ(read.GetInterpolation(), 2);
-  EXPECT_EQ(read.GetMessageId(), kMessage);
+  EXPECT_EQ(read.GetMessageId(), kCountedMessage);
 
   // An older file: root version 1 with the plain behaviour's chunks ("SBSM", no "SBHS").
   ChunkBuilder old;

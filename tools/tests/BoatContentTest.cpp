@@ -27,6 +27,7 @@
 #include "simulation/boat/CVoile.h"
 #include "simulation/crew/CEquipe.h"
 #include "simulation/crew/CEquipier.h"
+#include "tests/support/FloatPi.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/BoatContent.h"
 #include "tools/tests/ClassRecordFactory.h"
@@ -36,7 +37,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr float kDegree = 3.14159265f / 180.0f;
+using test_support::kDegree;
 
 TEST(BoatPolarTest, BestAnglesLieNearFortyFiveUpwindAndOneFiftyDownwind) {
   for (const basegen::BoatClass& c : basegen::BoatClasses()) {

@@ -14,6 +14,7 @@
 
 #include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CGMRepere.h"
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/NodRef.h"
@@ -31,6 +32,10 @@ class ExpertBaseFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     m_start = std::filesystem::current_path();
+    // These tests load their boats without a started engine; a test that started one before them
+    // leaves the mesh pipeline marked started, which changes how the loaded meshes are built.
+    m_pipelineStarted = CBoneMesh::IsPipelineStarted();
+    CBoneMesh::SetPipelineStarted(false);
     const std::filesystem::path& game = generated_boats::Game(0);
     CreateMessageGroups();
     std::filesystem::current_path(game);
@@ -58,6 +63,7 @@ class ExpertBaseFixture : public ::testing::Test {
     // The hulls' textures stay listed by name otherwise.
     CTexRAM::ClearRegistry();
     std::filesystem::current_path(m_start);
+    CBoneMesh::SetPipelineStarted(m_pipelineStarted);
   }
 
   // Loads the (player's) boat object named `name` of the open base.
@@ -95,4 +101,5 @@ class ExpertBaseFixture : public ::testing::Test {
   std::optional<basegen::GeneratorFactory> m_factory;
   CQRNArchiveMgr* m_archive = nullptr;
   std::filesystem::path m_start;
+  bool m_pipelineStarted = false;
 };

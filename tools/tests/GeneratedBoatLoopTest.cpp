@@ -27,6 +27,7 @@
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/ExpertBaseFixture.h"
+#include "tools/tests/FiniteVector.h"
 #include "tools/tests/GeneratedBoats.h"
 
 namespace {
@@ -36,7 +37,7 @@ using framework::CVect3;
 // The id the test gives the site's drift box.
 constexpr std::int32_t kDriftBoxId = 900000;
 
-bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using vector_checks::Finite;
 
 class GeneratedBoatLoopTest : public ExpertBaseFixture {
  protected:

@@ -13,15 +13,16 @@
 
 #include "framework/time/GameClock.h"
 #include "simulation/boat/CBateau.h"
+#include "tests/support/FloatPi.h"
 #include "tools/basegen/BoatClasses.h"
 #include "tools/tests/ExpertBaseFixture.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 1000 / ExpertBaseFixture::kFrameMs;
-constexpr float kPi = 3.1415927f;
+using test_support::kPi;
 constexpr float kTurn = 6.2831855f;
-constexpr float kDegree = kPi / 180.0f;
+using test_support::kDegree;
 // The wind the step is given blows from pi, so the true wind angle is the boat's heading.
 constexpr float kWindDirection = kPi;
 // The breeze of the close-hauled trial and the tack, and the winds of the best angles.

@@ -48,6 +48,7 @@
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/ChildFrame.h"
+#include "tools/tests/FiniteVector.h"
 #include "tools/tests/GeneratedBoats.h"
 #include "tools/tests/GeneratedFolderCopy.h"
 
@@ -61,7 +62,7 @@ constexpr int kFrameMs = 20;
 // The id the test gives the site's drift box.
 constexpr std::int32_t kDriftBoxId = 900000;
 
-bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.z) && std::isfinite(v.y); }
+using vector_checks::Finite;
 
 float WrapPi(float a) {
   a = std::fmod(a + kPi, 2.0f * kPi);

@@ -35,6 +35,7 @@
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/WeatherContent.h"
 #include "tools/tests/ChildFrame.h"
+#include "tools/tests/FiniteVector.h"
 #include "tools/tests/GeneratedBoats.h"
 #include "tools/tests/GeneratedGameFolder.h"
 
@@ -43,12 +44,12 @@ namespace {
 namespace stdfs = std::filesystem;
 using framework::CVect3;
 
-constexpr int kFrameMs = 20;
-constexpr int kFrames = 3000;
+constexpr int kLoopFrameMs = 20;
+constexpr int kLoopFrames = 3000;
 // The boat's speed when it starts, metres per second.
 constexpr float kBoatSpeed = 5.0f;
 
-bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using vector_checks::Finite;
 
 class GeneratedSeaLoopTest : public GeneratedGameFolder {
  protected:
@@ -124,14 +125,14 @@ TEST_F(GeneratedSeaLoopTest, ThePlayerBoatAndABuoyRideTheGeneratedSeaForAMinute)
 
   framework::GameClock& clock = framework::TheGameClock();
   clock.RaceStartTime = 0;
-  clock.FrameTime = kFrameMs;
+  clock.FrameTime = kLoopFrameMs;
   float lowest = 1e9f;
   float highest = -1e9f;
   CVect3 start;
   boatFrame->GetPosition(&start, framework::kWorldFrame);
   CVect3 place;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    clock.GameTime = frame * kFrameMs;
+  for (int frame = 0; frame < kLoopFrames; ++frame) {
+    clock.GameTime = frame * kLoopFrameMs;
     CObjBhv::BehaviourOwners().ForEach([](CNod* owner) {
       static_cast<CObjBhv*>(owner)->ProcessBehaviours();
       return 0;

@@ -34,9 +34,9 @@ namespace {
 namespace stdfs = std::filesystem;
 using framework::CVect3;
 
-constexpr int kFrameMs = 20;
-constexpr int kFrames = 250;
-constexpr float kBoatSpeed = 6.0f;
+constexpr int kShotFrameMs = 20;
+constexpr int kShotFrames = 250;
+constexpr float kShotBoatSpeed = 6.0f;
 constexpr std::size_t kTgaHeader = 18;
 
 // The pixels (blue, green, red) of a 24-bit TGA file, bottom row first.
@@ -110,7 +110,7 @@ TEST_F(GeneratedSeaScreenshotTest, TheSeaShowsMoreThanOneColourAndAWakeBehindThe
   CRepere* boatFrame = CRepere::FromLink(boat->GetFrame());
   ASSERT_EQ(archive.OpenBaseFolder("base", false), 0u);
   // The camera: high behind the boat's end point, looking down at the water ahead of it.
-  const float end = kBoatSpeed * kFrames * kFrameMs * 0.001f;
+  const float end = kShotBoatSpeed * kShotFrames * kShotFrameMs * 0.001f;
   CRepere* eye = AddFrame(root, "Camera test", CVect3(0.0f, 60.0f, end - 90.0f));
   auto* camera = new CGMCamera();
   camera->AddRef();
@@ -127,12 +127,12 @@ TEST_F(GeneratedSeaScreenshotTest, TheSeaShowsMoreThanOneColourAndAWakeBehindThe
 
   framework::GameClock& clock = framework::TheGameClock();
   clock.RaceStartTime = 0;
-  clock.FrameTime = kFrameMs;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    clock.GameTime = frame * kFrameMs;
+  clock.FrameTime = kShotFrameMs;
+  for (int frame = 0; frame < kShotFrames; ++frame) {
+    clock.GameTime = frame * kShotFrameMs;
     CVect3 place;
     boatFrame->GetPosition(&place, framework::kWorldFrame);
-    place.z += kBoatSpeed * kFrameMs * 0.001f;
+    place.z += kShotBoatSpeed * kShotFrameMs * 0.001f;
     boatFrame->SetPosition(place, framework::kWorldFrame, true);
     CObjBhv::BehaviourOwners().ForEach([](CNod* owner) {
       static_cast<CObjBhv*>(owner)->ProcessBehaviours();

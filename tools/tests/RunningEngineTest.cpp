@@ -21,8 +21,8 @@
 #include "engine3d/graphics/CBoneGFX.h"
 #include "engine3d/mesh/CBoneMesh.h"
 #include "engine3d/scene/CCamera.h"
-#include "engine3d/scene/CameraRegistry.h"
 #include "engine3d/scene/CRepere.h"
+#include "engine3d/scene/CameraRegistry.h"
 #include "framework/math/CVect3.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CBhv.h"
@@ -42,6 +42,7 @@
 #include "tools/basegen/BoatClasses.h"
 #include "tools/basegen/CompositeScripts.h"
 #include "tools/basegen/WeatherContent.h"
+#include "tools/tests/FiniteVector.h"
 #include "tools/tests/GeneratedBoats.h"
 #include "tools/tests/RunningRace.h"
 
@@ -49,7 +50,7 @@ namespace {
 
 using framework::CVect3;
 
-bool Finite(const CVect3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using vector_checks::Finite;
 
 CVect3 WorldPosition(CRepere& frame) {
   CVect3 p;
