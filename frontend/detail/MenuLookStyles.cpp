@@ -196,7 +196,7 @@ const std::array<StyleLook, 40> kStyles{{
     Spare("AffichageClassementGeneral", "ALPHA", "", 1),
     Spare("AffichageClassementGeneralPetit", "ALPHA", "", 1),
     {"AffichageProgress", 1,
-     {{Centred(0.46f, 0.017f, T(0.04f, 0.04f, 255, 255, 0, 255), kNoFont)}}},
+     {{With(Centred(0.46f, 0.017f, T(0.04f, 0.04f, 255, 255, 0, 255), kNoFont), "Loading_fond", "")}}},
 }};
 
 void SetFont(MenuTreeBuilder& builder, CSizableFont& font, const FontLook& look) {

@@ -18,6 +18,7 @@
 #include "frontend/tests/ItemFixture.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/StubOpener.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -172,15 +173,6 @@ TEST_F(NavigationTest, EnterPressesACommandItemAndItsReleaseRunsTheCommandOnce) 
 
 class WebItemTest : public NavigationTest {
  protected:
-  // An executable "xdg-open" in `folder` that writes its first argument into "opened" there.
-  static void WriteStubOpener(const stdfs::path& folder) {
-    const stdfs::path stub = folder / "xdg-open";
-    ASSERT_TRUE(platform::fs::WriteFileAtomic(
-        stub,
-        std::string_view("#!/bin/sh\nprintf '%s' \"$1\" > \"" + (folder / "opened.tmp").string() + "\" && /bin/mv \"" +
-                         (folder / "opened.tmp").string() + "\" \"" + (folder / "opened").string() + "\"\n")));
-    stdfs::permissions(stub, stdfs::perms::owner_all);
-  }
   void Activate(CMenuItemHttp& item) {
     item.OnMouseDown(0, 0, 0, 0);
     EXPECT_EQ(item.GetState(), CMenuItem::kPressed);
@@ -191,17 +183,15 @@ class WebItemTest : public NavigationTest {
 };
 
 TEST_F(WebItemTest, TheAddressGoesToTheOpenerAndTheGameIsAskedToClose) {
-  WriteStubOpener(bin.Path());
+  ASSERT_TRUE(test_support::WriteStubOpener(bin.Path()));
   test_support::ScopedEnv path("PATH", bin.Path().c_str());
   auto* web = Add(new CMenuItemHttp(page, "web", "example.org/quarnel?lang=fr", ""));
   Activate(*web);
   EXPECT_EQ(engine.closeRequests, 1);
   EXPECT_EQ(web->GetState(), CMenuItem::kFocused);
   EXPECT_TRUE(engine.boxes.empty());
-  ASSERT_TRUE(test_support::WaitUntil([&] { return stdfs::exists(bin / "opened"); }));
-  const auto opened = platform::fs::ReadWholeFile(bin / "opened");
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(std::string(opened->begin(), opened->end()), "http://example.org/quarnel?lang=fr");
+  ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::StubOpenerArgument(bin.Path()).has_value(); }));
+  EXPECT_EQ(test_support::StubOpenerArgument(bin.Path()), "http://example.org/quarnel?lang=fr");
 }
 
 TEST_F(WebItemTest, WhenNothingCanBeOpenedTheMenusStayAndABoxSaysSo) {
@@ -214,7 +204,7 @@ TEST_F(WebItemTest, WhenNothingCanBeOpenedTheMenusStayAndABoxSaysSo) {
                         Case{"a blank in the address", true, "example.org/a b"}}) {
     SCOPED_TRACE(c.name);
     test_support::TempFolder folder;
-    if (c.opener) WriteStubOpener(folder.Path());
+    if (c.opener) ASSERT_TRUE(test_support::WriteStubOpener(folder.Path()));
     test_support::ScopedEnv path("PATH", folder.Path().c_str());
     engine.boxes.clear();
     auto* web = Add(new CMenuItemHttp(page, "web", c.address, ""));

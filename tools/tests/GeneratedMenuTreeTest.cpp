@@ -12,6 +12,7 @@
 #include "frontend/CMenuItemCmd.h"
 #include "frontend/CMenuItemEnum.h"
 #include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
 #include "platform/fs/Fs.h"
 #include "tools/tests/GeneratedMenuTreeFixture.h"
 
@@ -57,6 +58,26 @@ std::vector<Record> Records(const std::vector<std::uint8_t>& bytes) {
     ADD_FAILURE() << "a record is cut";
   }
   return records;
+}
+
+// The records written back as a profile.
+std::vector<std::uint8_t> ProfileRecordBytes(const std::vector<Record>& records) {
+  std::vector<std::uint8_t> bytes;
+  platform::ByteWriter writer(bytes);
+  for (const Record& record : records) {
+    writer.U32(static_cast<std::uint32_t>(record.identifier.size()));
+    for (const char c : record.identifier) writer.U8(static_cast<std::uint8_t>(c));
+    writer.U8(0);
+    for (const std::uint8_t b : record.body) writer.U8(b);
+  }
+  return bytes;
+}
+
+// A slider's body: the knob's place.
+std::vector<std::uint8_t> ProfileSliderBody(float place) {
+  std::vector<std::uint8_t> bytes;
+  platform::ByteWriter(bytes).F32(place);
+  return bytes;
 }
 
 std::vector<std::uint8_t> FileBytes(const stdfs::path& file) {
@@ -166,18 +187,35 @@ TEST_F(GeneratedMenuTreeTest, AFirstStartWritesTheDefaultProfileWithEverySavedIt
 
 TEST_F(GeneratedMenuTreeTest, AProfileThatDoesNotFitTheTreeGivesEveryItemItsDefaultWithoutABox) {
   ASSERT_TRUE(Build());
-  StepMouseSetting();
   Quit();
-  std::vector<std::uint8_t> bytes = FileBytes(MenuFolder() / "NewProfile.cfg");
+  const std::vector<std::uint8_t> defaults = FileBytes(MenuFolder() / "NewProfile.cfg");
+  std::vector<Record> records = Records(defaults);
+  ASSERT_EQ(records.size(), kRecords.size());
+  // Every kind changed: both sliders, the mouse setting and the rudder's key.
+  records[0].body = ProfileSliderBody(0.25f);
+  records[1].body = {1, 0, 0, 0};
+  records[2].body = ProfileSliderBody(0.75f);
+  records[3].body[4] = kFirstKey + 40;  // a key of no command
+  const std::vector<std::uint8_t> changed = ProfileRecordBytes(records);
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "NewProfile.cfg", changed));
   ASSERT_TRUE(Build());
-  EXPECT_EQ(static_cast<CMenuItemEnum*>(manager->LookupItem("MOUSE_INVERT"))->GetIndex(), 1) << "read back";
+  EXPECT_EQ(static_cast<CMenuItemEnum*>(manager->LookupItem("MOUSE_INVERT"))->GetIndex(), 1) << "read";
   Quit();
-  bytes[4] ^= 0x20;  // the first identifier's first byte
-  ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "NewProfile.cfg", bytes));
+  EXPECT_EQ(FileBytes(MenuFolder() / "NewProfile.cfg"), changed) << "every change read and kept";
+  // The rudder's key goes back to its own before the next start, whose items take it as their default.
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "NewProfile.cfg", defaults));
+  ASSERT_TRUE(Build());
+  Quit();
+  ASSERT_EQ(FileBytes(MenuFolder() / "NewProfile.cfg"), defaults);
+  // The last identifier flipped: every record before it is read, then all go back to their defaults.
+  records.back().identifier[0] ^= 0x20;
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "NewProfile.cfg", ProfileRecordBytes(records)));
   link.boxes.clear();
   ASSERT_TRUE(Build());
   EXPECT_EQ(static_cast<CMenuItemEnum*>(manager->LookupItem("MOUSE_INVERT"))->GetIndex(), 0) << "its default";
   EXPECT_TRUE(link.boxes.empty());
+  Quit();
+  EXPECT_EQ(FileBytes(MenuFolder() / "NewProfile.cfg"), defaults) << "every item at its default";
 }
 
 // A save stopped by the writer at a place of the table.
@@ -240,10 +278,11 @@ TEST_F(GeneratedMenuTreeTest, AProfileNameThatIsNoPlainFileNameIsNotUsed) {
   Quit();
   EXPECT_EQ(FileBytes(outside), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
   ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "skipper.cfg", std::string_view()));
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "anna.cfg", std::string_view()));
   ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "Profile.dat", std::string_view("..\\x\r\n")));
   ASSERT_TRUE(Build());
-  EXPECT_EQ(manager->GetProfileName(), "NewProfile") << "sorted without case, the first listed";
-  EXPECT_EQ(manager->ListProfiles(), "NewProfile|skipper");
+  EXPECT_EQ(manager->GetProfileName(), "anna") << "sorted without case, the first listed";
+  EXPECT_EQ(manager->ListProfiles(), "anna|NewProfile|skipper");
   for (const std::string& name : {std::string("a/b"), std::string("a\\b"), std::string("c:x"), std::string(".."),
                                   std::string(251, 'n')}) {
     EXPECT_FALSE(CMenuManager::IsUsableProfileName(name)) << name;
