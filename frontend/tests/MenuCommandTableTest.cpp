@@ -13,6 +13,7 @@
 
 #include "frontend/CMenuManager.h"
 #include "frontend/tests/MenuFixture.h"
+#include "frontend/tests/MenuStackNames.h"
 #include "race/CPartie.h"
 #include "race/championship/CChampionnat.h"
 
@@ -47,13 +48,7 @@ class MenuCommandTableTest : public frontend_test::MenuFixture {
     log.clear();
   }
   stdfs::path SaveFolder() const { return engine.Base() / "Save"; }
-  std::vector<std::string> StackNames() const {
-    std::vector<std::string> names;
-    for (std::size_t depth = 0; depth < manager->GetStackDepth(); ++depth) {
-      names.push_back(manager->GetStackPage(depth)->GetName());
-    }
-    return names;
-  }
+  std::vector<std::string> StackNames() const { return frontend_test::StackNames(*manager); }
   // The resets and list refills the items were asked for.
   std::vector<std::string> ItemRequests() const {
     std::vector<std::string> kept;

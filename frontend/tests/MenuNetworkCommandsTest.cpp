@@ -13,6 +13,7 @@
 #include "frontend/CMenuManager.h"
 #include "frontend/detail/SessionWords.h"
 #include "frontend/tests/MenuFixture.h"
+#include "frontend/tests/MenuStackNames.h"
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
 #include "platform/net/Endpoint.h"
@@ -40,13 +41,7 @@ class MenuNetworkCommandsTest : public frontend_test::MenuFixture {
     network.SetSidePort(0);
     NetConnect();
   }
-  std::vector<std::string> StackNames() const {
-    std::vector<std::string> names;
-    for (std::size_t depth = 0; depth < manager->GetStackDepth(); ++depth) {
-      names.push_back(manager->GetStackPage(depth)->GetName());
-    }
-    return names;
-  }
+  std::vector<std::string> StackNames() const { return frontend_test::StackNames(*manager); }
   // The network engine looks for sessions on that loopback port.
   void LookOn(std::uint16_t port) {
     network.SetTransportSettings({port, platform::net::kLoopbackAddress});

@@ -13,6 +13,7 @@
 #include "frontend/CMenuItemStatic.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/tests/HudFixture.h"
+#include "frontend/tests/MenuStackNames.h"
 #include "race/championship/CChampionnat.h"
 
 namespace {
@@ -125,13 +126,7 @@ class MenuStandingsTest : public frontend_test::HudFixture {
     for (std::size_t row = 0; array != nullptr && row < array->GetRowCount(); ++row) rows.push_back(array->GetRowText(row));
     return rows;
   }
-  std::vector<std::string> StackNames() const {
-    std::vector<std::string> names;
-    for (std::size_t depth = 0; depth < menus->GetStackDepth(); ++depth) {
-      names.push_back(menus->GetStackPage(depth)->GetName());
-    }
-    return names;
-  }
+  std::vector<std::string> StackNames() const { return frontend_test::StackNames(*menus); }
   // What the next race's page shows: the site's and the round's labels, then the laps, the
   // opponents, the rounds and the name.
   std::vector<std::string> NextRacePage() {
