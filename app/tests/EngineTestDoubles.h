@@ -424,6 +424,8 @@ class TestEngine : public CQRNEngine {
   std::set<std::string> missingTextures;
   // The session the engine makes (it is also the race's play side).
   std::function<FakeSession*(Log&)> makeSession = [](Log& log) { return new FakeSession(log); };
+  // The menu manager the engine makes; a FakeMenu (the one Menu() gives) when unset.
+  std::function<CMenuManager*()> makeMenuManager;
   // Render and RenderLoading draw for real instead of only being logged.
   bool drawForReal = false;
   // The input the engine reads (none when unset).
@@ -464,7 +466,7 @@ class TestEngine : public CQRNEngine {
   CRadar* MakeRadar() override { return new FakeRadar(m_log, m_clock); }
   CConsole* MakeConsole() override { return new FakeConsole(m_log, m_clock); }
   CContextInfo* MakeContextInfo() override { return new FakeContextInfo(m_log, m_clock); }
-  CMenuManager* MakeMenuManager() override { return new FakeMenu(m_log); }
+  CMenuManager* MakeMenuManager() override { return makeMenuManager ? makeMenuManager() : new FakeMenu(m_log); }
   NodRef<CNod> AcquireHudTexture(std::string_view name) override {
     m_log.push_back("texture " + std::string(name));
     if (missingTextures.count(std::string(name)) != 0) return {};

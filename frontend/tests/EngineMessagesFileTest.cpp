@@ -11,7 +11,7 @@ namespace {
 using frontend::detail::EngineMessages;
 using frontend::detail::HelpLine;
 
-EngineMessages Read(const std::string& text) {
+EngineMessages ReadMessagesText(const std::string& text) {
   return frontend::detail::ReadEngineMessages(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -25,7 +25,7 @@ void ExpectDefaultFont(const HelpLine& line, const char* name) {
 }
 
 TEST(EngineMessagesFileTest, AWholeFileGivesBothHelpLinesAndTheirFonts) {
-  const EngineMessages file = Read(
+  const EngineMessages file = ReadMessagesText(
       "60\r\nTYPO_QL_blanc 16 18 10 70 255 255 255 200\r\nF1 : KEYS   ESC : MENU\r\n"
       "FujiyamaLight 20 22 -5 30 255 200 0 255\r\n   ARROWS : HELM\r\n");
   EXPECT_EQ(file.helpY, 60);
@@ -42,28 +42,28 @@ TEST(EngineMessagesFileTest, AWholeFileGivesBothHelpLinesAndTheirFonts) {
 
 TEST(EngineMessagesFileTest, ItemsThatCannotBeReadKeepTheirDefaults) {
   const EngineMessages longName =
-      Read("12\n" + std::string(5000, 'X') + " 1 2 3 4 5 6 7 8\nfirst text\n" + "FONT 1 2 3 4 5 6 7 8\nsecond text\n");
+      ReadMessagesText("12\n" + std::string(5000, 'X') + " 1 2 3 4 5 6 7 8\nfirst text\n" + "FONT 1 2 3 4 5 6 7 8\nsecond text\n");
   EXPECT_EQ(longName.helpY, 12);
   ExpectDefaultFont(longName.lines[0], "a 5000-character name");
   EXPECT_EQ(longName.lines[0].text, "first text\n");
   EXPECT_EQ(longName.lines[1].font, "FONT") << "the next record read as ever";
   EXPECT_EQ(longName.lines[1].colour, (std::array<int, 4>{5, 6, 7, 8}));
 
-  const EngineMessages broken = Read("no number\nFONT 1 2 three 4 5 6 7 8\ntext\n");
+  const EngineMessages broken = ReadMessagesText("no number\nFONT 1 2 three 4 5 6 7 8\ntext\n");
   EXPECT_EQ(broken.helpY, 50);
   ExpectDefaultFont(broken.lines[0], "a word for a value");
   EXPECT_EQ(broken.lines[0].text, "text\n");
   ExpectDefaultFont(broken.lines[1], "nothing left");
   EXPECT_EQ(broken.lines[1].text, "");
 
-  const EngineMessages empty = Read("");
+  const EngineMessages empty = ReadMessagesText("");
   EXPECT_EQ(empty.helpY, 50);
   ExpectDefaultFont(empty.lines[1], "an empty file");
 }
 
 TEST(EngineMessagesFileTest, ALongLineIsCutAndValuesStopAtTheirLimits) {
   const EngineMessages file =
-      Read("99999999999\nF -99999999999 2 3 4 5 6 7 8\n" + std::string(3000, 'y') + "\nG 1 1 1 1 1 1 1 1\nlast");
+      ReadMessagesText("99999999999\nF -99999999999 2 3 4 5 6 7 8\n" + std::string(3000, 'y') + "\nG 1 1 1 1 1 1 1 1\nlast");
   EXPECT_EQ(file.helpY, 2147483647);
   EXPECT_EQ(file.lines[0].glyphWidth, -2147483647 - 1);
   EXPECT_EQ(file.lines[0].text, std::string(1023, 'y')) << "the rest of the line skipped";

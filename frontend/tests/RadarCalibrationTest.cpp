@@ -13,7 +13,7 @@ namespace {
 using frontend::detail::CalibrationFault;
 using frontend::detail::RadarCalibration;
 
-RadarCalibration Read(const std::string& text) {
+RadarCalibration ReadCalibrationText(const std::string& text) {
   return frontend::detail::ReadRadarCalibration(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -31,12 +31,12 @@ std::string AxesAt(double degrees) {
 }
 
 TEST(RadarCalibrationTest, AWorldPointMapsOntoTheMapsUnits) {
-  const RadarCalibration square = Read("0 0\n100 0\n0 100\n100 100\n");
+  const RadarCalibration square = ReadCalibrationText("0 0\n100 0\n0 100\n100 100\n");
   ASSERT_EQ(square.fault, CalibrationFault::kNone);
   EXPECT_EQ(Map(square, 50.0f, 25.0f), std::make_pair(0.5f, 0.25f));
   EXPECT_FLOAT_EQ(square.rotation, 0.0f);
 
-  const RadarCalibration turned = Read("1000 -500\r\n1000 -300\r\n1200 -500\r\n0 0\r\n");
+  const RadarCalibration turned = ReadCalibrationText("1000 -500\r\n1000 -300\r\n1200 -500\r\n0 0\r\n");
   ASSERT_EQ(turned.fault, CalibrationFault::kNone) << "a map turned a quarter, CRLF lines";
   const auto [u, v] = Map(turned, 1050.0f, -350.0f);
   EXPECT_NEAR(u, 0.75f, 1e-5f);
@@ -45,10 +45,10 @@ TEST(RadarCalibrationTest, AWorldPointMapsOntoTheMapsUnits) {
 }
 
 TEST(RadarCalibrationTest, AxesMustBeAtRightAnglesWithinTheTolerance) {
-  const RadarCalibration nearly = Read(AxesAt(89.9));
+  const RadarCalibration nearly = ReadCalibrationText(AxesAt(89.9));
   EXPECT_EQ(nearly.fault, CalibrationFault::kNone);
   EXPECT_NEAR(nearly.error, 1.5e-6f, 1e-6f);
-  const RadarCalibration skewed = Read(AxesAt(85.0));
+  const RadarCalibration skewed = ReadCalibrationText(AxesAt(85.0));
   EXPECT_EQ(skewed.fault, CalibrationFault::kNotOrthogonal);
   EXPECT_NEAR(skewed.error, 0.0038053f, 1e-6f);
 }
@@ -72,7 +72,7 @@ TEST(RadarCalibrationTest, FaultsOfTheFile) {
       {"hexadecimal, as a C conversion reads it", "0x0 0\n0x64 0\n0 0x64\n0 0\n", CalibrationFault::kNone},
       {"two numbers on one line, then the rest", "0 0 100 0\n0 100\n0 0\n", CalibrationFault::kNone},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(c.text).fault, c.fault) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ReadCalibrationText(c.text).fault, c.fault) << c.name;
 }
 
 TEST(RadarCalibrationTest, ADecimalPointIsReadWhateverTheLocale) {
@@ -80,7 +80,7 @@ TEST(RadarCalibrationTest, ADecimalPointIsReadWhateverTheLocale) {
   const std::string saved = previous != nullptr ? previous : "C";
   // A locale with a decimal comma, when the system has one.
   const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-  const RadarCalibration half = Read("0 0\n100.5 0\n0 100.5\n0 0\n");
+  const RadarCalibration half = ReadCalibrationText("0 0\n100.5 0\n0 100.5\n0 0\n");
   std::setlocale(LC_NUMERIC, saved.c_str());
   ASSERT_EQ(half.fault, CalibrationFault::kNone) << (comma ? "decimal comma locale" : "C locale");
   EXPECT_NEAR(Map(half, 100.5f, 0.0f).first, 1.0f, 1e-6f);
