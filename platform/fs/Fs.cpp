@@ -92,8 +92,13 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// Temporary files of `target` are hidden files named ".<name>.tmp-<pid>-<counter>".
-std::string TemporaryPrefix(const stdfs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+// Temporary files of `target` are hidden files named ".<name>.tmp-<pid>-<counter>". A long name is
+// cut so that the temporary's name stays within the file systems' 255-byte limit: any name the
+// target itself may have can then be written.
+std::string TemporaryPrefix(const stdfs::path& target) {
+  constexpr size_t kLongestKeptName = 200;
+  return "." + target.filename().string().substr(0, kLongestKeptName) + ".tmp-";
+}
 
 // Opens a new temporary file beside `target`; its name is unique within this process and
 // carries the process id, so concurrent writers never share one.

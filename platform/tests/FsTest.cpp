@@ -293,6 +293,19 @@ TEST_F(FsTreeTest, AtomicWriteCreatesAndReplaces) {
   }
 }
 
+// A name near the file systems' limit is written as a short one is: its temporary's name is cut to fit.
+TEST_F(FsTreeTest, AtomicWriteTakesANameOfTheLongestLength) {
+  for (const platform::fs::Durability durability : kDurabilities) {
+    SCOPED_TRACE(static_cast<int>(durability));
+    const std::string name = std::string(251, 'p') + ".cfg";
+    const stdfs::path file = m_temp / name;
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("first"), nullptr, durability));
+    ASSERT_TRUE(platform::fs::WriteFileAtomic(file, std::string_view("second text"), nullptr, durability));
+    EXPECT_EQ(ReadText(file), "second text");
+    EXPECT_TRUE(OtherNames(m_temp.Path(), {name}).empty());
+  }
+}
+
 // Without the flush, a small file that keeps its size is written in place; a file with another
 // size, another name or reached through a link is replaced as always, and the hook stops an
 // in-place write before or after it as it stops a replacement.
