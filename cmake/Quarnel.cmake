@@ -53,32 +53,36 @@ function(quarnel_display_test name)
 endfunction()
 
 # quarnel_fuzz_target(<name> SOURCE <file> LIBS ... CORPUS <dir>)
-# The source defines LLVMFuzzerTestOneInput. With GCC it is linked to a replay driver and run by
-# CTest over every file of the corpus; with QUARNEL_FUZZERS and clang it becomes a libFuzzer binary,
-# part of the `fuzzers` target, whose CTest run replays the same corpus through libFuzzer.
+# The source defines LLVMFuzzerTestOneInput. With clang it is a libFuzzer executable, whose CTest run
+# replays the corpus (-runs=0) and which a developer can fuzz with; with another compiler it is linked
+# to a replay driver that CTest runs over every file of the corpus. Either way the target runs with a
+# temporary folder of its own (fuzz_temporary_folder), which must be empty again when it ends.
 function(quarnel_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   if(NOT QUARNEL_TESTS)
     return()
   endif()
-  if(QUARNEL_FUZZERS)
-    add_executable(fuzz_${name} ${ARG_SOURCE})
+  add_executable(fuzz_${name} ${ARG_SOURCE})
+  target_link_libraries(fuzz_${name} PRIVATE fuzz_temporary_folder ${ARG_LIBS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    add_dependencies(fuzzers fuzz_${name})
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=0 ${ARG_CORPUS})
   else()
-    add_executable(fuzz_${name} ${ARG_SOURCE})
     target_link_libraries(fuzz_${name} PRIVATE fuzz_replay_main)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${ARG_CORPUS})
   endif()
-  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# The replay driver, compiled once for every fuzz target.
-if(QUARNEL_TESTS AND NOT QUARNEL_FUZZERS)
-  add_library(fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
-  target_link_libraries(fuzz_replay_main PUBLIC platform_core)
+# What every fuzz target links: its private temporary folder, set up by LLVMFuzzerInitialize; and
+# with a compiler other than clang the replay driver, compiled once for every fuzz target.
+if(QUARNEL_TESTS)
+  add_library(fuzz_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_temporary_folder.cpp)
+  target_link_libraries(fuzz_temporary_folder PUBLIC platform_core)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_library(fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
+    target_link_libraries(fuzz_replay_main PUBLIC platform_core)
+  endif()
 endif()
 
 # quarnel_benchmark(<name> SOURCES ... LIBS ...): a program that prints figures; never a test.

@@ -1,9 +1,7 @@
-// Replays a fuzz target's seed corpus: every file (or every file of every folder) named on the
-// command line goes through LLVMFuzzerTestOneInput once, so a crash once found stays fixed. The
-// target runs with a temporary folder of its own, which must be empty again when it ends.
-#include <stdlib.h>
-#include <unistd.h>
-
+// Replays a fuzz target's seed corpus where libFuzzer is not at hand (a compiler other than clang):
+// every file (or every file of every folder) named on the command line goes through
+// LLVMFuzzerTestOneInput once, so a crash once found stays fixed. As libFuzzer does, it calls
+// LLVMFuzzerInitialize first.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +13,7 @@
 
 #include "platform/log/Log.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -30,35 +29,10 @@ int replayFile(const std::filesystem::path& path) {
   return 0;
 }
 
-std::filesystem::path g_temporaryFolder;
-
-// Runs after the target's own static objects have gone (it is registered before any of them is
-// made): whatever they left in the temporary folder is a leak of the target.
-void CheckTemporaryFolderIsEmpty() {
-  std::error_code error;
-  const bool empty = std::filesystem::is_empty(g_temporaryFolder, error);
-  std::filesystem::remove_all(g_temporaryFolder, error);
-  if (!empty) {
-    platform::Log("fuzz replay", "the target left files in its temporary folder");
-    _exit(1);
-  }
-}
-
-// Points TMPDIR at a new folder of this run.
-bool UsePrivateTemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-fuzz-replay-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return false;
-  g_temporaryFolder = pattern;
-  return ::setenv("TMPDIR", pattern.c_str(), 1) == 0 && std::atexit(CheckTemporaryFolderIsEmpty) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!UsePrivateTemporaryFolder()) {
-    platform::Log("fuzz replay", "no temporary folder of its own");
-    return 1;
-  }
+  LLVMFuzzerInitialize(&argc, &argv);
   int failures = 0;
   int replayed = 0;
   for (int i = 1; i < argc; ++i) {
