@@ -159,7 +159,7 @@ void CQRNEngine::DrawCountdown() {
   const float x = (session->GetElapsedRaceTime() - static_cast<float>(course->GetStartDelay())) * 0.001f - 0.5f;
   if (std::trunc(x) < 0.0f && session->IsRaceStarted() && !course->HasNoCountdown()) {
     char seconds[32];
-    std::snprintf(seconds, sizeof(seconds), "TIME|%-02.0f", static_cast<double>(-x));
+    std::snprintf(seconds, sizeof(seconds), "TIME|%-2.0f", static_cast<double>(-x));
     const std::uint8_t blend = m_device->GetBlendMode();
     m_device->SetBlendMode(kCountdownBlend);
     if (session->GetGameType() != CPartie::kTimeTrial) {

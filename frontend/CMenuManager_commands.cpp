@@ -60,7 +60,6 @@ constexpr std::string_view kHallOfFamePage = "CLASSEMENT_PALMARES";
 constexpr std::string_view kNextRacePage = "MancheSuivante";
 constexpr std::string_view kLoadErrorPage = "ERREUR_LOAD";
 constexpr std::string_view kFinalTable = "CLASSEMENT_FINAL";
-constexpr std::string_view kLoadNameItem = "EDIT_LOAD";
 constexpr std::string_view kSaveNameItem = "EDIT_SAVE";
 
 frontend::EngineLink* Engine() { return frontend::GetEngineLink(); }

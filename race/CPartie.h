@@ -100,6 +100,7 @@ class CPartie : public CMsg, public simulation::RaceLink {
   // previous base is open again either way).
   virtual int LoadComposite(const char* path);
 
+  using CObjGDB::Load;
   // Clears results final; a network host has joined; loads the composite path when it is not
   // empty (0 when that fails); then Start of every behaviour of the active group. 1.
   int Load();

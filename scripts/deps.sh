@@ -11,11 +11,13 @@ QUARNEL_BUILD_PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libmspack-dev libx11-dev xdg-utils
 )
+# clang-16 with its runtimes (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer): the test build's
+# compiler, the first of Debian 12's to know std::source_location and lambdas capturing structured bindings.
 # xfonts-base: the virtual display's fonts, without which no message box can be drawn on it.
 # xdotool: key presses sent through the X server to the game in the end-to-end tests.
 # iproute2: the loopback brought up in the network race test's own network namespace.
 QUARNEL_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang-16 libclang-rt-16-dev
   netpbm x11-apps dbus xdotool iproute2
 )
 

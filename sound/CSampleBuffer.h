@@ -31,6 +31,7 @@ class CSampleBuffer : public CNod {
   // A new buffer (count 0 references) of the same kind holding a copy; null without memory.
   virtual CSampleBuffer* Clone() const;
 
+  using CNod::CopyFrom;
   // When this buffer has no memory, Assign(src); else copies this buffer's own size of bytes from
   // src (zeros when src has none; never more than src holds). Returns 1, or Assign's result.
   int CopyFrom(const CSampleBuffer& src);

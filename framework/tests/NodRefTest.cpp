@@ -45,7 +45,8 @@ TEST(NodRefTest, MovingPassesTheReferenceWithoutTouchingTheCount) {
   third = std::move(second);
   EXPECT_EQ(log.destroyed, 1);
   EXPECT_EQ(third.Get(), node);
-  third = std::move(third);
+  NodRef<NodProbe>& sameHolder = third;
+  third = std::move(sameHolder);  // moving a holder onto itself keeps its reference
   EXPECT_EQ(third.Get(), node);
   EXPECT_EQ(node->GetRefCount(), 1);
 }

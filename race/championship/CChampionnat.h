@@ -128,6 +128,7 @@ class CChampionnat : public CNod {
   bool LoadLast();
   // True when the named save is there.
   bool SaveExists(const std::string& name) const;
+  using CNod::Serialize;
   // The championship file as stored; no records give no file (empty).
   std::vector<std::uint8_t> Serialize() const;
   // Reads a championship file as stored (see Load); false with nothing changed.

@@ -101,7 +101,7 @@ TEST_F(CBoatSortTest, SortsBoatsNearestFirstAndRefusesABoatWithoutAFrame) {
   EXPECT_EQ(boats, (std::vector<CBateau*>{near, middle, far}));
   const NodRef<CBateau> adrift = NodRef<CBateau>::Adopt(new CBateau());
   try {
-    CBoatSort(framework::CVect2())(boats[0], adrift.Get());
+    CBoatSort{framework::CVect2()}(boats[0], adrift.Get());
     FAIL() << "no exception";
   } catch (const IAexception& e) {
     EXPECT_STREQ(e.what(), "CBoatSort : Cannot find repere");

@@ -30,7 +30,6 @@ constexpr float kInflationS = 2.0f;
 constexpr float kInflationOffsetS = 0.5f;
 constexpr float kInflationSlope = 0.4f;
 constexpr double kDegreesPerRadian = 57.29577950560105;
-constexpr float kUnitsPerDegree = 8.0f;
 constexpr char kInflationSound[] = "GonfleSpi";
 
 }  // namespace

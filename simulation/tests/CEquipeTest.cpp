@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "framework/io/StreamResultCodes.h"
 #include "platform/random/Random.h"
@@ -263,7 +264,8 @@ TEST_F(CrewTest, TheCrewChunkKeepsTheModelNameAndRefusesOneWithoutItsEnd) {
   ASSERT_EQ(ReadChunksInto(*read, bytes), 0u);
   EXPECT_EQ(read->GetModelName(), "equipier_marche");
 
-  const auto eqpm = std::search(bytes.begin(), bytes.end(), "EQPM", "EQPM" + 4) - bytes.begin();
+  const std::string_view eqpmTag = "EQPM";
+  const auto eqpm = std::search(bytes.begin(), bytes.end(), eqpmTag.begin(), eqpmTag.end()) - bytes.begin();
   std::vector<std::uint8_t> base(bytes.begin(), bytes.begin() + eqpm);
   ChunkBuilder b;
   b.Begin("EQPM", 1).Begin("EQPD", 1);
@@ -288,7 +290,8 @@ TEST_F(CrewTest, AMemberChunkOfTwentySlotsFillsTheElevenAndWritingRestoresTheSho
   ASSERT_EQ(result, 0u);
   EXPECT_EQ(Shown(member), std::set<std::string>{"debout"});
 
-  const auto eqma = std::search(bytes.begin(), bytes.end(), "EQMA", "EQMA" + 4) - bytes.begin();
+  const std::string_view eqmaTag = "EQMA";
+  const auto eqma = std::search(bytes.begin(), bytes.end(), eqmaTag.begin(), eqmaTag.end()) - bytes.begin();
   ChunkBuilder b;
   b.Begin("EQMA", 1).Begin("EQDA", 1).U16(20);
   for (int i = 0; i < 20; ++i) {

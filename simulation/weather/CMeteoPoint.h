@@ -48,6 +48,7 @@ class CMeteoPoint : public CMeteoBase {
 
   // The OnChanged of the nearest zone above the point; nothing without one.
   virtual void NotifyParent();
+  using CNod::CopyFrom;
   // Takes the other point's sector, core, strength, exponent, place and direction (not its
   // falloff).
   virtual void CopyFrom(const CMeteoPoint& other);
