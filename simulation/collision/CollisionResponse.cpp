@@ -45,7 +45,10 @@ struct Party {
 };
 
 Party MakeParty(CBhvCollision* bhv, CRepere* frame, CRepere* part) {
-  Party p{.bhv = bhv, .frame = frame, .part = part};
+  Party p;
+  p.bhv = bhv;
+  p.frame = frame;
+  p.part = part;
   CRepere* hostFrame = nullptr;
   CBhvCollision::ResolveHost(bhv->GetHost(), &hostFrame, &p.object);
   if (p.object != nullptr && p.object->IsKindOf(CBateau::ClassRecord()->classId) != 0) {
