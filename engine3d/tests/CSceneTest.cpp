@@ -133,6 +133,10 @@ TEST_F(SceneTest, ClearFreesOnlyTheTextureNothingElseHolds) {
   EXPECT_FALSE(usedGone);
   EXPECT_EQ(GlobalTextureList().GetCount(), 1);
   EXPECT_EQ(scene->GetRoot(), nullptr);
+  // The flags live on this test's stack: the texture must go before they do.
+  used.Reset();
+  GlobalTextureList().RemoveAll();
+  EXPECT_TRUE(usedGone);
 }
 
 TEST_F(SceneTest, AFlippedTextureTagIsAWrongTagAndTheLoadFails) {
