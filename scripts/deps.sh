@@ -12,12 +12,13 @@ QUARNEL_BUILD_PACKAGES=(
   libmspack-dev libx11-dev xdg-utils
 )
 # clang-16 with its runtimes (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer): the test build's
-# compiler, the first of Debian 12's to know std::source_location and lambdas capturing structured bindings.
+# compiler, the first of Debian 12's to know std::source_location and lambdas capturing structured bindings;
+# llvm-16 for the symbolizer that puts file and line in the sanitizers' reports.
 # xfonts-base: the virtual display's fonts, without which no message box can be drawn on it.
 # xdotool: key presses sent through the X server to the game in the end-to-end tests.
 # iproute2: the loopback brought up in the network race test's own network namespace.
 QUARNEL_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang-16 libclang-rt-16-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang-16 libclang-rt-16-dev llvm-16
   netpbm x11-apps dbus xdotool iproute2
 )
 
