@@ -178,7 +178,7 @@ class CIAPilot : public simulation::PilotLink {
   void AvoidBoat(float k, float degrees, CBateau* boat, bool touching = false);
   CBateau* FindContactBoat() const;
 
-  // --- Meetings before the start (CIAPilot_meeting.cpp) ---
+  // --- Meetings with another boat, before the start and racing (CIAPilot_meeting.cpp) ---
   void AvoidBoatsBeforeStart();
   // Racing, when no tactic fired: a boat in the way that the pilot must keep clear of, or that
   // turns its penalty.
@@ -264,7 +264,7 @@ class CIAPilot : public simulation::PilotLink {
   float HeadingAwayFrom(CBateau* boat, float angle);
   float RaceTime() const;
   CPartie* Session() const;
-  // Meetings before the start: the boat in the way, if any; a meeting begun (the side or holding
+  // Meetings: the boat in the way before the start, if any; a meeting begun (the side or holding
   // on); its end; whether the boat closes; the least hull distance over the next seconds on a
   // heading; the way out on a side (true when it keeps clear, clearance -1 when nothing there can
   // be sailed).
@@ -330,8 +330,7 @@ class CIAPilot : public simulation::PilotLink {
   std::deque<framework::CVect2> m_waypoints;
   int m_legTack = 0;
   CBateau* m_avoidedBoat = nullptr;
-  // Before the start: the boat met, the side turned to (0: holding on), the heading when met, and
-  // the race time then.
+  // The boat met, the side turned to (0: holding on), the heading when met, and the race time then.
   CBateau* m_meetingBoat = nullptr;
   int m_meetingSide = 0;
   float m_meetingHeading = 0.0f;
