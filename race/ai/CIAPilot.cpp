@@ -95,7 +95,7 @@ void CIAPilot::SetupCourse() {
   m_beam = dimensions.y;
   m_obstacleMargin = 2.0f * m_beam;
   m_markPassed = m_markSideFlag = m_escapeManoeuvre = false;
-  m_avoidedBoat = nullptr;
+  m_avoidedBoat = m_meetingBoat = nullptr;
   m_nearbyBoats.clear();
   m_state = kWaiting;
   m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = false;
@@ -221,7 +221,9 @@ void CIAPilot::Think() {
   if (m_state == kWaiting || m_state == kGoing) {
     AvoidBoatsBeforeStart();
   } else {
-    ApplyTactics();
+    // The tactics leave a boat lying stopped across the course, and a boat turning its penalty in
+    // the way of one with right of way, to be sailed into.
+    if (!ApplyTactics()) KeepClearWhileRacing();
   }
   if (CBateau* contact = FindContactBoat()) AvoidBoat(0.1f, 45.0f, contact, true);
   if (!m_ferries.empty()) Avoid_ferries();

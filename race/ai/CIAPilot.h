@@ -167,7 +167,8 @@ class CIAPilot : public simulation::PilotLink {
   int JudgeCrossing(CBateau* boat, float t);
   void FollowHeadingClose(float k, CBateau* boat);
   void FollowHeading(float k, CBateau* boat);
-  void ApplyTactics();
+  // True when a rule of the table fired.
+  bool ApplyTactics();
 
   // --- Avoidance (CIAPilot_avoidance.cpp) ---
   bool CheckObstacles(const framework::CVect2& direction, float x);
@@ -176,7 +177,15 @@ class CIAPilot : public simulation::PilotLink {
   // Keeps clear of a boat that closes; of a boat it touches (touching) in any case.
   void AvoidBoat(float k, float degrees, CBateau* boat, bool touching = false);
   CBateau* FindContactBoat() const;
+
+  // --- Meetings with another boat, before the start and racing (CIAPilot_meeting.cpp) ---
   void AvoidBoatsBeforeStart();
+  // Racing, when no tactic fired: a boat in the way that the pilot must keep clear of, or that
+  // turns its penalty.
+  void KeepClearWhileRacing();
+  CBateau* GetMeetingBoat() const { return m_meetingBoat; }
+  // The side the pilot turns to for the boat met (+1, -1), 0 holding its course.
+  int GetMeetingSide() const { return m_meetingSide; }
 
   // --- What the pilot holds ---
   CBateau* GetBoat() const { return m_boat; }
@@ -255,6 +264,19 @@ class CIAPilot : public simulation::PilotLink {
   float HeadingAwayFrom(CBateau* boat, float angle);
   float RaceTime() const;
   CPartie* Session() const;
+  // Meetings: the boat in the way before the start, if any; a meeting begun (the side or holding
+  // on); its end; whether the boat closes; the least hull distance over the next seconds on a
+  // heading; the way out on a side (true when it keeps clear, clearance -1 when nothing there can
+  // be sailed).
+  CBateau* BoatInTheWay();
+  void MeetBoat(CBateau* boat);
+  int ChooseSide();
+  float KeepClearOnSide();
+  bool IsTurningPenalty(CBateau* boat);
+  bool IsMeetingOver();
+  bool IsClosing(CBateau* boat);
+  float ClearanceOn(float heading, const CBateau* met);
+  bool WayOut(int side, float* heading, float* clearance);
 
   SessionSource m_sessionSource;
   bool m_refresh = false;
@@ -308,6 +330,11 @@ class CIAPilot : public simulation::PilotLink {
   std::deque<framework::CVect2> m_waypoints;
   int m_legTack = 0;
   CBateau* m_avoidedBoat = nullptr;
+  // The boat met, the side turned to (0: holding on), the heading when met, and the race time then.
+  CBateau* m_meetingBoat = nullptr;
+  int m_meetingSide = 0;
+  float m_meetingHeading = 0.0f;
+  float m_meetingSince = 0.0f;
   std::vector<CBateau*> m_nearbyBoats;
   std::vector<CBhvCollision*> m_ferries;
   int m_aiNumber = 0;

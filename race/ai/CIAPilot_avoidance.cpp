@@ -34,15 +34,6 @@ constexpr float kFerryTrack = 20.0f;
 constexpr float kFerryBehind = 15.0f;
 constexpr float kFerryTurn = 0.5235988f;
 constexpr float kFerryEscape = 0.5f;
-// Before the start: boats in the way within 10 s, or within 0.9 L, are avoided half a length
-// ahead at 20 degrees.
-constexpr float kPreStartLookAhead = 10.0f;
-constexpr float kPreStartClose = 0.9f;
-constexpr float kPreStartEscape = 0.4f;
-constexpr float kPreStartAngle = 20.0f;
-// While it turns to its route the boat still sails its present heading: a boat in the way of that
-// within 5 s is avoided as well.
-constexpr float kPreStartCourseLookAhead = 5.0f;
 // Clearances this close (metres) are the same.
 constexpr float kSameRoom = 1e-3f;
 
@@ -237,16 +228,4 @@ CBateau* CIAPilot::FindContactBoat() const {
     if (const CBateau* boat = AsBoat(object)) return const_cast<CBateau*>(boat);
   }
   return nullptr;
-}
-
-void CIAPilot::AvoidBoatsBeforeStart() {
-  if (m_nearbyBoats.empty()) return;
-  CBateau* blocking = IsRouteBlocked(kPreStartLookAhead, Wrapped(m_heading.Value() + GetRouteOffset()));
-  if (blocking == nullptr) blocking = IsRouteBlocked(kPreStartCourseLookAhead, m_heading.Value());
-  if (blocking != nullptr && !(HasRightOfWayOver(blocking) && IsPlayerBoat(blocking))) {
-    AvoidBoat(kPreStartEscape, kPreStartAngle, blocking);
-    return;
-  }
-  CBateau* close = FindBoatWithin(kPreStartClose);
-  if (close != nullptr && !HasRightOfWayOver(close)) AvoidBoat(kPreStartEscape, kPreStartAngle, close);
 }

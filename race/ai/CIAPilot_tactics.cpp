@@ -151,8 +151,8 @@ void CIAPilot::FollowHeading(float k, CBateau* boat) {
   LuffBy(k, static_cast<float>(delta * kDegreesPerRadian), boat);
 }
 
-void CIAPilot::ApplyTactics() {
-  if (m_nearbyBoats.empty() || m_markPassed) return;
+bool CIAPilot::ApplyTactics() {
+  if (m_nearbyBoats.empty() || m_markPassed) return false;
   const float m = HullDistance(m_nextPoint) / m_length;
   bool first = true;
   for (CBateau* boat : m_nearbyBoats) {
@@ -165,16 +165,17 @@ void CIAPilot::ApplyTactics() {
     }
     const float d = GetBoatDistance(boat) / m_length;
     if (m_downwindMode) {
-      if (DownwindTactic(boat, d, m)) return;
+      if (DownwindTactic(boat, d, m)) return true;
       continue;
     }
     if (first && m_giveWayRequest) {
       TackAway(nullptr);
-      return;
+      return true;
     }
     first = false;
-    if (UpwindTactic(boat, d, m)) return;
+    if (UpwindTactic(boat, d, m)) return true;
   }
+  return false;
 }
 
 bool CIAPilot::DownwindTactic(CBateau* boat, float d, float m) {

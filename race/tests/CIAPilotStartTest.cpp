@@ -95,6 +95,49 @@ TEST_F(CIAPilotStartTest, AWaitingBoatStillTurningToItsRouteKeepsClearOfABoatOnI
   }
 }
 
+TEST_F(CIAPilotStartTest, BeforeTheStartTheBoatThatMustKeepClearTurnsOneWayForTheWholeMeetingAndTheOtherHoldsItsCourse) {
+  MakeCourse(2, 600000);
+  // Close reaching at 6 knots towards each other, 24 m apart: the starboard boat from the west, the
+  // port one from the east and 3 m upwind, their courses crossing within five seconds.
+  const float starboardHeading = 1.2f;
+  const float portHeading = -1.2f;
+  CBateau* starboard = AddPilotBoat(CVect3(-12.0f, 0.0f, -300.0f), starboardHeading, 6.0f);
+  CBateau* port = AddPilotBoat(CVect3(12.0f, 0.0f, -297.0f), portHeading, 6.0f);
+  Frame();
+  CIAPilot& holding = PilotOf(starboard);
+  CIAPilot& keeping = PilotOf(port);
+  holding.Update();
+  keeping.Update();
+  ASSERT_EQ(holding.GetState(), CIAPilot::kWaiting);
+  ASSERT_EQ(keeping.GetState(), CIAPilot::kWaiting);
+  EXPECT_EQ(holding.GetMeetingBoat(), port);
+  EXPECT_EQ(holding.GetMeetingSide(), 0) << "the boat with right of way holds on";
+  EXPECT_EQ(keeping.GetMeetingBoat(), starboard);
+  const int side = keeping.GetMeetingSide();
+  ASSERT_NE(side, 0);
+  // Both sail on a little, frame by frame, the port boat swinging to its side: its decision stands
+  // and the starboard boat's escape keeps its heading.
+  for (int frame = 1; frame <= 25; ++frame) {
+    SCOPED_TRACE(frame);
+    const float turned = portHeading - static_cast<float>(side) * 0.01f * static_cast<float>(frame);
+    Place(starboard, PositionOf(starboard) + CVect3(std::sin(starboardHeading), 0.0f, std::cos(starboardHeading)) * 0.06f,
+          starboardHeading);
+    Place(port, PositionOf(port) + CVect3(std::sin(turned), 0.0f, std::cos(turned)) * 0.06f, turned);
+    Frame();
+    holding.Update();
+    keeping.Update();
+    EXPECT_EQ(keeping.GetMeetingBoat(), starboard);
+    EXPECT_EQ(keeping.GetMeetingSide(), side);
+    EXPECT_EQ(holding.GetMeetingSide(), 0);
+    ASSERT_EQ(holding.GetWaypoints().size(), 1u);
+    EXPECT_NEAR(AngleBetween(BearingFrom(starboard, holding.GetWaypoints().back()), PlaneAngle(starboardHeading)), 0.0f,
+                1e-3f);
+    ASSERT_EQ(keeping.GetWaypoints().size(), 1u);
+    const float escape = race::detail::Signed(BearingFrom(port, keeping.GetWaypoints().back()) - PlaneAngle(turned));
+    EXPECT_GT(escape * static_cast<float>(side), 0.0f) << "turning on towards its side";
+  }
+}
+
 TEST_F(CIAPilotStartTest, ABoatOverTheLineMidwayBetweenTheEndsLoopsRoundEndOneInAFleetRace) {
   MakeCourse(2, 600000);
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, 20.0f), 0.5f, 6.0f);

@@ -101,6 +101,34 @@ TEST_F(CIAPilotTacticsTest, OnOppositeTacksThePilotReactsByWhoReachesTheCrossing
   }
 }
 
+TEST_F(CIAPilotTacticsTest, ABoatLyingAlmostStoppedAcrossTheCourseIsKeptClearOfOnOneSideThoughTheTableSeesNoConflict) {
+  // The starboard boat's hull lies across the pilot's course 12 m off its bow, at a third of a
+  // knot: it would reach the crossing long after the pilot, so no rule of the table fires.
+  const auto [own, other] = Converging(22.0f, 5.0f, 45.0f, false);
+  other->SetSpeed(0.3f);
+  Frame();
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_EQ(pilot.JudgeCrossing(other, 2.5f * kSecondsPerLength), 2);
+  EXPECT_EQ(pilot.GetMeetingBoat(), other);
+  EXPECT_EQ(pilot.GetAvoidedBoat(), other);
+  const int side = pilot.GetMeetingSide();
+  ASSERT_NE(side, 0);
+  for (int frame = 0; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    const CVect2 at = PlanePoint(PositionOf(own));
+    const CVect2 w = pilot.GetWaypoints().back();
+    const float turn = race::detail::Signed(framework::VectorAngle2D(CVect2(w.x - at.x, w.y - at.y)) -
+                                            PlaneAngle(kOwnHeading));
+    EXPECT_GE(turn * static_cast<float>(side), 10.0f * kDegree - 1e-4f) << "turned to its side";
+    Place(own, PositionOf(own) + Forward(kOwnHeading) * 0.05f, kOwnHeading);
+    Frame();
+    pilot.Update();
+    EXPECT_EQ(pilot.GetMeetingSide(), side);
+  }
+}
+
 TEST_F(CIAPilotTacticsTest, FacingThePlayersBoatThePilotStillTacksAwayAndCompletesItsFrame) {
   const auto [own, player] = Converging(9.0f, 18.0f, 20.0f, true);
   ASSERT_EQ(FindPilot(player), nullptr);
