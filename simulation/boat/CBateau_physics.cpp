@@ -24,6 +24,10 @@ constexpr float kCapsizedRoll = 3.14f;
 constexpr float kCapsizedSpeedLoss = 0.5f;
 // A turn on an arc of a smaller radius (metres) sails straight on.
 constexpr float kSmallestTurnRadius = 0.01f;
+// Below this speed (knots) the helm turns the boat as it would at this speed: turned only by its
+// way through the water, a boat stopped head to wind, or against another hull, could never be
+// steered off again.
+constexpr double kSteerageSpeed = 3.0;
 // Speed held while fixedSpeed is set, and the target used when the polar answers exactly 0.
 constexpr float kFixedSpeed = 20.0f;
 constexpr float kSmallestTarget = 0.1f;
@@ -212,13 +216,16 @@ CVect3 CBateau::StepTurn(float t) {
     m_headingChange = 0.0f;
     return CVect3(static_cast<float>(length * std::sin(h0)), 0.0f, static_cast<float>(length * std::cos(h0)));
   }
-  const double change = length / m_turnRadius;
+  const bool steerage = std::fabs(m_speed) < kSteerageSpeed;
+  const double way = steerage ? std::copysign(kSteerageSpeed, static_cast<double>(m_speed)) : m_speed;
+  const double change = static_cast<double>(t) * way * sd::kMetresPerKnotSecond / m_turnRadius;
   m_headingChange = static_cast<float>(change);
   SetHeading(h0 + m_headingChange);
-  // The chord of the arc from h0 through `change`, written so that the tiny turns of a centred
-  // rudder (radius 60000) keep their length in float.
-  const double chord = 2.0 * m_turnRadius * std::sin(change / 2.0);
   const double middle = h0 + change / 2.0;
+  // The chord of the arc from h0 through `change`, written so that the tiny turns of a centred
+  // rudder (radius 60000) keep their length in float. A boat pivoting faster than its way carries
+  // it round moves its own short way along the middle heading.
+  const double chord = steerage ? length : 2.0 * m_turnRadius * std::sin(change / 2.0);
   return CVect3(static_cast<float>(chord * std::sin(middle)), 0.0f, static_cast<float>(chord * std::cos(middle)));
 }
 

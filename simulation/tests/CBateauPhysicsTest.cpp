@@ -209,6 +209,37 @@ TEST_F(PhysicsTest, NotANumberLeavesEveryTuningValueAsItWas) {
   EXPECT_EQ(boat->GetManoeuvreRecord(CBateau::kSpiHoist)->duration, 5.0f);
 }
 
+// A polar that, like a yacht's, gives nothing head to wind and 10 kn from 60 degrees off it.
+TEST_F(PhysicsTest, ABoatStoppedHeadToWindIsSteeredOffItAndGathersWay) {
+  CBateau* boat = BoatOnFrame(0.0f);
+  boat->AddPolar(MakePolar(1, {12.0f}, {0.0f, 0.5f, 1.0f, 3.1415927f, 5.28f, 5.78f, 6.2831855f},
+                           [](float a, float) { return a < 0.5f || a > 5.78f ? 0.0f : 10.0f; })
+                     .Get());
+  boat->SetRudder(30, false);
+  FrameTime(20);
+  const float wind = WindFor(0.0f, 0.0f);
+  float turned = 0.0f;
+  for (int i = 0; i < 50 * 20 && boat->GetSpeed() < 3.0f; ++i) {
+    boat->StepPhysics(wind, 12.0f);
+    turned += boat->GetHeadingChange();
+  }
+  EXPECT_GT(std::fabs(turned), 0.5f) << "fell off the wind at the helm";
+  EXPECT_GE(boat->GetSpeed(), 3.0f) << "and gathered way within 20 s";
+}
+
+TEST_F(PhysicsTest, ASlowBoatTurnsAsAtSteerageSpeedAndMovesOnlyItsOwnWay) {
+  CBateau* boat = BoatOnFrame(0.0f);
+  boat->SetRudder(30, false);
+  const float radius = boat->GetTurnRadius();
+  boat->SetSpeed(1.0f);
+  const CVect3 start = Position(boat);
+  FrameTime(20);
+  boat->StepPhysics(WindFor(1.5f, 0.0f), 0.0f);
+  EXPECT_NEAR(boat->GetHeadingChange(), 0.02f * 3.0f * 0.5f / radius, 1e-6f) << "as at 3 kn";
+  const float moved = std::sqrt((Position(boat) - start).LengthSquared());
+  EXPECT_NEAR(moved, 0.02f * boat->GetSpeed() * 0.5f, 2e-3f) << "its own way, not 3 kn's";
+}
+
 TEST_F(PhysicsTest, AZeroTurnRadiusSailsStraightOn) {
   CBateau* boat = BoatOnFrame(0.5f);
   boat->SetTurnScale(0.0f);
