@@ -17,41 +17,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <vector>
 
-#include "app/CQRNArchiveMgr.h"
 #include "app/CQRNEngine.h"
+#include "bench/GeneratedGameFolder.h"
+#include "bench/HeadlessFleet.h"
 #include "engine3d/mesh/CBoneMesh.h"
-#include "engine3d/render/ScreenConfig.h"
-#include "engine3d/scene/CRepere.h"
-#include "framework/time/GameClock.h"
-#include "platform/random/Random.h"
-#include "platform/window/Window.h"
-#include "race/CPartie.h"
 #include "race/rules/CISAFRuleManager.h"
-#include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/collision/CCollisionManager.h"
 #include "simulation/course/CParcours.h"
-#include "tools/tests/EngineStart.h"
-#include "bench/GeneratedGameFolder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using framework::CVect3;
+using headless_fleet::kFrameMs;
 
-constexpr int kFrameMs = 20;
 constexpr int kBoats = 8;
 constexpr int kDefaultSeconds = 300;
-// The window's size: nothing is drawn into it.
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-constexpr std::int32_t kFleetRace = 1;
-// The shortest start delay the menus offer.
-constexpr std::int32_t kStartDelay = 60000;
 // Every seed of the race fixed, so that races repeat.
 constexpr char kWeatherSeed[] = "7";
 constexpr std::uint32_t kPlacementSeed = 5;
@@ -103,75 +87,6 @@ class BenchEngine : public CQRNEngine {
   CISAFRuleManager* MakeRulesManager() override { return rules = new TimedRules(); }
   CCollisionManager* MakeCollisionManager() override { return collisions = new TimedCollisions(); }
 };
-
-// The race as the course, the referee and the pilots read it: started, its time given by the
-// bench, as the race session will give it.
-class StartedRace : public simulation::RaceLink {
- public:
-  CBateau* GetPlayerBoat() override { return nullptr; }
-  std::optional<SessionState> GetSessionState() override {
-    return SessionState{kFleetRace, elapsed, false, true, 0};
-  }
-  float elapsed = 0.0f;
-};
-
-// The engine started as the program starts it, drawing into `window` (which stays inactive), the
-// fleet race loaded with its seeds fixed and the boats placed; null after a message.
-BenchEngine* StartEngine(platform::Window& window) {
-  auto* engine = new BenchEngine();
-  engine->AddRef();
-  ScreenConfig screen;
-  screen.width = kWidth;
-  screen.height = kHeight;
-  if (!running_engine::StartEngineOn(*engine, window, screen)) {
-    std::puts("the engine did not start");
-    engine->Release();
-    return nullptr;
-  }
-  // The engine seeded the random stream from the wall clock: the race is loaded once it is seeded
-  // again, as the wind's shifts and the boats' places are drawn from that stream.
-  platform::SeedRandom(kPlacementSeed);
-  engine->GetSession()->SetGameType(kFleetRace);
-  if (engine->LoadRace() != 0) {
-    std::puts("the race did not load");
-    engine->Stop();
-    engine->Release();
-    return nullptr;
-  }
-  engine->SetWindowInactive(true);
-  return engine;
-}
-
-// The boats of the "Expert" level's computer-steered composite, every behaviour of their composite
-// active, placed on the start by the course (the engine's stop releases what their objects keep for
-// the 3-D engine). Empty after a message.
-std::vector<CBateau*> LaunchFleet(CQRNEngine& engine, CParcours& course) {
-  std::vector<CBateau*> boats;
-  for (int i = 0; i < kBoats; ++i) {
-    const int before = CBateau::GetBoatCount();
-    if (engine.LoadComposite("Expert\\Composite\\acupIA.qrn") != 0 || CBateau::GetBoatCount() != before + 1) {
-      std::puts("a boat did not load");
-      return {};
-    }
-    CBateau* boat = CBateau::GetBoat(before);
-    CRepere* frame = CRepere::FromLink(boat->GetFrame());
-    // Far apart until every boat is there: the course spreads them behind the line.
-    frame->SetPosition(CVect3(3000.0f + 100.0f * static_cast<float>(i), 0.0f, 0.0f), framework::kWorldFrame, true);
-    frame->GetParentFrame()->ActivateBehavioursRecursive();
-    boat->SetSpeed(5.0f);
-    boats.push_back(boat);
-  }
-  for (CBateau* boat : boats) {
-    CVect3 position;
-    CVect3 angles;
-    course.GetStartPlacement(&position, &angles);
-    CRepere* frame = boat->GetBoatFrame();
-    frame->SetPosition(position, framework::kWorldFrame, true);
-    frame->SetAngles(angles.x, angles.y, angles.z, 0, true);
-    boat->SetRudder(0, false);
-  }
-  return boats;
-}
 
 // FNV-1a over the bits of floats.
 class Checksum {
@@ -237,49 +152,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("QUARNEL_WEATHER_SEED", kWeatherSeed, 1);
-  std::int64_t now = 1000;
-  framework::TheGameClock() = framework::GameClock([&now] { return now; });
-  std::unique_ptr<platform::Window> window = platform::Window::Open("Quarnel", kWidth, kHeight);
-  if (window == nullptr) {
-    std::puts("no off-screen window");
-    return 1;
-  }
-  int status = 1;
-  if (BenchEngine* engine = StartEngine(*window)) {
-    CParcours* course = CParcours::GetCurrent();
-    std::vector<CBateau*> boats = course != nullptr ? LaunchFleet(*engine, *course) : std::vector<CBateau*>{};
-    if (!boats.empty()) {
-      course->SetStartDelay(kStartDelay);
-      engine->GetSession()->SetFlyby(false);
-      StartedRace race;
-      simulation::Install<simulation::RaceLink>(&race);
-      const int frames = seconds * 1000 / kFrameMs;
-      const Clock::time_point start = Clock::now();
-      const double processorStart = ProcessorSeconds();
-      for (int frame = 0; frame < frames; ++frame) {
-        race.elapsed += static_cast<float>(kFrameMs);
-        engine->GetSession()->SetElapsedRaceTime(race.elapsed);
-        now += kFrameMs;
-        engine->Run();
-      }
-      const double wall = Seconds(Clock::now() - start);
-      const double processor = ProcessorSeconds() - processorStart;
-      simulation::Install<simulation::RaceLink>(nullptr);
-      std::printf("headless race: %d acupIA boats, fleet race, %d simulated s in %d frames of %d ms, %s\n", kBoats,
-                  seconds, frames, kFrameMs, course->IsStarted() ? "started" : "not started");
-      std::printf("wall time:             %9.3f s (%.3f ms per frame)\n", wall, 1000.0 * wall / frames);
-      std::printf("simulated s per wall s: %8.1f (goal >= 100)\n", seconds / wall);
-      std::printf("simulated s per processor s: %.1f\n", seconds / processor);
-      std::printf("collision manager:     %9.3f ms per frame\n",
-                  1000.0 * Seconds(engine->collisions->share.time) / frames);
-      std::printf("referee:               %9.3f ms per frame\n", 1000.0 * Seconds(engine->rules->share.time) / frames);
-      std::printf("boat checksum:         %016llx\n", BoatChecksum(boats));
-      std::printf("mesh checksum:         %016llx (%d meshes)\n", MeshChecksum(), CBoneMesh::GetBoneMeshCount());
-      status = 0;
-    }
-    engine->Stop();
-    engine->Release();
-  }
-  window.reset();
-  return status;
+  headless_fleet::Fleet<BenchEngine> fleet(kPlacementSeed, kBoats);
+  if (!fleet.IsReady()) return 1;
+  const int frames = seconds * 1000 / kFrameMs;
+  const Clock::time_point start = Clock::now();
+  const double processorStart = ProcessorSeconds();
+  for (int frame = 0; frame < frames; ++frame) fleet.Step();
+  const double wall = Seconds(Clock::now() - start);
+  const double processor = ProcessorSeconds() - processorStart;
+  std::printf("headless race: %d acupIA boats, fleet race, %d simulated s in %d frames of %d ms, %s\n", kBoats, seconds,
+              frames, kFrameMs, fleet.GetCourse().IsStarted() ? "started" : "not started");
+  std::printf("wall time:             %9.3f s (%.3f ms per frame)\n", wall, 1000.0 * wall / frames);
+  std::printf("simulated s per wall s: %8.1f (goal >= 100)\n", seconds / wall);
+  std::printf("simulated s per processor s: %.1f\n", seconds / processor);
+  const BenchEngine& engine = fleet.GetEngine();
+  std::printf("collision manager:     %9.3f ms per frame\n", 1000.0 * Seconds(engine.collisions->share.time) / frames);
+  std::printf("referee:               %9.3f ms per frame\n", 1000.0 * Seconds(engine.rules->share.time) / frames);
+  std::printf("boat checksum:         %016llx\n", BoatChecksum(fleet.GetBoats()));
+  std::printf("mesh checksum:         %016llx (%d meshes)\n", MeshChecksum(), CBoneMesh::GetBoneMeshCount());
+  return 0;
 }
