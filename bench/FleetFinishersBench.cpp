@@ -77,15 +77,18 @@ std::vector<BoatRecord> Records(CISAFRuleManager& rules, const std::vector<CBate
 }
 
 // The race run frame by frame to its end, each boat's finish and penalties noted as the referee
-// gives them (a penalty served leaves the cache's pending ones).
+// gives them (a penalty served leaves the cache's pending ones). Penalties count from the first
+// frame: the referee gives them in the start sequence's last minute too.
 void Race(headless_fleet::Fleet<CQRNEngine>& fleet, std::vector<BoatRecord>& records) {
   const float signal = static_cast<float>(headless_fleet::kStartDelay);
   while (fleet.Elapsed() < static_cast<float>(kRaceLimitMs)) {
     fleet.Step();
+    for (BoatRecord& r : records) {
+      if (r.cache->WasPenaltyAdded()) ++r.penalties;
+    }
     if (!fleet.GetCourse().IsStarted()) continue;
     const int sinceSignal = static_cast<int>(fleet.Elapsed() - signal);
     for (BoatRecord& r : records) {
-      if (r.cache->WasPenaltyAdded()) ++r.penalties;
       if (r.finish < 0 && r.cache->GetFinishingRank() > 0) r.finish = sinceSignal;
     }
     if (RaceOver(records, sinceSignal)) return;
