@@ -119,12 +119,14 @@ float CIAPilot::SailableOffset(float offset) {
   const int bowSide = wind < 0.0f ? 1 : 0;
   if (std::fabs(wind) < closeHauled) {
     // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
-    // while the boat keeps way on; a boat stopped there falls off on its bow's side.
+    // while the boat keeps way on; a boat stopped there falls off on its bow's side. A penalty turn
+    // is carried through whatever its way: the rudder still turns a stopped boat, and one falling
+    // off each time it slows and luffing again each time it gathers way would never come round.
+    if (penaltyTurn) return offset;
     if (m_speed < kStalledSpeed) {
       m_tackingTo = bowSide;
       return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kStalledHelm : kStalledHelm);
     }
-    if (penaltyTurn) return offset;
     const bool acrossTheWind = (Signed(heading + offset - bearing) < 0.0f ? 0 : 1) != bowSide;
     // Pinching with way on, a boat that wants the other tack tacks at once: falling off first to
     // come out of the wind's angle costs it seconds and lengths past its layline.
@@ -278,9 +280,12 @@ int CIAPilot::CountBoatsAtMark() {
 void CIAPilot::TrimSpinnaker() {
   const float broach = std::fabs(m_boat->GetBroachYaw());
   const int state = m_boat->GetSpinnakerState();
+  // Closer to the wind than a beam reach the spinnaker stalls and drags: a boat sailing up to a
+  // finish line or round an obstacle on a downwind leg would crawl under it.
+  const bool windForward = FoldedToPi(m_heading.Value() - m_windBearing.Value()) < kHalfPi;
   if (state == CBateau::kSpiStowed || state == CBateau::kSpiNone) {
     const bool nearLastMark = HullDistance(m_previousPoint) < static_cast<float>(m_spinnakerMargin) * m_length;
-    if (m_downwindMode && !nearLastMark && HullDistance(m_nextPoint) > kHoistClearance * m_length &&
+    if (m_downwindMode && !nearLastMark && !windForward && HullDistance(m_nextPoint) > kHoistClearance * m_length &&
         broach < kSteadyBroach && state != CBateau::kSpiStowed) {
       m_boat->SetSpinnakerManoeuvre(CBateau::kSpiPrepare);
     }
@@ -288,7 +293,7 @@ void CIAPilot::TrimSpinnaker() {
   }
   if (state != CBateau::kSpiHoisted) return;
   const bool nearMark = HullDistance(m_nextPoint) < static_cast<float>(m_spinnakerMargin + 1) * m_length;
-  if ((m_downwindMode && nearMark && m_state != kReturning) || !m_downwindMode || m_penaltyTurn ||
+  if ((m_downwindMode && nearMark && m_state != kReturning) || !m_downwindMode || m_penaltyTurn || windForward ||
       broach > kBroaching || m_state == kFinished) {
     m_boat->SetSpinnakerManoeuvre(CBateau::kSpiLower);
   }

@@ -122,6 +122,32 @@ TEST_F(CIAPilotTest, WhenTheRefereesNextMarkChangesTheOldNextPointBecomesTheLegs
   EXPECT_EQ(pilot.GetState(), CIAPilot::kDownwind);
 }
 
+TEST_F(CIAPilotTest, OnADownwindLegTheSpinnakerIsSetOnlyWithTheWindAbaftTheBeam) {
+  // The spinnaker's manoeuvres run in steps of a frame for as long as a hoist or a lowering takes.
+  const auto runManoeuvre = [](CBateau* boat) {
+    for (int i = 0; i < 600; ++i) boat->UpdateSpinnakerManoeuvre(0.02f);
+  };
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat);
+  Cache(boat).SetNextMark(2);
+  CIAPilot& pilot = PilotOf(boat);
+  // Headings from the wind: 0 head to wind.
+  Place(boat, CVect3(0.0f, 0.0f, 300.0f), 70.0f * kDegree);
+  pilot.Update();
+  ASSERT_EQ(pilot.GetState(), CIAPilot::kDownwind);
+  runManoeuvre(boat);
+  EXPECT_EQ(boat->GetSpinnakerState(), CBateau::kSpiNone) << "a close reach: not set";
+  Place(boat, CVect3(0.0f, 0.0f, 300.0f), 150.0f * kDegree);
+  pilot.Update();
+  runManoeuvre(boat);
+  EXPECT_EQ(boat->GetSpinnakerState(), CBateau::kSpiHoisted) << "a broad reach: set";
+  // Sailing up to a point on the way (round an obstacle, or to a finish line from its far side).
+  Place(boat, CVect3(0.0f, 0.0f, 300.0f), 70.0f * kDegree);
+  pilot.Update();
+  runManoeuvre(boat);
+  EXPECT_NE(boat->GetSpinnakerState(), CBateau::kSpiHoisted) << "the wind forward of the beam: lowered";
+}
+
 TEST_F(CIAPilotTest, TheHelmFollowsTheOffsetInWholeDegreesUpToSixtyAndReversesAstern) {
   MakeCourse();
   struct Case {
@@ -230,7 +256,7 @@ TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
   }
 }
 
-TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWindWhileItHasWayOn) {
+TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWind) {
   struct Case {
     const char* what;
     float heading;  // degrees, starboard positive, somewhere in the turn
@@ -241,7 +267,7 @@ TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWindWhileItHasWay
       {"head to wind with way on: on through it", -10.0f, 6.0f, 50.0f},
       {"coming up to the wind with way on: on", -80.0f, 6.0f, -20.0f},
       {"coming up to the wind without way on: close-hauled first", -80.0f, 3.0f, -46.0f},
-      {"stopped head to wind: falls off on its bow's side at half helm", -10.0f, 1.0f, -40.0f},
+      {"stopped head to wind: on through it, the rudder still turns it", -10.0f, 1.0f, 50.0f},
       {"away from the wind: hard over", 100.0f, 3.0f, 160.0f},
   };
   for (const Case& c : cases) {
