@@ -160,8 +160,8 @@ class CIAPilot : public simulation::PilotLink {
   CBateau* FindBoatWithin(float k);
   bool IsInUpwindCone(CBateau* boat, float degrees);
   bool IsInDownwindCone(CBateau* boat, float degrees);
-  // The first nearby boat whose predicted track meets the own hull swept t seconds ahead on the
-  // heading; null none.
+  // The first nearby boat whose predicted track comes within a beam of the own hull swept t seconds
+  // ahead on the heading; null none.
   CBateau* IsRouteBlocked(float t, float heading);
   // 0: the own boat crosses first or too close to call; 1: the boat crosses first; 2: no conflict.
   int JudgeCrossing(CBateau* boat, float t);

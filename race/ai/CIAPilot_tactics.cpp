@@ -90,12 +90,16 @@ CBateau* CIAPilot::IsRouteBlocked(float t, float heading) {
   const CVect2 v = framework::Scale2D(framework::DirectionFromAngle2D(heading), m_speed * kKnot * t);
   const CVect2 bowSwept = framework::Sum2D(m_bowPoint, v);
   const CVect2 sternSwept = framework::Sum2D(m_sternPoint, v);
+  // Hulls a beam apart or less touch: the centrelines' tracks need not cross for the boats to meet,
+  // as when one sails up behind another in line or stopped a little off its course.
   for (CBateau* boat : m_nearbyBoats) {
     const CVect2 from = GetSternPoint(boat);
     const CVect2 to = PredictBow(boat, t);
     CVect2 crossing;
     if (framework::IntersectSegments2D(from, to, m_bowPoint, bowSwept, crossing) ||
-        framework::IntersectSegments2D(from, to, m_sternPoint, sternSwept, crossing)) {
+        framework::IntersectSegments2D(from, to, m_sternPoint, sternSwept, crossing) ||
+        framework::SegmentDistance2D(from, to, m_bowPoint, bowSwept) < m_beam ||
+        framework::SegmentDistance2D(from, to, m_sternPoint, sternSwept) < m_beam) {
       return boat;
     }
   }

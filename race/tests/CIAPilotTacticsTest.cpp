@@ -129,6 +129,31 @@ TEST_F(CIAPilotTacticsTest, ABoatLyingAlmostStoppedAcrossTheCourseIsKeptClearOfO
   }
 }
 
+TEST_F(CIAPilotTacticsTest, ABoatStoppedAheadIsInTheWayWhenTheHullsWouldTouchThoughTheTracksDoNotCross) {
+  struct Case {
+    const char* what;
+    float offBeams;  // the stopped boat's centreline off the pilot's course, in beams
+    bool inTheWay;
+  };
+  const Case cases[] = {
+      {"in line, on the same heading", 0.0f, true},
+      {"half a beam off", 0.5f, true},
+      {"two beams off: room to pass", 2.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [own, other] = Converging(60.0f, 30.0f, 45.0f, false);
+    const CVect3 side(std::cos(kOwnHeading), 0.0f, -std::sin(kOwnHeading));
+    Place(other, PositionOf(own) + Forward(kOwnHeading) * (2.0f * kLength) + side * (c.offBeams * kBeam), kOwnHeading);
+    other->SetSpeed(0.0f);
+    Frame();
+    CIAPilot& pilot = Perceived(own);
+    EXPECT_EQ(pilot.IsRouteBlocked(6.0f, PlaneAngle(kOwnHeading)) == other, c.inTheWay);
+    DeleteBoat(own);
+    DeleteBoat(other);
+  }
+}
+
 TEST_F(CIAPilotTacticsTest, FacingThePlayersBoatThePilotStillTacksAwayAndCompletesItsFrame) {
   const auto [own, player] = Converging(9.0f, 18.0f, 20.0f, true);
   ASSERT_EQ(FindPilot(player), nullptr);
