@@ -2,6 +2,7 @@
 // and the penalties (the start-line loop round an end and the penalty turns).
 #include <cmath>
 
+#include "framework/time/GameClock.h"
 #include "race/ai/CIAPilot.h"
 #include "race/ai/detail/PilotGeometry.h"
 #include "race/rules/CISAFDataCache.h"
@@ -28,6 +29,11 @@ constexpr float kTurnMarkClearance = 1.5f;
 constexpr float kTurnLookAhead = 25.0f;
 constexpr float kTurnCrowd = 3.0f;
 constexpr float kTurnContact = 0.5f;
+// For this long (ms) after the penalty is given the turn waits for clear water, nobody within
+// 2 L: turning slowly in the traffic, the boat is sailed into and blamed for the contact. Later it
+// turns where it can, with time left to come round before the penalty runs out.
+constexpr std::uint32_t kClearWaterWait = 60000;
+constexpr float kTurnClearWater = 2.0f;
 // The start-line loop keeps half a length plus this many metres from the end.
 constexpr float kLoopMargin = 10.0f;
 
@@ -110,6 +116,8 @@ void CIAPilot::Test_penalties() {
   if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
   // A turn begun without way on stops head to wind, where the rudder no longer turns the boat.
   if (m_speed < kWayOnSpeed) return;
+  const auto now = static_cast<std::uint32_t>(framework::TheGameClock().GameTime);
+  if (now - penalty->given < kClearWaterWait && FindBoatWithin(kTurnClearWater) != nullptr) return;
   const bool touching = FindBoatWithin(kTurnContact) != nullptr;
   const auto blocked = [&](int side) {
     return touching || IsRouteBlocked(kTurnLookAhead, VmgHeading(side)) != nullptr;

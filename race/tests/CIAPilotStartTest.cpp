@@ -260,6 +260,29 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBeginsWithWayOnAndBearsAwayFirstOnEitherTa
   }
 }
 
+TEST_F(CIAPilotStartTest, APenaltyTurnWaitsForClearWaterForAMinuteAfterThePenaltyIsGiven) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  CBateau* near = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace({boat, near});
+  // Sailing side by side 1.5 L apart: nobody in the way, but a turn here would sweep the other's
+  // course.
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+  Place(near, CVect3(-1.5f * kLength, 0.0f, 250.0f), 40.0f * kDegree);
+  boat->SetSpeed(6.0f);
+  near->SetSpeed(6.0f);
+  CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  ASSERT_NE(penalty, nullptr);
+  Frame();
+  CIAPilot& pilot = PilotOf(boat);
+  pilot.Update();
+  EXPECT_FALSE(pilot.IsPenaltyTurn()) << "just given: waits";
+  // A minute on, the penalty's time running out, it turns where it is.
+  penalty->given -= 60000;
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsPenaltyTurn());
+}
+
 TEST_F(CIAPilotStartTest, APenaltyTurnBrokenOffToKeepClearGoesOnWhereItWas) {
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
   StartRace(boat);
