@@ -2,6 +2,7 @@
 #include "engine3d/scene/CGMCamera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "framework/nod/CNodClassRecord.h"
 
@@ -80,6 +81,13 @@ void CGMCamera::UpdateBasis() {
 
 void CGMCamera::BuildViewProjection() {
   UpdateBasis();
+  // Every mesh tree drawn asks again with the camera unchanged: the same inputs, bit for bit, make
+  // the same matrix.
+  const MatrixInputs inputs{m_axisZ.x,  m_axisZ.y,  m_axisZ.z, m_axisY.x, m_axisY.y,     m_axisY.z,  m_target.x,
+                            m_target.y, m_target.z, m_dist,    m_halfH,   m_halfHAspect, m_nearDist, m_farDist};
+  if (m_viewProjBuilt && std::memcmp(inputs.data(), m_viewProjInputs.data(), sizeof(inputs)) == 0) return;
+  m_viewProjInputs = inputs;
+  m_viewProjBuilt = true;
   const CVect3 back = m_axisZ * -1.0f;
   CVect3 right = CrossProduct(m_axisY, back);
   right.Normalize(1.0f);

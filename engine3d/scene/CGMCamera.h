@@ -3,6 +3,8 @@
 // viewport) and the one matrix that takes world points to screen coordinates.
 #pragma once
 
+#include <array>
+
 #include "engine3d/scene/CCamera.h"
 #include "framework/math/CMat4.h"
 
@@ -48,6 +50,9 @@ class CGMCamera : public CCamera {
   const framework::CVect3& GetBasisTarget() const { return m_target; }
 
  private:
+  // The basis values the view-projection matrix is made from.
+  using MatrixInputs = std::array<float, 14>;
+
   float m_fovEff = 1.0472f;
   float m_aspect = 0.75f;
   float m_nearDist = 1.0f;
@@ -66,4 +71,6 @@ class CGMCamera : public CCamera {
   float m_dist = 0.0f;
   float m_halfH = 0.0f;
   float m_halfHAspect = 0.0f;
+  MatrixInputs m_viewProjInputs{};
+  bool m_viewProjBuilt = false;
 };

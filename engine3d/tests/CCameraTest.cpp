@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine3d/tests/SceneTestSupport.h"
@@ -81,6 +82,28 @@ TEST_F(CameraTest, TheTargetIsTheCentreAndNearAndFarAreDepthsZeroAndOne) {
   EXPECT_NEAR(Project(m, eye + direction * CGMCamera::kFarDistance).z, 1.0f, 1e-4f);
   // Up on the screen is towards y = 0.
   EXPECT_LT(Project(m, target + up * 10.0f).y, 0.5f);
+}
+
+TEST_F(CameraTest, EachBuildFollowsTheCameraAsItIsThen) {
+  camera->SetFov(1.0f);
+  frame->SetPosition(CVect3(0, 5, 0), framework::kWorldFrame, false);
+  camera->BuildViewProjection();
+  const CMat4 first = camera->GetViewProjection();
+  camera->BuildViewProjection();
+  EXPECT_EQ(std::memcmp(&first, &camera->GetViewProjection(), sizeof(CMat4)), 0) << "nothing moved";
+  frame->SetPosition(CVect3(40, 5, -7), framework::kWorldFrame, false);
+  camera->BuildViewProjection();
+  const CVect3 target = camera->GetBasisTarget();
+  const CVect3 centre = Project(camera->GetViewProjection(), target);
+  EXPECT_NEAR(centre.x, 0.5f, 1e-5f) << "the matrix of the moved camera";
+  EXPECT_NEAR(centre.y, 0.5f, 1e-5f);
+  EXPECT_GT(std::fabs(Project(first, target).x - 0.5f), 0.01f) << "the old matrix did not see it centred";
+  camera->SetNear(50.0f);
+  camera->BuildViewProjection();
+  CVect3 direction;
+  CVect3 up;
+  camera->GetAxes(&direction, &up, framework::kWorldFrame);
+  EXPECT_NEAR(Project(camera->GetViewProjection(), Position() + direction * 50.0f).z, 0.0f, 1e-4f) << "the new near";
 }
 
 TEST_F(CameraTest, TheHalfHeightOfTheDefaultViewportIsNotQuite300) {

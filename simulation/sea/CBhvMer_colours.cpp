@@ -139,6 +139,7 @@ void CBhvMer::UpdateColours() {
   const float band = blendHigh - blendLow;
   const float bandFactor = band != 0.0f ? 1.0f / band : 0.0f;
   CMeteoView* wind = CMeteoView::GetWindView();
+  const CMeteoView::GustField gusts = wind != nullptr ? wind->GetGustField() : CMeteoView::GustField();
   for (std::size_t i = still; i < vertices.size(); ++i) {
     CBoneMesh::Vertex& v = vertices[i];
     const float xw = seaFrame.x + v.x;
@@ -147,7 +148,7 @@ void CBhvMer::UpdateColours() {
     const float h = m_amplitude != 0.0f ? v.y / (2.0f * m_amplitude) * weight + base : base;
     float blend = h < blendLow ? 0.0f : (h > blendHigh ? 1.0f : (h - blendLow) * bandFactor);
     const float glint = view.glint ? Glint(view, v, xw, zw, seaFrame) : 0.0f;
-    const float gust = wind != nullptr ? wind->GetWindDeviationAt(xw, zw) : 0.0f;
+    const float gust = gusts.DeviationAt(xw, zw);
     if (gust != 0.0f) {
       blend *= 1.0f - std::clamp(gust * kGustScale, -1.0f, 1.0f);
     }

@@ -245,6 +245,25 @@ TEST_F(MeteoViewTest, DriftingChainHoldsTheAddingZonesAndGivesTheirGusts) {
   EXPECT_EQ(view->GetWindDeviationAt(50.0f, 50.0f), 0.0f);
 }
 
+TEST_F(MeteoViewTest, AGustFieldHoldsTheZonesWhereTheyWereWhenRead) {
+  CMeteoView* view = QuietView();
+  CMeteoElt* gust = PlaceZone(FrameOf(view), CMeteoElt::kModeAdding, 5.0f, 1.0f, 0.0f, 0.0f);
+  WindPoint(gust, 50.0f, 50.0f, 8.0f, 1.0f);
+  CMeteoElt* other = PlaceZone(FrameOf(view), CMeteoElt::kModeAdding, 2.0f, 1.0f, 60.0f, 0.0f);
+  WindPoint(other, 50.0f, 50.0f, 6.0f, 1.0f);
+  view->BuildMovingList();
+  const CMeteoView::GustField field = view->GetGustField();
+  for (const float x : {30.0f, 80.0f, 130.0f, 500.0f}) {
+    EXPECT_EQ(field.DeviationAt(x, 50.0f), view->GetWindDeviationAt(x, 50.0f)) << x;
+  }
+  EXPECT_GT(field.DeviationAt(80.0f, 50.0f), field.DeviationAt(30.0f, 50.0f)) << "both zones hold x = 80";
+  FrameOf(gust)->SetPosition(CVect3(300.0f, 0.0f, 0.0f), framework::kWorldFrame, true);
+  EXPECT_EQ(view->GetWindDeviationAt(30.0f, 50.0f), 0.0f) << "the zone moved away";
+  EXPECT_NE(field.DeviationAt(30.0f, 50.0f), 0.0f) << "the field read before still has it there";
+  EXPECT_EQ(view->GetGustField().DeviationAt(330.0f, 50.0f), view->GetWindDeviationAt(330.0f, 50.0f));
+  EXPECT_NE(view->GetGustField().DeviationAt(330.0f, 50.0f), 0.0f);
+}
+
 TEST_F(MeteoViewTest, MovingTheViewKeepsItsZonesInPlaceAndTheViewNeverTurns) {
   CMeteoView* view = QuietView();
   CMeteoElt* zone = PlaceZone(FrameOf(view), CMeteoElt::kModeAdding, 5.0f, 1.0f, 300.0f, 400.0f);

@@ -79,8 +79,24 @@ class CMeteoView : public CMeteoElt {
   // The per-frame update: noise, oscillation and shifts (wind view), then the zones' drift.
   virtual void Step();
 
-  // The local gust for the sea's colours: the speed deviation of the drifting zones (speed used)
-  // whose rectangle holds (x, z).
+  // The drifting zones (speed used) and where their rectangles are now: the local gusts for the
+  // sea's colours, read once for a whole grid of points instead of once a point.
+  class GustField {
+   public:
+    // The speed deviation of the zones whose rectangle holds (x, z); 0 without zones.
+    float DeviationAt(float x, float z) const;
+
+   private:
+    friend class CMeteoView;
+    struct Placed {
+      CMeteoElt* zone;
+      float x;
+      float z;
+    };
+    std::vector<Placed> m_zones;
+  };
+  GustField GetGustField();
+  // The local gust at one point: GetGustField().DeviationAt(x, z).
   float GetWindDeviationAt(float x, float z);
   // Replaces the shift table by a copy (none when empty): the host's table on a network client.
   void SetWindShifts(std::span<const CWindShift> shifts);

@@ -121,20 +121,31 @@ float CMeteoView::GetWindSpeedAt(float x, float z) {
   return speed;
 }
 
-float CMeteoView::GetWindDeviationAt(float x, float z) {
-  float deviation = 0.0f;
+CMeteoView::GustField CMeteoView::GetGustField() {
+  GustField field;
   for (CMeteoElt* zone = GetNextDrifting(); zone != nullptr; zone = zone->GetNextDrifting()) {
     CRepere* frame = CRepere::FromLink(zone->GetFrame());
     if (!zone->UsesSpeed() || frame == nullptr) continue;
     float px = 0.0f;
     float pz = 0.0f;
     frame->GetPositionXZ(&px, &pz);
-    if (x >= px && x <= px + zone->GetExtentX() && z >= pz && z <= pz + zone->GetExtentZ()) {
-      deviation += zone->GetWindSpeedAt(x, z) - zone->GetBaseSpeed();
+    field.m_zones.push_back({zone, px, pz});
+  }
+  return field;
+}
+
+float CMeteoView::GustField::DeviationAt(float x, float z) const {
+  float deviation = 0.0f;
+  for (const Placed& placed : m_zones) {
+    const CMeteoElt& zone = *placed.zone;
+    if (x >= placed.x && x <= placed.x + zone.GetExtentX() && z >= placed.z && z <= placed.z + zone.GetExtentZ()) {
+      deviation += placed.zone->GetWindSpeedAt(x, z) - zone.GetBaseSpeed();
     }
   }
   return deviation;
 }
+
+float CMeteoView::GetWindDeviationAt(float x, float z) { return GetGustField().DeviationAt(x, z); }
 
 float CMeteoView::Oscillate() {
   const float frequency = m_oscillation.frequency;
