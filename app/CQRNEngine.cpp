@@ -417,7 +417,7 @@ bool CQRNEngine::SaveScreenshot(const std::string& path) {
 void CQRNEngine::SetProgress(float value, float limit) {
   if (!(value > 0.0f && value < 0.99f) || value <= m_progress) return;
   m_progress = value;
-  RenderLoading();
+  if (m_loadingPacer.TakeRedraw()) RenderLoading();
   m_progressStart = value;
   m_progressTarget = limit < value ? value : limit;
 }

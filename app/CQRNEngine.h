@@ -26,6 +26,7 @@
 #include "app/FrontendEngineLink.h"
 #include "app/LinkedCameraRig.h"
 #include "app/RuleSituationTint.h"
+#include "app/detail/LoadingScreenPacer.h"
 #include "engine3d/render/ScreenConfig.h"
 #include "engine3d/scene/CRender.h"
 #include "engine3d/scene/CRepere.h"
@@ -180,7 +181,8 @@ class CQRNEngine : public CQRNMainEngine,
   void SetAspectRatio(int a, int b) override;
   CNod* GetWakeTexture() override;
   // Ignored unless 0 < value < 0.99 and above the progress; then the loading screen is drawn at
-  // once and the target becomes limit (value when limit is below it).
+  // once (unless a step drew it less than a screen refresh ago) and the target becomes limit
+  // (value when limit is below it).
   void SetProgress(float value, float limit) override;
 
   // The race hooks (CQRNEngine_race.cpp). LoadRace: 0 loaded, kRaceNotLoaded when the race
@@ -519,6 +521,8 @@ class CQRNEngine : public CQRNMainEngine,
   NodRef<CRepere> m_sunFrame;
   NodRef<CObjQRN> m_cup;
   std::array<GlintTimer, 3> m_glints{};
+  // Paces the loading screen's redraws by SetProgress.
+  app::detail::LoadingScreenPacer m_loadingPacer;
   // The cup's texture phase: 0 at first, 0.1 more after every animation step with a cup.
   float m_cupPhase = 0.0f;
   // The time trial's best time (ms), read from the best-time file when the race loads, and the

@@ -15,7 +15,8 @@ class LoadingProgressLink {
   virtual float GetProgressTarget() const = 0;
   virtual float GetProgress() const = 0;
   // The engine's SetProgress: ignored unless value lies in (0, 0.99) above the progress; then the
-  // loading screen is drawn and the step's target becomes limit (value when limit is below it).
+  // loading screen is drawn (at most once per screen refresh) and the step's target becomes limit
+  // (value when limit is below it).
   virtual void SetProgress(float value, float limit) = 0;
 };
 
