@@ -127,12 +127,12 @@ class CIAPilot : public simulation::PilotLink {
   // The angle in [0, 2pi) from the heading to the wanted heading (+-60 degrees during a turn).
   float GetRouteOffset();
   // The offset the helm can sail: a wanted heading closer to the wind than close-hauled becomes
-  // close-hauled on its side; a turn through the wind (a tack, or a penalty turn coming up to it)
-  // is begun only with way on (4 knots), the boat waiting close-hauled on its side until then; once
-  // begun it is carried through while the boat keeps way on (1.5 knots), and a boat stopped head to
-  // wind falls off on its bow's side at half helm, where the rudder's drag slows it least for the
-  // turn it gives. A pinching boat with way on that wants the other tack tacks at once. A penalty
-  // turn otherwise keeps its offset.
+  // close-hauled on its side; a tack is begun only with way on (4 knots), the boat waiting
+  // close-hauled on its side until then; once begun it is carried through while the boat keeps way
+  // on (1.5 knots), and a boat stopped head to wind falls off on its bow's side at half helm, where
+  // the rudder's drag slows it least for the turn it gives. A pinching boat with way on that wants
+  // the other tack tacks at once. A penalty turn keeps its offset whatever its way: the rudder
+  // still turns a boat that has lost it.
   float SailableOffset(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);

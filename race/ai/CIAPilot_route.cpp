@@ -156,10 +156,12 @@ float CIAPilot::SailableOffset(float offset) {
   const float wanted = Signed(heading + offset - bearing);
   const bool intoTheWind = std::fabs(wanted) < closeHauled;
   if (!throughTheWind && !intoTheWind) return offset;
-  // Through the wind only with way on, or the boat would stop head to wind, where its rudder no
-  // longer turns it: until then it waits close-hauled on its side.
-  if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
+  // A penalty turn goes on whatever its way: the rudder still turns a slow boat, and waiting to
+  // gather way first costs time the penalty's limit does not give. A tack goes through the wind
+  // only with way on, or the boat would lie head to wind: until then it waits close-hauled on its
+  // side.
   if (penaltyTurn) return offset;
+  if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
   const int side = wanted < 0.0f ? 0 : 1;
   if (side == bowSide) return closeHauledOn(side);
   m_tackingTo = side;

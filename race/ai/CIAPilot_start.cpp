@@ -114,8 +114,6 @@ void CIAPilot::Test_penalties() {
     return;
   }
   if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
-  // A turn begun without way on stops head to wind, where the rudder no longer turns the boat.
-  if (m_speed < kWayOnSpeed) return;
   const auto now = static_cast<std::uint32_t>(framework::TheGameClock().GameTime);
   if (now - penalty->given < kClearWaterWait && FindBoatWithin(kTurnClearWater) != nullptr) return;
   const bool touching = FindBoatWithin(kTurnContact) != nullptr;

@@ -233,15 +233,15 @@ TEST_F(CIAPilotStartTest, BeforeTheStartOnlyAFleetRaceBoatTurnsItsPenalty) {
   }
 }
 
-TEST_F(CIAPilotStartTest, APenaltyTurnBeginsWithWayOnAndBearsAwayFirstOnEitherTack) {
+TEST_F(CIAPilotStartTest, APenaltyTurnBearsAwayFirstOnEitherTackWhateverItsWay) {
   struct Case {
     float heading;  // degrees, starboard positive
     float speed;
-    int side;  // 0: not begun
+    int side;
   };
-  const Case cases[] = {{40.0f, 6.0f, 1}, {-40.0f, 6.0f, 2}, {40.0f, 3.0f, 0}};
+  const Case cases[] = {{40.0f, 6.0f, 1}, {-40.0f, 6.0f, 2}, {40.0f, 1.0f, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.heading);
+    SCOPED_TRACE(testing::Message() << c.heading << " degrees at " << c.speed << " knots");
     CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
     StartRace(boat);
     Place(boat, CVect3(0.0f, 0.0f, 250.0f), c.heading * kDegree);
@@ -250,12 +250,10 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBeginsWithWayOnAndBearsAwayFirstOnEitherTa
     Frame();
     CIAPilot& pilot = PilotOf(boat);
     pilot.Update();
-    EXPECT_EQ(pilot.IsPenaltyTurn(), c.side != 0);
+    EXPECT_TRUE(pilot.IsPenaltyTurn());
     EXPECT_EQ(pilot.GetPenaltyTurnSide(), c.side);
-    if (c.side != 0) {
-      // The helm hard over to leeward: side 1 turns the plane heading up, side 2 down.
-      EXPECT_EQ(boat->GetRudder(), c.side == 1 ? 60 : -60);
-    }
+    // The helm hard over to leeward: side 1 turns the plane heading up, side 2 down.
+    EXPECT_EQ(boat->GetRudder(), c.side == 1 ? 60 : -60);
     DeleteBoat(boat);
   }
 }

@@ -266,7 +266,7 @@ TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWind) {
   const Case cases[] = {
       {"head to wind with way on: on through it", -10.0f, 6.0f, 50.0f},
       {"coming up to the wind with way on: on", -80.0f, 6.0f, -20.0f},
-      {"coming up to the wind without way on: close-hauled first", -80.0f, 3.0f, -46.0f},
+      {"coming up to the wind without way on: on, the rudder still turns it", -80.0f, 3.0f, -20.0f},
       {"stopped head to wind: on through it, the rudder still turns it", -10.0f, 1.0f, 50.0f},
       {"away from the wind: hard over", 100.0f, 3.0f, 160.0f},
   };
