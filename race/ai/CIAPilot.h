@@ -131,8 +131,8 @@ class CIAPilot : public simulation::PilotLink {
   // close-hauled on its side until then; once begun it is carried through while the boat keeps way
   // on (1.5 knots), and a boat stopped head to wind falls off on its bow's side at half helm, where
   // the rudder's drag slows it least for the turn it gives. A pinching boat with way on that wants
-  // the other tack tacks at once. A penalty turn keeps its offset whatever its way: the rudder
-  // still turns a boat that has lost it.
+  // the other tack tacks at once. A penalty turn keeps its offset whatever its way and wherever
+  // the wind: the rudder still turns a boat that has lost it.
   float SailableOffset(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);

@@ -108,21 +108,24 @@ bool CIAPilot::IsSailable(float heading) const {
 }
 
 float CIAPilot::SailableOffset(float offset) {
+  // A penalty turn keeps its offset whatever its way and wherever the wind: the rudder still turns
+  // a slow boat, a boat falling off each time it slowed would never come round, and waiting for
+  // way costs time the penalty's limit does not give. It is no tack.
+  if (m_penaltyTurn && !m_startLinePenalty) {
+    m_tackingTo = -1;
+    return offset;
+  }
   const float bearing = m_windBearing.Value();
   const float heading = m_heading.Value();
   const float closeHauled = CloseHauledAngle();
   const auto closeHauledOn = [&](int side) {
     return Wrapped(bearing + (side == 1 ? closeHauled : -closeHauled) - heading);
   };
-  const bool penaltyTurn = m_penaltyTurn && !m_startLinePenalty;
   const float wind = Signed(bearing - heading);
   const int bowSide = wind < 0.0f ? 1 : 0;
   if (std::fabs(wind) < closeHauled) {
-    // The bow closer to the wind than close-hauled: a tack or a turn under way is carried through
-    // while the boat keeps way on; a boat stopped there falls off on its bow's side. A penalty turn
-    // is carried through whatever its way: the rudder still turns a stopped boat, and one falling
-    // off each time it slows and luffing again each time it gathers way would never come round.
-    if (penaltyTurn) return offset;
+    // The bow closer to the wind than close-hauled: a tack under way is carried through while the
+    // boat keeps way on; a boat stopped there falls off on its bow's side.
     if (m_speed < kStalledSpeed) {
       m_tackingTo = bowSide;
       return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kStalledHelm : kStalledHelm);
@@ -156,11 +159,8 @@ float CIAPilot::SailableOffset(float offset) {
   const float wanted = Signed(heading + offset - bearing);
   const bool intoTheWind = std::fabs(wanted) < closeHauled;
   if (!throughTheWind && !intoTheWind) return offset;
-  // A penalty turn goes on whatever its way: the rudder still turns a slow boat, and waiting to
-  // gather way first costs time the penalty's limit does not give. A tack goes through the wind
-  // only with way on, or the boat would lie head to wind: until then it waits close-hauled on its
-  // side.
-  if (penaltyTurn) return offset;
+  // A tack goes through the wind only with way on, or the boat would lie head to wind: until then
+  // it waits close-hauled on its side.
   if (m_speed < kWayOnSpeed) return closeHauledOn(bowSide);
   const int side = wanted < 0.0f ? 0 : 1;
   if (side == bowSide) return closeHauledOn(side);
