@@ -117,7 +117,7 @@ void CIAPilot::Perceive() {
   m_rulesData = GetRulesData(m_boat);
   UpdateLeg();
   if (m_frameCount == 0) {
-    m_previousPoint = framework::Scale2D(framework::Sum2D(m_startEnd0, m_startEnd1), 0.5f);
+    m_previousPoint = LineMiddle();
     m_lastReached = m_position;
   }
   GetWindBearing();
@@ -152,11 +152,12 @@ void CIAPilot::UpdateLeg() {
     // The referee counted the rounding: the next leg is planned at once.
     m_rounding = false;
     m_previousPoint = m_lastReached = m_nextPoint;
-    CParcours* course = CParcours::GetCurrent();
-    if (const CEltParcours* mark = course != nullptr ? course->GetMark(next) : nullptr) {
-      m_nextPoint = Plane(mark->GetPosition());
-      m_markSide = mark->GetRoundingSide();
-    }
+    AimAtMark(next);
+  } else if (m_markSide == kTargetSide && !m_finishLeg && !MustReturn()) {
+    // Back behind the line: the first leg again, from the line to its mark. Left on the return's
+    // target, the boat would start and then sail back to it.
+    m_previousPoint = LineMiddle();
+    AimAtMark(next);
   } else if (MustReturn()) {
     if (m_previousState != kReturning) m_previousPoint = m_lastReached;
     m_nextPoint = Starting_block(4);
@@ -169,6 +170,16 @@ void CIAPilot::UpdateLeg() {
     m_markSide = kTargetSide;
   }
 }
+
+void CIAPilot::AimAtMark(int number) {
+  CParcours* course = CParcours::GetCurrent();
+  if (const CEltParcours* mark = course != nullptr ? course->GetMark(number) : nullptr) {
+    m_nextPoint = Plane(mark->GetPosition());
+    m_markSide = mark->GetRoundingSide();
+  }
+}
+
+CVect2 CIAPilot::LineMiddle() const { return framework::Scale2D(framework::Sum2D(m_startEnd0, m_startEnd1), 0.5f); }
 
 void CIAPilot::CheckMarkPassed() {
   const CVect2 leg = framework::Difference2D(m_nextPoint, m_previousPoint);
@@ -222,10 +233,18 @@ void CIAPilot::Think() {
     AvoidBoatsBeforeStart();
   } else {
     // The tactics leave a boat lying stopped across the course, and a boat turning its penalty in
-    // the way of one with right of way, to be sailed into.
-    if (!ApplyTactics()) KeepClearWhileRacing();
+    // the way of one with right of way, to be sailed into. The boat's own penalty turn or loop is
+    // begun only with room for it and is no tactic's to break off: each break laid it afresh.
+    if (m_penaltyTurn || !ApplyTactics()) KeepClearWhileRacing();
   }
-  if (CBateau* contact = FindContactBoat()) AvoidBoat(0.1f, 45.0f, contact, true);
+  if (CBateau* contact = FindContactBoat()) {
+    AvoidBoat(0.1f, 45.0f, contact, true);
+    // Driving on into the other hull only presses the two together, and neither gathers the way
+    // to steer apart: with its sheets eased the boat stops pushing and the other sails clear. A
+    // boat that cannot sail clear (a wreck, or one lying head to wind) is steered away from under
+    // sail.
+    if (IsBowOn(contact) && CanSailClear(contact)) m_boat->SetSheetsEased(true);
+  }
   if (!m_ferries.empty()) Avoid_ferries();
   SetHelm(SailableOffset(GetRouteOffset()));
 }

@@ -177,6 +177,8 @@ class CIAPilot : public simulation::PilotLink {
   // Keeps clear of a boat that closes; of a boat it touches (touching) in any case.
   void AvoidBoat(float k, float degrees, CBateau* boat, bool touching = false);
   CBateau* FindContactBoat() const;
+  bool IsBowOn(CBateau* boat);
+  static bool CanSailClear(const CBateau* boat);
 
   // --- Meetings with another boat, before the start and racing (CIAPilot_meeting.cpp) ---
   void AvoidBoatsBeforeStart();
@@ -226,6 +228,8 @@ class CIAPilot : public simulation::PilotLink {
 
  private:
   void UpdateLeg();
+  void AimAtMark(int number);
+  framework::CVect2 LineMiddle() const;
   void UpdateState();
   void CheckMarkPassed();
   void PlanRoute();
@@ -272,7 +276,7 @@ class CIAPilot : public simulation::PilotLink {
   void MeetBoat(CBateau* boat);
   int ChooseSide();
   float KeepClearOnSide();
-  bool IsTurningPenalty(CBateau* boat);
+  bool CannotKeepClear(CBateau* boat);
   bool IsMeetingOver();
   bool IsClosing(CBateau* boat);
   float ClearanceOn(float heading, const CBateau* met);

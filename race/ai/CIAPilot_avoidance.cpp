@@ -36,6 +36,9 @@ constexpr float kFerryTurn = 0.5235988f;
 constexpr float kFerryEscape = 0.5f;
 // Clearances this close (metres) are the same.
 constexpr float kSameRoom = 1e-3f;
+// A hull is against the bow when it lies nearer the bow than the stern by this much (L): boats
+// touching side by side are not.
+constexpr float kBowOnMargin = 0.25f;
 
 // The object's collision behaviour, on the object or on its frame.
 CBhvCollision* CollisionOf(CObjQRN* object, CRepere* frame) {
@@ -214,6 +217,22 @@ float CIAPilot::HeadingAwayFrom(CBateau* boat, float angle) {
   const float toOther =
       Signed(framework::VectorAngle2D(framework::Difference2D(Get_position(boat), m_position)) - m_heading.Value());
   return Wrapped(m_heading.Value() + (toOther >= 0.0f ? -angle : angle));
+}
+
+bool CIAPilot::IsBowOn(CBateau* boat) {
+  const CVect2 otherStern = GetSternPoint(boat);
+  const CVect2 otherBow = Along(otherStern, m_length, framework::DirectionFromAngle2D(GetBoatAngle(boat)));
+  const auto nearerBow = [&](const CVect2& bow, const CVect2& stern, const CVect2& hullA, const CVect2& hullB) {
+    return framework::PointSegmentDistance2D(bow, hullA, hullB) + kBowOnMargin * m_length <
+           framework::PointSegmentDistance2D(stern, hullA, hullB);
+  };
+  // Bow to bow, both would stop and lie locked together: each then steers apart under way.
+  return nearerBow(m_bowPoint, m_sternPoint, otherStern, otherBow) &&
+         !nearerBow(otherBow, otherStern, m_sternPoint, m_bowPoint);
+}
+
+bool CIAPilot::CanSailClear(const CBateau* boat) {
+  return !boat->IsCapsized() && boat->GetTargetSpeed() >= kWayOnSpeed;
 }
 
 CBateau* CIAPilot::FindContactBoat() const {

@@ -101,7 +101,7 @@ void CIAPilot::MeetBoat(CBateau* boat) {
   m_meetingHeading = m_heading.Value();
   m_meetingSince = RaceTime();
   // The other boat keeps clear when it must and has a pilot to do so.
-  m_meetingSide = HasRightOfWayOver(boat) && !IsTurningPenalty(boat) && FindPilot(boat) != nullptr ? 0 : ChooseSide();
+  m_meetingSide = HasRightOfWayOver(boat) && !CannotKeepClear(boat) && FindPilot(boat) != nullptr ? 0 : ChooseSide();
 }
 
 int CIAPilot::ChooseSide() {
@@ -129,7 +129,11 @@ float CIAPilot::KeepClearOnSide() {
   return heading;
 }
 
-bool CIAPilot::IsTurningPenalty(CBateau* boat) { return GetRulesData(boat)->GetActivePenalty() != nullptr; }
+bool CIAPilot::CannotKeepClear(CBateau* boat) {
+  // A boat turning its penalty, or one without steerage way (stopped by a contact, or head to
+  // wind), cannot get out of the way: held on to, the course sails into it.
+  return GetRulesData(boat)->GetActivePenalty() != nullptr || boat->GetSpeed() < kWayOnSpeed;
+}
 
 bool CIAPilot::IsMeetingOver() {
   CBateau* boat = m_meetingBoat;
@@ -157,7 +161,10 @@ CBateau* CIAPilot::BoatInTheWay() {
 
 void CIAPilot::AvoidBoatsBeforeStart() {
   if (m_meetingBoat != nullptr && IsMeetingOver()) m_meetingBoat = nullptr;
-  if (m_nearbyBoats.empty()) return;
+  // A penalty turn is begun only with room for it; broken off for every boat met before the
+  // signal, it never comes round and the penalty runs out.
+  if (m_penaltyTurn) m_meetingBoat = nullptr;
+  if (m_penaltyTurn || m_nearbyBoats.empty()) return;
   CBateau* met = BoatInTheWay();
   // Holding its course for one boat, the boat still keeps clear of another that has right of way.
   const bool other = met != nullptr && met != m_meetingBoat && (m_meetingBoat == nullptr || m_meetingSide == 0);
@@ -183,7 +190,7 @@ void CIAPilot::KeepClearWhileRacing() {
   }
   if (m_meetingBoat == nullptr) {
     CBateau* boat = IsRouteBlocked(kRacingLookAhead, m_heading.Value());
-    if (boat == nullptr || (HasRightOfWayOver(boat) && !IsTurningPenalty(boat))) return;
+    if (boat == nullptr || (HasRightOfWayOver(boat) && !CannotKeepClear(boat))) return;
     if (ClearanceOn(m_heading.Value(), boat) >= kRacingNearMiss * m_length) return;
     MeetBoat(boat);
   }

@@ -177,6 +177,52 @@ TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadRea
   }
 }
 
+TEST_F(CIAPilotAvoidanceTest, ItsBowAgainstABoatThatCanSailClearThePilotEasesItsSheetsAndStopsPushing) {
+  // The own boat close-hauled, so that a boat crossing its bow at right angles sails close-hauled
+  // on the other tack. The other boat's heading from the own one, where its middle lies (lengths
+  // ahead, beams to starboard), and what it can do.
+  const float heading = kWindDirection - kPi + kPi / 4.0f;
+  struct Case {
+    const char* what;
+    float turned;
+    float ahead;
+    float starboard;
+    bool headToWind;
+    bool capsized;
+    bool eased;
+  };
+  const Case cases[] = {
+      {"its side across the bow, under sail", -kPi / 2.0f, 0.6f, 0.0f, false, false, true},
+      {"its side across the bow, lying head to wind", 0.0f, 0.6f, 0.0f, true, false, false},
+      {"its side across the bow, capsized", -kPi / 2.0f, 0.6f, 0.0f, false, true, false},
+      {"bow to bow", kPi - 0.3f, 0.9f, 0.3f, false, false, false},
+      {"alongside, a little astern", 0.0f, -0.3f, 1.2f, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
+    Collide(own, CBhvCollision::kBoat);
+    CBateau* other = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, true);
+    GivePolars(*other);
+    StartRace({own, other});
+    Place(own, kAt, heading);
+    own->SetSpeed(1.0f);
+    const CVect3 starboard(std::cos(heading), 0.0f, -std::sin(heading));
+    const float otherHeading = c.headToWind ? kWindDirection - kPi : heading + c.turned;
+    Place(other, kAt + Forward(heading) * (c.ahead * kLength) + starboard * (c.starboard * kBeam), otherHeading);
+    other->SetSpeed(1.0f);
+    Feel(other);
+    if (c.capsized) other->SetCapsized(true, true);
+    Frame({{own, other}});
+    session->SetElapsedRaceTime(race.session->elapsedRaceTime);
+    PilotOf(own).Update();
+    ASSERT_EQ(PilotOf(own).GetAvoidedBoat(), other) << "in contact";
+    EXPECT_EQ(own->AreSheetsEased(), c.eased);
+    DeleteBoat(other);
+    DeleteBoat(own);
+  }
+}
+
 TEST_F(CIAPilotAvoidanceTest, ABoatInIronsKeepsClearByFallingOffOnItsBowsSide) {
   struct Case {
     float off;  // degrees of the bow off the wind, signed by side

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFPenalty.h"
 #include "race/tests/PilotFixture.h"
 
@@ -161,6 +162,31 @@ TEST_F(CIAPilotStartTest, ABoatOverTheLineMidwayBetweenTheEndsLoopsRoundEndOneIn
   }
 }
 
+TEST_F(CIAPilotStartTest, ABoatOverTheLineEarlyAimsBackBehindItAndOnceBackAtItsMarkAgain) {
+  // Long before the final minute: no penalty, the boat comes back on its own.
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, 30.0f), 0.5f, 6.0f);
+  Frame();
+  CIAPilot& pilot = PilotOf(boat);
+  // The first frame takes the course's first mark.
+  pilot.Update();
+  Frame();
+  pilot.Update();
+  ASSERT_EQ(Cache(boat).GetStartState(), CISAFDataCache::kOverStartLine);
+  EXPECT_EQ(pilot.GetMarkSide(), CIAPilot::kTargetSide);
+  EXPECT_NEAR(pilot.GetNextPoint().y, 0.0f, 1e-3f) << "back to the line";
+  // Round the end and back behind the line: the first leg again, from the line's middle to mark 1.
+  Place(boat, CVect3(130.0f, 0.0f, -20.0f), 0.5f);
+  Frame();
+  pilot.Update();
+  ASSERT_NE(Cache(boat).GetStartState(), CISAFDataCache::kOverStartLine);
+  EXPECT_EQ(pilot.GetNextPoint().x, 0.0f);
+  EXPECT_EQ(pilot.GetNextPoint().y, 500.0f);
+  EXPECT_EQ(pilot.GetPreviousPoint().x, 0.0f);
+  EXPECT_EQ(pilot.GetPreviousPoint().y, 0.0f);
+  EXPECT_NE(pilot.GetMarkSide(), CIAPilot::kTargetSide);
+}
+
 TEST_F(CIAPilotStartTest, AMatchRaceStartLinePenaltyRouteHoldsTheTackPointAndTheTargetAtMost) {
   session->SetRaceMode(kMatchRace);
   MakeCourse(2, 600000);
@@ -230,6 +256,30 @@ TEST_F(CIAPilotStartTest, BeforeTheStartOnlyAFleetRaceBoatTurnsItsPenalty) {
     EXPECT_EQ(pilot.IsPenaltyTurn(), c.turns);
     EXPECT_EQ(penalty->turning, c.turns);
     DeleteBoat(boat);
+  }
+}
+
+TEST_F(CIAPilotStartTest, BeforeTheStartABegunPenaltyTurnIsNotBrokenOffForABoatMet) {
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -100.0f), 0.5f, 6.0f);
+  CBateau* other = AddPilotBoat(CVect3(300.0f, 0.0f, -300.0f), 0.5f, 6.0f);
+  Frame();
+  ASSERT_NE(Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn), nullptr);
+  CIAPilot& pilot = PilotOf(boat);
+  Frame();
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsPenaltyTurn());
+  // A boat crossing a length and a half ahead, in the way of the turn.
+  const float heading = boat->GetHeading();
+  Place(other, PositionOf(boat) + CVect3(std::sin(heading), 0.0f, std::cos(heading)) * (1.5f * kLength),
+        heading + kPi / 2.0f);
+  for (int frame = 0; frame < 5; ++frame) {
+    SCOPED_TRACE(frame);
+    Frame();
+    pilot.Update();
+    EXPECT_LT(pilot.GetState(), CIAPilot::kUpwind) << "before the start";
+    EXPECT_TRUE(pilot.IsPenaltyTurn());
+    EXPECT_EQ(pilot.GetMeetingBoat(), nullptr);
   }
 }
 

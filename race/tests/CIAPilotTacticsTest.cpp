@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "race/rules/CISAFPenalty.h"
 #include "race/tests/PilotFixture.h"
 
 namespace {
@@ -164,6 +165,60 @@ TEST_F(CIAPilotTacticsTest, FacingThePlayersBoatThePilotStillTacksAwayAndComplet
   EXPECT_EQ(pilot.GetAvoidedBoat(), player);
   ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
   EXPECT_NEAR(Distance(pilot.GetWaypoints().back(), PlanePoint(PositionOf(own))), 1.5f * kLength, 1e-3f);
+}
+
+TEST_F(CIAPilotTacticsTest, TheTacticsDoNotBreakOffTheBoatsOwnPenaltyTurn) {
+  // The turn begun with the other boat far off; then the other comes to where, the pilot first at
+  // the crossing, the table would have the pilot tack away.
+  const auto [own, other] = Converging(9.0f, 18.0f, 20.0f, false);
+  const CVect3 crossingPlace = PositionOf(other);
+  Place(other, kCrossing + CVect3(400.0f, 0.0f, 0.0f), 20.0f * kDegree);
+  CISAFPenalty* penalty = Cache(own).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  ASSERT_NE(penalty, nullptr);
+  Frame();
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsPenaltyTurn());
+  Place(other, crossingPlace, 20.0f * kDegree);
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsPenaltyTurn());
+  EXPECT_FALSE(pilot.IsEscapeManoeuvre());
+  EXPECT_TRUE(pilot.GetWaypoints().empty() || pilot.GetAvoidedBoat() != other);
+}
+
+TEST_F(CIAPilotTacticsTest, WithRightOfWayThePilotStillKeepsClearOfABoatThatCannotGetOutOfTheWay) {
+  // The pilot on starboard holds its course for a boat under way; a boat stopped or turning its
+  // penalty in its way cannot keep clear, and the pilot steers round it.
+  struct Case {
+    const char* what;
+    float speed;
+    bool turning;
+    bool keepsClear;
+  };
+  const Case cases[] = {{"under way", kSpeed, false, false},
+                        {"stopped", 0.5f, false, true},
+                        {"turning its penalty", kSpeed, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Here the other boat is the one on port, across the crossing; the pilot is on starboard, its
+    // bow a length before the crossing.
+    const auto [other, own] = Converging(8.0f, 20.0f, 45.0f, false);
+    other->SetSpeed(c.speed);
+    if (c.turning) {
+      CISAFPenalty* penalty = Cache(other).AddPendingPenalty(CISAFPenalty::kOneTurn);
+      ASSERT_NE(penalty, nullptr);
+      penalty->active = true;
+      penalty->BeginTurn();
+    }
+    Frame();
+    CIAPilot& pilot = PilotOf(own);
+    ASSERT_TRUE(Cache(own).RightOfWay().Contains(&Cache(other)));
+    pilot.Update();
+    EXPECT_EQ(pilot.GetMeetingBoat() == other, c.keepsClear);
+    DeleteBoat(own);
+    DeleteBoat(other);
+  }
 }
 
 TEST_F(CIAPilotTacticsTest, APilotAskedToGiveWayTacksAwayInItsNextUpwindFrame) {

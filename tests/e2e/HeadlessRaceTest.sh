@@ -24,14 +24,16 @@ lines=$(wc -l <"$work/first")
 points=$(cut -f2 "$work/first" | tr '\n' ' ')
 [ "$points" = "10 6 5 4 3 2 1 0 " ] || fail "points $points"
 places=$(cut -f1 "$work/first" | tr '\n' ' ')
-[ "$places" = "1 2 3 4 5 6 7 8 " ] || fail "places $places"
+# The player's boat, unsteered, is ranked last by its progress, or listed without a place once a
+# penalty it never turned has put it out of the race.
+[ "$places" = "1 2 3 4 5 6 7 8 " ] || [ "$places" = "1 2 3 4 5 6 7 -1 " ] || fail "places $places"
 names=$(head -n 7 "$work/first" | cut -f4 | sort | tr '\n' ' ')
 [ "$names" = "ALIZE AUTAN BORA GALERNE LEVANT NOROIT SIROCCO " ] || fail "the pilots are $names"
 [ "$(tail -n 1 "$work/first" | cut -f4)" = "PLAYER" ] || fail "the player is not last: $(cat "$work/first")"
 # m'ss"hh in hundredths, rising for the finishers, each past the 180000 ms before the start signal.
 previous=18000
 while IFS=$'\t' read -r place _ time _; do
-  [ "$place" -le 7 ] || continue
+  [ "$place" -ge 1 ] && [ "$place" -le 7 ] || continue
   [[ "$time" =~ ^([0-9]+)\'([0-5][0-9])\"([0-9][0-9])$ ]] || fail "time $time of place $place"
   hundredths=$(((BASH_REMATCH[1] * 60 + 10#${BASH_REMATCH[2]}) * 100 + 10#${BASH_REMATCH[3]}))
   [ "$hundredths" -gt "$previous" ] || fail "the time $time of place $place does not follow the one before"
