@@ -163,8 +163,11 @@ void CIAPilot::AvoidBoatsBeforeStart() {
   if (m_meetingBoat != nullptr && IsMeetingOver()) m_meetingBoat = nullptr;
   // A penalty turn is begun only with room for it; broken off for every boat met before the
   // signal, it never comes round and the penalty runs out.
-  if (m_penaltyTurn) m_meetingBoat = nullptr;
-  if (m_penaltyTurn || m_nearbyBoats.empty()) return;
+  if (m_penaltyTurn) {
+    m_meetingBoat = nullptr;
+    return;
+  }
+  if (m_nearbyBoats.empty()) return;
   CBateau* met = BoatInTheWay();
   // Holding its course for one boat, the boat still keeps clear of another that has right of way.
   const bool other = met != nullptr && met != m_meetingBoat && (m_meetingBoat == nullptr || m_meetingSide == 0);

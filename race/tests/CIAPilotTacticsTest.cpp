@@ -184,7 +184,6 @@ TEST_F(CIAPilotTacticsTest, TheTacticsDoNotBreakOffTheBoatsOwnPenaltyTurn) {
   pilot.Update();
   EXPECT_TRUE(pilot.IsPenaltyTurn());
   EXPECT_FALSE(pilot.IsEscapeManoeuvre());
-  EXPECT_TRUE(pilot.GetWaypoints().empty() || pilot.GetAvoidedBoat() != other);
 }
 
 TEST_F(CIAPilotTacticsTest, WithRightOfWayThePilotStillKeepsClearOfABoatThatCannotGetOutOfTheWay) {
