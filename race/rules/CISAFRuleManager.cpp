@@ -61,6 +61,9 @@ void CISAFRuleManager::Start() {
 void CISAFRuleManager::Stop() {
   for (const auto& rule : m_rules) rule->Reset();
   m_started = false;
+  // The next race's boats are placed before its first frame: from the same length as this race's.
+  m_referenceLength = kInitialReferenceLength;
+  m_rulesRadius = kRulesRadiusLengths * kInitialReferenceLength;
 }
 
 CISAFRule* CISAFRuleManager::GetRule(int index) const {

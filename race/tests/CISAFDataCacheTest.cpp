@@ -1,6 +1,7 @@
 // The rules cache: a boat removed from the rules is named in no set of any other boat (and its
 // deletion afterwards is clean), and the progress by which unfinished boats are ranked puts a
-// finishing boat nearer the line ahead.
+// finishing boat nearer the line ahead; the manager's reference length, by which the next race's
+// boats are placed, is back at its first value once a race stops.
 #include <gtest/gtest.h>
 
 #include "race/tests/RulesFixture.h"
@@ -79,6 +80,16 @@ TEST_F(DataCacheTest, TheProgressOfFinishingBoatsPutsTheOneNearerTheLineAhead) {
   EXPECT_LT(Cache(racing).GetRaceProgress(), Cache(farther).GetRaceProgress());
   EXPECT_EQ(Cache(nearer).GetRacePosition(), 2) << "both finishing boats have done two legs";
   EXPECT_EQ(Cache(racing).GetRacePosition(), 3);
+}
+
+TEST_F(DataCacheTest, TheReferenceLengthFollowsTheBoatsDuringARaceAndIsTwentyMetresAgainOnceItStops) {
+  AddBoat(CVect3(8.0f, 0.0f, -40.0f), 0.0f);
+  Run(100);
+  EXPECT_EQ(rules->GetReferenceLength(), kLength) << "without a player, the first boat's length";
+  EXPECT_EQ(rules->GetRulesRadius(), 6.0f * kLength);
+  rules->Stop();
+  EXPECT_EQ(rules->GetReferenceLength(), 20.0f);
+  EXPECT_EQ(rules->GetRulesRadius(), 120.0f);
 }
 
 }  // namespace

@@ -211,7 +211,14 @@ TEST_F(HeadlessRaceTest, OnePilotOnTheMatchRaceCourseStartsRoundsEveryMarkFinish
   EXPECT_EQ(r.failures, std::vector<std::string>{});
 }
 
-TEST_F(HeadlessRaceTest, SevenPilotsOnTheFleetCourseAllStartRoundTheirMarksAndFinishInOrder) {
+// The boats' names with their ranks, in launch order.
+std::vector<std::pair<std::string, int>> RanksOf(const RaceRecord& r) {
+  std::vector<std::pair<std::string, int>> ranks;
+  for (const BoatRecord& b : r.boats) ranks.emplace_back(b.name, b.rank);
+  return ranks;
+}
+
+TEST_F(HeadlessRaceTest, SevenPilotsOnTheFleetCourseAllStartRoundTheirMarksAndFinishInOrderAndAgainInTheSameOrder) {
   const test_support::ScopedEnv weather("QUARNEL_WEATHER_SEED", kFleetWeatherSeed);
   ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, kFleetPlacementSeed));
   const RaceRecord r = RunFleetRace();
@@ -229,6 +236,10 @@ TEST_F(HeadlessRaceTest, SevenPilotsOnTheFleetCourseAllStartRoundTheirMarksAndFi
     EXPECT_LT(byFinish[i]->rank, byFinish[i + 1]->rank) << "ranked in finishing order";
   }
   EXPECT_EQ(r.failures, std::vector<std::string>{});
+
+  // The same race loaded again in the same game, as a player restarts it, comes out the same.
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, kFleetPlacementSeed));
+  EXPECT_EQ(RanksOf(RunFleetRace()), RanksOf(r));
 }
 
 }  // namespace
