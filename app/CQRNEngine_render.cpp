@@ -93,6 +93,8 @@ void CQRNEngine::RenderScene() {
   for (int i = 0; i < CMer::GetSeaCount(); ++i) {
     if (CMer* sea = CMer::GetSea(i)) DrawObject(*sea, false);
   }
+  // The seas fill most of the screen: they are drawn while the rest of the frame is computed.
+  device.Submit();
   device.SetDepthMode(0, 0);
   const std::vector<CObjQRN*> indicators = IndicatorObjects();
   for (CObjQRN* indicator : indicators) DrawObject(*indicator, false);

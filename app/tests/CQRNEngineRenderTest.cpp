@@ -1,7 +1,7 @@
 // The drawn frame through a recording device: nothing while the window is inactive; the passes'
-// depth modes, the HUD and the present in their order; the sun's lens flare (six quads when the
-// sun is on the screen, none with a clipped corner or off the screen); the names of the boats in
-// front of the camera and their country flags after them.
+// depth modes, the seas handed over first, the HUD and the present in their order; the sun's lens
+// flare (six quads when the sun is on the screen, none with a clipped corner or off the screen);
+// the names of the boats in front of the camera and their country flags after them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +29,9 @@ class RenderPassesTest : public EngineFixture {
   Log Structure() {
     Log kept;
     std::copy_if(Device().draws.begin(), Device().draws.end(), std::back_inserter(kept), [](const std::string& call) {
-      return call.rfind("Depth", 0) == 0 || call == "ClearDepth" || call == "BeginFrame" || call == "Begin2D" ||
-             call == "End2D" || call == "Flush" || call == "Present" || call.rfind("SortArray", 0) == 0;
+      return call.rfind("Depth", 0) == 0 || call == "ClearDepth" || call == "BeginFrame" || call == "Submit" ||
+             call == "Begin2D" || call == "End2D" || call == "Flush" || call == "Present" ||
+             call.rfind("SortArray", 0) == 0;
     });
     return kept;
   }
@@ -47,8 +48,8 @@ TEST_F(RenderPassesTest, AnInactiveWindowMakesNoDeviceCall) {
 
 TEST_F(RenderPassesTest, AFrameDrawsThePassesThenTheHudThenPresents) {
   engine->Run();
-  EXPECT_EQ(Structure(), (Log{"ClearDepth", "BeginFrame", "Depth 1 1", "Depth 0 0", "Depth 0 1", "Depth 1 1", "Begin2D",
-                              "End2D", "Flush", "Present"}));
+  EXPECT_EQ(Structure(), (Log{"ClearDepth", "BeginFrame", "Depth 1 1", "Submit", "Depth 0 0", "Depth 0 1", "Depth 1 1",
+                              "Begin2D", "End2D", "Flush", "Present"}));
   // The overlays are drawn in the HUD, in their 2-D state.
   const Log& draws = Device().draws;
   const auto begin2d = std::find(draws.begin(), draws.end(), "Begin2D");

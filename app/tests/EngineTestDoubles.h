@@ -189,6 +189,7 @@ class FakeDevice : public CRenderVirtual {
   ~FakeDevice() override { m_log.push_back("device.deleted"); }
   void SetWindowed(bool windowed) { m_windowed = windowed; }
   void BeginFrame() override { Draw("BeginFrame"); }
+  void Submit() override { Draw("Submit"); }
   void Flush() override { Draw("Flush"); }
   void Finish() override {}
   void Begin2D() override { Draw("Begin2D"); }

@@ -68,6 +68,9 @@ void CRenderOpenGL::SetInitialState() {
 }
 
 void CRenderOpenGL::BeginFrame() { m_primitiveCount = 0; }
+void CRenderOpenGL::Submit() {
+  if (m_window != nullptr) m_window->SubmitDrawing();
+}
 void CRenderOpenGL::Flush() { m_gl.Flush(); }
 void CRenderOpenGL::Finish() { m_gl.Finish(); }
 

@@ -42,6 +42,7 @@ class CRenderOpenGL final : public CRenderVirtual {
   ~CRenderOpenGL() override;
 
   void BeginFrame() override;
+  void Submit() override;
   void Flush() override;
   void Finish() override;
   void Begin2D() override;

@@ -49,6 +49,10 @@ class CRenderVirtual {
 
   // The primitive counter back to 0.
   virtual void BeginFrame() = 0;
+  // Lets the graphics card (or the software rasteriser's threads) start on the drawing sent so
+  // far while the game goes on computing the rest of the frame; waits for nothing and changes
+  // no picture.
+  virtual void Submit() = 0;
   virtual void Flush() = 0;
   virtual void Finish() = 0;
   // Depth test off and on around the 2-D layer.

@@ -13,6 +13,7 @@ namespace {
 class SizedDevice : public CRenderVirtual {
  public:
   void BeginFrame() override {}
+  void Submit() override {}
   void Flush() override {}
   void Finish() override {}
   void Begin2D() override {}

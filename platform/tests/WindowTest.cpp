@@ -62,6 +62,34 @@ TEST_F(OffscreenWindowTest, DrawsIntoMemoryAndReadsBackTopDown) {
   EXPECT_EQ(PixelAt(image, 2, 2), 0x0000FFFFu) << "top-left is outside the triangle";
 }
 
+// Two triangles in y-up pixels, the second sent after the first was handed over.
+TEST_F(OffscreenWindowTest, DrawingHandedOverStaysAndWhatFollowsJoinsIt) {
+  test_support::ClearAndRead(*m_window, 0.0f, 0.0f, 1.0f);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 64, 0, 48, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const auto triangle = [](float red, float green, float x0, float y0, float side) {
+    glColor3f(red, green, 0.0f);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(x0, y0);
+    glVertex2f(x0 + side, y0);
+    glVertex2f(x0, y0 + side);
+    glEnd();
+  };
+  triangle(1.0f, 0.0f, 0.0f, 0.0f, 20.0f);
+  m_window->SubmitDrawing();
+  triangle(0.0f, 1.0f, 40.0f, 30.0f, 10.0f);
+  m_window->SwapBuffers();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  const platform::FrameImage image = m_window->ReadPixels();
+  EXPECT_EQ(PixelAt(image, 2, 45), 0xFF0000FFu) << "the triangle handed over";
+  EXPECT_EQ(PixelAt(image, 42, 15), 0x00FF00FFu) << "the triangle sent after it";
+  EXPECT_EQ(PixelAt(image, 60, 45), 0x0000FFFFu) << "the cleared colour around them";
+}
+
 TEST_F(OffscreenWindowTest, ResizeRebindsTheContextToTheNewSize) {
   m_window->Resize(32, 16);
   EXPECT_EQ(m_window->ClientSize(), (platform::WindowSize{32, 16}));

@@ -29,10 +29,18 @@ class OffscreenWindow final : public Window {
   WindowSize ClientSize() const override { return m_size; }
   WindowSize DesktopSize() const override { return kDesktopSize; }
   bool MakeCurrent() override;
+  // A flush would wait for the drawing and copy it into memory: a fence starts the drawing
+  // without either. Nothing when the context has no fences.
+  void SubmitDrawing() override;
   void SwapBuffers() override;
 
  private:
+  // Fence entry points of the context; null when it has none.
+  struct FenceCalls;
+
   explicit OffscreenWindow(osmesa_context* context);
+  // Looks the fence entry points up in the current context.
+  void FindFenceCalls();
   void PumpSystemEvents() override {}
   void ApplyShowState(ShowState) override {}
   void ApplyCursorHidden(bool) override {}
@@ -41,6 +49,7 @@ class OffscreenWindow final : public Window {
   WindowPosition m_position;
   WindowSize m_size;
   std::vector<unsigned char> m_pixels;
+  std::unique_ptr<FenceCalls> m_fences;
 };
 
 }  // namespace platform

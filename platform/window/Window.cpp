@@ -40,6 +40,8 @@ void Window::SetCursorHiddenOverClient(bool hidden) {
   ApplyCursorHidden(hidden);
 }
 
+void Window::SubmitDrawing() { glFlush(); }
+
 FrameImage Window::ReadPixels() {
   FrameImage image;
   if (!MakeCurrent()) return image;

@@ -66,6 +66,10 @@ class Window {
 
   // Makes this window's context current on the calling thread; false when it cannot.
   virtual bool MakeCurrent() = 0;
+  // Hands what was drawn so far to the driver, which starts on it while the caller goes on
+  // drawing; returns without waiting for it and changes no picture. The base flushes, which a
+  // double-buffered window does without waiting.
+  virtual void SubmitDrawing();
   // Shows what was drawn since the last call.
   virtual void SwapBuffers() = 0;
   // Reads the frame being drawn (before SwapBuffers) from the current context of this window;

@@ -34,6 +34,7 @@ class RecordingRenderDevice : public CRenderVirtual {
   }
 
   void BeginFrame() override {}
+  void Submit() override {}
   void Flush() override {}
   void Finish() override {}
   void Begin2D() override {}
