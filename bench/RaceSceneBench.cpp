@@ -118,7 +118,8 @@ class CapturingGl : public platform::gl::GlCalls {
   void Flush() override {
     Forward([](GlCalls& g) { g.GlCalls::Flush(); });
   }
-  // The engine finishes its frame when it presents it off-screen.
+  // A finish the device asks for within the frame is replayed with it (the off-screen present
+  // finishes outside this layer).
   void Finish() override {
     Forward([](GlCalls& g) { g.GlCalls::Finish(); });
   }
