@@ -354,6 +354,10 @@ int CIAPilot::GetTack(CBateau* boat) {
 
 CVect2 CIAPilot::GetSternPoint(CBateau* boat) { return Plane(GetRulesData(boat)->GetSternPoint()); }
 
+CVect2 CIAPilot::BowPointOf(CBateau* boat) const {
+  return Along(GetSternPoint(boat), m_length, framework::DirectionFromAngle2D(GetBoatAngle(boat)));
+}
+
 bool CIAPilot::IsPlayerBoat(const CBateau* boat) {
   return boat != nullptr && boat == CISAFRuleManager::GetPlayerBoat();
 }

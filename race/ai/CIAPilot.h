@@ -93,6 +93,8 @@ class CIAPilot : public simulation::PilotLink {
   static int GetTack(CBateau* boat);
   // The boat's stern point as its referee data computes it this frame.
   static framework::CVect2 GetSternPoint(CBateau* boat);
+  // Another boat's bow: a hull length of this boat's ahead of its stern, the fleet sailing one class.
+  framework::CVect2 BowPointOf(CBateau* boat) const;
   static float GetBoatAngle(const CBateau* boat);
   static bool IsPlayerBoat(const CBateau* boat);
   // Empties the route and ends any escape, rounding, penalty turn, start-line penalty and give-way

@@ -221,7 +221,7 @@ float CIAPilot::HeadingAwayFrom(CBateau* boat, float angle) {
 
 bool CIAPilot::IsBowOn(CBateau* boat) {
   const CVect2 otherStern = GetSternPoint(boat);
-  const CVect2 otherBow = Along(otherStern, m_length, framework::DirectionFromAngle2D(GetBoatAngle(boat)));
+  const CVect2 otherBow = BowPointOf(boat);
   const auto nearerBow = [&](const CVect2& bow, const CVect2& stern, const CVect2& hullA, const CVect2& hullB) {
     return framework::PointSegmentDistance2D(bow, hullA, hullB) + kBowOnMargin * m_length <
            framework::PointSegmentDistance2D(stern, hullA, hullB);

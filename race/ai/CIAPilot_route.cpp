@@ -273,7 +273,7 @@ int CIAPilot::CountBoatsAtMark() {
   int count = 1;
   for (CBateau* boat : m_nearbyBoats) {
     if (GetBoatDistance(boat) > kInsideLengths * m_length || HasRightOfWayOver(boat)) continue;
-    const CVect2 bow = Along(GetSternPoint(boat), m_length, framework::DirectionFromAngle2D(GetBoatAngle(boat)));
+    const CVect2 bow = BowPointOf(boat);
     if (framework::Cross2D(framework::Difference2D(bow, m_nextPoint), ownBow) <= 0.0f) ++count;
   }
   return count;

@@ -264,10 +264,8 @@ TEST_F(CIAPilotStartTest, BeforeTheStartABegunPenaltyTurnIsNotBrokenOffForABoatM
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -100.0f), 0.5f, 6.0f);
   CBateau* other = AddPilotBoat(CVect3(300.0f, 0.0f, -300.0f), 0.5f, 6.0f);
   Frame();
-  ASSERT_NE(Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn), nullptr);
+  ASSERT_NE(GivePenalty(boat), nullptr);
   CIAPilot& pilot = PilotOf(boat);
-  Frame();
-  pilot.Update();
   ASSERT_TRUE(pilot.IsPenaltyTurn());
   // A boat crossing a length and a half ahead, in the way of the turn.
   const float heading = boat->GetHeading();
@@ -318,11 +316,9 @@ TEST_F(CIAPilotStartTest, APenaltyTurnWaitsForClearWaterForAMinuteAfterThePenalt
   Place(near, CVect3(-1.5f * kLength, 0.0f, 250.0f), 40.0f * kDegree);
   boat->SetSpeed(6.0f);
   near->SetSpeed(6.0f);
-  CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  CISAFPenalty* penalty = GivePenalty(boat);
   ASSERT_NE(penalty, nullptr);
-  Frame();
   CIAPilot& pilot = PilotOf(boat);
-  pilot.Update();
   EXPECT_FALSE(pilot.IsPenaltyTurn()) << "just given: waits";
   // A minute on, the penalty's time running out, it turns where it is.
   penalty->given -= 60000;
@@ -335,11 +331,9 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBrokenOffToKeepClearGoesOnWhereItWas) {
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
   StartRace(boat);
   Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
-  CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  CISAFPenalty* penalty = GivePenalty(boat);
   ASSERT_NE(penalty, nullptr);
-  Frame();
   CIAPilot& pilot = PilotOf(boat);
-  pilot.Update();
   ASSERT_TRUE(pilot.IsPenaltyTurn());
   // A quarter of the turn done, then an escape from a boat clears the route and the turn with it;
   // slowed down meanwhile, the boat would not begin a turn now.

@@ -173,11 +173,8 @@ TEST_F(CIAPilotTacticsTest, TheTacticsDoNotBreakOffTheBoatsOwnPenaltyTurn) {
   const auto [own, other] = Converging(9.0f, 18.0f, 20.0f, false);
   const CVect3 crossingPlace = PositionOf(other);
   Place(other, kCrossing + CVect3(400.0f, 0.0f, 0.0f), 20.0f * kDegree);
-  CISAFPenalty* penalty = Cache(own).AddPendingPenalty(CISAFPenalty::kOneTurn);
-  ASSERT_NE(penalty, nullptr);
-  Frame();
+  ASSERT_NE(GivePenalty(own), nullptr);
   CIAPilot& pilot = PilotOf(own);
-  pilot.Update();
   ASSERT_TRUE(pilot.IsPenaltyTurn());
   Place(other, crossingPlace, 20.0f * kDegree);
   Frame();

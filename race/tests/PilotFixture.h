@@ -113,6 +113,14 @@ class PilotFixture : public rules_test::RulesFixture {
   }
   void StartRace(CBateau* boat, int laps = 2, float mark1 = 500.0f) { StartRace(std::vector{boat}, laps, mark1); }
 
+  // A one-turn penalty given to the boat, then a frame of the referee and of the boat's pilot.
+  CISAFPenalty* GivePenalty(CBateau* boat) {
+    CISAFPenalty* penalty = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+    Frame();
+    PilotOf(boat).Update();
+    return penalty;
+  }
+
   // The pilot's perception of the boat where it stands, after a frame of the referee.
   CIAPilot& Perceived(CBateau* boat) {
     Frame();
