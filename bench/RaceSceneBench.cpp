@@ -6,7 +6,8 @@
 // process of its own: milliseconds per frame of both, their ratio (goal: at most 1.2), the
 // triangles and the peak resident memory (goal: at most 200 MB). The drawing thread's own
 // processor time per frame is printed beside each: on a shared machine it moves less than the
-// wall time, and the rasteriser's threads, which both ways share, are not in it.
+// wall time, and the rasteriser's threads, which both ways share, are not in it. Their processor
+// time is printed apart: the same triangles should cost them the same both ways.
 // Usage: bench_race_scene [GAME_FOLDER] (without one, a folder is generated in /tmp).
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,12 +240,51 @@ double ThreadMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The processor time so far of the process's threads other than the calling one (ms): the
+// rasteriser's, and the sound's, which is small beside it. None where the system does not give it.
+std::optional<double> OtherThreadsMilliseconds() {
+  const std::filesystem::path tasks = "/proc/self/task";
+  const std::string self = std::to_string(gettid());
+  std::error_code error;
+  double total = 0.0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    if (task.path().filename() == self) continue;
+    // Its first field is the time the thread has run, in nanoseconds.
+    std::FILE* file = std::fopen((task.path() / "schedstat").c_str(), "r");
+    if (file == nullptr) return std::nullopt;
+    unsigned long long nanoseconds = 0;
+    const bool read = std::fscanf(file, "%llu", &nanoseconds) == 1;
+    std::fclose(file);
+    if (!read) return std::nullopt;
+    total += static_cast<double>(nanoseconds) / 1e6;
+  }
+  if (error) return std::nullopt;
+  return total;
+}
+
+// The processor time of the other threads over a stretch of frames.
+class OtherThreadsTime {
+ public:
+  void Start() { m_start = OtherThreadsMilliseconds(); }
+  // Per frame, from Start, over `frames` frames.
+  std::optional<double> PerFrame(int frames) const {
+    const std::optional<double> now = OtherThreadsMilliseconds();
+    if (!m_start || !now) return std::nullopt;
+    return (*now - *m_start) / frames;
+  }
+
+ private:
+  std::optional<double> m_start;
+};
+
 // The figures, kept apart from the engine, which the application ends before it returns.
 struct Figures {
   double engineMs = 0.0;
   double arrayMs = 0.0;
   double engineThreadMs = 0.0;
   double arrayThreadMs = 0.0;
+  std::optional<double> engineRasteriserMs;
+  std::optional<double> arrayRasteriserMs;
   std::size_t triangles = 0;
   std::size_t differingPixels = 0;
   bool measured = false;
@@ -263,6 +304,7 @@ class BenchEngine : public CQRNEngine {
  public:
   void Render() override {
     ++m_frame;
+    if (m_frame == kWarmFrames + 2) m_engineRasteriser.Start();
     const auto start = std::chrono::steady_clock::now();
     const double startThread = ThreadMilliseconds();
     if (m_frame == kWarmFrames + 1) m_gl.StartCapture();
@@ -274,7 +316,7 @@ class BenchEngine : public CQRNEngine {
       m_engineTime += std::chrono::steady_clock::now() - start;
       m_engineThreadMs += ThreadMilliseconds() - startThread;
     }
-    if (m_frame == kWarmFrames + 1 + kTimedFrames) ReplayCapture();
+    if (m_frame == kWarmFrames + 1 + kTimedFrames) ReplayCapture(m_engineRasteriser.PerFrame(kTimedFrames));
   }
 
  protected:
@@ -307,18 +349,24 @@ class BenchEngine : public CQRNEngine {
     return differing;
   }
 
-  void ReplayCapture() {
+  void ReplayCapture(std::optional<double> engineRasteriserMs) {
     const std::size_t differing = ReplayDifference();
+    OtherThreadsTime arrayRasteriser;
+    arrayRasteriser.Start();
     const auto start = std::chrono::steady_clock::now();
     const double startThread = ThreadMilliseconds();
     for (int i = 0; i < kTimedFrames; ++i) {
       m_gl.Replay();
       m_gl.Finish();
     }
+    const double arrayMs = Milliseconds(std::chrono::steady_clock::now() - start) / kTimedFrames;
+    const double arrayThreadMs = (ThreadMilliseconds() - startThread) / kTimedFrames;
     g_figures = {Milliseconds(m_engineTime) / kTimedFrames,
-                 Milliseconds(std::chrono::steady_clock::now() - start) / kTimedFrames,
+                 arrayMs,
                  m_engineThreadMs / kTimedFrames,
-                 (ThreadMilliseconds() - startThread) / kTimedFrames,
+                 arrayThreadMs,
+                 engineRasteriserMs,
+                 arrayRasteriser.PerFrame(kTimedFrames),
                  m_gl.TriangleCount(),
                  differing,
                  true};
@@ -328,6 +376,7 @@ class BenchEngine : public CQRNEngine {
   std::vector<GLubyte> m_captured;
   int m_frame = 0;
   std::chrono::steady_clock::duration m_engineTime{};
+  OtherThreadsTime m_engineRasteriser;
   double m_engineThreadMs = 0.0;
 };
 
@@ -360,6 +409,10 @@ int MeasureAt(Size size) {
               g_figures.engineThreadMs);
   std::printf("  vertex arrays: %8.3f ms per frame (drawing thread %.3f ms)\n", g_figures.arrayMs,
               g_figures.arrayThreadMs);
+  if (g_figures.engineRasteriserMs && g_figures.arrayRasteriserMs) {
+    std::printf("  rasteriser threads: engine %.3f ms, vertex arrays %.3f ms of processor time per frame\n",
+                *g_figures.engineRasteriserMs, *g_figures.arrayRasteriserMs);
+  }
   std::printf("  ratio:         %8.3f (goal <= 1.2)\n", g_figures.engineMs / g_figures.arrayMs);
   std::printf("  peak resident: %8.1f MB (goal <= 200)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
