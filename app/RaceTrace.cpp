@@ -9,9 +9,12 @@
 #include "app/detail/TestSwitches.h"
 #include "app/detail/ScriptedInput.h"
 #include "engine3d/scene/CRepere.h"
+#include "frontend/CMenuMain.h"
+#include "frontend/CMenuManager.h"
 #include "network/CDPlayEngine.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 #include "race/CChatInGame.h"
 #include "race/CPartie.h"
 #include "race/rules/CISAFDataCache.h"
@@ -58,6 +61,9 @@ std::unique_ptr<platform::InputSource> RaceTrace::MakeInput() {
 }
 
 void RaceTrace::AfterFrame(CQRNEngine& engine) {
+  const double now = platform::MonotonicMilliseconds();
+  if (m_lastFrameEnd > 0.0) m_longestFrameMs = std::max(m_longestFrameMs, now - m_lastFrameEnd);
+  m_lastFrameEnd = now;
   const CPartie* session = engine.GetSession();
   if (session == nullptr || !session->IsRaceStarted()) return;
   const auto raceMs = static_cast<std::int32_t>(session->GetElapsedRaceTime());
@@ -71,6 +77,7 @@ void RaceTrace::AfterFrame(CQRNEngine& engine) {
   if (!fresh && raceMs + frameMs < (m_nextSecond + 1) * 1000) return;
   WriteSecond(engine, raceMs, fresh);
   m_nextSecond = raceMs / 1000 + 1;
+  m_longestFrameMs = 0.0;
 }
 
 void RaceTrace::PressKeys(std::int32_t raceMs) {
@@ -118,5 +125,9 @@ void RaceTrace::WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh)
     std::replace(text.begin(), text.end(), ' ', '_');
     lines << "race=" << raceMs << " chat=" << text << "\n";
   }
+  const CMenuManager* menus = engine.GetMenuManager();
+  const CMenuMain* page = menus != nullptr ? menus->GetCurrentPage() : nullptr;
+  lines << "race=" << raceMs << " frame=" << m_longestFrameMs << " page=" << (page != nullptr ? page->GetName() : "-")
+        << "\n";
   m_out << lines.str() << std::flush;
 }

@@ -1,6 +1,6 @@
 // RaceTrace: test tooling of the game program for races between machines run off-screen: each
-// second of race time, the boats and the chat lines as this game sees them, appended to a file;
-// one helm key pressed and one chat line typed at given race times.
+// second of race time, the boats, the chat lines, the longest frame and the menu page as this game
+// sees them, appended to a file; one helm key pressed and one chat line typed at given race times.
 // Environment (read by FromEnvironment): QUARNEL_RACE_TRACE names the file and turns the trace
 // on; QUARNEL_HELM_AT=ms presses the key of the helm's 45 preset once the race has run that long,
 // and QUARNEL_CHAT_AT=ms types the chat line "ahoy" and sends it (the game then reads its keys
@@ -33,7 +33,9 @@ struct RaceTraceSettings {
 // reference boat length, m), net (the boat's network id, the same on every machine), own (1 for
 // this machine's player's boat), x, z, heading (radians), speed, rudder, quit, capsized, out (out
 // of the race) and finished; then one line per line of the chat's history, newest first: race
-// and chat (its text, blanks written "_"). A second's lines are written once a frame of that
+// and chat (its text, blanks written "_"); then one line of race, frame (the longest frame since
+// the second written before, wall-clock ms) and page (the menu page shown, "-" for none). A
+// second's lines are written once a frame of that
 // second is fresh, or at the latest in its last frame, and reach the file together. Main thread
 // only.
 class RaceTrace {
@@ -71,4 +73,7 @@ class RaceTrace {
   bool m_pressedLastFrame = false;
   std::int32_t m_nextSecond = 0;
   std::uint32_t m_boatStateMessages = 0;
+  // Wall-clock ms (platform::MonotonicMilliseconds) at the end of the last frame, 0 before it.
+  double m_lastFrameEnd = 0.0;
+  double m_longestFrameMs = 0.0;
 };

@@ -20,10 +20,15 @@
 
 #include "platform/os/SharedMemory.h"
 #include "tests/e2e/LobbyLaunchFixture.h"
-#include "tests/e2e/RaceTraceFile.h"
+#include "tests/support/RaceTraceFile.h"
 
 namespace lobby_e2e {
 namespace {
+
+using test_support::HeadingChange;
+using test_support::ReadRaceTrace;
+using test_support::TracedBoat;
+using test_support::TracedSecond;
 
 // The race time at which the client presses its helm key, and the one after which the copies are
 // compared (ms).

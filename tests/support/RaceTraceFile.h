@@ -1,6 +1,7 @@
 // RaceTraceFile: reading the race trace a game writes under QUARNEL_RACE_TRACE: per race second,
 // one line per boat, of "key=value" words (race, fresh, length, net, own, x, z, heading, speed,
-// rudder, quit, capsized, out, finished), and one per chat line (race, chat).
+// rudder, quit, capsized, out, finished), one per chat line (race, chat), and one of the longest
+// frame and the menu page shown (race, frame, page).
 #pragma once
 
 #include <cmath>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace lobby_e2e {
+namespace test_support {
 
 // One boat in one race second.
 struct TracedBoat {
@@ -31,6 +32,8 @@ struct TracedSecond {
   bool fresh = false;
   std::vector<TracedBoat> boats;
   std::vector<std::string> chat;  // blanks written "_"
+  double longestFrame = 0.0;      // wall-clock ms
+  std::string page;               // "-" for none
   const TracedBoat* Find(int net) const {
     for (const TracedBoat& boat : boats) {
       if (boat.Net() == net) return &boat;
@@ -49,6 +52,7 @@ inline std::map<int, TracedSecond> ReadRaceTrace(const std::filesystem::path& fi
     std::istringstream words(line);
     TracedBoat boat;
     std::optional<std::string> chat;
+    std::optional<std::string> page;
     std::string word;
     while (words >> word) {
       const std::size_t equals = word.find('=');
@@ -56,6 +60,8 @@ inline std::map<int, TracedSecond> ReadRaceTrace(const std::filesystem::path& fi
       const std::string key = word.substr(0, equals);
       if (key == "chat") {
         chat = word.substr(equals + 1);
+      } else if (key == "page") {
+        page = word.substr(equals + 1);
       } else {
         boat.values[key] = std::stod(word.substr(equals + 1));
       }
@@ -65,6 +71,11 @@ inline std::map<int, TracedSecond> ReadRaceTrace(const std::filesystem::path& fi
     second.race = race;
     if (chat) {
       second.chat.push_back(*chat);
+      continue;
+    }
+    if (page) {
+      second.page = *page;
+      second.longestFrame = boat["frame"];
       continue;
     }
     second.fresh = boat["fresh"] == 1.0;
@@ -79,4 +90,4 @@ inline double HeadingChange(double a, double b) {
   return turn == -std::numbers::pi ? std::numbers::pi : turn;
 }
 
-}  // namespace lobby_e2e
+}  // namespace test_support
