@@ -1,13 +1,16 @@
 // A network race under a flood: two games of this build lobby-launched off-screen as the network
 // race test launches them (a host "Ana" with six computer-steered boats and a client "Bob", a
 // one-lap fleet race on the real clock, each traced every race second), and a third peer "Eve"
-// that joins the session honestly before the race starts (the session's join and player, the
-// network engine's player info and join request) and, once the race has run a while, sends
-// 20,000 rudder events and 5,000 chat lines in 0.8 s through the session to every player. Prints,
-// for each honest game, its longest frame over the race seconds before the flood beside its
-// longest frame from the flood's start on, and how much of the flood Eve got out.
-// Usage: bench_network_flood [QUIET_SECONDS [AFTER_SECONDS [GAME]]] (20 s of race without the
-// flood, from race second 10, and 20 s from the flood's start; the game program built beside it).
+// that joins the session honestly (its join and its player) once both games have started the
+// race (a lobby-launched fleet race's host takes the player info of two players, its own and one
+// more, and starts as soon as it has them), and, once the race has run a while, sends 20,000
+// rudder events and 5,000 chat lines in 0.8 s through the session to every player. Prints,
+// for each honest game, its longest frame over the race seconds just before the flood beside its
+// longest frame over as many seconds from the flood's start, each with the median of those
+// seconds' longest frames (an ordinary frame of a second), and how much of the flood Eve got out.
+// The games' frames are wall-clock times: on a busy machine compare several runs.
+// Usage: bench_network_flood [SECONDS [GAME]] (10 s on either side of the flood, which starts at
+// race second 20; the game program built beside it).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,10 +23,12 @@
 #include <tuple>
 #include <vector>
 
+#include <enet/enet.h>
+
 #include "platform/bytes/ByteWriter.h"
 #include "platform/dplay/LobbyMessageIds.h"
-#include "platform/dplay/ServiceProviders.h"
-#include "platform/dplay/Session.h"
+#include "platform/dplay/SessionWire.h"
+#include "platform/dplay/TransportSettings.h"
 #include "tests/support/LobbyLaunchRig.h"
 #include "tests/support/RaceTraceFile.h"
 #include "tests/support/WaitUntil.h"
@@ -32,13 +37,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using platform::dplay::PlayerId;
-using platform::dplay::Result;
-using platform::dplay::Session;
+namespace wire = platform::dplay::wire;
 using test_support::TracedSecond;
 using Trace = std::map<int, TracedSecond>;
 
-// The race second from which frames count (the start's own frames are left out).
-constexpr int kQuietFrom = 10;
+// The race second of the flood (the start's own frames long before it).
+constexpr int kFloodAt = 20;
 constexpr int kRudderEvents = 20000;
 constexpr int kChatLines = 5000;
 constexpr auto kFloodTime = std::chrono::milliseconds(800);
@@ -46,11 +50,9 @@ constexpr auto kFloodTime = std::chrono::milliseconds(800);
 constexpr std::uint32_t kHostBoat = 1;
 constexpr std::uint32_t kRudderEventType = 0x02010005;
 constexpr std::uint32_t kChatType = 0x04010000;
-constexpr std::uint32_t kPlayerInfoType = 2;
-constexpr std::uint32_t kJoinRequestType = 0;
-constexpr std::uint32_t kToHost = 1;
+
 // A start short enough to leave the race soon, long enough for both games to take it.
-const std::string kRace = "SITE=Auckland2|MAX=4|NBIA=6|LAPS=1|START=5000|BOAT=ACUP|LVL=EXPERT";
+const std::string kRace = "SITE=Auckland2|MAX=3|NBIA=6|LAPS=1|START=5000|BOAT=ACUP|LVL=EXPERT";
 
 // A network packet: the 20-byte header (to, from, type word, time, size), then the payload.
 std::vector<std::uint8_t> Packet(std::uint32_t to, std::uint32_t from, std::uint32_t type,
@@ -63,35 +65,52 @@ std::vector<std::uint8_t> Packet(std::uint32_t to, std::uint32_t from, std::uint
   return bytes;
 }
 
-// Eve: a player of the session on its own channel, as an honest game joins before the race.
+// Eve: a program of its own on libenet that speaks the session's messages: it joins the host's
+// session and makes its player as any program does, then sends through the session as fast as its
+// channel takes it, letting libenet pack many messages into each datagram.
 class ThirdPeer {
  public:
-  bool Join() {
-    std::vector<platform::dplay::SessionInfo> found;
-    if (m_session.InitializeConnection(platform::dplay::TcpIpProvider(), "") != Result::kOk) return false;
-    test_support::WaitUntil([&] {
-      return m_session.EnumSessions(test_support::kGameApplication, 1000, &found) == Result::kOk && !found.empty();
-    });
-    const std::uint8_t data[4] = {};
-    if (found.empty() || m_session.Open(found[0], Session::OpenMode::kJoin) != Result::kOk ||
-        m_session.CreatePlayer("Eve", 0, data, &m_id) != Result::kOk) {
+  ~ThirdPeer() {
+    if (m_peer != nullptr) enet_peer_disconnect_now(m_peer, 0);
+    if (m_host != nullptr) enet_host_destroy(m_host);
+  }
+  bool Join(const platform::Guid& instance, std::uint16_t port) {
+    if (enet_initialize() != 0 || (m_host = enet_host_create(nullptr, 1, 1, 0, 0)) == nullptr) return false;
+    ENetAddress address{0, port};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    m_peer = enet_host_connect(m_host, &address, 1, 0);
+    ENetEvent event;
+    if (m_peer == nullptr || enet_host_service(m_host, &event, 5000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
       return false;
     }
-    Send(kToHost, Packet(kToHost, m_id, kPlayerInfoType, [this](platform::ByteWriter& out) {
-           out.U32(m_id);
-           out.U32(33);
-           out.FixedText("Eve", 12);
-           out.U32(0x0201);
-         }));
-    return Send(kToHost, Packet(kToHost, m_id, kJoinRequestType, [](platform::ByteWriter&) {}));
+    wire::Message join;
+    join.kind = wire::Kind::kJoin;
+    join.instance = instance;
+    Send(join);
+    const std::optional<wire::Message> accepted = Answer(wire::Kind::kJoinAccepted);
+    if (!accepted) return false;
+    wire::Message request;
+    request.kind = wire::Kind::kCreatePlayer;
+    request.tag = 1;
+    request.player.name = "Eve";
+    request.player.data = {0, 0, 0, 0};
+    Send(request);
+    const std::optional<wire::Message> created = Answer(wire::Kind::kPlayerCreated);
+    if (!created || created->refusal != wire::Refusal::kNone) return false;
+    m_id = created->player.id;
+    return true;
   }
-  // Whatever the session brings Eve is read and forgotten.
-  void Drain() {
-    while (m_session.Receive(m_id)) {
+  // What the session sends Eve is read and forgotten; false once the host has let Eve go.
+  bool Drain() {
+    ENetEvent event;
+    while (m_connected && enet_host_service(m_host, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) m_connected = false;
     }
+    return m_connected;
   }
   // The flood, spread evenly over its time: four rudder events, then a chat line. How many
-  // messages the session took before it refused (the host gone for Eve).
+  // messages went out before the host let Eve go.
   int Flood() {
     const std::vector<std::uint8_t> rudder = Packet(0, m_id, kRudderEventType, [](platform::ByteWriter& out) {
       out.U32(kHostBoat);
@@ -102,40 +121,67 @@ class ThirdPeer {
     const int total = kRudderEvents + kChatLines;
     const Clock::time_point start = Clock::now();
     int sent = 0;
-    while (sent < total) {
+    while (sent < total && Drain()) {
       const double share = std::chrono::duration<double>(Clock::now() - start) / kFloodTime;
       const int due = std::min(total, static_cast<int>(share * total) + 1);
       for (; sent < due; ++sent) {
-        const bool chat = sent % 5 == 4;
         const std::string line = "flood " + std::to_string(sent / 5);
-        const std::vector<std::uint8_t> packet =
-            chat ? Packet(0, m_id, kChatType, [&](platform::ByteWriter& out) { out.FixedText(line, line.size() + 1); })
-                 : rudder;
-        if (!Send(0, packet)) return sent;
+        wire::Message message;
+        message.kind = wire::Kind::kSend;
+        message.from = m_id;
+        message.to = platform::dplay::kAllPlayers;
+        message.data = sent % 5 == 4 ? Packet(0, m_id, kChatType,
+                                              [&](platform::ByteWriter& out) { out.FixedText(line, line.size() + 1); })
+                                     : rudder;
+        Send(message, false);
       }
+      enet_host_flush(m_host);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return sent;
   }
 
  private:
-  bool Send(std::uint32_t to, const std::vector<std::uint8_t>& packet) {
-    return m_session.Send(m_id, to, packet) == Result::kOk;
+  void Send(const wire::Message& message, bool flush = true) {
+    const std::optional<std::vector<std::uint8_t>> bytes = wire::EncodeMessage(message);
+    if (!bytes) return;
+    ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(m_peer, 0, packet) != 0) enet_packet_destroy(packet);
+    if (flush) enet_host_flush(m_host);
+  }
+  // The host's next message of that kind, the others read and forgotten; nullopt after a while.
+  std::optional<wire::Message> Answer(wire::Kind kind) {
+    ENetEvent event;
+    while (enet_host_service(m_host, &event, 5000) > 0) {
+      if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+      std::optional<wire::Message> message = wire::DecodeMessage({event.packet->data, event.packet->dataLength});
+      enet_packet_destroy(event.packet);
+      if (message && message->kind == kind) return message;
+    }
+    return std::nullopt;
   }
 
-  Session m_session{platform::dplay::TransportSettings::FromEnvironment()};
+  ENetHost* m_host = nullptr;
+  ENetPeer* m_peer = nullptr;
+  bool m_connected = true;
   PlayerId m_id = 0;
 };
 
-// The longest frame a trace holds over race seconds [from, to), and the seconds it holds there.
-std::pair<double, int> LongestFrame(const Trace& trace, int from, int to) {
+// The frames a trace holds over race seconds [from, to]: the longest, the median of the seconds'
+// longest, and how many seconds it holds there (a frame longer than a second leaves one out).
+struct Frames {
   double longest = 0.0;
+  double median = 0.0;
   int seconds = 0;
-  for (auto it = trace.lower_bound(from); it != trace.end() && it->first < to; ++it) {
-    longest = std::max(longest, it->second.longestFrame);
-    ++seconds;
+};
+Frames FramesOver(const Trace& trace, int from, int to) {
+  std::vector<double> longest;
+  for (auto it = trace.lower_bound(from); it != trace.end() && it->first <= to; ++it) {
+    longest.push_back(it->second.longestFrame);
   }
-  return {longest, seconds};
+  if (longest.empty()) return {};
+  std::sort(longest.begin(), longest.end());
+  return {longest.back(), longest[longest.size() / 2], static_cast<int>(longest.size())};
 }
 
 int Fail(const std::string& what) {
@@ -146,9 +192,8 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int quietSeconds = argc > 1 ? std::atoi(argv[1]) : 20;
-  const int afterSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
-  test_support::LobbyLaunchRig rig(argc > 3 ? argv[3] : QUARNEL_GAME, QUARNEL_BASEGEN);
+  const int window = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  test_support::LobbyLaunchRig rig(argc > 2 ? argv[2] : QUARNEL_GAME, QUARNEL_BASEGEN);
   if (!rig.Error().empty()) return Fail(rig.Error());
   ::unsetenv("QUARNEL_FRAMES");
   const auto hostTrace = rig.Root() / "host.trace";
@@ -160,14 +205,24 @@ int main(int argc, char** argv) {
   const std::optional<std::uint32_t> host =
       rig.Start(test_support::kHostEntry, "host", rig.Settings(ConnectionSettings::kCreateSession, "Ana"));
   if (!host || !rig.Next(*host)) return Fail("the host does not start: " + rig.Error());
-  ThirdPeer eve;
-  if (!eve.Join()) return Fail("Eve cannot join the host's session");
   rig.ShareBlock(test_support::LobbyBlock(false, "Bob", "22", kRace));
   ::setenv("QUARNEL_RACE_TRACE", clientTrace.c_str(), 1);
   const std::optional<std::uint32_t> client =
       rig.Start(test_support::kClientEntry, "client", rig.Settings(ConnectionSettings::kJoinSession, "Bob"));
   ::unsetenv("QUARNEL_RACE_TRACE");
   if (!client || !rig.Next(*client)) return Fail("the client does not start: " + rig.Error());
+  for (const std::uint32_t app : {*host, *client}) {
+    const std::optional<platform::dplay::LobbyMessage> started = rig.Next(app, 600);
+    if (!started ||
+        test_support::LobbyMessageId(*started) != platform::dplay::RegisteredMessageId("DPCUST_SESSIONSTARTED")) {
+      return Fail("the race does not start");
+    }
+  }
+  ThirdPeer eve;
+  if (!eve.Join(rig.Settings(ConnectionSettings::kJoinSession, "Eve").session.instance,
+                platform::dplay::TransportSettings::FromEnvironment().port)) {
+    return Fail("Eve cannot join the host's session");
+  }
 
   Trace hostSeconds;
   Trace clientSeconds;
@@ -184,24 +239,26 @@ int main(int argc, char** argv) {
         },
         std::chrono::seconds(600));
   };
-  const int floodAt = kQuietFrom + quietSeconds;
-  if (!reach(floodAt)) return Fail("the race does not run on both games");
+  if (!reach(kFloodAt)) return Fail("the race does not run on both games");
   const int hostFloodSecond = hostSeconds.rbegin()->first;
   const int clientFloodSecond = clientSeconds.rbegin()->first;
   const Clock::time_point floodStart = Clock::now();
   const int sent = eve.Flood();
   const double floodSeconds = std::chrono::duration<double>(Clock::now() - floodStart).count();
-  if (!reach(std::max(hostFloodSecond, clientFloodSecond) + afterSeconds)) return Fail("the race stops");
+  if (!reach(std::max(hostFloodSecond, clientFloodSecond) + window + 1)) return Fail("the race stops");
 
   std::printf("network flood: Eve sent %d of %d messages (%d rudder events, %d chat lines) in %.2f s\n", sent,
               kRudderEvents + kChatLines, kRudderEvents, kChatLines, floodSeconds);
-  for (const auto& [name, trace, flooded] : {std::tuple{"host", &hostSeconds, hostFloodSecond},
-                                             std::tuple{"client", &clientSeconds, clientFloodSecond}}) {
-    const auto [quiet, quietCount] = LongestFrame(*trace, kQuietFrom, flooded);
-    const auto [flood, floodCount] = LongestFrame(*trace, flooded, flooded + afterSeconds + 1);
-    std::printf("%-6s longest frame %7.1f ms over race seconds %d-%d without the flood (%d traced), %7.1f ms over "
-                "%d-%d from its start (%d traced)\n",
-                name, quiet, kQuietFrom, flooded - 1, quietCount, flood, flooded, flooded + afterSeconds, floodCount);
+  // The last second traced before the flood was written before it began.
+  for (const auto& [name, trace, last] :
+       {std::tuple{"host", &hostSeconds, hostFloodSecond}, std::tuple{"client", &clientSeconds, clientFloodSecond}}) {
+    const Frames quiet = FramesOver(*trace, last - window + 1, last);
+    const Frames flood = FramesOver(*trace, last + 1, last + window);
+    std::printf(
+        "%-6s longest frame %7.1f ms (median %5.1f ms) over race seconds %d-%d without the flood (%d traced), "
+        "%7.1f ms (median %5.1f ms) over %d-%d from its start (%d traced)\n",
+        name, quiet.longest, quiet.median, last - window + 1, last, quiet.seconds, flood.longest, flood.median,
+        last + 1, last + window, flood.seconds);
   }
   return 0;
 }

@@ -1,9 +1,9 @@
 // LobbyLaunchRig: a lobby launcher of real games off-screen, for the end-to-end lobby tests and the
 // network benchmarks. It has a folder of its own with a game folder and a registration for a host
 // and a client, sets the environment the games read (a private registry store and scope of named
-// blocks, off-screen video, no sound, free session and side-channel ports), leaves a player's race settings in the shared
-// block "LobbyLauncherInfos" and starts the game under either registration. Its users link
-// platform_dplay.
+// blocks, off-screen video, no sound, free session and side-channel ports), leaves a player's
+// race settings in the shared block "LobbyLauncherInfos" and starts the game under either
+// registration. Its users link platform_dplay.
 #pragma once
 
 #include <signal.h>
@@ -132,7 +132,8 @@ class LobbyLaunchRig {
   }
   // Starts one game with its own runtime folder (each holds its own single-instance lock); its
   // application id, or nullopt with Error() telling why.
-  std::optional<std::uint32_t> Start(const platform::Guid& entry, const char* name, const ConnectionSettings& settings) {
+  std::optional<std::uint32_t> Start(const platform::Guid& entry, const char* name,
+                                     const ConnectionSettings& settings) {
     ::setenv("XDG_RUNTIME_DIR", (m_root / name / "run").c_str(), 1);
     std::uint32_t app = 0;
     if (m_launcher.RunApplication(entry, settings, &app, &m_error) != platform::dplay::Result::kOk) {
