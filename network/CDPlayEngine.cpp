@@ -163,6 +163,7 @@ int CDPlayEngine::RemovePlayer(std::uint32_t id) {
   if (m_hostPlayer.Get() == found->Get()) m_hostPlayer.Reset();
   m_players.erase(found);
   ReleasePeerObjects(id);
+  m_chatAllowances.erase(id);
   return 0;
 }
 

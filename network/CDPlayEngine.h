@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -33,13 +34,16 @@
 #include "platform/guid/Guid.h"
 #include "platform/net/StreamSocket.h"
 #include "platform/net/UdpSocket.h"
+#include "platform/time/Allowance.h"
 
 // One engine object for the whole run. It lists the transports (one, "TCP/IP"), finds, hosts and
 // joins sessions of its application id, keeps the session's player records (this machine's and
 // the host's among them), and runs the session-control handshake through which players learn
-// each other's datagram addresses. Every frame (Run) it reads the session's queue, the race-server
-// link and the side channel, dispatches what it trusts, flushes its send queue and keeps the
-// race-server link alive.
+// each other's datagram addresses. Every frame (Run) it reads the session's queue (at most
+// kSessionMessagesPerFrame of it), the race-server link and the side channel, dispatches what it
+// trusts, flushes its send queue and keeps the race-server link alive. Each player's chat lines are
+// shown at most kChatBurst at once and one each kChatIntervalMs after (network time); the others
+// are dropped.
 //
 // Trust: the sender of a packet from the session's queue is the one the session layer names
 // (never the packet's from field); a packet read from a socket is taken only from the recorded
@@ -88,6 +92,12 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   static constexpr std::uint16_t kDefaultSidePort = 30867;
   // Receive buffer of the session queue and of the side channel.
   static constexpr std::size_t kReceiveBufferSize = 2048;
+  // The session's messages one frame reads at most; the others wait for the next frames, so that
+  // a flood costs a frame no more than this many messages.
+  static constexpr std::size_t kSessionMessagesPerFrame = 64;
+  // Each player's chat: this many lines at once, then one line each interval (network time, ms).
+  static constexpr int kChatBurst = 3;
+  static constexpr double kChatIntervalMs = 500.0;
   // The name this game registers itself under for lobby launchers.
   static constexpr std::string_view kApplicationTitle = "Quarnel";
 
@@ -357,6 +367,8 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   platform::Guid m_applicationGuid;
   std::string m_sessionName;
   int m_chatMute = 0;
+  // The chat lines each player may still show, by player id.
+  std::map<std::uint32_t, platform::Allowance> m_chatAllowances;
   int m_maxPlayers = 8;
   bool m_sendQueuePending = false;
   ChatHook m_chatHook;

@@ -220,5 +220,10 @@ void CDPlayEngine::OnChat(const CNetPacket& packet, std::uint32_t from) {
   const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
   const std::string* name = GetPlayerNameById(from);
   if (end == text.end() || name == nullptr) return;
+  platform::Allowance& allowance = m_chatAllowances.try_emplace(from, kChatBurst, kChatIntervalMs).first->second;
+  if (!allowance.Take(static_cast<double>(GetNetTime()))) {
+    platform::LogOnce("network", "chat lines of a player beyond its rate are dropped");
+    return;
+  }
   m_chatHook(*name, std::string(text.begin(), end), GetPlayerIndex(from));
 }

@@ -1,5 +1,6 @@
 // CDPlayEngine: building packets, sending them at once or through the queue, and the frame that
 // reads the session's queue and the sockets.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -119,7 +120,7 @@ int CDPlayEngine::Run() {
 }
 
 bool CDPlayEngine::ReadSessionQueue() {
-  const std::size_t waiting = m_directPlay->GetMessageCount(m_localPlayerId);
+  const std::size_t waiting = std::min(m_directPlay->GetMessageCount(m_localPlayerId), kSessionMessagesPerFrame);
   for (std::size_t i = 0; i < waiting && m_directPlay; ++i) {
     std::optional<platform::dplay::ReceivedMessage> message = m_directPlay->Receive(m_localPlayerId);
     if (!message) return false;

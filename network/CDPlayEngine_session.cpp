@@ -112,6 +112,7 @@ int CDPlayEngine::Close() {
   if (m_directPlay) {
     for (const NodRef<CNodDPPlayer>& player : m_players) ReleasePeerObjects(player->playerId);
     m_players.clear();
+    m_chatAllowances.clear();
     m_localPlayer.Reset();
     m_hostPlayer.Reset();
     m_sessions.clear();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/dplay/detail/SessionCore.h"
@@ -83,21 +84,32 @@ void SessionCore::ServiceLoop() {
   // destroyed after it stops.
   const int socket = m_host->socket;
   while (!m_stopping) {
+    bool busy = false;
     {
       std::lock_guard lock(m_mutex);
-      ServiceEventsLocked();
+      busy = ServiceEventsLocked();
     }
     m_changed.notify_all();
+    // A busy channel is served on at once, once the program's thread has had its turn.
+    if (busy) {
+      std::this_thread::yield();
+      continue;
+    }
     pollfd waits[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     ::poll(waits, 2, kServiceIntervalMs);
   }
 }
 
-void SessionCore::ServiceEventsLocked() {
+bool SessionCore::ServiceEventsLocked() {
   t_servicing = this;
   ENetEvent event;
-  while (m_host != nullptr && enet_host_service(m_host, &event, 0) > 0) HandleEventLocked(event);
+  int handled = 0;
+  while (handled < kEventsPerTurn && m_host != nullptr && enet_host_service(m_host, &event, 0) > 0) {
+    HandleEventLocked(event);
+    ++handled;
+  }
   t_servicing = nullptr;
+  return handled == kEventsPerTurn;
 }
 
 int SessionCore::Intercept(ENetHost* host, ENetEvent*) {
@@ -111,7 +123,11 @@ void SessionCore::HandleEventLocked(const ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
       SetPeerTimeout(event.peer);
-      if (!m_isHost) m_connected = true;
+      if (m_isHost) {
+        m_allowances.insert_or_assign(event.peer, Allowance(Session::kClientBurst, Session::kClientIntervalMs));
+      } else {
+        m_connected = true;
+      }
       break;
     case ENET_EVENT_TYPE_RECEIVE: {
       const std::optional<wire::Message> message = wire::DecodeMessage({event.packet->data, event.packet->dataLength});
@@ -166,13 +182,36 @@ void SessionCore::PushSystemLocked(SystemMessage kind, const PlayerInfo& player)
   m_queue.push_back(std::move(message));
 }
 
+bool SessionCore::HasRoomLocked(PlayerId from) const {
+  const auto waiting = m_waiting.find(from);
+  return waiting == m_waiting.end() || waiting->second < Session::kMaxWaitingPerSender;
+}
+
+void SessionCore::PushMessageLocked(ReceivedMessage message) {
+  ++m_waiting[message.from];
+  m_queue.push_back(std::move(message));
+}
+
+ReceivedMessage SessionCore::TakeMessageLocked(std::deque<ReceivedMessage>::iterator at) {
+  ReceivedMessage message = std::move(*at);
+  m_queue.erase(at);
+  if (message.system != SystemMessage::kNone) return message;
+  const auto waiting = m_waiting.find(message.from);
+  if (waiting != m_waiting.end() && --waiting->second == 0) m_waiting.erase(waiting);
+  m_overflowing.erase(message.from);
+  return message;
+}
+
 void SessionCore::ResetLocked() {
   m_open = false;
   m_isHost = false;
   m_connected = false;
   m_players.clear();
   m_queue.clear();
+  m_waiting.clear();
+  m_overflowing.clear();
   m_joined.clear();
+  m_allowances.clear();
   m_joinAnswer.reset();
   m_createAnswers.clear();
   m_nextId = kFirstAssignedId;
@@ -303,9 +342,7 @@ std::optional<ReceivedMessage> Session::Receive(PlayerId to) {
   auto& queue = m_core->m_queue;
   const auto found = std::find_if(queue.begin(), queue.end(), [to](const ReceivedMessage& m) { return IsFor(m, to); });
   if (found == queue.end()) return std::nullopt;
-  ReceivedMessage message = std::move(*found);
-  queue.erase(found);
-  return message;
+  return m_core->TakeMessageLocked(found);
 }
 
 Result Session::Send(PlayerId from, PlayerId to, std::span<const std::uint8_t> data) {

@@ -28,6 +28,15 @@ class SessionCore;
 // System messages (player created or destroyed, from kSystemSender) come in the queue with the
 // players' messages, in arrival order: a client sees every player the host or another client
 // creates or destroys, and losing the host destroys every other player.
+//
+// Floods: a client may send the host a burst of messages and then a steady rate well above what a
+// game sends (kClientBurst, kClientIntervalMs); beyond it, or with more of its messages waiting
+// unread in the host's queue than one sender may have there (kMaxWaitingPerSender), the host
+// disconnects it: its players leave the session as any departing client's do, and what it sent
+// before stays delivered in order. On a client as many of one sender's messages may wait; the
+// sender's further messages are dropped, with a log line, until the program reads some. System
+// messages always find room.
+
 class Session {
  public:
   enum class OpenMode : std::uint8_t { kCreate, kJoin };
@@ -38,6 +47,12 @@ class Session {
   // most the maximum (ms): a host that vanishes without a word is seen within that time.
   static constexpr int kPeerTimeoutMinimumMs = 5000;
   static constexpr int kPeerTimeoutMaximumMs = 10000;
+  // What a client may send the host: a burst, then one message each interval (ms); a game sends a
+  // few in a frame, and a tool that forges every message a game knows sends some hundreds at once.
+  static constexpr int kClientBurst = 2048;
+  static constexpr double kClientIntervalMs = 2.0;
+  // The messages of one sender that may wait in the queue.
+  static constexpr std::size_t kMaxWaitingPerSender = 4096;
 
   explicit Session(TransportSettings settings);
   ~Session();

@@ -3,6 +3,10 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/dplay/SessionWire.h"
 #include "tests/support/FreePort.h"
@@ -262,6 +266,95 @@ TEST_F(SessionTest, TheHostDropsWhatAClientSendsForPlayersItDoesNotOwn) {
   ASSERT_TRUE(received);
   EXPECT_EQ(received->data, Bytes{7});
   EXPECT_TRUE(host.FindPlayer(bob)) << "only Bob's own program may destroy Bob";
+}
+
+// Two bytes of a message's number.
+Bytes Numbered(int i) { return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)}; }
+int NumberOf(const ReceivedMessage& message) { return message.data[0] | message.data[1] << 8; }
+
+TEST_F(SessionTest, TheHostDisconnectsAClientThatFloodsAndKeepsWhatItSentBefore) {
+  Host();
+  Session flooder{m_settings};
+  const PlayerId bob = Join(client, "Bob");
+  const PlayerId eve = Join(flooder, "Eve");
+  // Far more than the burst, sent far faster than the rate.
+  const int flood = 4 * Session::kClientBurst;
+  int sent = 0;
+  while (sent < flood && flooder.Send(eve, kAllPlayers, Numbered(sent)) == Result::kOk) ++sent;
+  EXPECT_TRUE(WaitUntil([&] { return !flooder.IsOpen(); })) << "the flooder is told it is out";
+
+  // On the host and on the other client: Eve's messages in order up to the cut, then Eve gone.
+  for (Session* reader : {&host, &client}) {
+    const PlayerId me = reader == &host ? hostPlayer : bob;
+    int next = 0;
+    std::optional<ReceivedMessage> message;
+    while ((message = Next(*reader, me)) && message->system != SystemMessage::kPlayerDestroyed) {
+      if (message->system != SystemMessage::kNone) continue;
+      ASSERT_EQ(message->from, eve);
+      ASSERT_EQ(NumberOf(*message), next);
+      ++next;
+    }
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->player.id, eve);
+    EXPECT_GE(next, Session::kClientBurst);
+    EXPECT_LT(next, flood);
+  }
+  EXPECT_FALSE(host.FindPlayer(eve));
+  ASSERT_EQ(client.Send(bob, kServerPlayer, Bytes{7}), Result::kOk);
+  const auto honest = Next(host, hostPlayer);
+  ASSERT_TRUE(honest);
+  EXPECT_EQ(honest->data, Bytes{7}) << "an honest client stays";
+}
+
+TEST_F(SessionTest, TheHostDisconnectsAClientWhoseMessagesPileUpUnread) {
+  Host();
+  const PlayerId bob = Join(client, "Bob");
+  ASSERT_TRUE(Next(host, hostPlayer));  // Bob created
+  // Within the rate, but more than may wait: the host's program reads nothing meanwhile.
+  const int count = static_cast<int>(Session::kMaxWaitingPerSender) + 10;
+  const auto start = std::chrono::steady_clock::now();
+  int sent = 0;
+  while (sent < count && client.IsOpen()) {
+    const double elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double allowed = Session::kClientBurst / 2 + elapsedMs / Session::kClientIntervalMs;
+    if (sent < allowed && client.Send(bob, kServerPlayer, Numbered(sent)) == Result::kOk) ++sent;
+    if (sent >= allowed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !client.IsOpen(); }));
+  EXPECT_EQ(host.GetMessageCount(hostPlayer), Session::kMaxWaitingPerSender + 1) << "what waited, and Bob gone";
+  for (int i = 0; i < static_cast<int>(Session::kMaxWaitingPerSender); ++i) {
+    const auto message = host.Receive(hostPlayer);
+    ASSERT_TRUE(message);
+    ASSERT_EQ(NumberOf(*message), i);
+  }
+  const auto gone = host.Receive(hostPlayer);
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->system, SystemMessage::kPlayerDestroyed);
+}
+
+TEST_F(SessionTest, AClientKeepsOneSendersMessagesWaitingUpToTheBound) {
+  Host();
+  const PlayerId bob = Join(client, "Bob");
+  const int count = static_cast<int>(Session::kMaxWaitingPerSender) + 10;
+  for (int i = 0; i < count; ++i) ASSERT_EQ(host.Send(hostPlayer, bob, Numbered(i)), Result::kOk);
+  // Another sender's message comes after them on the one channel: once it is there, all are.
+  PlayerId cat = 0;
+  ASSERT_EQ(host.CreatePlayer("Cat", 0, {}, &cat), Result::kOk);
+  ASSERT_EQ(host.Send(cat, bob, Bytes{9, 9}), Result::kOk);
+  ASSERT_TRUE(WaitUntil([&] { return client.GetMessageCount(bob) == Session::kMaxWaitingPerSender + 2; }));
+  for (int i = 0; i < static_cast<int>(Session::kMaxWaitingPerSender); ++i) {
+    const auto message = client.Receive(bob);
+    ASSERT_TRUE(message);
+    ASSERT_EQ(NumberOf(*message), i);
+  }
+  EXPECT_EQ(client.Receive(bob)->system, SystemMessage::kPlayerCreated);
+  EXPECT_EQ(client.Receive(bob)->from, cat) << "the other sender's message had room";
+  // Read, there is room again.
+  ASSERT_EQ(host.Send(hostPlayer, bob, Numbered(count)), Result::kOk);
+  const auto after = Next(client, bob);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(NumberOf(*after), count);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/dplay/SessionWire.h"
 #include "platform/dplay/TransportSettings.h"
 #include "platform/net/Endpoint.h"
+#include "platform/time/Allowance.h"
 
 namespace platform::dplay::detail {
 
@@ -58,7 +61,13 @@ class SessionCore {
   SessionInfo m_session;
   std::vector<PlayerRecord> m_players;
   std::deque<ReceivedMessage> m_queue;
+  // How many players' messages of each sender m_queue holds.
+  std::map<PlayerId, std::size_t> m_waiting;
+  // Senders whose messages a client drops while too many of theirs wait.
+  std::set<PlayerId> m_overflowing;
   std::vector<ENetPeer*> m_joined;  // the host's clients that joined
+  // What each joined client may still send (host).
+  std::map<ENetPeer*, Allowance> m_allowances;
   PlayerId m_nextId = kFirstAssignedId;
   // A client's answers from the host: to its join, and to its player requests by tag.
   std::optional<wire::Message> m_joinAnswer;
@@ -67,6 +76,8 @@ class SessionCore {
 
   // The first id the host hands out (ids 0 and 1 have their meaning).
   static constexpr PlayerId kFirstAssignedId = 0x100;
+  // Events the worker handles before it lets the program's thread at the state again.
+  static constexpr int kEventsPerTurn = 64;
 
   // Worker.
   void StartWorker();
@@ -82,6 +93,8 @@ class SessionCore {
   void AddPlayerLocked(const PlayerInfo& info, ENetPeer* owner, bool local);
   void RemovePlayerLocked(PlayerId id);
   void RouteLocked(ENetPeer* origin, PlayerId from, PlayerId to, std::span<const std::uint8_t> data);
+  // The client's channel is closed at once and its players leave, with a log line saying why.
+  void DisconnectClientLocked(ENetPeer* peer, const char* why);
   // A raw datagram on the host's port: answers probes; true when it was one.
   bool OnDatagramLocked(std::span<const std::uint8_t> bytes, const ENetAddress& source);
   void OnClientMessageLocked(ENetPeer* peer, const wire::Message& message);
@@ -104,11 +117,18 @@ class SessionCore {
   PlayerRecord* FindLocked(PlayerId id);
   const PlayerRecord* FindLocked(PlayerId id) const;
   void PushSystemLocked(SystemMessage kind, const PlayerInfo& player);
+  // Whether another message of that sender may wait in the queue.
+  bool HasRoomLocked(PlayerId from) const;
+  // A player's message into the queue, counted for its sender.
+  void PushMessageLocked(ReceivedMessage message);
+  // The queue's message at `at` taken out, uncounted.
+  ReceivedMessage TakeMessageLocked(std::deque<ReceivedMessage>::iterator at);
   void ResetLocked();
 
  private:
   void ServiceLoop();
-  void ServiceEventsLocked();
+  // Handles up to kEventsPerTurn events; true when it stopped at that limit.
+  bool ServiceEventsLocked();
   void HandleEventLocked(const ENetEvent& event);
   static int Intercept(ENetHost* host, ENetEvent* event);
 

@@ -97,7 +97,13 @@ void SessionCore::OnHostMessageLocked(const wire::Message& message) {
       break;
     }
     case wire::Kind::kDeliver:
-      if (m_open) m_queue.push_back({message.from, message.to, SystemMessage::kNone, {}, message.data});
+      if (!m_open) break;
+      if (HasRoomLocked(message.from)) {
+        PushMessageLocked({message.from, message.to, SystemMessage::kNone, {}, message.data});
+      } else if (m_overflowing.insert(message.from).second) {
+        Log("dplay", "more than %zu messages of player %u wait: its next are dropped until the program reads some",
+            Session::kMaxWaitingPerSender, static_cast<unsigned>(message.from));
+      }
       break;
     case wire::Kind::kSessionChanged:
       if (m_open) m_session = message.session;

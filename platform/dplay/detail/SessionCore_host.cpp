@@ -1,12 +1,15 @@
 // SessionCore: the host's side: answering probes, accepting clients, creating their players and
-// relaying their messages. Every message from a client is checked against what that client
-// owns: it may only act for players it created.
+// relaying their messages. Every message from a client is checked against what that client owns
+// (it may only act for players it created) and against what a game sends (a client that floods is
+// disconnected).
 #include <arpa/inet.h>
 
 #include <algorithm>
 
+#include "platform/dplay/Session.h"
 #include "platform/dplay/detail/SessionCore.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 
 namespace platform::dplay::detail {
 
@@ -80,7 +83,12 @@ void SessionCore::RouteLocked(ENetPeer* origin, PlayerId from, PlayerId to, std:
   const bool everyone = to == kAllPlayers;
   const PlayerRecord* target = everyone ? nullptr : FindLocked(to);
   const bool hostGetsIt = everyone ? origin != nullptr : (target != nullptr && target->local);
-  if (hostGetsIt) m_queue.push_back({from, to, SystemMessage::kNone, {}, deliver.data});
+  // A client whose messages pile up unread sends more than the program can take: it floods.
+  if (hostGetsIt && origin != nullptr && !HasRoomLocked(from)) {
+    DisconnectClientLocked(origin, "has more messages waiting than one sender may");
+    return;
+  }
+  if (hostGetsIt) PushMessageLocked({from, to, SystemMessage::kNone, {}, deliver.data});
   if (everyone) {
     BroadcastLocked(deliver, origin);
   } else if (target != nullptr && target->owner != nullptr) {
@@ -106,7 +114,18 @@ bool SessionCore::OnDatagramLocked(std::span<const std::uint8_t> bytes, const EN
   return true;
 }
 
+void SessionCore::DisconnectClientLocked(ENetPeer* peer, const char* why) {
+  Log("dplay", "a client %s: it is disconnected", why);
+  enet_peer_disconnect_now(peer, 0);
+  OnClientGoneLocked(peer);
+}
+
 void SessionCore::OnClientMessageLocked(ENetPeer* peer, const wire::Message& message) {
+  const auto allowance = m_allowances.find(peer);
+  if (allowance != m_allowances.end() && !allowance->second.Take(MonotonicMilliseconds())) {
+    DisconnectClientLocked(peer, "sends more messages than a game does");
+    return;
+  }
   const PlayerRecord* owned = FindLocked(message.from);
   const bool ownsFrom = owned != nullptr && owned->owner == peer;
   switch (message.kind) {
@@ -167,6 +186,7 @@ void SessionCore::OnClientGoneLocked(ENetPeer* peer) {
     if (record.owner == peer) gone.push_back(record.info.id);
   }
   m_joined.erase(std::remove(m_joined.begin(), m_joined.end(), peer), m_joined.end());
+  m_allowances.erase(peer);
   for (PlayerId id : gone) RemovePlayerLocked(id);
 }
 
