@@ -50,9 +50,10 @@
 // address of the player its from field names (player info excepted, for a record whose address is
 // still unknown) or from the race server. Host hello, other player, join deferred and session
 // full only from the host, and only on a client; player info only about its sender (the race
-// server's road aside); player left only from the race-server link. Packets whose size field is
-// below 20 or above the bytes received, too short for their class, or with a name field without
-// its end are dropped.
+// server's road aside), and on the session's road it leaves the player the name the session's
+// host gave it (no two players read alike there); player left only from the race-server link.
+// Packets whose size field is below 20 or above the bytes received, too short for their class, or
+// with a name field without its end are dropped.
 //
 // Objects take part by registering in the table under a network id (0-1023) with flags
 // (kFlagNotAnnounced, kFlagTellPlayers); the engine hands them the object packets addressed to

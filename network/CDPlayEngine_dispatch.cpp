@@ -160,15 +160,15 @@ void CDPlayEngine::OnPlayerInfo(const CNetPacket& packet, std::uint32_t from, Ro
   if (m_raceServerRoad) {
     record = FindPlayer(info->lobbyId);
     if (record == nullptr) record = AddPlayer(info->lobbyId, info->name);
+    record->name = info->name;
   } else {
-    // A player speaks only for itself.
+    // A player speaks only for itself, and keeps the name the session's host gave it.
     record = info->playerId == from ? FindPlayer(info->playerId) : nullptr;
     if (record == nullptr) return;
     // Only a datagram tells the player's datagram address.
     if (route == Route::kSideChannel) record->address = m_lastDatagramSource;
   }
   record->lobbyId = static_cast<std::int32_t>(info->lobbyId);
-  record->name = info->name;
   record->version = info->version;
   if (m_role == SessionRole::kHost) WelcomePlayer(record->playerId);
 }

@@ -98,4 +98,26 @@ TEST(SessionTrustTest, ControlMessagesCountOnlyFromTheSenderTheRouteVouchesFor) 
   }
 }
 
+TEST(SessionTrustTest, OnTheSessionsRoadAPlayerKeepsTheNameTheSessionGaveIt) {
+  // The session's host gave Cid its name; Cid's own info cannot make it read as the host's.
+  HandMadeSessionEngine host(true, false);
+  std::vector<std::string> lines;
+  host.SetChatHook([&lines](const std::string& name, const std::string& text, int) { lines.push_back(name + text); });
+  std::vector<std::uint8_t> info = PacketBytes(kAna, kCid, 2, PlayerInfo(kCid, "Ana"));
+  host.Receive(info, kCid, Route::kSession);
+  EXPECT_EQ(host.FindPlayer(kCid)->name, "Cid");
+  EXPECT_EQ(host.FindPlayer(kCid)->lobbyId, 5) << "the rest of its info counts";
+  const std::string text = "> hi";
+  std::vector<std::uint8_t> chat = PacketBytes(0, kCid, 0x04010000, {text.begin(), text.end() + 1});
+  host.Receive(chat, kCid, Route::kSession);
+  EXPECT_EQ(lines, std::vector<std::string>{"Cid> hi"});
+
+  // Through the race server there is no session: the server's word names its players.
+  HandMadeSessionEngine served(true, true);
+  std::vector<std::uint8_t> relayed = PacketBytes(kAna, kCid, 2, PlayerInfo(kCid, "Cyd"));
+  served.Receive(relayed, kCid, Route::kServerLink);
+  ASSERT_NE(served.FindPlayer(5), nullptr);
+  EXPECT_EQ(served.FindPlayer(5)->name, "Cyd");
+}
+
 }  // namespace

@@ -264,6 +264,7 @@ Result Session::CreatePlayer(std::string_view name, std::uint32_t flags, std::sp
   if (!m_core->m_isHost) return m_core->RequestPlayerLocked(lock, info, id);
   if (m_core->CurrentPlayersLocked() >= m_core->m_session.maxPlayers) return Result::kSessionFull;
   info.id = m_core->NextPlayerIdLocked(flags);
+  info.name = m_core->DistinctNameLocked(info.name);
   m_core->AddPlayerLocked(info, nullptr, true);
   *id = info.id;
   return Result::kOk;

@@ -36,7 +36,11 @@ class SessionCore;
 // before stays delivered in order. On a client as many of one sender's messages may wait; the
 // sender's further messages are dropped, with a log line, until the program reads some. System
 // messages always find room.
-
+//
+// Names: the host gives every player a name that reads as no other player's (compared in capitals
+// within their first kDistinctNameLength characters, up to a ">", on their letters, digits and
+// other than ASCII bytes, and never as "YOU", the label games show their own lines under): a
+// player whose name is taken gets it with a number, " (2)" and on, cut to fit.
 class Session {
  public:
   enum class OpenMode : std::uint8_t { kCreate, kJoin };
@@ -47,6 +51,9 @@ class Session {
   // most the maximum (ms): a host that vanishes without a word is seen within that time.
   static constexpr int kPeerTimeoutMinimumMs = 5000;
   static constexpr int kPeerTimeoutMaximumMs = 10000;
+  // Names read alike or not within this many characters: the games carry no more of a name in
+  // their own messages.
+  static constexpr std::size_t kDistinctNameLength = 11;
   // What a client may send the host: a burst, then one message each interval (ms); a game sends a
   // few in a frame, and a tool that forges every message a game knows sends some hundreds at once.
   static constexpr int kClientBurst = 2048;

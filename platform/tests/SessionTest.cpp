@@ -272,6 +272,40 @@ TEST_F(SessionTest, TheHostDropsWhatAClientSendsForPlayersItDoesNotOwn) {
 Bytes Numbered(int i) { return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)}; }
 int NumberOf(const ReceivedMessage& message) { return message.data[0] | message.data[1] << 8; }
 
+TEST_F(SessionTest, EveryPlayerGetsANameThatReadsAsNoOthers) {
+  Host();
+  struct Case {
+    const char* asked;
+    const char* given;
+  };
+  // Joining one after the other, beside the host's "Ana".
+  const std::vector<Case> cases = {
+      {"Bob", "Bob"},
+      {"ana", "ana (2)"},
+      {"Ana>hi", "Ana (3)"},
+      {" A.n.a!", " A.n.a! (4)"},
+      {"You ", "You  (2)"},
+      {"Bartholomew", "Bartholomew"},
+      {"bartholomew2", "barthol (2)"},
+  };
+  std::vector<std::unique_ptr<Session>> clients;
+  PlayerId first = 0;
+  for (const Case& c : cases) {
+    clients.push_back(std::make_unique<Session>(m_settings));
+    const PlayerId id = Join(*clients.back(), c.asked);
+    ASSERT_NE(id, 0u) << c.asked;
+    if (first == 0) first = id;
+    EXPECT_EQ(clients.back()->FindPlayer(id)->name, c.given) << "the joining program's own record";
+    EXPECT_EQ(host.FindPlayer(id)->name, c.given) << c.asked;
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto seen = clients.front()->FindPlayer(id);
+      return seen && seen->name == c.given;
+    })) << "another client knows "
+        << c.asked << " by the given name";
+  }
+  EXPECT_EQ(host.FindPlayer(hostPlayer)->name, "Ana") << "the host keeps its own";
+}
+
 TEST_F(SessionTest, TheHostDisconnectsAClientThatFloodsAndKeepsWhatItSentBefore) {
   Host();
   Session flooder{m_settings};

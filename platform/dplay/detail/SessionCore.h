@@ -95,6 +95,8 @@ class SessionCore {
   void RouteLocked(ENetPeer* origin, PlayerId from, PlayerId to, std::span<const std::uint8_t> data);
   // The client's channel is closed at once and its players leave, with a log line saying why.
   void DisconnectClientLocked(ENetPeer* peer, const char* why);
+  // A joining player's name, or, when another player's name reads the same, a distinct one.
+  std::string DistinctNameLocked(const std::string& name) const;
   // A raw datagram on the host's port: answers probes; true when it was one.
   bool OnDatagramLocked(std::span<const std::uint8_t> bytes, const ENetAddress& source);
   void OnClientMessageLocked(ENetPeer* peer, const wire::Message& message);

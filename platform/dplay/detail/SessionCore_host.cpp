@@ -1,10 +1,11 @@
-// SessionCore: the host's side: answering probes, accepting clients, creating their players and
-// relaying their messages. Every message from a client is checked against what that client owns
-// (it may only act for players it created) and against what a game sends (a client that floods is
-// disconnected).
+// SessionCore: the host's side: answering probes, accepting clients, creating their players with
+// names of their own and relaying their messages. Every message from a client is checked against
+// what that client owns (it may only act for players it created) and against what a game sends
+// (a client that floods is disconnected).
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/dplay/Session.h"
 #include "platform/dplay/detail/SessionCore.h"
@@ -21,6 +22,24 @@ constexpr std::size_t kMaxClients = 32;
 bool Contains(const std::vector<ENetPeer*>& peers, const ENetPeer* peer) {
   return std::find(peers.begin(), peers.end(), peer) != peers.end();
 }
+
+// A name as it reads where players are shown by it: within its first characters, letters in
+// capitals and without what does not tell names apart (blanks, punctuation, control characters);
+// a ">" ends it, since lines are shown under "NAME>".
+std::string NameKey(std::string_view name) {
+  std::string key;
+  for (const char c : name.substr(0, Session::kDistinctNameLength)) {
+    if (c == '>') break;
+    const auto byte = static_cast<unsigned char>(c);
+    const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    if (letter) key.push_back(static_cast<char>(byte & ~0x20));
+    if ((byte >= '0' && byte <= '9') || byte >= 0x80) key.push_back(c);
+  }
+  return key;
+}
+
+// The label games show their own player's lines under: no player reads as it.
+constexpr std::string_view kOwnLabelKey = "YOU";
 
 }  // namespace
 
@@ -72,6 +91,23 @@ void SessionCore::RemovePlayerLocked(PlayerId id) {
   notice.from = id;
   BroadcastLocked(notice, nullptr);
   if (owner != nullptr) PushSystemLocked(SystemMessage::kPlayerDestroyed, info);
+}
+
+std::string SessionCore::DistinctNameLocked(const std::string& name) const {
+  const auto taken = [this](std::string_view candidate) {
+    const std::string key = NameKey(candidate);
+    return key == kOwnLabelKey || std::any_of(m_players.begin(), m_players.end(),
+                                              [&](const PlayerRecord& r) { return NameKey(r.info.name) == key; });
+  };
+  if (!taken(name)) return name;
+  // The name before any ">", cut to leave its number room; the numbers give as many distinct
+  // names as there can be players.
+  const std::string base = name.substr(0, name.find('>'));
+  for (int n = 2;; ++n) {
+    const std::string number = " (" + std::to_string(n) + ")";
+    const std::string candidate = base.substr(0, Session::kDistinctNameLength - number.size()) + number;
+    if (!taken(candidate)) return candidate;
+  }
 }
 
 void SessionCore::RouteLocked(ENetPeer* origin, PlayerId from, PlayerId to, std::span<const std::uint8_t> data) {
@@ -174,6 +210,7 @@ void SessionCore::OnPlayerRequestLocked(ENetPeer* peer, const wire::Message& req
   PlayerInfo info = request.player;
   info.flags &= ~kPlayerFlagServer;
   info.id = NextPlayerIdLocked(info.flags);
+  info.name = DistinctNameLocked(info.name);
   info.address = ntohl(peer->address.host);
   answer.player = info;
   SendLocked(peer, answer);
