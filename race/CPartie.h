@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -251,7 +252,10 @@ class CPartie : public CMsg, public simulation::RaceLink {
   // The session's network command to a player (0 all): 0 sends the setup message, 5 and 7-14
   // the message of that type (argument: the acknowledgement's three values for 7, the boat
   // record for 9); 2 (that player left) and 3 (a network page) send nothing; any other nothing.
-  // Every message goes through the engine's queue but the boat states, sent at once. 0.
+  // 3 to player 1 is also how the network engine tells a client its host is gone: once the
+  // engine has no host any more, the host's boats and its computer-steered boats leave the race
+  // as a departed player's do. Every message goes through the engine's queue but the boat
+  // states, sent at once. 0.
   int SendNetMessage(std::uint32_t to, int command, std::intptr_t argument) override;
   // Applies a session message (types 4-14; others go to the base). Dropped: a host-only type
   // (4, 8-14) from anyone but the session's host or on the host, 5 and 7 anywhere but on the
@@ -288,6 +292,11 @@ class CPartie : public CMsg, public simulation::RaceLink {
   void StartNetRace();
   // Every boat of the player who left: quit, capsized and out of the race.
   void OnPlayerLeft(std::uint32_t player);
+  // On a client whose host is gone, the boats the host steered leave as OnPlayerLeft's.
+  void OnHostLeft();
+  // Every boat whose owner `owned` picks (by its network player id) is marked quit, capsized by
+  // force and out of the race.
+  void RetireBoats(const std::function<bool(int player)>& owned);
   // Steps 2-6 of a network boat: made, identified, its behaviours active, placed and registered.
   CBateau* AddNetBoat();
   int RegisterNetBoat(CBateau& boat, std::uint32_t netId);

@@ -1,6 +1,6 @@
 // CPartie: the boats of a network race: the boats of other players and of the host's computer
-// pilots made on a joining machine, the boat list and new boats, the boat states, and a player's
-// departure.
+// pilots made on a joining machine, the boat list and new boats, the boat states, and the
+// departure of a player or of the host.
 #include <strings.h>
 
 #include <cmath>
@@ -230,13 +230,27 @@ void CPartie::OnBoatStates(const std::vector<BoatStateRecord>& records, std::uin
 void CPartie::OnPlayerLeft(std::uint32_t player) {
   race::FrontEndLink* frontEnd = race::GetFrontEndLink();
   if (!m_joined && frontEnd != nullptr) frontEnd->OpenNetworkPage(false);
+  RetireBoats([player](int owner) { return static_cast<std::uint32_t>(owner) == player; });
+}
+
+// The host is gone once the engine has dropped its record (a lost race-server link leaves it): its
+// own boat and the computer-steered ones whose states it sent go.
+void CPartie::OnHostLeft() {
+  const CDPlayEngine* network = SessionNetwork();
+  if (network == nullptr || network->GetSessionRole() != SessionRole::kClient || network->GetHostPlayer() != nullptr) {
+    return;
+  }
+  RetireBoats([](int owner) {
+    const auto id = static_cast<std::uint32_t>(owner);
+    return id == CDPlayEngine::kToHost || (id >= kFirstComputerNetId && id <= kLastComputerNetId);
+  });
+}
+
+void CPartie::RetireBoats(const std::function<bool(int player)>& owned) {
   simulation::RulesLink* rules = simulation::Find<simulation::RulesLink>();
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
     CBateau* boat = CBateau::GetBoat(i);
-    if (static_cast<std::uint32_t>(boat->GetNetPlayerId()) != player ||
-        boat->GetNetPlayerId() == CBateau::kNoNetPlayer) {
-      continue;
-    }
+    if (boat->GetNetPlayerId() == CBateau::kNoNetPlayer || !owned(boat->GetNetPlayerId())) continue;
     boat->SetPlayerQuit(true);
     boat->SetCapsized(true, true);
     if (CNod* cache = rules != nullptr ? rules->FindBoatCache(boat) : nullptr) rules->SetOutOfRace(cache);

@@ -100,6 +100,7 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
     return 0;
   }
   if (command == kNetworkPageCommand) {
+    if (to == CDPlayEngine::kToHost) OnHostLeft();
     if (race::FrontEndLink* frontEnd = race::GetFrontEndLink()) frontEnd->OpenNetworkPage(argument != 0);
     return 0;
   }

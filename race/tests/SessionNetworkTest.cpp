@@ -1,6 +1,6 @@
 // The race session's network messages on a scripted session: the bytes it sends, the join
 // handshake on the host and on a joining player, the clock alignment and latency, the boats of
-// the other machines and their states, a player leaving, and the messages it drops (senders,
+// the other machines and their states, a player or the host leaving, and the messages it drops (senders,
 // sizes, phases, paths, non-finite values, everything another player forges).
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -554,6 +555,55 @@ TEST_F(SessionNetworkTest, APlayerWhoLeftHasItsBoatsOutOfTheRace) {
   EXPECT_FALSE(own->IsCapsized());
   EXPECT_EQ(rules.out.count(rules.FindBoatCache(own)), 0u);
   EXPECT_TRUE(network->sent.empty());
+}
+
+TEST_F(SessionNetworkTest, AHostThatLeftHasItsBoatsAndItsComputerBoatsOutOnAClient) {
+  Open(SessionRole::kClient);
+  CBateau* own = PlayerBoat();
+  const auto player = [](std::uint32_t id) { return static_cast<std::int32_t>(id); };
+  Deliver(RMSG_BOAT_LIST, kHost,
+          List({{player(kHost), 1, 0, 6},
+                {player(kClient), 3, 1, 6},
+                {player(kOther), 4, 2, 6},
+                {10, 10, 3, 16},
+                {11, 11, 4, 16}}));
+  ASSERT_EQ(CBateau::GetBoatCount(), 5);
+  network->sent.clear();
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) rules.AddBoatCache(CBateau::GetBoat(i));
+  // Which boats have left: quit, capsized and out of the race.
+  const auto left = [&] {
+    std::set<int> owners;
+    for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+      CBateau* boat = CBateau::GetBoat(i);
+      const bool out = rules.out.count(rules.FindBoatCache(boat)) != 0;
+      EXPECT_EQ(boat->HasPlayerQuit(), out);
+      EXPECT_EQ(boat->IsCapsized(), out);
+      if (out) owners.insert(boat->GetNetPlayerId());
+    }
+    return owners;
+  };
+  // A lost link that leaves the engine its host (a race server's) takes no boat out.
+  session->SendNetMessage(kHost, 3, 0);
+  EXPECT_TRUE(left().empty());
+  network->Leave(kHost);
+  session->SendNetMessage(kHost, 3, 0);
+  EXPECT_EQ(left(), (std::set<int>{player(kHost), 10, 11})) << "the host's own and its computer-steered boats";
+  EXPECT_FALSE(own->HasPlayerQuit());
+  EXPECT_TRUE(network->sent.empty());
+  EXPECT_EQ(pages.opened, (std::vector<bool>{false, false})) << "and the network page asked for, as before";
+
+  // A host told its link is lost keeps its boats.
+  Close();
+  rules.states.clear();
+  rules.out.clear();
+  CBateau* hostBoat = OpenHost();
+  CBateau* computer = boats.MakeBoat();
+  computer->SetNetPlayerId(10);
+  rules.AddBoatCache(hostBoat);
+  rules.AddBoatCache(computer);
+  network->Leave(kHost);
+  session->SendNetMessage(kHost, 3, 0);
+  EXPECT_TRUE(left().empty());
 }
 
 TEST_F(SessionNetworkTest, ANewBoatJoinsOnceTheRaceIsLoaded) {
