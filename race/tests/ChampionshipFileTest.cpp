@@ -33,8 +33,8 @@ std::vector<std::uint8_t> Hex(std::initializer_list<const char*> parts) {
   return bytes;
 }
 
-// One race of one round sailed by eight boats named A to H (ranked as they lie, so every time is
-// 0'00"00), two laps, seven opponents, the third class at expert level, game type 1.
+// One race of one round sailed by eight boats named A to H (ranked as they lie, so none has a
+// time), two laps, seven opponents, the third class at expert level, game type 1.
 const std::vector<std::uint8_t> kGolden = Hex({
     "11 11 00 00",                                                     // magic
     "01 00 00 00",                                                     // one race
@@ -43,15 +43,15 @@ const std::vector<std::uint8_t> kGolden = Hex({
     "02 00 00 00 02 00 00 00 01 00 00 00 07 00 00 00 13 00 00 00",     // next round 2, laps, rounds, boats, flags
     "00 00 00 00 00 00 00 00",                                         // table 0: empty
     "08 00 00 00 02 00 00 00",                                         // table 1: eight lines, two laps
-    // text "0'00"00", name, place, points; points 10 is stored 0D 0A 00 00 00
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 41 01 00 00 00 0D 0A 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 42 02 00 00 00 06 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 43 03 00 00 00 05 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 44 04 00 00 00 04 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 45 05 00 00 00 03 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 46 06 00 00 00 02 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 47 07 00 00 00 01 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 48 08 00 00 00 00 00 00 00",
+    // text "" (no time), name, place, points; points 10 is stored 0D 0A 00 00 00
+    "00 00 00 00 01 00 00 00 41 01 00 00 00 0D 0A 00 00 00",
+    "00 00 00 00 01 00 00 00 42 02 00 00 00 06 00 00 00",
+    "00 00 00 00 01 00 00 00 43 03 00 00 00 05 00 00 00",
+    "00 00 00 00 01 00 00 00 44 04 00 00 00 04 00 00 00",
+    "00 00 00 00 01 00 00 00 45 05 00 00 00 03 00 00 00",
+    "00 00 00 00 01 00 00 00 46 06 00 00 00 02 00 00 00",
+    "00 00 00 00 01 00 00 00 47 07 00 00 00 01 00 00 00",
+    "00 00 00 00 01 00 00 00 48 08 00 00 00 00 00 00 00",
     "01 01",                                            // recorded, finished
     "02 00 00 00 01 00 00 00 13 00 00 00 07 00 00 00",  // laps, rounds, flags, boats
     "06 00 00 00 50 4C 41 59 45 52",                    // "PLAYER"
@@ -150,7 +150,7 @@ TEST_F(ChampionshipFileTest, LoadingASaveRestoresEveryFieldAndTable) {
   EXPECT_EQ(LineNames(table), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H"}));
   EXPECT_EQ(table.GetLine(0).GetPoints(), 10);
   EXPECT_EQ(table.GetLine(7).GetPlace(), 8);
-  EXPECT_EQ(table.GetLine(3).GetText(), "0'00\"00");
+  EXPECT_EQ(table.GetLine(3).GetText(), "");
   ASSERT_NE(loaded->GetGrandPrix(), nullptr);
   EXPECT_EQ(loaded->GetGrandPrix()->GetCurrentRound(), 2) << "the grand prix takes the current record";
 }

@@ -192,7 +192,7 @@ TEST_F(CrashSafeSaveTest, AGameKilledWhileSavingNeverLosesOrTearsASave) {
   const std::vector<std::uint8_t> saves[] = {states[0]->Serialize(), states[1]->Serialize()};
   const std::vector<std::uint8_t> fames[] = {race::detail::SerializeHallOfFame(fame[0]),
                                              race::detail::SerializeHallOfFame(fame[1])};
-  ASSERT_GT(saves[0].size(), 30000u);
+  ASSERT_GT(saves[0].size(), 20000u);
   const race::detail::SaveFolder saveFolder(SaveFolder());
   ASSERT_TRUE(states[0]->AutoSave());
   ASSERT_TRUE(states[0]->Save(kNamed));
