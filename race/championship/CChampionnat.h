@@ -66,7 +66,8 @@ class CChampionnat : public CNod {
   // The menu position code 0-8: the save extensions and the sessions' game type.
   void SetGameType(std::int32_t type) { m_data.gameType = type; }
   void SetStartDelay(std::int32_t ms) { m_data.startDelay = ms; }
-  // Finished or not; clearing it starts the championship again from race 1, round 1.
+  // Finished or not; clearing it starts the championship again from race 1, round 1, every race
+  // record afresh from the settings (no round sailed, no results).
   void SetFinished(bool finished);
 
   // The current race's composite path ("" when there is none).
