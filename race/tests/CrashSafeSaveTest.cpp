@@ -58,6 +58,7 @@ class CrashSafeSaveTest : public ChampionshipFixture {
     for (int r = 0; r < races; ++r) paths.push_back("Base" + std::to_string(r) + "\\Composite\\Site.qrn");
     played->SetRaceList(paths);
     EXPECT_TRUE(played->SetRounds(2));
+    EXPECT_TRUE(played->SetLaps(1));
     for (int round = 0; round < 2 * races; ++round) {
       EXPECT_TRUE(played->SetupRace(*session));
       const int boats = CBateau::GetBoatCount();
