@@ -149,40 +149,73 @@ TEST(RegistryFileTest, HandWrittenFileWithCrlfAndComments) {
   EXPECT_EQ(value.AsDword(), 42u);
 }
 
-TEST(RegistryFileTest, MalformedLinesAreRefusedWithTheirLine) {
-  struct Case {
-    const char* text;
-    size_t line;
-  };
-  const Case cases[] = {
-      {"", 1},
-      {"quarnel-registry 2\n", 1},
-      {"quarnel-registry 1\nkey\n", 2},
-      {"quarnel-registry 1\nkey A\\\\B\n", 2},
-      {"quarnel-registry 1\nkey \\A\n", 2},
-      {"quarnel-registry 1\nkey A%5CB\n", 2},
-      {"quarnel-registry 1\nkey A B\n", 2},
-      {"quarnel-registry 1\nkey A\nstring x\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x y z\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x %4\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x %G0\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x \x01\n", 3},
-      {"quarnel-registry 1\nkey A\ndword x 123\n", 3},
-      {"quarnel-registry 1\nkey A\ndword x 1234567890\n", 3},
-      {"quarnel-registry 1\nkey A\ndword x 0000000g\n", 3},
-      {"quarnel-registry 1\nkey A\nqword x 00000000\n", 3},
-      {"quarnel-registry 1\nkey A\n string x y\n", 3},
-  };
-  for (const Case& c : cases) {
+TEST(RegistryFileTest, AFileWithoutTheVersionLineIsRefused) {
+  for (const char* text : {"", "quarnel-registry 2\n", "key A\nstring x y\n"}) {
     RegistryTree tree;
     ParseError error;
-    EXPECT_FALSE(platform::registry::ParseRegistryText(c.text, &tree, &error)) << c.text;
-    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_FALSE(platform::registry::ParseRegistryText(text, &tree, &error)) << text;
+    EXPECT_EQ(error.line, 1u) << text;
     EXPECT_FALSE(error.reason.empty());
   }
 }
 
-TEST(RegistryFileTest, KeyLinesPastTheBoundsAreSkippedWithTheirValuesAndTheRestKept) {
+// A malformed line between two good ones: the good values are read, the line is counted and the
+// text written from the tree puts it back under its key, where a second read finds it again.
+TEST(RegistryFileTest, AMalformedLineIsSkippedKeptUnderItsKeyAndWrittenBack) {
+  struct Case {
+    const char* line;
+    bool keyLine;  // the line stands for a key, and takes the value under it along
+  };
+  const Case cases[] = {
+      {"string x", false},          {"string x y z", false},     {"string x %4", false},
+      {"string x %G0", false},      {"string x \x01", false},    {"dword x 123", false},
+      {"dword x 1234567890", false}, {"dword x 0000000g", false}, {"qword x 00000000", false},
+      {" string x y", false},       {"string x y\r\r", false},     {"key", true},
+      {"key A\\\\B", true},         {"key \\A", true},           {"key A%5CB", true},
+      {"key A B", true},
+  };
+  // "\r\r" leaves a line that ends in a carriage return once its CRLF end is taken off.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string malformed(c.line);
+    const std::string text = "quarnel-registry 1\nstring atRoot 0\nkey Software\\Kept\nstring before 1\n" + malformed +
+                             "\nstring under 2\nkey Software\\After\nstring after 3\n";
+    RegistryTree tree;
+    platform::registry::SkippedLines skipped;
+    ASSERT_TRUE(platform::registry::ParseRegistryText(text, &tree, nullptr, &skipped));
+    EXPECT_EQ(skipped.malformed, 1u);
+    EXPECT_EQ(skipped.firstMalformed, 5u);
+    EXPECT_EQ(skipped.keys, 0u);
+    Value value;
+    EXPECT_EQ(tree.GetValue("", "atRoot", &value), Status::Ok);
+    EXPECT_EQ(tree.GetValue("Software\\Kept", "before", &value), Status::Ok);
+    EXPECT_EQ(tree.GetValue("Software\\After", "after", &value), Status::Ok);
+    EXPECT_EQ(tree.GetValue("Software\\Kept", "under", &value), c.keyLine ? Status::NotFound : Status::Ok)
+        << "a value under a key line that cannot be read belongs to no key";
+
+    const std::string written = platform::registry::FormatRegistryText(tree);
+    const std::string expected =
+        c.keyLine ? "quarnel-registry 1\nstring atRoot 0\nkey Software\\After\nstring after 3\nkey Software\\Kept\n"
+                    "string before 1\n" + malformed + "\nstring under 2\n"
+                  : "quarnel-registry 1\nstring atRoot 0\nkey Software\\After\nstring after 3\nkey Software\\Kept\n"
+                    "string before 1\nstring under 2\n" + malformed + "\n";
+    EXPECT_EQ(written, expected);
+    RegistryTree again;
+    ASSERT_TRUE(platform::registry::ParseRegistryText(written, &again, nullptr, &skipped));
+    EXPECT_EQ(skipped.malformed, 1u);
+    EXPECT_EQ(platform::registry::FormatRegistryText(again), written);
+  }
+}
+
+TEST(RegistryFileTest, MalformedRootLinesStayBeforeTheFirstKey) {
+  const std::string text = "quarnel-registry 1\nbad root line\nstring atRoot 0\nkey A\nstring a 1\n";
+  RegistryTree tree;
+  ASSERT_TRUE(platform::registry::ParseRegistryText(text, &tree));
+  EXPECT_EQ(platform::registry::FormatRegistryText(tree),
+            "quarnel-registry 1\nstring atRoot 0\nbad root line\nkey A\nstring a 1\n");
+}
+
+TEST(RegistryFileTest, KeyLinesPastTheBoundsAreSkippedWithTheirValuesAndKeptForTheNextWrite) {
   std::string deep = "D";
   for (int i = 0; i < 512; ++i) deep += "\\d";
   const std::string tooLong = "Software\\" + std::string(256, 'n');
@@ -191,10 +224,11 @@ TEST(RegistryFileTest, KeyLinesPastTheBoundsAreSkippedWithTheirValuesAndTheRestK
     const std::string text = "quarnel-registry 1\nkey Software\\Kept\nstring before 1\nkey " + refused +
                              "\nstring lost 2\ndword lost2 00000003\nkey Software\\After\nstring after 4\n";
     RegistryTree tree;
-    platform::registry::SkippedKeys skipped;
+    platform::registry::SkippedLines skipped;
     ASSERT_TRUE(platform::registry::ParseRegistryText(text, &tree, nullptr, &skipped));
-    EXPECT_EQ(skipped.count, 1u);
-    EXPECT_EQ(skipped.firstLine, 4u);
+    EXPECT_EQ(skipped.keys, 1u);
+    EXPECT_EQ(skipped.firstKey, 4u);
+    EXPECT_EQ(skipped.malformed, 0u);
     Value value;
     EXPECT_EQ(tree.GetValue("Software\\Kept", "before", &value), Status::Ok);
     EXPECT_EQ(tree.GetValue("Software\\After", "after", &value), Status::Ok);
@@ -203,6 +237,9 @@ TEST(RegistryFileTest, KeyLinesPastTheBoundsAreSkippedWithTheirValuesAndTheRestK
     ASSERT_EQ(tree.ListSubkeys("Software", &names), Status::Ok);
     EXPECT_EQ(names, (std::vector<std::string>{"After", "Kept"}));
     EXPECT_FALSE(tree.KeyExists("D"));
+    EXPECT_EQ(platform::registry::FormatRegistryText(tree),
+              "quarnel-registry 1\nkey Software\\After\nstring after 4\nkey Software\\Kept\nstring before 1\nkey " +
+                  refused + "\nstring lost 2\ndword lost2 00000003\n");
   }
 }
 
