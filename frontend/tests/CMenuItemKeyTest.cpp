@@ -1,7 +1,7 @@
 // Key binding items: the command an identifier names and its key's name, a capture that swaps the
 // keys of two commands and shows both new names after the next draw, Escape cancelling it, the
 // value blinking on game time while it runs, an unknown identifier, and bindings kept in the
-// profile with the engine's default restored.
+// profile with the engine's default restored, one that no device has refused.
 #include "frontend/CMenuItemKey.h"
 
 #include <gtest/gtest.h>
@@ -157,12 +157,31 @@ TEST_F(KeyItemTest, ABindingLoadedFromTheProfileSwapsAndResetRestoresTheEnginesD
   helm->ResetToDefault();
   EXPECT_EQ(FirstKey(kHelmCommand), keys::kA);
   EXPECT_EQ(helm->GetDisplayText(), KeyName(keys::kA));
-  record = saved;
-  record[record.size() - 8] = 99;
-  platform::ByteReader unknownDevice(record);
-  const RecordResult failed = helm->LoadFromFile(unknownDevice);
-  EXPECT_EQ(failed.status, RecordResult::Status::kBadValue);
-  EXPECT_EQ(failed.text, "VKEY_BARRE_P1 : Boutton non reconnu");
+}
+
+TEST_F(KeyItemTest, ABindingNoDeviceHasFailsWithTheRecordsErrorAndLeavesTheKey) {
+  struct Case {
+    std::uint32_t kind;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {99, keys::kP}, {0, 256}, {0, 0xFFFFFFFF}, {32, 0x7FFFFFFF}, {32, 4}, {32, 255}, {16, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.code);
+    std::vector<std::uint8_t> record;
+    platform::ByteWriter writer(record);
+    helm->SaveToFile(writer);
+    record.resize(record.size() - 8);
+    writer.U32(c.kind);
+    writer.U32(c.code);
+    platform::ByteReader reader(record);
+    const RecordResult failed = helm->LoadFromFile(reader);
+    EXPECT_EQ(failed.status, RecordResult::Status::kBadValue);
+    EXPECT_EQ(failed.text, "VKEY_BARRE_P1 : Boutton non reconnu");
+    EXPECT_EQ(FirstKey(kHelmCommand), keys::kA);
+    EXPECT_EQ(helm->GetDisplayText(), KeyName(keys::kA));
+  }
 }
 
 }  // namespace
