@@ -159,6 +159,42 @@ TEST_F(KeyItemTest, ABindingLoadedFromTheProfileSwapsAndResetRestoresTheEnginesD
   EXPECT_EQ(helm->GetDisplayText(), KeyName(keys::kA));
 }
 
+// Without a command (no input device) the item keeps the player's record as it was, and reads
+// nothing when the next record is another item's.
+TEST_F(KeyItemTest, AnItemWithoutACommandHoldsItsOwnRecordAndWritesItBack) {
+  auto* quit = Add(new CMenuItemKey(page, "VKEY_QUIT", ""));
+  std::vector<std::uint8_t> own;
+  platform::ByteWriter writer(own);
+  writer.U32(9);
+  writer.Bytes({reinterpret_cast<const std::uint8_t*>("VKEY_QUIT"), 10});
+  writer.U32(32);
+  writer.U32(0x7FFFFFFF);
+  platform::ByteReader reader(own);
+  ASSERT_TRUE(quit->LoadFromFile(reader).IsRead());
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(quit->GetDisplayText(), "Touche non Reconnue");
+  std::vector<std::uint8_t> written;
+  platform::ByteWriter rewriter(written);
+  quit->SaveToFile(rewriter);
+  EXPECT_EQ(written, own);
+
+  std::vector<std::uint8_t> other;
+  platform::ByteWriter otherWriter(other);
+  pause->SaveToFile(otherWriter);
+  platform::ByteReader otherReader(other);
+  ASSERT_TRUE(quit->LoadFromFile(otherReader).IsRead());
+  EXPECT_EQ(otherReader.Position(), 0u) << "another item's record is left to it";
+  written.clear();
+  quit->SaveToFile(rewriter);
+  EXPECT_TRUE(written.empty());
+
+  platform::ByteReader again(own);
+  ASSERT_TRUE(quit->LoadFromFile(again).IsRead());
+  quit->ResetToDefault();
+  quit->SaveToFile(rewriter);
+  EXPECT_TRUE(written.empty()) << "a reset holds no record";
+}
+
 TEST_F(KeyItemTest, ABindingNoDeviceHasFailsWithTheRecordsErrorAndLeavesTheKey) {
   struct Case {
     std::uint32_t kind;
