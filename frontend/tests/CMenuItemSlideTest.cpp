@@ -101,6 +101,27 @@ TEST_F(SliderTest, TheKnobFollowsADragWithinTheTrackOnly) {
   EXPECT_EQ(KnobOffset(*slider), 0.0f) << "the drag ended";
 }
 
+TEST_F(SliderTest, AKnobWiderThanItsTrackStaysAtTheTracksStart) {
+  MenuLook& look = manager->GetLook();
+  look.trackLength = 0.02f;
+  look.knobWidth = 0.05f;
+  auto* slider = Add(new RecordedSlider(page, 0.3f, 1.5f), 0.1f, 0.5f);
+  slider->SetState(CMenuItem::kFocused);
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  const CQuad2D track = Track(*slider);
+  const float middle = (track.corners[0].y + track.corners[1].y) / 2.0f;
+  slider->OnMouseDown(track.corners[0].x + 0.01f, middle, 0, 0);
+  slider->OnMouseMove(track.corners[0].x - 0.5f, middle, 0, 0);
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  HoldKey(*slider, keys::kRight, 3, 20);
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  slider->ResetToDefault();
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  EXPECT_EQ(slider->GetFraction(), 0.0f);
+  ASSERT_TRUE(slider->Commit());
+  EXPECT_FLOAT_EQ(slider->values.back(), 0.3f);
+}
+
 TEST_F(SliderTest, AHeldArrowSpeedsUpToTheLooksTopSpeedAndStopsAtTheTracksEnd) {
   struct Case {
     float maxSpeed;
