@@ -205,7 +205,8 @@ std::unique_ptr<CInputTrigger> CreateInputTrigger(int deviceKind, int code) {
   const auto usable = [code](const CInputDevice* device) { return device != nullptr && device->HasInput(code); };
   switch (deviceKind) {
     case kInputKindKeyboard:
-      return usable(manager->GetKeyboard()) ? std::make_unique<CKeyStateTrigger>(manager->GetKeyboard(), code) : nullptr;
+      return usable(manager->GetKeyboard()) ? std::make_unique<CKeyStateTrigger>(manager->GetKeyboard(), code)
+                                            : nullptr;
     case kInputKindJoystick:
       return usable(manager->GetJoystick()) ? std::make_unique<CKeyTrigger>(manager->GetJoystick(), code) : nullptr;
     case kInputKindMouse:

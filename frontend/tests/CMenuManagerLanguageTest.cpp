@@ -140,7 +140,7 @@ TEST_F(MenuLanguageTest, AFaultyLineIsQuotedUpTo200CharactersWithAnEllipsis) {
     engine.WriteLanguageFile("BAD.txt", "A(\"a\")\r\n" + std::string(c.length, 'x') + "\r\n");
     EXPECT_FALSE(manager->LoadLanguageFile("BAD"));
     ASSERT_EQ(engine.boxes.size(), 1u);
-    EXPECT_EQ(engine.boxes[0].second, "Line n\xC2\xB0" "2 : \n" + c.quoted + "\nChaine non reconnue");
+    EXPECT_EQ(engine.boxes[0].second, std::string("Line n\xC2\xB0") + "2 : \n" + c.quoted + "\nChaine non reconnue");
   }
 }
 

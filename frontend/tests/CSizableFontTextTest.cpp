@@ -83,7 +83,8 @@ int WrapMeasuringTheWholeRest(const CSizableFont& font, std::string& text, float
     std::size_t at = space;
     if (font.MeasureLine(body.substr(0, space)) < maxWidth) {
       for (std::size_t next = body.find(' ', at + 1);
-           next != std::string::npos && font.MeasureLine(body.substr(0, next)) < maxWidth; next = body.find(' ', at + 1)) {
+           next != std::string::npos && font.MeasureLine(body.substr(0, next)) < maxWidth;
+           next = body.find(' ', at + 1)) {
         at = next;
       }
     }

@@ -67,11 +67,11 @@ TEST(EngineMessagesFileTest, ABlankWidthOutside0To100KeepsTheDefaultFontLine) {
     int blankWidth;
     bool read;
   };
-  for (const Case& c : {Case{0, true}, Case{100, true}, Case{101, false}, Case{150, false}, Case{-1, false},
-                        Case{2147483647, false}}) {
+  for (const Case& c :
+       {Case{0, true}, Case{100, true}, Case{101, false}, Case{150, false}, Case{-1, false}, Case{2147483647, false}}) {
     SCOPED_TRACE(c.blankWidth);
-    const EngineMessages file =
-        ReadMessagesText("50\nFONT 16 16 10 " + std::to_string(c.blankWidth) + " 1 2 3 4\ntext\nG 1 1 1 1 1 1 1 1\nlast\n");
+    const EngineMessages file = ReadMessagesText("50\nFONT 16 16 10 " + std::to_string(c.blankWidth) +
+                                                 " 1 2 3 4\ntext\nG 1 1 1 1 1 1 1 1\nlast\n");
     if (c.read) {
       EXPECT_EQ(file.lines[0].font, "FONT");
       EXPECT_EQ(file.lines[0].blankWidth, c.blankWidth);

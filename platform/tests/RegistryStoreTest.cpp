@@ -211,8 +211,8 @@ TEST_F(RegistryStoreTest, AFileOfAnotherFormatIsReportedAndNeverOverwritten) {
 // the next change writes the line back under its key.
 TEST_F(RegistryStoreTest, AMalformedLineIsSkippedWithOneLogLineAndKeptByTheNextWrite) {
   stdfs::create_directories(m_temp / "registry");
-  const std::string file = std::string("quarnel-registry 1\nkey ") + kGameKey +
-                           "\nstring LANG FR\nstring Path\ndword Verbose 00000001\n";
+  const std::string file =
+      std::string("quarnel-registry 1\nkey ") + kGameKey + "\nstring LANG FR\nstring Path\ndword Verbose 00000001\n";
   std::ofstream(m_temp / "registry/machine.reg", std::ios::binary) << file;
   {
     test_support::LogCapture log;
@@ -244,8 +244,9 @@ TEST_F(RegistryStoreTest, AKeyPastTheBoundsIsSkippedWithOneLogLineAndKeptByTheNe
     EXPECT_NE(log.lines[0].find("skipped"), std::string::npos) << log.lines[0];
   }
   EXPECT_EQ(m_store.CreateKey(Root::Machine, "Software\\New"), Status::Ok);
-  EXPECT_EQ(ReadFile(Root::Machine), "quarnel-registry 1\nkey Software\\New\nkey Software\\QRN\nstring kept 2\nkey Software\\" +
-                                         longName + "\nstring kept 1\n");
+  EXPECT_EQ(ReadFile(Root::Machine),
+            "quarnel-registry 1\nkey Software\\New\nkey Software\\QRN\nstring kept 2\nkey Software\\" + longName +
+                "\nstring kept 1\n");
 }
 
 TEST_F(RegistryStoreTest, UnusableFolderGivesIoError) {
