@@ -173,6 +173,7 @@ void SessionCore::ResetLocked() {
   m_players.clear();
   m_queue.clear();
   m_joined.clear();
+  m_channelNumbers.clear();
   m_joinAnswer.reset();
   m_createAnswers.clear();
   m_nextId = kFirstAssignedId;
@@ -258,6 +259,13 @@ std::optional<PlayerInfo> Session::FindPlayer(PlayerId id) const {
   const PlayerRecord* record = m_core->FindLocked(id);
   if (record == nullptr) return std::nullopt;
   return record->info;
+}
+
+std::optional<std::uint32_t> Session::ConnectionOf(PlayerId id) const {
+  std::lock_guard lock(m_core->m_mutex);
+  const PlayerRecord* record = m_core->FindLocked(id);
+  if (record == nullptr) return std::nullopt;
+  return record->connection;
 }
 
 std::optional<SessionInfo> Session::GetSessionDesc() const {
