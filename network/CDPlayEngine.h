@@ -56,8 +56,9 @@
 // its end are dropped, and each refusal of a packet a peer may not send is logged (a few lines a
 // second at most).
 //
-// Joins: the host tells a player that joins beyond the session's maximum, or asks to join once
-// the race has started, that the session is full.
+// Joins: the host tells a player that joins, or asks to join, once joining has closed (the race
+// has started) that the session is full, as it tells one whose player info finds the session
+// beyond its maximum.
 //
 // Objects take part by registering in the table under a network id (0-1023) with flags
 // (kFlagNotAnnounced, kFlagTellPlayers); the engine hands them the object packets addressed to

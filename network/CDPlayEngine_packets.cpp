@@ -143,9 +143,8 @@ void CDPlayEngine::OnSystemMessage(const platform::dplay::ReceivedMessage& messa
   if (message.system == platform::dplay::SystemMessage::kPlayerCreated) {
     if (FindPlayer(id) == nullptr) AddPlayer(id, message.player.name);
     if (m_role != SessionRole::kHost) return;
-    if (GetPlayerCount() > m_maxPlayers) {
-      platform::LogLimited("network", "player %u joined a full session (or after the race's start): told it is full",
-                           id);
+    if (!IsJoinOpen()) {
+      platform::LogLimited("network", "player %u joined once joining had closed: told the session is full", id);
       SendSessionFull(id);
     } else if (m_udpSocket) {
       DealSideKeys(id);
