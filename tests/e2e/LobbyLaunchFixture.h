@@ -19,6 +19,7 @@
 #include "platform/dplay/LobbyMessageIds.h"
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/os/Process.h"
+#include "platform/registry/RegistryStore.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LobbyMessages.h"
 
@@ -60,9 +61,7 @@ inline std::vector<std::uint8_t> Block(bool host, const std::string& name, const
 class LobbyLaunchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quarnel-e2e-lobby-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_root = pattern;
+    ASSERT_FALSE(m_root.empty());
     ::setenv("QUARNEL_REGISTRY", (m_root / "registry").c_str(), 1);
     ::setenv("QUARNEL_VIDEO", "offscreen", 1);
     ::setenv("ALSOFT_DRIVERS", "null", 1);
@@ -125,8 +124,16 @@ class LobbyLaunchFixture : public ::testing::Test {
         << "no text with the game-started kind";
   }
 
-  fs::path m_root;
-  platform::dplay::ApplicationRegistry m_registry;
+  // A temporary folder; empty when none could be made.
+  static fs::path MakeRoot() {
+    char pattern[] = "/tmp/quarnel-e2e-lobby-XXXXXX";
+    return ::mkdtemp(pattern) != nullptr ? fs::path(pattern) : fs::path();
+  }
+
+  // Made before the registry, which is this test's own (not the user's, nor another test's that
+  // runs beside this one).
+  fs::path m_root = MakeRoot();
+  platform::dplay::ApplicationRegistry m_registry{platform::registry::RegistryStore(m_root / "registry")};
   platform::dplay::LobbyLauncher m_launcher{m_registry};
   Guid m_instance = Guid::Random();
   std::vector<std::uint32_t> m_started;
