@@ -1,7 +1,7 @@
 // RoguePeer: test support of the end-to-end network tests: a third program's side of a game's
 // session spoken byte by byte over ENet with the session layer's own messages (SessionWire.h),
 // so that it asks for whatever a rogue would (players with any flags and data word, any message
-// to anyone, floods); a raw socket that sends UDP datagrams under another program's source
+// to anyone); a raw socket that sends UDP datagrams under another program's source
 // address; and the game packets a rogue forges, written field by field.
 #pragma once
 
