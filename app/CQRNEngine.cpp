@@ -474,10 +474,12 @@ int CQRNEngine::OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) {
   CNod* object = nullptr;
   const int result = Create(message->classId, &object, 1, false);
   NodRef<CNod> made = NodRef<CNod>::TakeOver(object);
-  // Registered, the object lives on with the factory's reference; when the id's slot is taken or
-  // the player has made too many objects, nothing else holds it, and it goes with `made`.
+  // Registered, the object lives on with the factory's reference, held until it leaves the
+  // table; when the id's slot is taken or its maker's connection has made too many objects, it
+  // goes with `made`.
+  framework::DropObjectsOffTable(*network, m_peerObjects);
   if (made && network->RegisterPeerObject(object, fromPlayer, message->netId) != CDPlayEngine::kNoNetId) {
-    static_cast<void>(made.GiveUp());
+    m_peerObjects.push_back(std::move(made));
   }
   return result;
 }

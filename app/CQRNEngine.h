@@ -147,8 +147,9 @@ class CQRNEngine : public CQRNMainEngine,
   // out, or a device texture asked for without a render device. Never throws.
   int CreateObject(std::uint32_t classId, CNod** out, int retain) override;
   // Engine messages: by the id word's engine key to that key's current engine, or (key 0, type 4)
-  // the creation of a networked object under the peer's network id; an object the network table
-  // refuses (its id's slot is taken) is released again. Malformed messages, classes that are not
+  // the creation of a networked object under the peer's network id, held while it is in the
+  // network table; an object the table refuses (its id's slot is taken, its maker's connection
+  // made too many) is released again. Malformed messages, classes that are not
   // networked and keys without an engine are ignored (0).
   int OnNetMessage(std::uint32_t fromPlayer, CNetPacket* packet) override;
 
@@ -509,6 +510,8 @@ class CQRNEngine : public CQRNMainEngine,
   ScreenConfig m_screenConfig;
   // small font, second small font, large font, lens flare, wake texture
   std::array<NodRef<CNod>, 5> m_hudTextures;
+  // The objects made for other players' create messages, while they are in the network table.
+  std::vector<NodRef<CNod>> m_peerObjects;
   std::uint8_t m_firstFrame = 1;
   std::int32_t m_goShown = 0;
   std::int32_t m_lobbyResultSent = 0;

@@ -2,8 +2,10 @@
 #include "app/RaceTrace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <sstream>
+#include <utility>
 
 #include "app/CQRNEngine.h"
 #include "app/detail/TestSwitches.h"
@@ -30,6 +32,11 @@ constexpr int kHelmKey = platform::key::kB;
 bool IsOut(CISAFRuleManager* rules, CBateau* boat) {
   const CISAFDataCache* cache = rules != nullptr ? rules->FindBoatCache(boat) : nullptr;
   return cache != nullptr && cache->IsOut();
+}
+
+int PenaltyCount(CISAFRuleManager* rules, CBateau* boat) {
+  const CISAFDataCache* cache = rules != nullptr ? rules->FindBoatCache(boat) : nullptr;
+  return cache != nullptr ? cache->CountPenalties() : 0;
 }
 
 }  // namespace
@@ -68,6 +75,7 @@ void RaceTrace::AfterFrame(CQRNEngine& engine) {
   if (session == nullptr || !session->IsRaceStarted()) return;
   const auto raceMs = static_cast<std::int32_t>(session->GetElapsedRaceTime());
   if (m_input != nullptr) PressKeys(raceMs);
+  MeasureFrame(engine, raceMs);
   const std::uint32_t messages = session->GetBoatStateMessages();
   const bool fresh = messages != m_boatStateMessages;
   m_boatStateMessages = messages;
@@ -102,11 +110,46 @@ void RaceTrace::PressKeys(std::int32_t raceMs) {
   platform::Log("race", "a key is pressed at %d ms of race time", raceMs);
 }
 
+void RaceTrace::MeasureFrame(CQRNEngine& engine, std::int32_t raceMs) {
+  CDPlayQRNEngine* network = engine.GetNetworkEngine();
+  const std::uint32_t netMs = network != nullptr ? network->GetNetTime() : 0;
+  if (m_lastClocks) {
+    const std::int64_t raceBack = std::int64_t{m_lastClocks->first} - raceMs;
+    const std::int64_t netBack = -static_cast<std::int32_t>(netMs - m_lastClocks->second);
+    m_back = std::max({m_back, raceBack, netBack});
+  }
+  m_lastClocks = std::pair{raceMs, netMs};
+  const auto frameMs = static_cast<float>(engine.GetFrameMilliseconds());
+  std::map<std::pair<const CBateau*, std::uint32_t>, BoatStep> steps;
+  for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
+    CBateau* boat = CBateau::GetBoat(i);
+    CRepere* frame = boat->GetBoatFrame();
+    if (frame == nullptr) continue;
+    framework::CVect3 at;
+    frame->GetPosition(&at, framework::kParentFrame);
+    const auto key = std::pair<const CBateau*, std::uint32_t>{boat, CDPlayEngine::GetObjectNetId(*boat)};
+    BoatStep step{at.x, at.z, boat->GetSpeed(), 0.0f};
+    if (const auto last = m_steps.find(key); last != m_steps.end()) {
+      const float moved = std::hypot(at.x - last->second.x, at.z - last->second.z);
+      const float sailed =
+          std::max(std::fabs(last->second.speed), std::fabs(step.speed)) * boat->GetTimeUnit() * frameMs;
+      step.leap = std::max(last->second.leap, moved - sailed);
+    }
+    steps[key] = step;
+  }
+  m_steps = std::move(steps);
+}
+
 void RaceTrace::WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh) {
   CPartie* session = engine.GetSession();
   const CDPlayEngine* network = engine.GetNetworkEngine();
   CISAFRuleManager* rules = CISAFRuleManager::Instance();
   const float length = rules != nullptr ? rules->GetReferenceBoatLength() : 0.0f;
+  // A boat's leap is told once, in the second written.
+  const auto takeLeap = [this](CBateau* boat) {
+    const auto step = m_steps.find({boat, CDPlayEngine::GetObjectNetId(*boat)});
+    return step != m_steps.end() ? std::exchange(step->second.leap, 0.0f) : 0.0f;
+  };
   std::ostringstream lines;
   for (int i = 0; i < CBateau::GetBoatCount(); ++i) {
     CBateau* boat = CBateau::GetBoat(i);
@@ -117,8 +160,10 @@ void RaceTrace::WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh)
           << " own=" << (session->GetPlayerBoat() == boat ? 1 : 0) << " x=" << at.x << " z=" << at.z
           << " heading=" << boat->GetHeading() << " speed=" << boat->GetSpeed() << " rudder=" << boat->GetRudder()
           << " quit=" << (boat->HasPlayerQuit() ? 1 : 0) << " capsized=" << (boat->IsCapsized() ? 1 : 0)
-          << " out=" << (IsOut(rules, boat) ? 1 : 0) << " finished=" << (boat->IsFinished() ? 1 : 0) << "\n";
+          << " out=" << (IsOut(rules, boat) ? 1 : 0) << " finished=" << (boat->IsFinished() ? 1 : 0)
+          << " penalties=" << PenaltyCount(rules, boat) << " leap=" << takeLeap(boat) << " back=" << m_back << "\n";
   }
+  m_back = 0;
   const CChatInGame* chat = session->GetChat();
   for (std::size_t i = 0; chat != nullptr && i < chat->GetLineCount(); ++i) {
     std::string text = chat->GetLine(i).text;

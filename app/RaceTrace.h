@@ -11,11 +11,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/input/InputSource.h"
 
+class CBateau;
 class CQRNEngine;
 
 namespace app::detail {
@@ -32,12 +35,14 @@ struct RaceTraceSettings {
 // message went out, on the host, or was applied, on a player, in the frame just run), length (the
 // reference boat length, m), net (the boat's network id, the same on every machine), own (1 for
 // this machine's player's boat), x, z, heading (radians), speed, rudder, quit, capsized, out (out
-// of the race) and finished; then one line per line of the chat's history, newest first: race
-// and chat (its text, blanks written "_"); then one line of race, frame (the longest frame since
-// the second written before, wall-clock ms) and page (the menu page shown, "-" for none). A
-// second's lines are written once a frame of that
-// second is fresh, or at the latest in its last frame, and reach the file together. Main thread
-// only.
+// of the race), finished, penalties (those the referee holds for it), leap (m: the most the boat
+// moved in one frame since the second last written beyond what its speed sails in that frame)
+// and back (ms: the most the race time or the network time went back from one frame to the next
+// since then); then one line per line of the chat's history, newest first: race and chat (its
+// text, blanks written "_"); then one line of race, frame (the longest frame since the second
+// written before, wall-clock ms) and page (the menu page shown, "-" for none). A second's lines
+// are written once a frame of that second is fresh, or at the latest in its last frame, and reach
+// the file together. Main thread only.
 class RaceTrace {
  public:
   // The settings, or nullopt when QUARNEL_RACE_TRACE is unset or empty (a helm time that does not
@@ -61,7 +66,16 @@ class RaceTrace {
     int code = 0;
     char character = 0;
   };
+  // Where a boat was in the last frame, and its leap since the second last written.
+  struct BoatStep {
+    float x = 0.0f;
+    float z = 0.0f;
+    float speed = 0.0f;
+    float leap = 0.0f;
+  };
   void PressKeys(std::int32_t raceMs);
+  // The boats' leaps and the clocks' steps back in the frame just run.
+  void MeasureFrame(CQRNEngine& engine, std::int32_t raceMs);
   void WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh);
 
   RaceTraceSettings m_settings;
@@ -76,4 +90,8 @@ class RaceTrace {
   // Wall-clock ms (platform::MonotonicMilliseconds) at the end of the last frame, 0 before it.
   double m_lastFrameEnd = 0.0;
   double m_longestFrameMs = 0.0;
+  // By boat and its network id (a boat made later in a dead one's place is another).
+  std::map<std::pair<const CBateau*, std::uint32_t>, BoatStep> m_steps;
+  std::optional<std::pair<std::int32_t, std::uint32_t>> m_lastClocks;
+  std::int64_t m_back = 0;
 };

@@ -134,16 +134,14 @@ void CDPlayEngine::SetPlayerName(const std::string& name) {
 
 CNodDPPlayer* CDPlayEngine::AddPlayer(std::uint32_t id, const std::string& name) {
   NodRef<CNodDPPlayer> record = NodRef<CNodDPPlayer>::Adopt(new CNodDPPlayer(id, name));
-  // The session layer knows the host (the server player, or the server flag in its flags or its
-  // data word); a client also takes the host's address for its datagrams.
   const std::optional<platform::dplay::PlayerInfo> info =
       m_directPlay && m_directPlay->IsOpen() ? m_directPlay->FindPlayer(id) : std::nullopt;
   if (info) {
-    std::uint32_t dataWord = 0;
-    for (std::size_t i = 0; i < std::min<std::size_t>(info->data.size(), 4); ++i) dataWord |= info->data[i] << (8 * i);
-    const bool isHost =
-        id == platform::dplay::kServerPlayer || ((info->flags | dataWord) & platform::dplay::kPlayerFlagServer) != 0;
-    if (isHost) {
+    record->sessionAddress = info->address;
+    // The session layer's own record names the host: its server player. What a player says of
+    // itself (its flags, its data word) never makes it the host. A client also takes the host's
+    // address for its datagrams.
+    if (id == platform::dplay::kServerPlayer) {
       m_hostPlayer = NodRef<CNodDPPlayer>::Retain(record.Get());
       if (m_role == SessionRole::kClient && IsTcpIp() && !record->HasAddress() && info->address != 0) {
         record->address = {info->address, m_sidePort};

@@ -45,15 +45,25 @@
 // shown at most kChatBurst at once and one each kChatIntervalMs after (network time); the others
 // are dropped.
 //
-// Trust: the sender of a packet from the session's queue is the one the session layer names
-// (never the packet's from field); a packet read from a socket is taken only from the recorded
-// address of the player its from field names (player info excepted, for a record whose address is
-// still unknown) or from the race server. Host hello, other player, join deferred and session
-// full only from the host, and only on a client; player info only about its sender (the race
+// Trust: the host is the session layer's server player (id 1), never a player that says so of
+// itself. The sender of a packet from the session's queue is the one the session layer names
+// (never the packet's from field). On the side channel, the host deals every pair of players a
+// key over the session (side key, 6: to a newcomer the key between it and the host, and one for
+// it and each other player to both); each datagram carries the key of its sender and receiver
+// behind its packet, and is taken only with that key and from the recorded address of the player
+// its from field names, a newcomer's player info excepted, which tells the host that address once
+// and only from the address of its session connection. The race server's datagrams carry no key.
+// Host hello, other player, join deferred, session full and side key only from the host, and only
+// on a client (side key only through the session); player info only about its sender (the race
 // server's road aside), and on the session's road it leaves the player the name the session's
 // host gave it (no two players read alike there); player left only from the race-server link.
 // Packets whose size field is below 20 or above the bytes received, too short for their class, or
-// with a name field without its end are dropped.
+// with a name field without its end are dropped, and each refusal of a packet a peer may not send
+// is logged (a few lines a second at most).
+//
+// Joins: the host tells a player that joins, or asks to join, once joining has closed (the race
+// has started) that the session is full, as it tells one whose player info finds the session
+// beyond its maximum.
 //
 // Objects take part by registering in the table under a network id (0-1023) with flags
 // (kFlagNotAnnounced, kFlagTellPlayers); the engine hands them the object packets addressed to
@@ -73,7 +83,7 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   static constexpr std::uint32_t kNoNetId = 0xFFFFFF;
   static constexpr std::uint8_t kFlagNotAnnounced = 0x01;
   static constexpr std::uint8_t kFlagTellPlayers = 0x02;
-  // How many objects of the table one player's create messages may have made.
+  // How many objects of the table the create messages of one connection's players may have made.
   static constexpr std::uint32_t kMaxPeerObjects = 64;
   static constexpr int kEventJoined = 0;
   static constexpr int kEventLeft = 2;
@@ -88,6 +98,7 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   static constexpr std::uint16_t kOtherPlayer = 3;
   static constexpr std::uint16_t kJoinDeferred = 4;
   static constexpr std::uint16_t kSessionFull = 5;
+  static constexpr std::uint16_t kSideKey = 6;
   static constexpr std::uint16_t kPlayerLeft = 64;
   // The side channel's port on a host (a client takes any free port).
   static constexpr std::uint16_t kDefaultSidePort = 30867;
@@ -229,8 +240,9 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   // or none is free (the table unchanged). The object's network word becomes id | flags << 24.
   std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) override;
   // An object made from `player`'s create message, registered with flags 0 as RegisterNetObject
-  // does; also kNoNetId (and one log line) once kMaxPeerObjects of that player's objects are in
-  // the table. They count until they die or the player leaves.
+  // does; also kNoNetId (and one log line) once kMaxPeerObjects objects of the players of that
+  // player's connection (Session::ConnectionOf) are in the table, or for a player the session does
+  // not know. The object leaves the table when it dies or its player leaves.
   std::uint32_t RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) override;
   // The object under id, or null.
   CNod* GetNetObject(std::uint32_t id) const override;
@@ -273,6 +285,8 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   // Checks, numbers and hands on one received packet (see the class comment).
   void DispatchPacket(std::span<std::uint8_t> bytes, std::uint32_t from, Route route,
                       const platform::net::Endpoint& source = {});
+  // One datagram of the side channel from `source`: the race server's, or a player's with its key.
+  void OnDatagram(std::span<std::uint8_t> bytes, const platform::net::Endpoint& source);
   // Whether a datagram from `source` may speak for the player its from field names.
   virtual bool IsRaceServer(const platform::net::Endpoint& source) const;
 
@@ -332,9 +346,21 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   void OnHostHello(const CNetPacket& packet);
   void OnPlayerInfo(const CNetPacket& packet, std::uint32_t from, Route route);
   void OnOtherPlayer(const CNetPacket& packet);
+  void OnSideKey(const CNetPacket& packet);
   void OnPlayerLeft(std::uint32_t from);
   void OnChat(const CNetPacket& packet, std::uint32_t from);
   void SendHostHello(std::uint32_t to);
+  void SendSessionFull(std::uint32_t to);
+  // This machine's player info, as a client tells the host its datagram address.
+  std::unique_ptr<CNetPacket> MakePlayerInfo();
+  // The host to a newcomer on the side channel: the key of its datagrams with the host, and
+  // with each other player (told to both).
+  void DealSideKeys(std::uint32_t newcomer);
+  void SendSideKey(std::uint32_t to, std::uint32_t about, const CNodDPPlayer::SideKey& key);
+  // Whether a datagram that does not come from the recorded address of the player its from field
+  // names may tell the host that address: a newcomer's own player info from its session
+  // connection's address.
+  bool MayTellAddress(const CNetPacket& packet, std::uint32_t from, const platform::net::Endpoint& source) const;
   // The host's answer to a newcomer's player info: its hello, and every player's address to all.
   void WelcomePlayer(std::uint32_t newcomer);
   // Sockets (CDPlayEngine_sockets.cpp).
@@ -346,8 +372,11 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   bool TakeOffFreeList(std::uint32_t id);
   // The slot emptied and its id the next free one.
   void FreeNetSlot(std::uint32_t id);
-  std::uint32_t CountPeerObjects(std::uint32_t player) const;
-  // The player's objects no longer count against it (it left).
+  // The connection a player's creates count against; nullopt for a player the session does not
+  // know.
+  std::optional<std::uint32_t> ConnectionOf(std::uint32_t player) const;
+  std::uint32_t CountPeerObjects(std::uint32_t connection) const;
+  // The objects the player's create messages made leave the table (it left).
   void ReleasePeerObjects(std::uint32_t player);
 
   std::vector<NodRef<CNodDPConnection>> m_connections;
@@ -360,9 +389,13 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   std::array<std::uint32_t, kTableSize> m_netNext{};
   std::uint32_t m_netFreeHead = 0;
   std::uint32_t m_netHighestId = 0;
-  // The player whose create message made the object under each id.
-  std::array<std::optional<std::uint32_t>, kTableSize> m_netMaker{};
-  // Players told once that their creates are refused.
+  // The player whose create message made the object under each id, and its connection.
+  struct PeerMaker {
+    std::uint32_t player = 0;
+    std::uint32_t connection = 0;
+  };
+  std::array<std::optional<PeerMaker>, kTableSize> m_netMaker{};
+  // Connections told once that their creates are refused.
   std::set<std::uint32_t> m_peerRefusalLogged;
   NodRef<CNodCmdCallEngineRun> m_runCommand;
   platform::Guid m_applicationGuid;
@@ -376,6 +409,8 @@ class CDPlayEngine : public CNodContainerEngine, public framework::NetObjectLink
   platform::dplay::TransportSettings m_transport;
   std::uint16_t m_sidePort = kDefaultSidePort;
   std::array<std::uint8_t, kReceiveBufferSize> m_receiveBuffer{};
+  // A datagram being sent: the packet and the key of its receiver.
+  std::vector<std::uint8_t> m_datagram;
 };
 
 // The network engine, or null before it exists and after it is gone.

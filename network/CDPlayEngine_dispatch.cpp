@@ -7,12 +7,14 @@
 #include "network/CDPlayEngine.h"
 #include "network/detail/ControlMessages.h"
 #include "platform/log/Log.h"
+#include "platform/random/SecureRandom.h"
 
 namespace {
 
 using network::detail::DecodeHostHello;
 using network::detail::DecodeOtherPlayer;
 using network::detail::DecodePlayerInfo;
+using network::detail::DecodeSideKey;
 
 std::size_t MinimumSize(std::uint8_t packetClass) {
   switch (packetClass) {
@@ -24,7 +26,8 @@ std::size_t MinimumSize(std::uint8_t packetClass) {
 
 bool IsFromHostOnly(std::uint16_t number) {
   return number == CDPlayEngine::kHostHello || number == CDPlayEngine::kOtherPlayer ||
-         number == CDPlayEngine::kJoinDeferred || number == CDPlayEngine::kSessionFull;
+         number == CDPlayEngine::kJoinDeferred || number == CDPlayEngine::kSessionFull ||
+         number == CDPlayEngine::kSideKey;
 }
 
 }  // namespace
@@ -43,7 +46,8 @@ void CDPlayEngine::DispatchPacket(std::span<std::uint8_t> bytes, std::uint32_t f
     if (from == m_localPlayerId || !forUs) return;
   }
   if (!IsTrusted(packet, from, route, source)) {
-    platform::LogOnce("network", "packets from untrusted senders are dropped");
+    platform::LogLimited("network", "a packet of class %u, number %u that player %u may not send was dropped",
+                         static_cast<unsigned>(packetClass), static_cast<unsigned>(packet.GetNumber()), from);
     return;
   }
   packet.SetType(packet.GetNumber());
@@ -67,21 +71,26 @@ bool CDPlayEngine::IsTrusted(const CNetPacket& packet, std::uint32_t from, Route
   if (route == Route::kSideChannel) {
     const CNodDPPlayer* sender = FindPlayer(from);
     const bool recorded = sender != nullptr && sender->HasAddress() && sender->address == source;
-    if (!recorded) {
-      // A client's player info is how the host learns its address, once.
-      const auto info = control && number == kPlayerInfo ? DecodePlayerInfo(packet.Payload()) : std::nullopt;
-      const CNodDPPlayer* named = info && info->playerId == from ? FindPlayer(from) : nullptr;
-      if (named == nullptr || named->HasAddress() || m_role != SessionRole::kHost) return false;
-    }
+    if (!recorded && !MayTellAddress(packet, from, source)) return false;
   }
   if (!control) return true;
   if (number == kPlayerLeft) return route == Route::kServerLink;
+  if (number == kSideKey && route != Route::kSession) return false;
   if (!IsFromHostOnly(number)) return true;
   // The host's own messages: a host takes none of them, whoever claims to send them.
   if (m_role != SessionRole::kClient) return false;
   if (m_hostPlayer) return from == m_hostPlayer->playerId;
   // Through the race server a client learns of its host from the host's hello.
   return number == kHostHello && (route == Route::kServerLink || route == Route::kServerDatagram);
+}
+
+bool CDPlayEngine::MayTellAddress(const CNetPacket& packet, std::uint32_t from,
+                                  const platform::net::Endpoint& source) const {
+  if (m_role != SessionRole::kHost || packet.GetNumber() != kPlayerInfo) return false;
+  const auto info = DecodePlayerInfo(packet.Payload());
+  const CNodDPPlayer* named = info && info->playerId == from ? FindPlayer(from) : nullptr;
+  return named != nullptr && !named->HasAddress() && named->sessionAddress != 0 &&
+         named->sessionAddress == source.address;
 }
 
 void CDPlayEngine::OnControlMessage(CNetPacket& packet, std::uint32_t from, Route route) {
@@ -92,6 +101,7 @@ void CDPlayEngine::OnControlMessage(CNetPacket& packet, std::uint32_t from, Rout
     case kHostHello: OnHostHello(packet); break;
     case kPlayerInfo: OnPlayerInfo(packet, from, route); break;
     case kOtherPlayer: OnOtherPlayer(packet); break;
+    case kSideKey: OnSideKey(packet); break;
     case kJoinDeferred: {
       platform::Log("network", "the host deferred the join; asking again in %d ms", m_joinRetryMs);
       std::this_thread::sleep_for(std::chrono::milliseconds(m_joinRetryMs));
@@ -115,11 +125,20 @@ void CDPlayEngine::OnControlMessage(CNetPacket& packet, std::uint32_t from, Rout
 void CDPlayEngine::OnJoinRequest(std::uint32_t from) {
   if (CanAcceptPlayer()) {
     AnnounceObjectsTo(from);
-    return;
+  } else if (IsJoinOpen()) {
+    std::unique_ptr<CNetPacket> deferred = NewMessage(0);
+    deferred->SetType(kJoinDeferred);
+    QueueSend(from, std::move(deferred));
+  } else {
+    platform::LogLimited("network", "player %u asked to join once joining had closed: told the session is full", from);
+    SendSessionFull(from);
   }
-  std::unique_ptr<CNetPacket> deferred = NewMessage(0);
-  deferred->SetType(kJoinDeferred);
-  QueueSend(from, std::move(deferred));
+}
+
+void CDPlayEngine::SendSessionFull(std::uint32_t to) {
+  std::unique_ptr<CNetPacket> full = NewMessage(0);
+  full->SetType(kSessionFull);
+  QueueSend(to, std::move(full));
 }
 
 void CDPlayEngine::OnHostHello(const CNetPacket& packet) {
@@ -151,9 +170,7 @@ void CDPlayEngine::OnPlayerInfo(const CNetPacket& packet, std::uint32_t from, Ro
   const auto info = DecodePlayerInfo(packet.Payload());
   if (!info) return;
   if (GetPlayerCount() > m_maxPlayers) {
-    std::unique_ptr<CNetPacket> full = NewMessage(0);
-    full->SetType(kSessionFull);
-    QueueSend(from, std::move(full));
+    SendSessionFull(from);
     return;
   }
   CNodDPPlayer* record = nullptr;
@@ -201,6 +218,46 @@ void CDPlayEngine::OnOtherPlayer(const CNetPacket& packet) {
   record->version = other->version;
   record->address = other->address;
   if (static_cast<std::int32_t>(other->lobbyId) > 0) record->lobbyId = static_cast<std::int32_t>(other->lobbyId);
+}
+
+void CDPlayEngine::OnSideKey(const CNetPacket& packet) {
+  const auto grant = DecodeSideKey(packet.Payload());
+  CNodDPPlayer* record = grant ? FindPlayer(grant->playerId) : nullptr;
+  if (record == nullptr || record == m_localPlayer.Get()) return;
+  record->sideKey = grant->key;
+  // The key of the datagrams with the host is its answer to this player's arrival: the player
+  // tells it its datagram address with that key.
+  if (record == m_hostPlayer.Get()) Send(kToHost, MakePlayerInfo());
+}
+
+void CDPlayEngine::DealSideKeys(std::uint32_t newcomer) {
+  CNodDPPlayer* record = FindPlayer(newcomer);
+  if (record == nullptr) return;
+  const auto newKey = []() -> std::optional<CNodDPPlayer::SideKey> {
+    CNodDPPlayer::SideKey key;
+    if (platform::FillSecureRandom(key)) return key;
+    platform::Log("network", "no random source for the side channel's keys");
+    return std::nullopt;
+  };
+  const std::optional<CNodDPPlayer::SideKey> withHost = newKey();
+  if (!withHost) return;
+  record->sideKey = *withHost;
+  SendSideKey(newcomer, m_localPlayerId, *withHost);
+  for (const NodRef<CNodDPPlayer>& other : m_players) {
+    if (other.Get() == record || other.Get() == m_localPlayer.Get()) continue;
+    const std::optional<CNodDPPlayer::SideKey> pair = newKey();
+    if (!pair) return;
+    SendSideKey(newcomer, other->playerId, *pair);
+    SendSideKey(other->playerId, newcomer, *pair);
+  }
+}
+
+void CDPlayEngine::SendSideKey(std::uint32_t to, std::uint32_t about, const CNodDPPlayer::SideKey& key) {
+  const std::vector<std::uint8_t> payload = network::detail::EncodeSideKey({about, key});
+  std::unique_ptr<CNetPacket> packet = NewMessage(payload.size());
+  packet->SetType(kSideKey);
+  std::copy(payload.begin(), payload.end(), packet->Payload().begin());
+  QueueSend(to, std::move(packet));
 }
 
 void CDPlayEngine::OnPlayerLeft(std::uint32_t from) {

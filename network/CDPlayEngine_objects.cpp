@@ -70,25 +70,42 @@ std::uint32_t CDPlayEngine::RegisterNetObject(CNod* object, std::uint8_t flags, 
 CNod* CDPlayEngine::GetNetObject(std::uint32_t id) const { return id < kTableSize ? m_netObjects[id] : nullptr; }
 
 std::uint32_t CDPlayEngine::RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) {
-  if (CountPeerObjects(player) >= kMaxPeerObjects) {
-    if (m_peerRefusalLogged.insert(player).second) {
-      platform::Log("network", "player %u has made %u objects: its further creates are refused", player,
-                    kMaxPeerObjects);
+  const std::optional<std::uint32_t> connection = ConnectionOf(player);
+  if (!connection) {
+    platform::LogLimited("network", "player %u, not of the session, asked for an object: refused", player);
+    return kNoNetId;
+  }
+  if (CountPeerObjects(*connection) >= kMaxPeerObjects) {
+    if (m_peerRefusalLogged.insert(*connection).second) {
+      platform::Log("network", "the players of player %u's connection have made %u objects: its further creates are refused",
+                    player, kMaxPeerObjects);
     }
     return kNoNetId;
   }
   const std::uint32_t registered = RegisterNetObject(object, 0, id);
-  if (registered != kNoNetId) m_netMaker[registered] = player;
+  if (registered != kNoNetId) m_netMaker[registered] = PeerMaker{player, *connection};
   return registered;
 }
 
-std::uint32_t CDPlayEngine::CountPeerObjects(std::uint32_t player) const {
-  return static_cast<std::uint32_t>(std::count(m_netMaker.begin(), m_netMaker.end(), player));
+std::optional<std::uint32_t> CDPlayEngine::ConnectionOf(std::uint32_t player) const {
+  if (m_directPlay && m_directPlay->IsOpen()) return m_directPlay->ConnectionOf(player);
+  return FindPlayer(player) != nullptr ? std::optional(player) : std::nullopt;
+}
+
+std::uint32_t CDPlayEngine::CountPeerObjects(std::uint32_t connection) const {
+  return static_cast<std::uint32_t>(std::count_if(m_netMaker.begin(), m_netMaker.end(), [connection](const auto& maker) {
+    return maker && maker->connection == connection;
+  }));
 }
 
 void CDPlayEngine::ReleasePeerObjects(std::uint32_t player) {
-  std::replace(m_netMaker.begin(), m_netMaker.end(), std::optional(player), std::optional<std::uint32_t>());
-  m_peerRefusalLogged.erase(player);
+  for (std::uint32_t id = 0; id < kTableSize; ++id) {
+    if (!m_netMaker[id] || m_netMaker[id]->player != player) continue;
+    m_peerRefusalLogged.erase(m_netMaker[id]->connection);
+    const std::uint32_t none = CNod::kNoNetId;
+    m_netObjects[id]->SetNetWord(&none);
+    FreeNetSlot(id);
+  }
 }
 
 void CDPlayEngine::ForgetNetObject(const CNod* object) {

@@ -75,10 +75,13 @@ int CDPlayEngine::SendNow(std::uint32_t to, const CNetPacket& packet) {
 
 int CDPlayEngine::SendDatagrams(std::uint32_t to, const CNetPacket& packet) {
   int result = 0;
+  const std::span<const std::uint8_t> bytes = packet.Bytes();
   const auto sendTo = [&](const CNodDPPlayer* player) {
-    if (player == nullptr || !player->HasAddress()) return;
-    const int sent = m_udpSocket->SendTo(player->address, packet.Bytes());
-    if (sent != static_cast<int>(packet.Bytes().size())) result = sent;
+    if (player == nullptr || !player->HasAddress() || !player->sideKey) return;
+    m_datagram.assign(bytes.begin(), bytes.end());
+    m_datagram.insert(m_datagram.end(), player->sideKey->begin(), player->sideKey->end());
+    const int sent = m_udpSocket->SendTo(player->address, m_datagram);
+    if (sent != static_cast<int>(m_datagram.size())) result = sent;
   };
   if (to == kToHost) {
     sendTo(m_hostPlayer.Get());
@@ -127,7 +130,8 @@ bool CDPlayEngine::ReadSessionQueue() {
     if (message->system != platform::dplay::SystemMessage::kNone) {
       OnSystemMessage(*message);
     } else if (message->data.size() > kReceiveBufferSize) {
-      platform::LogOnce("network", "a session message over %zu bytes was dropped", kReceiveBufferSize);
+      platform::LogLimited("network", "a session message over %zu bytes from player %u was dropped", kReceiveBufferSize,
+                           message->from);
     } else {
       DispatchPacket(message->data, message->from, Route::kSession);
     }
@@ -139,7 +143,13 @@ void CDPlayEngine::OnSystemMessage(const platform::dplay::ReceivedMessage& messa
   const std::uint32_t id = message.player.id;
   if (message.system == platform::dplay::SystemMessage::kPlayerCreated) {
     if (FindPlayer(id) == nullptr) AddPlayer(id, message.player.name);
-    if (!m_udpSocket && m_role == SessionRole::kHost) {
+    if (m_role != SessionRole::kHost) return;
+    if (!IsJoinOpen()) {
+      platform::LogLimited("network", "player %u joined once joining had closed: told the session is full", id);
+      SendSessionFull(id);
+    } else if (m_udpSocket) {
+      DealSideKeys(id);
+    } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(kGreetingDelayMs));
       SendHostHello(id);
     }

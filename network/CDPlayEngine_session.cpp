@@ -283,16 +283,10 @@ int CDPlayEngine::StartSessionLinks() {
   }
   if (!IsTcpIp() || !OpenSideChannel()) return 0;
   if (m_lobbied && CheckServerLink() != 0) return -1;
-  if (m_role != SessionRole::kClient || !m_localPlayer) return 0;
-  network::detail::PlayerDescription info;
-  info.playerId = m_localPlayerId;
-  info.lobbyId = static_cast<std::uint32_t>(m_localPlayer->lobbyId);
-  info.name = m_playerName;
-  info.version = GetProductVersion();
-  const std::vector<std::uint8_t> payload = network::detail::EncodePlayerInfo(info);
-  std::unique_ptr<CNetPacket> packet = NewMessage(payload.size());
-  packet->SetType(kPlayerInfo);
-  std::copy(payload.begin(), payload.end(), packet->Payload().begin());
+  // A client of a session tells the host its datagram address once the host dealt it its key
+  // (OnSideKey); through the race server, at once.
+  if (m_role != SessionRole::kClient || !m_localPlayer || !m_raceServerRoad) return 0;
+  std::unique_ptr<CNetPacket> packet = MakePlayerInfo();
   SleepMs(kJoinSettleMs);
   if (m_serverSocket) {
     QueueSend(kToHost, std::move(packet));
@@ -300,4 +294,17 @@ int CDPlayEngine::StartSessionLinks() {
     Send(kToHost, std::move(packet));
   }
   return 0;
+}
+
+std::unique_ptr<CNetPacket> CDPlayEngine::MakePlayerInfo() {
+  network::detail::PlayerDescription info;
+  info.playerId = m_localPlayerId;
+  info.lobbyId = m_localPlayer ? static_cast<std::uint32_t>(m_localPlayer->lobbyId) : 0;
+  info.name = m_playerName;
+  info.version = GetProductVersion();
+  const std::vector<std::uint8_t> payload = network::detail::EncodePlayerInfo(info);
+  std::unique_ptr<CNetPacket> packet = NewMessage(payload.size());
+  packet->SetType(kPlayerInfo);
+  std::copy(payload.begin(), payload.end(), packet->Payload().begin());
+  return packet;
 }

@@ -61,10 +61,35 @@ void CDPlayEngine::ReadSideChannel() {
   while (m_udpSocket) {
     const std::optional<platform::net::UdpSocket::Datagram> datagram = m_udpSocket->ReceiveFrom(m_receiveBuffer);
     if (!datagram) return;
-    m_lastDatagramSource = datagram->source;
-    if (datagram->truncated || datagram->size < CNetPacket::kHeaderSize) continue;
-    const std::span<std::uint8_t> bytes(m_receiveBuffer.data(), datagram->size);
-    const Route route = IsRaceServer(datagram->source) ? Route::kServerDatagram : Route::kSideChannel;
-    DispatchPacket(bytes, CNetPacket(bytes).GetFrom(), route, datagram->source);
+    if (datagram->truncated) continue;
+    OnDatagram(std::span<std::uint8_t>(m_receiveBuffer.data(), datagram->size), datagram->source);
   }
+}
+
+void CDPlayEngine::OnDatagram(std::span<std::uint8_t> bytes, const platform::net::Endpoint& source) {
+  m_lastDatagramSource = source;
+  if (bytes.size() < CNetPacket::kHeaderSize) return;
+  const CNetPacket view(bytes);
+  const std::uint32_t from = view.GetFrom();
+  if (IsRaceServer(source)) {
+    DispatchPacket(bytes, from, Route::kServerDatagram, source);
+    return;
+  }
+  // A player's datagram: its packet, then the key of its sender and this machine.
+  const std::size_t size = view.GetSize();
+  const CNodDPPlayer* sender = FindPlayer(from);
+  const std::optional<CNodDPPlayer::SideKey> key = sender != nullptr ? sender->sideKey : std::nullopt;
+  bool keyed = key && size >= CNetPacket::kHeaderSize && bytes.size() == size + key->size();
+  if (keyed) {
+    // Every byte compared, whichever differs.
+    std::uint8_t difference = 0;
+    for (std::size_t i = 0; i < key->size(); ++i) difference |= bytes[size + i] ^ (*key)[i];
+    keyed = difference == 0;
+  }
+  if (!keyed) {
+    platform::LogLimited("network", "a datagram from %s without the key of player %u was dropped",
+                         source.ToString().c_str(), from);
+    return;
+  }
+  DispatchPacket(bytes.first(size), from, Route::kSideChannel, source);
 }

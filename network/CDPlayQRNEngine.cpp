@@ -6,7 +6,8 @@ CDPlayQRNEngine::CDPlayQRNEngine(framework::GameClock& clock) : m_clock(clock) {
 std::uint32_t CDPlayQRNEngine::GetNetTime() { return static_cast<std::uint32_t>(m_clock.SinceRaceStart()); }
 
 bool CDPlayQRNEngine::CanAcceptPlayer() {
-  return m_gameLink != nullptr ? m_gameLink->IsRaceLoaded() : CDPlayEngine::CanAcceptPlayer();
+  if (m_gameLink == nullptr) return CDPlayEngine::CanAcceptPlayer();
+  return m_gameLink->IsRaceLoaded() && !m_gameLink->IsRaceStarted();
 }
 
 bool CDPlayQRNEngine::IsJoinOpen() {

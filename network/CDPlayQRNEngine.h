@@ -37,7 +37,7 @@ class CDPlayQRNEngine : public CDPlayEngine {
 
   // The race clock: game time minus race start (ms).
   std::uint32_t GetNetTime() override;
-  // The race is loaded.
+  // The race is loaded and has not started (a race under way takes nobody in).
   bool CanAcceptPlayer() override;
   // The race has not started.
   bool IsJoinOpen() override;

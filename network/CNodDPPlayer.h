@@ -1,7 +1,9 @@
 // CNodDPPlayer: one player record of the network engine's open session.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/nod/CNod.h"
@@ -11,6 +13,9 @@
 // is 0.
 class CNodDPPlayer : public CNod {
  public:
+  // The secret every datagram between this machine and the player carries behind its packet.
+  using SideKey = std::array<std::uint8_t, 16>;
+
   CNodDPPlayer(std::uint32_t id, std::string playerName) : playerId(id), name(std::move(playerName)) {}
 
   bool HasAddress() const { return address.port != 0; }
@@ -22,4 +27,10 @@ class CNodDPPlayer : public CNod {
   std::string name;
   // The player's product version (GetProductVersion's packing).
   std::uint32_t version = 0;
+  // The IPv4 address (host order) the player's session connection comes from, as the session
+  // layer knows it; 0 unknown.
+  std::uint32_t sessionAddress = 0;
+  // Dealt by the session's host over the session; without it no datagram goes to the player or
+  // is taken from it.
+  std::optional<SideKey> sideKey;
 };

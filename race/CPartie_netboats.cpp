@@ -8,6 +8,7 @@
 
 #include "engine3d/scene/CRepere.h"
 #include "framework/math/CVect3.h"
+#include "framework/time/GameClock.h"
 #include "network/CDPlayEngine.h"
 #include "platform/log/Log.h"
 #include "race/CPartie.h"
@@ -41,6 +42,8 @@ constexpr int kLoadingPriority = 80;
 constexpr std::uint32_t kLoadingMs = 5000;
 constexpr int kConnectPriority = 81;
 constexpr std::uint32_t kConnectMs = 3000;
+// Boat states stamped more than this many resend periods ahead are refused.
+constexpr std::int32_t kStampLeadPeriods = 4;
 
 CDPlayEngine* SessionNetwork() {
   CDPlayEngine* network = TheNetworkEngine();
@@ -216,13 +219,23 @@ void CPartie::OnBoatStates(const std::vector<BoatStateRecord>& records, std::uin
   // Header times are compared by their difference, so that they may wrap.
   const auto age = static_cast<std::int32_t>(stamp - m_lastBoatStateTime);
   if (age < 1) return;
+  // The host's race clock runs with this machine's (aligned on it at the join): a stamp far ahead
+  // of both the last one taken and this clock is no state of the host's, and taken it would hold
+  // back every real one after it.
+  const auto own = static_cast<std::uint32_t>(m_clock->SinceRaceStart());
+  const std::uint32_t latest = static_cast<std::int32_t>(own - m_lastBoatStateTime) > 0 ? own : m_lastBoatStateTime;
+  if (static_cast<std::int32_t>(stamp - latest) > kStampLeadPeriods * m_resendPeriod) {
+    platform::LogLimited("race", "boat states stamped %d ms ahead of this race's clock were dropped",
+                         static_cast<std::int32_t>(stamp - own));
+    return;
+  }
   m_lastBoatStateTime = stamp;
   ++m_boatStateMessages;
   for (const BoatStateRecord& record : records) {
     if (record.player == CBateau::kNoNetPlayer) continue;
     CBateau* boat = CBateau::FindNetBoat(record.player);
     if (boat != nullptr && !ApplyBoatState(*boat, record, age - m_resendPeriod, !m_raceStarted)) {
-      platform::LogOnce("race", "boat states with a non-finite value are dropped");
+      platform::LogLimited("race", "a boat state with a non-finite value was dropped");
     }
   }
 }

@@ -15,6 +15,9 @@
 // 7. H sends the weather; P takes it and acknowledges 13.
 // 8. H starts the race once it is full.
 // 9. Both start the race (lobby-launched, each tells the lobby); P acknowledges 14.
+// Once the race has started, H closes the session to newcomers and the handshake takes nobody
+// new: no setup goes out and no acknowledgement of one makes a boat or puts the boats back on
+// the start; a player whose handshake began before the start is sent the start on its own.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -105,6 +108,10 @@ int CPartie::SendNetMessage(std::uint32_t to, int command, std::intptr_t argumen
     return 0;
   }
   if (network == nullptr) return 0;
+  if (command == 0 && m_raceStarted) {
+    platform::LogLimited(kLogTag, "no setup for player %u: the race has started", to);
+    return 0;
+  }
   if (IsHandshakeStep(command) && to != CDPlayEngine::kToAll) m_handshakeSteps[to] = command == 0 ? RMSG_SETUP : command;
   switch (command) {
     case 0: Queue(*network, *this, to, RMSG_SETUP, Encode(SetupMessage{m_flags, m_raceMode, m_compositePath})); break;
@@ -173,12 +180,14 @@ int CPartie::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
   if (!IsFromHostOnly(type) && !IsToHostOnly(type)) return CMsg::OnNetMessage(from, packet);
   const CDPlayEngine* network = SessionNetwork();
   if (network == nullptr || !MayReceive(*network, type, from)) {
-    platform::LogOnce(kLogTag, "session messages from a sender that may not send them are dropped");
+    platform::LogLimited(kLogTag, "a session message of type %d from player %u, who may not send it, was dropped", type,
+                         from);
     return 0;
   }
   const std::span<const std::uint8_t> bytes = packet->Bytes();
   if (bytes.size() != packet->GetSize() || bytes.size() < CNetPacket::kObjectHeaderSize) {
-    platform::LogOnce(kLogTag, "session messages shorter than their header are dropped");
+    platform::LogLimited(kLogTag, "a session message of type %d from player %u, shorter than its header, was dropped",
+                         type, from);
     return 0;
   }
   const std::span<const std::uint8_t> payload = bytes.subspan(CNetPacket::kObjectHeaderSize);
@@ -208,7 +217,10 @@ int CPartie::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
     case RMSG_START: apply(DecodeStart(payload), [&](const StartMessage& m) { OnStart(from, m); }); break;
     default: break;
   }
-  if (!decoded) platform::LogOnce(kLogTag, "session messages of the wrong size are dropped");
+  if (!decoded) {
+    platform::LogLimited(kLogTag, "a session message of type %d from player %u of the wrong size was dropped", type,
+                         from);
+  }
   return 0;
 }
 
@@ -243,15 +255,19 @@ void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t sta
   if (ack.type == RMSG_START) return;
   const auto step = m_handshakeSteps.find(from);
   if (step == m_handshakeSteps.end() || step->second != ack.type) {
-    platform::LogOnce(kLogTag, "acknowledgements of a step not sent to their player are dropped");
+    platform::LogLimited(kLogTag, "player %u acknowledged step %d, which was not sent to it: dropped", from, ack.type);
     return;
   }
   m_handshakeSteps.erase(step);
   switch (ack.type) {
     case RMSG_SETUP: {
+      if (m_raceStarted) {
+        platform::LogLimited(kLogTag, "player %u acknowledged its setup after the start: no boat is made", from);
+        return;
+      }
       // Step 3: a player has one boat, however often it acknowledges.
       if (CBateau::FindNetBoat(static_cast<int>(from)) != nullptr) {
-        platform::LogOnce(kLogTag, "a repeated acknowledgement of the setup makes no second boat");
+        platform::LogLimited(kLogTag, "player %u acknowledged its setup again: no second boat", from);
         return;
       }
       const int netId = CreateNetBoat(static_cast<int>(from), 0, ack.value2, CDPlayEngine::kNoNetId);
@@ -276,7 +292,11 @@ void CPartie::OnAck(std::uint32_t from, const AckMessage& ack, std::uint32_t sta
     }
     case RMSG_LATENCY: SendNetMessage(from, RMSG_WEATHER, 0); break;
     case RMSG_WEATHER:
-      if (IsRaceFull()) SendNetMessage(CDPlayEngine::kToAll, RMSG_START, 0);
+      if (m_raceStarted) {
+        SendNetMessage(from, RMSG_START, 0);
+      } else if (IsRaceFull()) {
+        SendNetMessage(CDPlayEngine::kToAll, RMSG_START, 0);
+      }
       break;
     default: break;
   }
@@ -319,7 +339,7 @@ void CPartie::OnWeather(std::uint32_t from, const WeatherMessage& message) {
     return std::isfinite(s.angle) && std::isfinite(s.centre) && std::isfinite(s.start) && std::isfinite(s.end);
   });
   if (!finite) {
-    platform::LogOnce(kLogTag, "wind shifts with a non-finite value are dropped");
+    platform::LogLimited(kLogTag, "wind shifts with a non-finite value from player %u were dropped", from);
     return;
   }
   if (CMeteoView* view = CMeteoView::GetWindView()) view->SetWindShifts(message.shifts);
@@ -336,9 +356,14 @@ void CPartie::OnStart(std::uint32_t from, const StartMessage& message) {
   SendAck(from, RMSG_START);
 }
 
+// Once: the host also closes the session to newcomers, as it does when a player leaves a race
+// under way.
 void CPartie::StartNetRace() {
-  if (auto* network = dynamic_cast<CDPlayQRNEngine*>(TheNetworkEngine()); network != nullptr && network->IsLobbied()) {
-    network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceStarted);
+  if (m_raceStarted) return;
+  auto* network = dynamic_cast<CDPlayQRNEngine*>(TheNetworkEngine());
+  if (network != nullptr && network->GetSessionRole() == SessionRole::kHost) {
+    network->SetMaxPlayers(network->GetPlayerCount());
   }
+  if (network != nullptr && network->IsLobbied()) network->SendLobbyResult(CDPlayQRNEngine::kLobbyRaceStarted);
   SetRaceStarted(true);
 }

@@ -125,6 +125,7 @@ int CSoundEngine::OnNetCreateObject(uint32_t sender, const CNetPacket* packet) {
   CNod* object = nullptr;
   if (CreateObject(message.classId, &object, 1) != 0 || object == nullptr) return 0;
   NodRef<CNod> held = NodRef<CNod>::TakeOver(object);
+  framework::DropObjectsOffTable(*link, m_netObjects);
   if (link->RegisterPeerObject(object, sender, message.netId) == message.netId) m_netObjects.push_back(std::move(held));
   return 0;
 }

@@ -99,7 +99,7 @@ class CSoundEngine : public CNodContainerEngine {
   bool m_hasListener = false;
   int16_t m_outputMode = kModePlain;
   CNodList m_sounds;
-  // The objects made for other players' engine messages.
+  // The objects made for other players' engine messages, while they are in the network table.
   std::vector<NodRef<CNod>> m_netObjects;
   NodRef<CNodCmdCallEngineRun> m_runCommand;
 };

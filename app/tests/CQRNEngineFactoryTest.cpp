@@ -250,6 +250,8 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
   auto* holder = new FakeNode(log, "holder");
   holder->AddRef();
   ASSERT_EQ(engine->network->RegisterNetObject(holder, 0, kTakenId), kTakenId);
+  // Players 2 and 3; player 3 sends the creates.
+  engine->network->SetSession(SessionRole::kHost, 2, 8);
   for (const Case& c : {Case{"networked boat", {4, boat, 5}, {}},
                         Case{"sea is not networked", {4, framework::ClassIdOf("CMer"), 6}, {}},
                         Case{"second network engine", {4, CQRNMainEngine::kNetworkEngineClassId, 7}, {}},
@@ -259,21 +261,27 @@ TEST_F(EngineFixture, EngineMessagesCreateOnlyNetworkedClasses) {
                         Case{"network id already taken", {4, boat, kTakenId}, {"CBateau.deleted"}}}) {
     SCOPED_TRACE(c.name);
     log.clear();
-    engine->OnNetMessage(2, EngineMessage(c.message[0], c.message[1], c.message[2]).get());
+    engine->OnNetMessage(3, EngineMessage(c.message[0], c.message[1], c.message[2]).get());
     EXPECT_EQ(log, c.expected);
   }
   log.clear();
   auto tooShort = CNetPacket::Make(CNetPacket::kObjectHeaderSize);
   tooShort->SetType(4);
-  engine->OnNetMessage(2, tooShort.get());
+  engine->OnNetMessage(3, tooShort.get());
   EXPECT_TRUE(log.empty()) << "a packet too short for its class and network id";
   EXPECT_TRUE(boxes.empty()) << "the network path never raises a box";
   CNod* created = engine->network->GetNetObject(5);
   ASSERT_NE(created, nullptr) << "the boat is registered under the peer's network id";
   for (std::uint32_t id : {6u, 7u, 8u, 9u, 10u, 12u}) EXPECT_EQ(engine->network->GetNetObject(id), nullptr);
-  EXPECT_EQ(created->GetRefCount(), 1);
-  created->Release();
-  EXPECT_EQ(engine->network->GetNetObject(5), nullptr) << "gone with the object";
+  EXPECT_EQ(created->GetRefCount(), 1) << "the engine's reference";
+
+  // Its maker leaves: the boat leaves the table, and goes at the engine's next creation.
+  engine->network->SetSession(SessionRole::kHost, 1, 8);
+  EXPECT_EQ(engine->network->GetNetObject(5), nullptr);
+  log.clear();
+  engine->OnNetMessage(2, EngineMessage(4, boat, 6).get());
+  EXPECT_EQ(log, Log{"CBateau.deleted"});
+  EXPECT_NE(engine->network->GetNetObject(6), nullptr);
   EXPECT_EQ(engine->network->GetNetObject(kTakenId), holder) << "the slot's holder is left alone";
   holder->Release();
 }
@@ -284,6 +292,7 @@ TEST_F(EngineFixture, OnePlayersCreateMessagesMakeNoMoreThanItsShareOfObjects) {
   const std::uint32_t boat = framework::ClassIdOf("CBateau");
   constexpr std::uint32_t kFirstId = 100;
   constexpr std::uint32_t kLimit = CDPlayEngine::kMaxPeerObjects;
+  engine->network->SetSession(SessionRole::kHost, 2, 8);
   for (std::uint32_t id = kFirstId; id < kFirstId + kLimit; ++id)
     engine->OnNetMessage(2, EngineMessage(4, boat, id).get());
   log.clear();
@@ -293,10 +302,11 @@ TEST_F(EngineFixture, OnePlayersCreateMessagesMakeNoMoreThanItsShareOfObjects) {
   engine->OnNetMessage(3, EngineMessage(4, boat, kFirstId + kLimit).get());
   EXPECT_NE(engine->network->GetNetObject(kFirstId + kLimit), nullptr) << "another player's share is its own";
   for (std::uint32_t id = kFirstId; id <= kFirstId + kLimit; ++id) {
-    CNod* made = engine->network->GetNetObject(id);
-    ASSERT_NE(made, nullptr) << id;
-    made->Release();
+    EXPECT_NE(engine->network->GetNetObject(id), nullptr) << id;
   }
+  log.clear();
+  engine->OnNetMessage(0x777, EngineMessage(4, boat, 400).get());
+  EXPECT_EQ(log, Log{"CBateau.deleted"}) << "nothing for a player not of the session";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "framework/nod/NodRef.h"
 
 class CNetPacket;
 class CNod;
@@ -48,8 +51,9 @@ class NetObjectLink {
   // used, or 0xFFFFFF when the id is taken or none is free.
   virtual std::uint32_t RegisterNetObject(CNod* object, std::uint8_t flags, std::uint32_t id) = 0;
   // Registers an object made from `player`'s create message under the id it named, with flags 0;
-  // 0xFFFFFF as RegisterNetObject, and also when that player has made as many objects as one
-  // player may.
+  // 0xFFFFFF as RegisterNetObject, and also when the players of that player's connection have
+  // made as many objects as one connection may. The object leaves the table (its network id
+  // none again) when that player leaves.
   virtual std::uint32_t RegisterPeerObject(CNod* object, std::uint32_t player, std::uint32_t id) = 0;
   // Told by a node with a network id that is being destroyed, so nothing reaches it afterwards
   // (the object's own parts are already gone).
@@ -58,5 +62,9 @@ class NetObjectLink {
 
 void InstallNetObjectLink(NetObjectLink* link);
 NetObjectLink* GetNetObjectLink();
+
+// Drops the references an engine holds on objects other players' create messages made, once they
+// are no longer the link's objects under their ids (their maker left).
+void DropObjectsOffTable(const NetObjectLink& link, std::vector<NodRef<CNod>>& held);
 
 }  // namespace framework

@@ -85,6 +85,14 @@ std::vector<std::uint8_t> EncodeOtherPlayer(const PlayerDescription& player) {
   return bytes;
 }
 
+std::vector<std::uint8_t> EncodeSideKey(const SideKeyGrant& grant) {
+  std::vector<std::uint8_t> bytes;
+  platform::ByteWriter out(bytes);
+  out.U32(grant.playerId);
+  out.Bytes(grant.key);
+  return bytes;
+}
+
 std::optional<HostHello> DecodeHostHello(std::span<const std::uint8_t> payload) {
   return Decoded<HostHello>(payload, [](platform::ByteReader& in) {
     HostHello hello;
@@ -105,6 +113,16 @@ std::optional<PlayerDescription> DecodeOtherPlayer(std::span<const std::uint8_t>
     PlayerDescription player = ReadPlayer(in);
     player.address = address;
     return player;
+  });
+}
+
+std::optional<SideKeyGrant> DecodeSideKey(std::span<const std::uint8_t> payload) {
+  return Decoded<SideKeyGrant>(payload, [](platform::ByteReader& in) {
+    SideKeyGrant grant;
+    grant.playerId = in.U32();
+    const std::span<const std::uint8_t> key = in.Take(grant.key.size());
+    std::copy(key.begin(), key.end(), grant.key.begin());
+    return grant;
   });
 }
 

@@ -1,6 +1,7 @@
 // Fuzz target for packet dispatch and stream reassembly: whatever arrives, by whichever route,
 // for a host or a client, the engine neither crashes nor reads past what it received. The first
-// byte chooses the route and the role; the rest is the packet, or the stream in two reads.
+// byte chooses the route and the role; the rest is the packet (a datagram's with its key), or the
+// stream in two reads.
 #include <cstdint>
 #include <vector>
 
@@ -12,12 +13,16 @@ namespace {
 using network_test::HandMadeSessionEngine;
 using Route = HandMadeSessionEngine::Route;
 
-// Route 0: the session's queue, 1: the side channel, 2: a race-server datagram; each vouches for
-// the sender the packet names.
+// Route 0: the session's queue, 2: a race-server datagram, each vouching for the sender the
+// packet names; 1: a side-channel datagram from that sender's address, its key (if any) behind
+// the packet.
 void Receive(HandMadeSessionEngine& engine, std::span<std::uint8_t> bytes, int route) {
-  constexpr Route kRoutes[] = {Route::kSession, Route::kSideChannel, Route::kServerDatagram};
   const std::uint32_t from = bytes.size() >= CNetPacket::kHeaderSize ? CNetPacket(bytes).GetFrom() : 0;
-  engine.Receive(bytes, from, kRoutes[route]);
+  if (route == 1) {
+    engine.ReceiveDatagram(bytes, HandMadeSessionEngine::AddressOf(from));
+  } else {
+    engine.Receive(bytes, from, route == 0 ? Route::kSession : Route::kServerDatagram);
+  }
 }
 
 // The race-server link's stream, in two reads.

@@ -89,7 +89,7 @@ TEST_F(NetObjectTableTest, AnObjectRegisteredAgainUnderAnotherIdLeavesItsOldSlot
   for (std::uint32_t id : {3u, 5u}) EXPECT_EQ(engine.RegisterNetObject(Object(), 0, id), id) << "free again";
 }
 
-TEST_F(NetObjectTableTest, OnePlayersCreatesStopAtTheLimitUntilItsObjectsDieOrItLeaves) {
+TEST_F(NetObjectTableTest, OnePlayersCreatesStopAtTheLimitUntilItsObjectsDieOrItLeavesWithThem) {
   network_test::HandMadeSessionEngine session(true, false);
   test_support::LogCapture log;
   const auto create = [&](std::uint32_t player) {
@@ -110,12 +110,17 @@ TEST_F(NetObjectTableTest, OnePlayersCreatesStopAtTheLimitUntilItsObjectsDieOrIt
   EXPECT_EQ(create(bob), 10u) << "a dead object no longer counts";
   EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId);
 
+  const CNod* bobs = session.GetNetObject(3);
+  ASSERT_NE(bobs, nullptr);
   session.Leave(bob);
-  for (std::uint32_t i = 0; i < CDPlayEngine::kMaxPeerObjects; ++i) {
-    ASSERT_NE(create(bob), CDPlayEngine::kNoNetId) << "the count went with the player, after " << i;
+  for (std::uint32_t id = 0; id < CDPlayEngine::kMaxPeerObjects; ++id) {
+    ASSERT_EQ(session.GetNetObject(id), nullptr) << "the departed player's objects left the table, " << id;
   }
-  EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId);
-  EXPECT_EQ(log.lines.size(), 2u) << "told once more, for the player as it is now: " << log.Text();
+  EXPECT_EQ(*bobs->GetNetWord(), CNod::kNoNetId);
+  EXPECT_NE(session.GetNetObject(CDPlayEngine::kMaxPeerObjects), nullptr) << "the others' objects stay";
+  EXPECT_EQ(create(bob), CDPlayEngine::kNoNetId) << "a player not of the session makes nothing";
+  EXPECT_LT(create(network_test::HandMadeSessionEngine::kCid), CDPlayEngine::kMaxPeerObjects)
+      << "its ids are free again";
 }
 
 TEST_F(NetObjectTableTest, JoiningPlayersAreAnnouncedToObjectsWithoutFlagZero) {

@@ -12,9 +12,9 @@
 //   network_peer member <output file> <session port> <host side port> <client side port> <client id>
 //     joins the host's session as "Eve" and writes "joined ID"; once "<output file>.go" exists it
 //     forges the host's control messages and player info about others through the session and,
-//     from its recorded datagram address, player info about others on the side channel; then
-//     chats "done" through the session and "udp-done" on the side channel, writes "sent", and
-//     stays in the session until SIGTERM.
+//     from its recorded datagram address and with its keys, player info about others on the side
+//     channel; then chats "done" through the session and "udp-done" on the side channel, writes
+//     "sent", and stays in the session until SIGTERM.
 //   network_peer lobby-result
 //     lobby-launched: sends the three lobby results and one of an unknown kind, then ends.
 #include <csignal>
@@ -31,13 +31,10 @@
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/net/UdpSocket.h"
-#include "tests/support/FreePort.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-// Session ports tried while another test takes the free one picked before this program binds it.
-constexpr int kPortTries = 20;
 
 // Lines come from the game's thread and, logged, from the session's worker.
 class Output {
@@ -119,20 +116,6 @@ std::string State(const CDPlayEngine& engine) {
   return state.str();
 }
 
-// Hosts on a free session port (the one it took in `sessionPort`), and on a side-channel port
-// the system picks; the role.
-int HostSession(CDPlayQRNEngine& engine, std::uint16_t* sessionPort) {
-  engine.SetSidePort(0);
-  int role = -1;
-  for (int i = 0; i < kPortTries && role == -1; ++i) {
-    *sessionPort = test_support::FreeUdpPort();
-    engine.SetTransportSettings({*sessionPort, platform::net::kLoopbackAddress});
-    NetSelectProvider(engine.GetSelectedProvider());
-    role = NetOpenSession(1, 11, 22, 33, 44);
-  }
-  return role;
-}
-
 int Host(const std::string& output) {
   std::signal(SIGTERM, [](int) { g_stop = 1; });
   Output out(output);
@@ -146,9 +129,8 @@ int Host(const std::string& output) {
       [&out](const std::string& name, const std::string& text, int) { out.Line("chat " + name + " " + text); });
   engine.SetPlayerName("Ana");
   engine.SetSessionName("Ana's session");
-  NetConnect();
   std::uint16_t sessionPort = 0;
-  const int role = HostSession(engine, &sessionPort);
+  const int role = network_test::HostSession(engine, &sessionPort);
   auto object = NodRef<EchoObject>::Adopt(new EchoObject(engine, out));
   engine.RegisterNetObject(object.Get(), CDPlayEngine::kFlagTellPlayers, 0);
   if (const CNodDPPlayer* local = engine.GetLocalPlayer()) {
@@ -206,8 +188,12 @@ class MemberEngine : public CDPlayQRNEngine {
   void SendThroughSession(std::uint32_t to, const std::vector<std::uint8_t>& bytes) {
     if (m_directPlay) static_cast<void>(m_directPlay->Send(m_localPlayerId, to, bytes));
   }
-  void SendDatagram(std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-    if (m_udpSocket) m_udpSocket->SendTo({platform::net::kLoopbackAddress, port}, bytes);
+  // A datagram to `player` at that port, with the key the host dealt for it.
+  void SendDatagram(std::uint32_t player, std::uint16_t port, std::vector<std::uint8_t> bytes) {
+    const CNodDPPlayer* record = FindPlayer(player);
+    if (!m_udpSocket || record == nullptr || !record->sideKey) return;
+    bytes.insert(bytes.end(), record->sideKey->begin(), record->sideKey->end());
+    m_udpSocket->SendTo({platform::net::kLoopbackAddress, port}, bytes);
   }
 };
 
@@ -254,9 +240,9 @@ int Member(const std::string& output, std::uint16_t sessionPort, std::uint16_t h
       engine.SendThroughSession(to, bytes);
     }
     engine.SendChat("done");
-    for (std::uint16_t port : {hostSidePort, clientSidePort}) {
-      for (std::uint32_t about : {client, kHost}) engine.SendDatagram(port, PacketBytes(0, me, 2, info(about)));
-      engine.SendDatagram(port, PacketBytes(0, me, 0x04010000, chat("udp-done")));
+    for (const auto& [player, port] : {std::pair{kHost, hostSidePort}, std::pair{client, clientSidePort}}) {
+      for (std::uint32_t about : {client, kHost}) engine.SendDatagram(player, port, PacketBytes(0, me, 2, info(about)));
+      engine.SendDatagram(player, port, PacketBytes(0, me, 0x04010000, chat("udp-done")));
     }
     sent = true;
     out.Line("sent");

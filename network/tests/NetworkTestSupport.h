@@ -12,6 +12,8 @@
 #include "framework/nod/CNod.h"
 #include "network/CDPlayQRNEngine.h"
 #include "network/CNetPacket.h"
+#include "network/NetFunctions.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/WaitUntil.h"
 
 namespace network_test {
@@ -40,18 +42,27 @@ class RecordingObject : public CNod {
 };
 
 // An engine in a session made by hand, never opened: the host Ana (1, datagrams from port 1000),
-// Bob (0x100, port 2000) and Cid (0x101, port 3000) on 127.0.0.1; this machine is Ana when it
-// hosts, else Bob. Received packets go straight to the dispatch, from the sender a route vouches
-// for. A deferred join is asked again at once.
+// Bob (0x100, port 2000) and Cid (0x101, port 3000) on 127.0.0.1, and Dan (0x102), a newcomer
+// whose datagram address is not known yet; every player's session connection comes from
+// 127.0.0.1 and each has its datagram key (KeyOf). This machine is Ana when it hosts, else Bob.
+// Received packets go straight to the dispatch, from the sender a route vouches for; side-channel
+// datagrams from the sender's address with its key. A deferred join is asked again at once. What
+// it queues is noted.
 class HandMadeSessionEngine : public CDPlayQRNEngine {
  public:
   using CDPlayEngine::Route;
   static constexpr std::uint32_t kBob = 0x100;
   static constexpr std::uint32_t kCid = 0x101;
+  static constexpr std::uint32_t kDan = 0x102;
 
   static platform::net::Endpoint AddressOf(std::uint32_t player) {
-    const std::uint16_t port = player == kToHost ? 1000 : (player == kBob ? 2000 : 3000);
+    const std::uint16_t port = player == kToHost ? 1000 : (player == kBob ? 2000 : (player == kCid ? 3000 : 4000));
     return {platform::net::kLoopbackAddress, port};
+  }
+  static CNodDPPlayer::SideKey KeyOf(std::uint32_t player) {
+    CNodDPPlayer::SideKey key;
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(player * 7 + i);
+    return key;
   }
 
   HandMadeSessionEngine(bool host, bool raceServer) {
@@ -60,19 +71,57 @@ class HandMadeSessionEngine : public CDPlayQRNEngine {
     m_role = host ? SessionRole::kHost : SessionRole::kClient;
     m_localPlayerId = host ? kToHost : kBob;
     for (const auto& [id, name] :
-         {std::pair<std::uint32_t, const char*>{kToHost, "Ana"}, {kBob, "Bob"}, {kCid, "Cid"}}) {
-      AddPlayer(id, name)->address = AddressOf(id);
+         {std::pair<std::uint32_t, const char*>{kToHost, "Ana"}, {kBob, "Bob"}, {kCid, "Cid"}, {kDan, "Dan"}}) {
+      CNodDPPlayer* record = AddPlayer(id, name);
+      if (id != kDan) record->address = AddressOf(id);
+      record->sessionAddress = platform::net::kLoopbackAddress;
+      record->sideKey = KeyOf(id);
     }
     m_hostPlayer = NodRef<CNodDPPlayer>::Retain(FindPlayer(kToHost));
     m_localPlayer = NodRef<CNodDPPlayer>::Retain(FindPlayer(m_localPlayerId));
     SetChatHook([](const std::string&, const std::string&, int) {});
   }
   void Receive(std::span<std::uint8_t> bytes, std::uint32_t from, Route route) {
-    DispatchPacket(bytes, from, route, AddressOf(from));
+    if (route != Route::kSideChannel) {
+      DispatchPacket(bytes, from, route, AddressOf(from));
+      return;
+    }
+    std::vector<std::uint8_t> datagram(bytes.begin(), bytes.end());
+    const CNodDPPlayer::SideKey key = KeyOf(from);
+    datagram.insert(datagram.end(), key.begin(), key.end());
+    ReceiveDatagram(datagram, AddressOf(from));
+  }
+  // A datagram on the side channel as it arrives, its key (if any) behind its packet.
+  void ReceiveDatagram(std::span<std::uint8_t> bytes, const platform::net::Endpoint& source) {
+    OnDatagram(bytes, source);
+  }
+  void QueueSend(std::uint32_t to, std::unique_ptr<CNetPacket> packet) override {
+    queued.emplace_back(to, packet->GetClass() == CNetPacket::kClassControl ? packet->GetNumber() : 0xFFFF);
+    CDPlayQRNEngine::QueueSend(to, std::move(packet));
   }
   void Leave(std::uint32_t player) { RemovePlayer(player); }
   StreamReassembly& Stream() { return m_stream; }
+
+  // What was queued: the destination, and the control number (0xFFFF for other classes).
+  std::vector<std::pair<std::uint32_t, std::uint16_t>> queued;
 };
+
+// The network engine (the process's one) hosts a session (1, 11, 22, 33, 44) on a free session
+// port, the one it took in `sessionPort`, and on a side-channel port the system picks; the role
+// (-1 when no port could be had: another program may take the free port first).
+inline int HostSession(CDPlayEngine& engine, std::uint16_t* sessionPort) {
+  constexpr int kPortTries = 20;
+  engine.SetSidePort(0);
+  NetConnect();
+  int role = -1;
+  for (int i = 0; i < kPortTries && role == -1; ++i) {
+    *sessionPort = test_support::FreeUdpPort();
+    engine.SetTransportSettings({*sessionPort, platform::net::kLoopbackAddress});
+    NetSelectProvider(engine.GetSelectedProvider());
+    role = NetOpenSession(1, 11, 22, 33, 44);
+  }
+  return role;
+}
 
 // Runs `step` and checks `done` until it holds or the deadline passes.
 inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done,

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "network/CDPlayQRNEngine.h"
 #include "network/NetFunctions.h"
+#include "network/detail/ControlMessages.h"
 #include "network/tests/NetworkTestSupport.h"
 #include "platform/dplay/Session.h"
 #include "platform/log/Log.h"
+#include "platform/net/UdpSocket.h"
 #include "platform/os/Process.h"
 
 namespace {
@@ -216,6 +220,53 @@ TEST_F(TwoProcessSessionTest, ForgedPacketsChangeNothingAndTheNextValidPacketSti
   EXPECT_EQ(
       LinesStartingWith(m_output, "object"),
       (std::vector<std::string>{"object " + std::to_string(me) + " 7 01", "object " + std::to_string(me) + " 7 02"}));
+}
+
+// While a player joins, another program claims the new player's datagram address with player
+// info in its name, from the moment the host knows the player's id: the host takes only the
+// player's own, which carries the key the host dealt it.
+TEST_F(TwoProcessSessionTest, NoOtherProgramCanClaimAJoiningPlayersDatagramAddress) {
+  RaceLoaded();
+  std::atomic<bool> stop{false};
+  std::atomic<int> forged{0};
+  std::thread forger([&] {
+    auto socket = platform::net::UdpSocket::Open(0);
+    if (!socket) return;
+    std::uint32_t claimed = 0;
+    while (!stop) {
+      for (const std::string& line : HostLines()) {
+        std::istringstream words(line);
+        std::string word;
+        while (claimed == 0 && words >> word) {
+          if (word.find(":Bob") != std::string::npos) claimed = static_cast<std::uint32_t>(std::stoul(word));
+        }
+      }
+      if (claimed != 0) {
+        socket->SendTo({platform::net::kLoopbackAddress, m_sidePort},
+                       network_test::PacketBytes(1, claimed, CDPlayEngine::kPlayerInfo,
+                                                 network::detail::EncodePlayerInfo({{}, claimed, 5, "Mallory", 1})));
+        ++forged;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  SessionNames();
+  const bool opened = NetOpenSession(2, 0, 0, 0, 0) == 2;
+  const std::uint32_t me = client.GetLocalPlayerId();
+  const std::string own =
+      std::to_string(me) + "@127.0.0.1:" + std::to_string(client.GetLocalPlayer()->address.port) + ":Bob";
+  const bool known = opened && RunUntil([this] { client.Run(); },
+                                        [&] { return LastHostState().find(own) != std::string::npos; });
+  stop = true;
+  forger.join();
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(known) << LastHostState() << " (expected " << own << ")";
+  EXPECT_GT(forged.load(), 0) << "the claims were made while the player joined";
+  EXPECT_EQ(LastHostState().find("Mallory"), std::string::npos);
+  const std::vector<std::string> lines = HostLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find("without the key of player " + std::to_string(me) + " was dropped") != std::string::npos;
+  })) << "the claims are refused, and said so";
 }
 
 // A third program joins the session as a player of its own and, from there, claims to be the

@@ -212,6 +212,7 @@ void SessionCore::ResetLocked() {
   m_overflowing.clear();
   m_joined.clear();
   m_allowances.clear();
+  m_channelNumbers.clear();
   m_joinAnswer.reset();
   m_createAnswers.clear();
   m_nextId = kFirstAssignedId;
@@ -298,6 +299,13 @@ std::optional<PlayerInfo> Session::FindPlayer(PlayerId id) const {
   const PlayerRecord* record = m_core->FindLocked(id);
   if (record == nullptr) return std::nullopt;
   return record->info;
+}
+
+std::optional<std::uint32_t> Session::ConnectionOf(PlayerId id) const {
+  std::lock_guard lock(m_core->m_mutex);
+  const PlayerRecord* record = m_core->FindLocked(id);
+  if (record == nullptr) return std::nullopt;
+  return record->connection;
 }
 
 std::optional<SessionInfo> Session::GetSessionDesc() const {

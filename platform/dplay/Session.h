@@ -85,6 +85,12 @@ class Session {
   Result DestroyPlayer(PlayerId id);
   std::vector<PlayerInfo> EnumPlayers() const;
   std::optional<PlayerInfo> FindPlayer(PlayerId id) const;
+  // Which channel the player's program takes part through, as a number shared by all the players
+  // that program made: on the host, each client's channel has its own for as long as it stays
+  // joined, and the host's own players have 0; on a client, its own players have 0 and every other
+  // player its id (a client cannot tell which of the host's clients made a player). nullopt for an
+  // unknown player.
+  std::optional<std::uint32_t> ConnectionOf(PlayerId id) const;
   // The session as this side knows it, with its current player count; nullopt when not open.
   std::optional<SessionInfo> GetSessionDesc() const;
   // The host changes the name, flags, maximum players and user words; clients are told.

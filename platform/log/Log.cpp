@@ -1,8 +1,10 @@
-// Log: formatting, the stderr writer, the sink and the once-only memory.
+// Log: formatting, the stderr writer, the sink, the once-only memory and the rate of limited lines.
 #include "platform/log/Log.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -10,10 +12,21 @@
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The limited lines of one tag and format: the second they are counted in, how many were written
+// in it, and how many were held back since the last one written.
+struct LineRate {
+  Clock::time_point secondStart;
+  int written = 0;
+  long heldBack = 0;
+};
+
 struct LogState {
   std::mutex mutex;
   LogSink sink;
   std::set<std::string> seen;
+  std::map<std::string, LineRate> rates;
 };
 
 LogState& State() {
@@ -33,16 +46,20 @@ std::string Format(const char* format, va_list args) {
   return text;
 }
 
-// Writes one line; with `once`, only when this tag and text were not written before.
-void Emit(const char* tag, const std::string& text, bool once) {
-  LogState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  if (once && !state.seen.insert(std::string(tag) + '\n' + text).second) return;
+void WriteLocked(LogState& state, const char* tag, const std::string& text) {
   if (state.sink) {
     state.sink(tag, text);
     return;
   }
   std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
+}
+
+// Writes one line; with `once`, only when this tag and text were not written before.
+void Emit(const char* tag, const std::string& text, bool once) {
+  LogState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (once && !state.seen.insert(std::string(tag) + '\n' + text).second) return;
+  WriteLocked(state, tag, text);
 }
 
 }  // namespace
@@ -63,10 +80,34 @@ void LogOnce(const char* tag, const char* format, ...) {
   Emit(tag, text, true);
 }
 
+void LogLimited(const char* tag, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = Format(format, args);
+  va_end(args);
+  LogState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  LineRate& rate = state.rates[std::string(tag) + '\n' + format];
+  const Clock::time_point now = Clock::now();
+  if (now - rate.secondStart >= std::chrono::seconds(1)) {
+    rate.secondStart = now;
+    rate.written = 0;
+  }
+  if (rate.written == kLimitedLinesPerSecond) {
+    ++rate.heldBack;
+    return;
+  }
+  ++rate.written;
+  if (rate.heldBack != 0) text += " (" + std::to_string(rate.heldBack) + " more like it not written)";
+  rate.heldBack = 0;
+  WriteLocked(state, tag, text);
+}
+
 LogSink SetLogSink(LogSink sink) {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.seen.clear();
+  state.rates.clear();
   LogSink previous = std::move(state.sink);
   state.sink = std::move(sink);
   return previous;

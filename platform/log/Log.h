@@ -18,8 +18,16 @@ using LogSink = std::function<void(std::string_view tag, std::string_view text)>
 // otherwise repeat every frame (a silent device, a missing file polled each frame).
 [[gnu::format(printf, 2, 3)]] void LogOnce(const char* tag, const char* format, ...);
 
-// Installs a sink (an empty one restores stderr) and returns the previous one. The once-only
-// memory is forgotten too, so a test sees its own first occurrence.
+// At most this many lines of one tag and format a second through LogLimited.
+inline constexpr int kLimitedLinesPerSecond = 5;
+
+// As Log, for lines a peer can provoke at will (a refused forgery): at most
+// kLimitedLinesPerSecond lines of one tag and format are written a second; the next line written
+// after lines were held back ends with how many were.
+[[gnu::format(printf, 2, 3)]] void LogLimited(const char* tag, const char* format, ...);
+
+// Installs a sink (an empty one restores stderr) and returns the previous one. The once-only and
+// rate memories are forgotten too, so a test sees its own first occurrence.
 LogSink SetLogSink(LogSink sink);
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WaitUntil.h"
+
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -48,6 +50,25 @@ TEST_F(LogTest, ANewSinkForgetsWhatWasWrittenOnce) {
       [this](std::string_view tag, std::string_view text) { m_lines.push_back("second:" + std::string(text)); });
   platform::LogOnce("audio", "no device");
   EXPECT_EQ(m_lines, (std::vector<std::string>{"audio|no device", "second:no device"}));
+}
+
+TEST_F(LogTest, LimitedLinesOfOneFormatAreWrittenAFewASecondAndTheRestCounted) {
+  for (int i = 0; i < 100; ++i) platform::LogLimited("net", "forgery %d refused", i);
+  platform::LogLimited("net", "another kind");
+  ASSERT_EQ(m_lines.size(), static_cast<std::size_t>(platform::kLimitedLinesPerSecond) + 1);
+  EXPECT_EQ(m_lines.front(), "net|forgery 0 refused");
+  EXPECT_EQ(m_lines.back(), "net|another kind") << "each format has its own rate";
+
+  // Once the second has passed, the next line tells how many were held back, once.
+  m_lines.clear();
+  ASSERT_TRUE(test_support::WaitUntil([&] {
+    platform::LogLimited("net", "forgery %d refused", 100);
+    return !m_lines.empty();
+  }));
+  EXPECT_EQ(m_lines.front().rfind("net|forgery 100 refused (", 0), 0u) << m_lines.front();
+  EXPECT_NE(m_lines.front().find(" more like it not written)"), std::string::npos);
+  platform::LogLimited("net", "forgery %d refused", 101);
+  EXPECT_EQ(m_lines.back(), "net|forgery 101 refused");
 }
 
 }  // namespace

@@ -110,6 +110,61 @@ TEST_F(SessionTest, AClientFindsJoinsAndTalksToTheHost) {
   EXPECT_EQ(host.GetMessageCount(hostPlayer), 0u) << "the sender does not get its own";
 }
 
+TEST_F(SessionTest, AClientsPlayerNeverCarriesTheServerFlagInItsDataWord) {
+  Host();
+  const std::vector<SessionInfo> found = Find(client);
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_EQ(client.Open(found[0], Session::OpenMode::kJoin), Result::kOk);
+  struct Case {
+    Bytes asked;
+    Bytes made;
+  };
+  for (const Case& c : std::vector<Case>{{{0, 1, 0, 0}, {0, 0, 0, 0}},
+                                         {{0xFF, 0xFF, 0xFF, 0xFF, 9}, {0xFF, 0xFE, 0xFF, 0xFF, 9}},
+                                         {{0, 1}, {0, 0}},
+                                         {{0, 2, 0, 0}, {0, 2, 0, 0}},
+                                         {{1}, {1}}}) {
+    PlayerId id = 0;
+    ASSERT_EQ(client.CreatePlayer("Mallory", kPlayerFlagServer, c.asked, &id), Result::kOk);
+    for (const Session* side : {&host, &client}) {
+      const auto made = side->FindPlayer(id);
+      ASSERT_TRUE(made);
+      EXPECT_EQ(made->data, c.made) << (side == &host ? "on the host" : "on the client");
+      EXPECT_EQ(made->flags & kPlayerFlagServer, 0u);
+    }
+  }
+}
+
+TEST_F(SessionTest, EachClientsPlayersShareTheNumberOfItsChannelOnTheHost) {
+  Host();
+  Session other{m_settings};
+  const PlayerId bob = Join(client, "Bob");
+  PlayerId bob2 = 0;
+  ASSERT_EQ(client.CreatePlayer("Bob2", 0, {}, &bob2), Result::kOk);
+  const PlayerId cid = Join(other, "Cid");
+  EXPECT_EQ(host.ConnectionOf(hostPlayer), 0u);
+  ASSERT_TRUE(host.ConnectionOf(bob) && host.ConnectionOf(cid));
+  EXPECT_NE(*host.ConnectionOf(bob), 0u);
+  EXPECT_EQ(host.ConnectionOf(bob2), host.ConnectionOf(bob)) << "one channel, two players";
+  EXPECT_NE(host.ConnectionOf(cid), host.ConnectionOf(bob));
+  EXPECT_FALSE(host.ConnectionOf(0x7777));
+
+  // A client tells only its own players from the others.
+  ASSERT_TRUE(WaitUntil([&] { return client.FindPlayer(cid).has_value(); }));
+  EXPECT_EQ(client.ConnectionOf(bob), 0u);
+  EXPECT_EQ(client.ConnectionOf(bob2), 0u);
+  EXPECT_EQ(client.ConnectionOf(cid), cid);
+  EXPECT_EQ(client.ConnectionOf(kServerPlayer), kServerPlayer);
+
+  // A channel that joins again is another.
+  const std::uint32_t before = *host.ConnectionOf(cid);
+  other.Close();
+  ASSERT_TRUE(WaitUntil([&] { return !host.FindPlayer(cid).has_value(); }));
+  const PlayerId again = Join(other, "Cid");
+  ASSERT_TRUE(host.ConnectionOf(again));
+  EXPECT_NE(*host.ConnectionOf(again), before);
+}
+
 TEST_F(SessionTest, MessagesBetweenClientsGoThroughTheHostAndArriveInOrder) {
   Host();
   Session other{m_settings};

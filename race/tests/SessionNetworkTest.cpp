@@ -23,6 +23,7 @@
 #include "simulation/weather/CMeteoView.h"
 #include "simulation/weather/WeatherMath.h"
 #include "tests/support/CourseOnFrame.h"
+#include "tests/support/LogCapture.h"
 
 namespace session_net_test {
 namespace {
@@ -329,6 +330,35 @@ TEST_F(SessionNetworkTest, TheHostAnswersEachAcknowledgementWithTheNextStep) {
   for (const auto& sent : network->sent) EXPECT_TRUE(sent.queued);
 }
 
+TEST_F(SessionNetworkTest, OnceTheRaceHasStartedTheSessionClosesAndTheHandshakeTakesNobodyNew) {
+  OpenHost();
+  network->Lobby(8);
+  session->SendNetMessage(kOther, 0, 0);
+  ASSERT_EQ(network->OfType(RMSG_SETUP).size(), 1u) << "Cid's setup went out before the start";
+  session->SendNetMessage(kClient, RMSG_WEATHER, 0);
+  Deliver(RMSG_ACK, kClient, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
+  ASSERT_TRUE(session->IsRaceStarted());
+  EXPECT_EQ(network->GetMaxPlayers(), network->GetPlayerCount()) << "nobody else joins";
+  const int boatsAtStart = CBateau::GetBoatCount();
+  network->sent.clear();
+
+  session->SendNetMessage(0x107, 0, 0);
+  EXPECT_TRUE(network->sent.empty()) << "no setup for a newcomer";
+  Deliver(RMSG_ACK, kOther, Encode(AckMessage{RMSG_SETUP, 3, 6}));
+  EXPECT_EQ(CBateau::GetBoatCount(), boatsAtStart) << "a setup acknowledged after the start makes no boat";
+  EXPECT_TRUE(network->sent.empty()) << "and sends no list";
+
+  // A player whose handshake began before the start gets the start on its own.
+  session->SendNetMessage(kOther, RMSG_WEATHER, 0);
+  network->sent.clear();
+  Deliver(RMSG_ACK, kOther, Encode(AckMessage{RMSG_WEATHER, 0, 0}));
+  const auto starts = network->OfType(RMSG_START);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].to, kOther);
+  EXPECT_EQ(RaceStarts(), 1u) << "the race is not started again";
+  EXPECT_EQ(network->lobbyResults, std::vector<int>{CDPlayQRNEngine::kLobbyRaceStarted}) << "nor reported again";
+}
+
 TEST_F(SessionNetworkTest, AFleetRaceWaitsForTheLobbysPlayerCount) {
   OpenHost();
   session->SetRaceMode(kFleetRace);
@@ -477,6 +507,7 @@ TEST_F(SessionNetworkTest, LatencyWeatherAndStartEndTheJoiningPlayersHandshake) 
 
 TEST_F(SessionNetworkTest, BoatStatesApplyInHeaderTimeOrder) {
   JoinClient();
+  Frame(5000);
   CBateau* computer = CBateau::FindNetBoat(10);
   ASSERT_NE(computer, nullptr);
   const BoatStateRecord far{10,
@@ -508,6 +539,38 @@ TEST_F(SessionNetworkTest, BoatStatesApplyInHeaderTimeOrder) {
   Deliver(RMSG_BOAT_STATES, kHost, States({moved}), 7000);
   EXPECT_FLOAT_EQ(PositionOf(computer).x, -3000.0f);
   EXPECT_EQ(session->GetBoatStateMessages(), 3u) << "the messages taken in header time order are counted";
+}
+
+// The host's race clock runs with the player's: boat states stamped more than four resend periods
+// ahead of both the last ones taken and the player's race clock are no host's.
+TEST_F(SessionNetworkTest, BoatStatesStampedFarAheadAreRefusedAndLockNothingOut) {
+  JoinClient();
+  CBateau* computer = CBateau::FindNetBoat(10);
+  ASSERT_NE(computer, nullptr);
+  Frame(10000);
+  test_support::LogCapture log;
+  const auto stateAt = [](float x, std::uint8_t flags) {
+    return States({{10, x, 0.0f, 0.0f, 0.0f, 0, CBateau::kSpiNone, flags}});
+  };
+  const std::int32_t lead = 4 * session->GetResendPeriod();
+  for (const std::uint32_t ahead : {10000u + lead + 1, 0x7FFFFFFFu, 0x40000000u}) {
+    Deliver(RMSG_BOAT_STATES, kHost, stateAt(-900.0f, BoatMessage::kCapsizedFlag), ahead);
+  }
+  EXPECT_NE(PositionOf(computer).x, -900.0f);
+  EXPECT_FALSE(computer->IsCapsized());
+  EXPECT_EQ(log.lines.size(), 3u) << log.Text();
+
+  Deliver(RMSG_BOAT_STATES, kHost, stateAt(100.0f, 0), 10000 + lead);
+  EXPECT_FLOAT_EQ(PositionOf(computer).x, 100.0f) << "up to four periods ahead is the host's";
+  // States every period carry the last one taken along, however far the player's clock lags.
+  std::uint32_t stamp = 10000 + lead;
+  for (int i = 0; i < 20; ++i) Deliver(RMSG_BOAT_STATES, kHost, stateAt(200.0f + i, 0), stamp += 800);
+  EXPECT_FLOAT_EQ(PositionOf(computer).x, 219.0f);
+  // After a long stall of the host's, its next state is still taken once the player's clock ran on.
+  Frame(60000);
+  Deliver(RMSG_BOAT_STATES, kHost, stateAt(300.0f, 0), 70000);
+  EXPECT_FLOAT_EQ(PositionOf(computer).x, 300.0f);
+  EXPECT_EQ(session->GetBoatStateMessages(), 22u);
 }
 
 TEST_F(SessionNetworkTest, AClientsBoatOutOfTheRaceStaysOutOnTheClient) {

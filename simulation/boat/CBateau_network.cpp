@@ -138,7 +138,8 @@ bool CBateau::MaySpeakFor(std::uint32_t player) const {
 int CBateau::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
   if (packet == nullptr) return 0;
   if (!MaySpeakFor(from)) {
-    platform::LogOnce(kLogTag, "boat messages from players other than the boat's owner or the host are dropped");
+    platform::LogLimited(kLogTag, "a boat message from player %u, neither the boat's owner nor the host, was dropped",
+                         from);
     return 0;
   }
   const int type = packet->GetNumber();
@@ -149,7 +150,7 @@ int CBateau::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
           ? BoatMessage::Decode(type, bytes.subspan(CNetPacket::kObjectHeaderSize))
           : std::nullopt;
   if (!message) {
-    platform::LogOnce(kLogTag, "boat messages of the wrong size are dropped");
+    platform::LogLimited(kLogTag, "a boat message of type %d from player %u of the wrong size was dropped", type, from);
     return 0;
   }
   if (BoatMessage::IsEvent(type)) {
@@ -162,7 +163,8 @@ int CBateau::OnNetMessage(std::uint32_t from, CNetPacket* packet) {
   }
   // The other messages name a player's boats: a player speaks only of its own, the host of any.
   if (static_cast<std::uint32_t>(message->player) != from && !IsSessionHost(from)) {
-    platform::LogOnce(kLogTag, "boat messages about another player's boats are dropped");
+    platform::LogLimited(kLogTag, "a boat message from player %u about player %d's boats was dropped", from,
+                         message->player);
     return 0;
   }
   if (type == BoatMessage::kPosition) {
@@ -193,7 +195,7 @@ void CBateau::ApplyPeerFlags(std::uint8_t flags, std::optional<int> spinnaker) {
 
 void CBateau::ApplyPosition(const BoatMessage& message, std::uint32_t stamp) {
   if (!AllFinite({message.x, message.z, message.yaw, message.speed})) {
-    platform::LogOnce(kLogTag, "positions with a non-finite value are dropped");
+    platform::LogLimited(kLogTag, "a position with a non-finite value was dropped");
     return;
   }
   // Stamps are compared by their difference, so that they may wrap.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/LobbyLaunchRig.h"
 
@@ -35,7 +36,9 @@ class LobbyLaunchFixture : public ::testing::Test {
   LobbyLaunchFixture()
       : m_rig(std::getenv("QUARNEL_E2E_QUARNEL"), std::getenv("QUARNEL_E2E_BASEGEN")),
         m_root(m_rig.Root()),
-        m_launcher(m_rig.Launcher()) {}
+        m_launcher(m_rig.Launcher()),
+        m_instance(m_rig.Instance()),
+        m_started(m_rig.Started()) {}
   void SetUp() override {
     ASSERT_EQ(m_rig.Error(), "");
     ::setenv("QUARNEL_FRAMES", "20", 1);
@@ -63,6 +66,9 @@ class LobbyLaunchFixture : public ::testing::Test {
   test_support::LobbyLaunchRig m_rig;
   const fs::path& m_root;
   platform::dplay::LobbyLauncher& m_launcher;
+  const Guid& m_instance;
+  // The games started, by application id.
+  const std::vector<std::uint32_t>& m_started;
 };
 
 }  // namespace lobby_e2e

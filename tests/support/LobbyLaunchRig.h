@@ -21,6 +21,7 @@
 #include "platform/dplay/ServiceProviders.h"
 #include "platform/os/Process.h"
 #include "platform/os/SharedMemory.h"
+#include "platform/registry/RegistryStore.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LobbyMessages.h"
 
@@ -66,12 +67,10 @@ class LobbyLaunchRig {
 
   // The game program and the generator that writes its game folders; Error() tells what failed.
   LobbyLaunchRig(const char* game, const char* basegen) {
-    char pattern[] = "/tmp/quarnel-e2e-lobby-XXXXXX";
-    if (game == nullptr || basegen == nullptr || ::mkdtemp(pattern) == nullptr) {
+    if (game == nullptr || basegen == nullptr || m_root.empty()) {
       m_error = "no game, no generator or no temporary folder";
       return;
     }
-    m_root = pattern;
     // Other runs side by side have blocks of the same name.
     ::setenv("QUARNEL_OBJECT_SCOPE", m_root.filename().c_str(), 1);
     ::setenv("QUARNEL_REGISTRY", (m_root / "registry").c_str(), 1);
@@ -110,6 +109,8 @@ class LobbyLaunchRig {
   const std::string& Error() const { return m_error; }
   const std::filesystem::path& Root() const { return m_root; }
   platform::dplay::LobbyLauncher& Launcher() { return m_launcher; }
+  const platform::Guid& Instance() const { return m_instance; }
+  const std::vector<std::uint32_t>& Started() const { return m_started; }
 
   // The settings the next started game reads from the shared block (all blocks of one rig have
   // the size of the first).
@@ -148,9 +149,16 @@ class LobbyLaunchRig {
   }
 
  private:
+  // A temporary folder; empty when none could be made.
+  static std::filesystem::path MakeRoot() {
+    char pattern[] = "/tmp/quarnel-e2e-lobby-XXXXXX";
+    return ::mkdtemp(pattern) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
+  }
+
   std::string m_error;
-  std::filesystem::path m_root;
-  platform::dplay::ApplicationRegistry m_registry;
+  // Made before the registry, which is this rig's own (not the user's, nor another run's beside it).
+  std::filesystem::path m_root = MakeRoot();
+  platform::dplay::ApplicationRegistry m_registry{platform::registry::RegistryStore(m_root / "registry")};
   platform::dplay::LobbyLauncher m_launcher{m_registry};
   platform::Guid m_instance = platform::Guid::Random();
   std::vector<std::uint32_t> m_started;

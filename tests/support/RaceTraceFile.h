@@ -1,10 +1,11 @@
 // RaceTraceFile: reading the race trace a game writes under QUARNEL_RACE_TRACE: per race second,
 // one line per boat, of "key=value" words (race, fresh, length, net, own, x, z, heading, speed,
-// rudder, quit, capsized, out, finished), one per chat line (race, chat), and one of the longest
-// frame and the menu page shown (race, frame, page).
+// rudder, quit, capsized, out, finished, penalties, leap, back), one per chat line (race, chat),
+// and one of the longest frame and the menu page shown (race, frame, page).
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -63,9 +64,14 @@ inline std::map<int, TracedSecond> ReadRaceTrace(const std::filesystem::path& fi
       } else if (key == "page") {
         page = word.substr(equals + 1);
       } else {
-        boat.values[key] = std::stod(word.substr(equals + 1));
+        // A value that is no number reads as NaN, which no check takes.
+        const std::string value = word.substr(equals + 1);
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        boat.values[key] = end != value.c_str() && *end == '\0' ? number : std::nan("");
       }
     }
+    if (!std::isfinite(boat["race"])) continue;
     const int race = static_cast<int>(boat["race"]);
     TracedSecond& second = seconds[race / 1000];
     second.race = race;

@@ -24,11 +24,12 @@
 namespace platform::dplay::detail {
 
 // A player of the session; owner is the client's channel on the host, null for this program's
-// own players and, on a client, for every other player.
+// own players and, on a client, for every other player. connection: see Session::ConnectionOf.
 struct PlayerRecord {
   PlayerInfo info;
   ENetPeer* owner = nullptr;
   bool local = false;
+  std::uint32_t connection = 0;
 };
 
 // A session the last probe found, with the endpoint of its host's channel.
@@ -68,6 +69,9 @@ class SessionCore {
   std::vector<ENetPeer*> m_joined;  // the host's clients that joined
   // What each joined client may still send (host).
   std::map<ENetPeer*, Allowance> m_allowances;
+  // The number of each joined client's channel, a new one at each join (0 is the host's own).
+  std::map<const ENetPeer*, std::uint32_t> m_channelNumbers;
+  std::uint32_t m_nextChannelNumber = 1;
   PlayerId m_nextId = kFirstAssignedId;
   // A client's answers from the host: to its join, and to its player requests by tag.
   std::optional<wire::Message> m_joinAnswer;

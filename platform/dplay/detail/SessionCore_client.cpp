@@ -43,7 +43,8 @@ Result SessionCore::JoinLocked(std::unique_lock<std::mutex>& lock, const Guid& i
   m_session = m_joinAnswer->session;
   for (PlayerInfo info : m_joinAnswer->players) {
     if (info.address == 0) info.address = endpoint.address;
-    m_players.push_back({std::move(info), nullptr, false});
+    const PlayerId id = info.id;
+    m_players.push_back({std::move(info), nullptr, false, id});
   }
   m_joinAnswer.reset();
   m_open = true;
@@ -84,7 +85,7 @@ void SessionCore::OnHostMessageLocked(const wire::Message& message) {
       if (!m_open || FindLocked(message.player.id) != nullptr) break;
       PlayerInfo info = message.player;
       if (info.address == 0) info.address = ntohl(m_server->address.host);
-      m_players.push_back({info, nullptr, false});
+      m_players.push_back({info, nullptr, false, info.id});
       PushSystemLocked(SystemMessage::kPlayerCreated, info);
       break;
     }

@@ -41,6 +41,23 @@ std::string NameKey(std::string_view name) {
 // The label games show their own player's lines under: no player reads as it.
 constexpr std::string_view kOwnLabelKey = "YOU";
 
+// A client's player as the host makes it: the server flag cleared from its flags and from its
+// data word, its address its channel's.
+PlayerInfo ClientPlayer(PlayerInfo request, const ENetPeer& peer) {
+  // A client never makes the server player, whatever its flags or its data word say.
+  request.flags &= ~kPlayerFlagServer;
+  std::uint32_t dataWord = 0;
+  const std::size_t wordBytes = std::min<std::size_t>(request.data.size(), 4);
+  for (std::size_t i = 0; i < wordBytes; ++i) dataWord |= std::uint32_t{request.data[i]} << (8 * i);
+  if ((dataWord & kPlayerFlagServer) != 0) {
+    LogLimited("dplay", "a client asked for a player with the server flag in its data word: cleared");
+    dataWord &= ~kPlayerFlagServer;
+    for (std::size_t i = 0; i < wordBytes; ++i) request.data[i] = static_cast<std::uint8_t>(dataWord >> (8 * i));
+  }
+  request.address = ntohl(peer.address.host);
+  return request;
+}
+
 }  // namespace
 
 bool SessionCore::OpenHostLocked(const SessionInfo& desc) {
@@ -72,7 +89,8 @@ void SessionCore::BroadcastLocked(const wire::Message& message, ENetPeer* except
 }
 
 void SessionCore::AddPlayerLocked(const PlayerInfo& info, ENetPeer* owner, bool local) {
-  m_players.push_back({info, owner, local});
+  const auto channel = m_channelNumbers.find(owner);
+  m_players.push_back({info, owner, local, channel != m_channelNumbers.end() ? channel->second : 0});
   wire::Message notice;
   notice.kind = wire::Kind::kPlayerCreated;
   notice.player = info;
@@ -192,7 +210,10 @@ void SessionCore::OnJoinLocked(ENetPeer* peer, const Guid& instance) {
     answer.kind = wire::Kind::kJoinAccepted;
     answer.session = m_session;
     for (const PlayerRecord& record : m_players) answer.players.push_back(record.info);
-    if (!Contains(m_joined, peer)) m_joined.push_back(peer);
+    if (!Contains(m_joined, peer)) {
+      m_joined.push_back(peer);
+      m_channelNumbers[peer] = m_nextChannelNumber++;
+    }
   }
   SendLocked(peer, answer);
 }
@@ -206,12 +227,9 @@ void SessionCore::OnPlayerRequestLocked(ENetPeer* peer, const wire::Message& req
     SendLocked(peer, answer);
     return;
   }
-  // A client never makes the server player; its address is the one its channel comes from.
-  PlayerInfo info = request.player;
-  info.flags &= ~kPlayerFlagServer;
+  PlayerInfo info = ClientPlayer(request.player, *peer);
   info.id = NextPlayerIdLocked(info.flags);
   info.name = DistinctNameLocked(info.name);
-  info.address = ntohl(peer->address.host);
   answer.player = info;
   SendLocked(peer, answer);
   AddPlayerLocked(info, peer, false);
@@ -224,6 +242,7 @@ void SessionCore::OnClientGoneLocked(ENetPeer* peer) {
   }
   m_joined.erase(std::remove(m_joined.begin(), m_joined.end(), peer), m_joined.end());
   m_allowances.erase(peer);
+  m_channelNumbers.erase(peer);
   for (PlayerId id : gone) RemovePlayerLocked(id);
 }
 
