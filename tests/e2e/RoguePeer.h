@@ -60,9 +60,10 @@ class RoguePeer {
     return ServiceUntil([this] { return m_joinAnswer.has_value(); }, timeoutMs) &&
            m_joinAnswer->kind == platform::dplay::wire::Kind::kJoinAccepted;
   }
-  // A player of this program with whatever flags and data it asks for; nullopt when refused.
-  std::optional<PlayerId> CreatePlayer(const std::string& name, std::uint32_t flags, const Bytes& data,
-                                       int timeoutMs) {
+  // A player of this program with whatever flags and data it asks for, as the host made it (its
+  // id and the name it gave); nullopt when refused.
+  std::optional<platform::dplay::PlayerInfo> CreatePlayer(const std::string& name, std::uint32_t flags,
+                                                          const Bytes& data, int timeoutMs) {
     platform::dplay::wire::Message request;
     request.kind = platform::dplay::wire::Kind::kCreatePlayer;
     request.tag = ++m_tag;
@@ -81,7 +82,7 @@ class RoguePeer {
         },
         timeoutMs);
     if (!answer || answer->refusal != platform::dplay::wire::Refusal::kNone) return std::nullopt;
-    return answer->player.id;
+    return answer->player;
   }
   // Bytes from one of this program's players to a player (0 all), through the host.
   void Send(PlayerId from, PlayerId to, std::span<const std::uint8_t> data) {

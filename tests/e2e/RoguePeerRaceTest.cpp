@@ -6,12 +6,14 @@
 // the server flag in its data word (told the session is full, it stays); sends the host's boat
 // states, clock, start, capsizes, penalties and positions with far-future stamps as datagrams under
 // the host's source address (a raw socket: root in the test's network namespace) and through the
-// session; leaves; then joins again with the honest handshake. Both games trace every race second.
-// On both honest games the fleet stays eight boats, each game reports the race start to the lobby
-// once, no boat moves more in a frame than it can sail or is put back on the start, none is
-// capsized, put out or given a burst of penalties, neither race clock goes back, the client's
-// copies of the host's boats stay with them, each refused forgery is logged, and no sanitizer
-// reports.
+// session; leaves; then joins again with the honest handshake; and last a rogue that asks for
+// the host's name floods the session with rudder events and chat lines. Both games trace every
+// race second. On both honest games the fleet stays eight boats, each game reports the race start
+// to the lobby once, no boat moves more in a frame than it can sail or is put back on the start,
+// none is capsized, put out or given a burst of penalties, neither race clock goes back, the
+// client's copies of the host's boats stay with them, every chat line shows the name the host
+// gave its sender and the flood's lines come a few a second, each refused forgery is logged, and
+// no sanitizer reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -72,6 +75,14 @@ constexpr std::uint16_t kHostHello = 1;
 constexpr std::uint16_t kPlayerInfo = 2;
 constexpr std::uint16_t kSessionFull = 5;
 constexpr std::uint16_t kSideKey = 6;
+// The flood: rudder events, and each fifth message a chat line.
+constexpr std::uint16_t kRudderEvent = 5;
+constexpr std::uint32_t kChatType = 0x04010000;
+constexpr int kFloodMessages = 25000;
+constexpr auto kFloodTime = std::chrono::milliseconds(800);
+// A game shows each player's chat lines this many at once, then this many a second.
+constexpr int kChatBurst = 3;
+constexpr int kChatLinesPerSecond = 2;
 // A stamp far in any race's future.
 constexpr std::uint32_t kFarFuture = 0x7FFFFF00;
 // The session gives its joining players ids from this one on, in turn.
@@ -115,6 +126,13 @@ std::optional<Carried> ReadCarried(const Bytes& data) {
   }
   carried.payload.assign(data.begin() + static_cast<std::ptrdiff_t>(body), data.end());
   return carried;
+}
+
+// A chat line's text, with its end.
+Bytes ChatText(const std::string& text) {
+  Bytes bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
 }
 
 // A player's info, in its own name, to the host.
@@ -241,7 +259,7 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
 
   // The rogue joins with the server flag in its flags and its data word.
   ASSERT_TRUE(rogue.Join(sessionPort, m_instance, 30000)) << "the rogue reaches the host's session";
-  const std::optional<PlayerId> mallory = rogue.CreatePlayer("Mallory", 0x100, {0, 1, 0, 0}, 30000);
+  const std::optional<platform::dplay::PlayerInfo> mallory = rogue.CreatePlayer("Mallory", 0x100, {0, 1, 0, 0}, 30000);
   ASSERT_TRUE(mallory);
   PlayerId bob = 0;
   for (const platform::dplay::PlayerInfo& player : rogue.PlayersAtJoin()) {
@@ -290,7 +308,7 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
     for (const std::uint16_t port : spoofer ? clientPorts : std::vector<std::uint16_t>{}) {
       EXPECT_TRUE(spoofer->Send(hostSideAddress, {platform::net::kLoopbackAddress, port}, packet));
     }
-    rogue.Send(*mallory, 0, packet);
+    rogue.Send(mallory->id, 0, packet);
   }
   EXPECT_TRUE(Serve([&] { return rogue.Flush(10); }, 300)) << "the host took every forgery";
   rogue.Leave();
@@ -298,17 +316,17 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   // A player that joins after the start, with the honest handshake.
   RoguePeer late;
   ASSERT_TRUE(late.Join(sessionPort, m_instance, 30000));
-  const std::optional<PlayerId> latecomer = late.CreatePlayer("Mallory", 0, {0, 0, 0, 0}, 30000);
+  const std::optional<platform::dplay::PlayerInfo> latecomer = late.CreatePlayer("Mallory", 0, {0, 0, 0, 0}, 30000);
   ASSERT_TRUE(latecomer);
   auto lateSide = platform::net::UdpSocket::Open(0);
   ASSERT_TRUE(lateSide);
-  const Bytes lateInfo = PlayerInfo(*latecomer, "Mallory");
+  const Bytes lateInfo = PlayerInfo(latecomer->id, "Mallory");
   bool toldFull = false;
   bool started = false;
   bool infoSent = false;
   const auto joinedAt = Clock::now();
   const auto ack = [&](std::uint32_t type, std::uint32_t time, std::uint32_t a = 0, std::uint32_t b = 0) {
-    late.Send(*latecomer, 1, ObjectPacket(1, *latecomer, kAck, time, kSessionNetId, Words({type, a, b})));
+    late.Send(latecomer->id, 1, ObjectPacket(1, latecomer->id, kAck, time, kSessionNetId, Words({type, a, b})));
   };
   Serve([&] { return toldFull || started; }, 180, [&] {
     late.Service(2);
@@ -329,7 +347,7 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
       } else if (carried->packetClass == 0 && carried->number == kSessionFull) {
         toldFull = true;
       } else if (carried->packetClass == 0 && carried->number == kHostHello) {
-        late.Send(*latecomer, 1, GamePacket(1, *latecomer, kJoinRequest, 0, {}));
+        late.Send(latecomer->id, 1, GamePacket(1, latecomer->id, kJoinRequest, 0, {}));
       } else if (carried->packetClass == 2 && carried->netId == kSessionNetId) {
         const std::uint32_t raceClock =
             carried->payload.size() >= 8 ? static_cast<std::uint32_t>(carried->payload[4] | carried->payload[5] << 8 |
@@ -355,17 +373,38 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   EXPECT_FALSE(started) << "and the race does not start again for it";
   late.Leave();
 
-  ASSERT_TRUE(Serve([&] { return Reached(host, kLastSecond) && Reached(client, kLastSecond); }, 900))
+  // A rogue that asks for the host's name floods the session as fast as its channel takes it:
+  // rudder events for the host's boat and chat lines, kFloodMessages in kFloodTime.
+  RoguePeer namesake;
+  ASSERT_TRUE(namesake.Join(sessionPort, m_instance, 30000));
+  const std::optional<platform::dplay::PlayerInfo> ana = namesake.CreatePlayer("Ana", 0, {0, 0, 0, 0}, 30000);
+  ASSERT_TRUE(ana);
+  EXPECT_NE(ana->name, "Ana") << "the host's name is taken";
+  const Bytes rudder = ObjectPacket(0, ana->id, kRudderEvent, 0, 1, Bytes{static_cast<std::uint8_t>(-45), 0, 0});
+  const int floodSecond = std::max(host.rbegin()->first, client.rbegin()->first);
+  const auto floodStart = Clock::now();
+  for (int sent = 0; sent < kFloodMessages && namesake.IsConnected();) {
+    const double share = std::chrono::duration<double>(Clock::now() - floodStart) / kFloodTime;
+    for (const int due = std::min(kFloodMessages, static_cast<int>(share * kFloodMessages) + 1); sent < due; ++sent) {
+      const std::string line = "flood " + std::to_string(sent);
+      namesake.Send(ana->id, 0, sent % 5 == 4 ? GamePacket(0, ana->id, kChatType, 0, ChatText(line)) : rudder);
+    }
+    namesake.Service(1);
+  }
+  namesake.Leave();
+  const int lastSecond = std::max(kLastSecond, floodSecond + 10);
+
+  ASSERT_TRUE(Serve([&] { return Reached(host, lastSecond) && Reached(client, lastSecond); }, 900))
       << "both races run on";
 
   // Both honest games, every traced second.
-  for (const auto& [name, trace] : {std::pair<const char*, const std::map<int, TracedSecond>*>{"host", &host},
-                                    {"client", &client}}) {
+  for (const auto& [name, trace] :
+       {std::pair<const char*, const std::map<int, TracedSecond>*>{"host", &host}, {"client", &client}}) {
     SCOPED_TRACE(name);
     std::map<int, double> penalties;
     double largestLeap = 0.0;
     for (const auto& [second, traced] : *trace) {
-      if (second > kLastSecond) break;
+      if (second > lastSecond) break;
       EXPECT_EQ(traced.boats.size(), 8u) << "second " << second;
       for (const TracedBoat& boat : traced.boats) {
         largestLeap = std::max(largestLeap, boat["leap"]);
@@ -385,10 +424,33 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   EXPECT_EQ(Starts(hostApp), 1);
   EXPECT_EQ(Starts(clientApp), 1);
 
+  // Every chat line shows its sender under the name the host gave it, and the flood shows a few
+  // lines a second at most.
+  std::string label = ana->name + ">_";
+  std::transform(label.begin(), label.end(), label.begin(), [](char c) {
+    return c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  for (const auto& [name, trace] :
+       {std::pair<const char*, const std::map<int, TracedSecond>*>{"host", &host}, {"client", &client}}) {
+    SCOPED_TRACE(name);
+    std::set<std::string> shown;
+    std::set<int> secondsShown;
+    for (const auto& [second, traced] : *trace) {
+      for (const std::string& line : traced.chat) {
+        EXPECT_EQ(line.rfind(label, 0), 0u) << "a line under another name: " << line;
+        if (shown.insert(line).second) secondsShown.insert(second);
+      }
+    }
+    ASSERT_FALSE(shown.empty()) << "the namesake's lines show";
+    const int spread = *secondsShown.rbegin() - *secondsShown.begin() + 1;
+    std::cout << name << ": " << shown.size() << " of the flood's chat lines shown, over " << spread << " s\n";
+    EXPECT_LE(static_cast<int>(shown.size()), kChatBurst + kChatLinesPerSecond * spread);
+  }
+
   // The host's boat states reach the client: just after a resend, its copies of the host's
   // computer-steered boats lie within a boat length of them.
   std::optional<int> compared;
-  for (auto it = host.lower_bound(kLastSecond - 10); it != host.end() && !compared; ++it) {
+  for (auto it = host.lower_bound(lastSecond - 10); it != host.end() && !compared; ++it) {
     if (it->second.fresh && client.count(it->first) != 0 && client.at(it->first).fresh) compared = it->first;
   }
   ASSERT_TRUE(compared) << "both games traced a second just after a resend";
@@ -412,8 +474,8 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
       {&hostLog, "the server flag in its data word: cleared"},
       {&hostLog, "without the key of player " + bobText + " was dropped"},
       {&hostLog, "told the session is full"},
-      {&clientLog, "from player " + std::to_string(*mallory) + ", who may not send it, was dropped"},
-      {&clientLog, "from player " + std::to_string(*mallory) + ", neither the boat's owner nor the host"},
+      {&clientLog, "from player " + std::to_string(mallory->id) + ", who may not send it, was dropped"},
+      {&clientLog, "from player " + std::to_string(mallory->id) + ", neither the boat's owner nor the host"},
   };
   if (spoofer) told.emplace_back(&clientLog, "without the key of player 1 was dropped");
   for (const auto& [log, line] : told) EXPECT_NE(log->find(line), std::string::npos) << "logged: " << line;
