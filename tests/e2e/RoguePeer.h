@@ -61,8 +61,7 @@ class RoguePeer {
            m_joinAnswer->kind == platform::dplay::wire::Kind::kJoinAccepted;
   }
   // A player of this program with whatever flags and data it asks for; nullopt when refused.
-  std::optional<PlayerId> CreatePlayer(const std::string& name, std::uint32_t flags, const Bytes& data,
-                                       int timeoutMs) {
+  std::optional<PlayerId> CreatePlayer(const std::string& name, std::uint32_t flags, const Bytes& data, int timeoutMs) {
     platform::dplay::wire::Message request;
     request.kind = platform::dplay::wire::Kind::kCreatePlayer;
     request.tag = ++m_tag;
@@ -192,7 +191,8 @@ class SpoofingSender {
     Bytes datagram;
     const auto u16 = [&](std::uint16_t v) { datagram.insert(datagram.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
     const auto u32 = [&](std::uint32_t v) {
-      datagram.insert(datagram.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+      datagram.insert(datagram.end(),
+                      {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
     };
     datagram.insert(datagram.end(), {0x45, 0});  // version 4, 5 words of header; no service type
     u16(static_cast<std::uint16_t>(total));
@@ -225,7 +225,8 @@ inline Bytes GamePacket(std::uint32_t to, std::uint32_t from, std::uint32_t type
                         std::span<const std::uint8_t> payload) {
   Bytes bytes;
   platform::ByteWriter out(bytes);
-  for (const std::uint32_t word : {to, from, type, time, static_cast<std::uint32_t>(20 + payload.size())}) out.U32(word);
+  for (const std::uint32_t word : {to, from, type, time, static_cast<std::uint32_t>(20 + payload.size())})
+    out.U32(word);
   out.Bytes(payload);
   return bytes;
 }
