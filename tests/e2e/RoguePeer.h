@@ -193,7 +193,8 @@ class SpoofingSender {
     Bytes datagram;
     const auto u16 = [&](std::uint16_t v) { datagram.insert(datagram.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
     const auto u32 = [&](std::uint32_t v) {
-      datagram.insert(datagram.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+      datagram.insert(datagram.end(),
+                      {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
     };
     datagram.insert(datagram.end(), {0x45, 0});  // version 4, 5 words of header; no service type
     u16(static_cast<std::uint16_t>(total));
@@ -226,7 +227,8 @@ inline Bytes GamePacket(std::uint32_t to, std::uint32_t from, std::uint32_t type
                         std::span<const std::uint8_t> payload) {
   Bytes bytes;
   platform::ByteWriter out(bytes);
-  for (const std::uint32_t word : {to, from, type, time, static_cast<std::uint32_t>(20 + payload.size())}) out.U32(word);
+  for (const std::uint32_t word : {to, from, type, time, static_cast<std::uint32_t>(20 + payload.size())})
+    out.U32(word);
   out.Bytes(payload);
   return bytes;
 }

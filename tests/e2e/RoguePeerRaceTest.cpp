@@ -3,17 +3,18 @@
 // clock in a network of their own (the ctest entry runs it so), and it is also a third program on
 // the session's own transport, which does what a rogue would: while the client joins it claims
 // the datagram addresses of the players the session is to have; once the race runs it joins with
-// the server flag in its data word (told the session is full, it stays); sends the host's boat
-// states, clock, start, capsizes, penalties and positions with far-future stamps as datagrams under
-// the host's source address (a raw socket: root in the test's network namespace) and through the
-// session; leaves; then joins again with the honest handshake; and last a rogue that asks for
-// the host's name floods the session with rudder events and chat lines. Both games trace every
-// race second. On both honest games the fleet stays eight boats, each game reports the race start
-// to the lobby once, no boat moves more in a frame than it can sail or is put back on the start,
-// none is capsized, put out or given a burst of penalties, neither race clock goes back, the
-// client's copies of the host's boats stay with them, every chat line shows the name the host
-// gave its sender and the flood's lines come a few a second, each refused forgery is logged, and
-// no sanitizer reports.
+// the honest handshake and leaves; then joins with the server flag in its data word (told the
+// session is full, it stays) and sends the host's boat states, clock, start, capsizes, penalties
+// and positions with far-future stamps as datagrams under the host's source address (a raw
+// socket: root in the test's network namespace) and through the session; and last a rogue that
+// asks for the host's name floods the session with rudder events and chat lines. Both games trace
+// every race second.
+// On both honest games the fleet stays eight boats, each game reports the race start to the lobby
+// once, no boat moves more in a frame than it can sail or is put back on the start, none is
+// capsized, put out or given a burst of penalties, neither race clock goes back, the client's
+// copies of the host's boats stay with them, every chat line shows the name the host gave its
+// sender and the flood's lines come a few a second, each refused forgery is logged, and no
+// sanitizer reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -257,6 +258,68 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   ASSERT_TRUE(Serve([&] { return Reached(host, kForgeAt / 1000) && Reached(client, kForgeAt / 1000); }, 600))
       << "both races run";
 
+  // A player that joins after the start with the honest handshake, before anyone has left (a
+  // departure closes the session too). Told the session is full, it asks to join all the same.
+  RoguePeer late;
+  ASSERT_TRUE(late.Join(sessionPort, m_instance, 30000));
+  const std::optional<platform::dplay::PlayerInfo> latecomer = late.CreatePlayer("Zed", 0, {0, 0, 0, 0}, 30000);
+  ASSERT_TRUE(latecomer);
+  auto lateSide = platform::net::UdpSocket::Open(0);
+  ASSERT_TRUE(lateSide);
+  const Bytes lateInfo = PlayerInfo(latecomer->id, "Zed");
+  int toldFull = 0;
+  bool started = false;
+  bool infoSent = false;
+  const auto joinedAt = Clock::now();
+  const auto ack = [&](std::uint32_t type, std::uint32_t time, std::uint32_t a = 0, std::uint32_t b = 0) {
+    late.Send(latecomer->id, 1, ObjectPacket(1, latecomer->id, kAck, time, kSessionNetId, Words({type, a, b})));
+  };
+  Serve([&] { return toldFull >= 2 || started; }, 180,
+        [&] {
+          late.Service(2);
+          // An earlier protocol's host deals no key: the player tells its address after a while.
+          if (!infoSent && Clock::now() - joinedAt > std::chrono::seconds(2)) {
+            lateSide->SendTo(hostSideAddress, lateInfo);
+            infoSent = true;
+          }
+          while (!late.delivered.empty()) {
+            const std::optional<Carried> carried = ReadCarried(late.delivered.front().data);
+            late.delivered.pop_front();
+            if (!carried) continue;
+            if (carried->packetClass == 0 && carried->number == kSideKey && carried->payload.size() == 20) {
+              Bytes keyed = lateInfo;
+              keyed.insert(keyed.end(), carried->payload.begin() + 4, carried->payload.end());
+              lateSide->SendTo(hostSideAddress, keyed);
+              infoSent = true;
+            } else if (carried->packetClass == 0 && carried->number == kSessionFull) {
+              if (++toldFull == 1) late.Send(latecomer->id, 1, GamePacket(1, latecomer->id, kJoinRequest, 0, {}));
+            } else if (carried->packetClass == 0 && carried->number == kHostHello) {
+              late.Send(latecomer->id, 1, GamePacket(1, latecomer->id, kJoinRequest, 0, {}));
+            } else if (carried->packetClass == 2 && carried->netId == kSessionNetId) {
+              const std::uint32_t raceClock =
+                  carried->payload.size() >= 8
+                      ? static_cast<std::uint32_t>(carried->payload[4] | carried->payload[5] << 8 |
+                                                   carried->payload[6] << 16 | carried->payload[7] << 24)
+                      : 0;
+              switch (carried->number) {
+                case kSetup: ack(kSetup, carried->time, 0, 6); break;
+                case kBoatList: ack(kBoatList, carried->time); break;
+                case kClockMessage: ack(kClockMessage, raceClock); break;
+                case kLatency: ack(kLatency, carried->time); break;
+                case kWeather: ack(kWeather, carried->time); break;
+                case kStart:
+                  ack(kStart, carried->time);
+                  started = true;
+                  break;
+                default: break;
+              }
+            }
+          }
+        });
+  EXPECT_EQ(toldFull, 2) << "the latecomer is told the session is full, and again when it asks to join";
+  EXPECT_FALSE(started) << "and the race does not start again for it";
+  late.Leave();
+
   // The rogue joins with the server flag in its flags and its data word.
   ASSERT_TRUE(rogue.Join(sessionPort, m_instance, 30000)) << "the rogue reaches the host's session";
   const std::optional<platform::dplay::PlayerInfo> mallory = rogue.CreatePlayer("Mallory", 0x100, {0, 1, 0, 0}, 30000);
@@ -312,66 +375,6 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   }
   EXPECT_TRUE(Serve([&] { return rogue.Flush(10); }, 300)) << "the host took every forgery";
   rogue.Leave();
-
-  // A player that joins after the start, with the honest handshake.
-  RoguePeer late;
-  ASSERT_TRUE(late.Join(sessionPort, m_instance, 30000));
-  const std::optional<platform::dplay::PlayerInfo> latecomer = late.CreatePlayer("Mallory", 0, {0, 0, 0, 0}, 30000);
-  ASSERT_TRUE(latecomer);
-  auto lateSide = platform::net::UdpSocket::Open(0);
-  ASSERT_TRUE(lateSide);
-  const Bytes lateInfo = PlayerInfo(latecomer->id, "Mallory");
-  bool toldFull = false;
-  bool started = false;
-  bool infoSent = false;
-  const auto joinedAt = Clock::now();
-  const auto ack = [&](std::uint32_t type, std::uint32_t time, std::uint32_t a = 0, std::uint32_t b = 0) {
-    late.Send(latecomer->id, 1, ObjectPacket(1, latecomer->id, kAck, time, kSessionNetId, Words({type, a, b})));
-  };
-  Serve([&] { return toldFull || started; }, 180, [&] {
-    late.Service(2);
-    // An earlier protocol's host deals no key: the player tells its address after a while.
-    if (!infoSent && Clock::now() - joinedAt > std::chrono::seconds(2)) {
-      lateSide->SendTo(hostSideAddress, lateInfo);
-      infoSent = true;
-    }
-    while (!late.delivered.empty()) {
-      const std::optional<Carried> carried = ReadCarried(late.delivered.front().data);
-      late.delivered.pop_front();
-      if (!carried) continue;
-      if (carried->packetClass == 0 && carried->number == kSideKey && carried->payload.size() == 20) {
-        Bytes keyed = lateInfo;
-        keyed.insert(keyed.end(), carried->payload.begin() + 4, carried->payload.end());
-        lateSide->SendTo(hostSideAddress, keyed);
-        infoSent = true;
-      } else if (carried->packetClass == 0 && carried->number == kSessionFull) {
-        toldFull = true;
-      } else if (carried->packetClass == 0 && carried->number == kHostHello) {
-        late.Send(latecomer->id, 1, GamePacket(1, latecomer->id, kJoinRequest, 0, {}));
-      } else if (carried->packetClass == 2 && carried->netId == kSessionNetId) {
-        const std::uint32_t raceClock =
-            carried->payload.size() >= 8 ? static_cast<std::uint32_t>(carried->payload[4] | carried->payload[5] << 8 |
-                                                                       carried->payload[6] << 16 |
-                                                                       carried->payload[7] << 24)
-                                         : 0;
-        switch (carried->number) {
-          case kSetup: ack(kSetup, carried->time, 0, 6); break;
-          case kBoatList: ack(kBoatList, carried->time); break;
-          case kClockMessage: ack(kClockMessage, raceClock); break;
-          case kLatency: ack(kLatency, carried->time); break;
-          case kWeather: ack(kWeather, carried->time); break;
-          case kStart:
-            ack(kStart, carried->time);
-            started = true;
-            break;
-          default: break;
-        }
-      }
-    }
-  });
-  EXPECT_TRUE(toldFull) << "the latecomer is told the session is full";
-  EXPECT_FALSE(started) << "and the race does not start again for it";
-  late.Leave();
 
   // A rogue that asks for the host's name floods the session as fast as its channel takes it:
   // rudder events for the host's boat and chat lines, kFloodMessages in kFloodTime.
