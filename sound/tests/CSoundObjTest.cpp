@@ -1,4 +1,4 @@
-// Tests of library sound objects and the sound engine on OpenAL Soft's wave backend.
+// Tests of library sound objects and the sound engine on OpenAL Soft's null output.
 #include "sound/CSoundObj.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
 #include "sound/detail/RiffWave.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.
 class CNetPacket {
@@ -31,11 +31,11 @@ class CNetPacket {
 
 namespace {
 
-// The engine as the main engine's factory makes it: 3-D mode, initialised on the wave backend.
+// The engine as the main engine's factory makes it: 3-D mode, initialised on the null output.
 class SoundEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_engine = soundtest::MakeWaveEngine();
+    m_engine = soundtest::MakeSoundEngine();
     ASSERT_TRUE(m_engine->IsInitialised());
     m_long = m_folder.Write("long.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000)));
     // Long enough to be still playing at the next step of a test thread that the machine holds up.

@@ -1,6 +1,6 @@
 // Game sounds: object files written and read back, the 3-D settings chunk with its truncated cone
 // volume, corrupt chunks, file names that would leave the base, and playing and stopping by name
-// and by message through the sound engine on OpenAL Soft's wave backend.
+// and by message through the sound engine on OpenAL Soft's null output.
 #include "sound/CSound.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@
 #include "sound/CSoundObj.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::vector<std::uint8_t> PlacedChunks(float coneVolume) {
 }
 
 // A base folder with the sound folders and a one-second and a short bell, the sound lookup, and
-// the sound engine as the main engine's factory makes it, on the wave backend.
+// the sound engine as the main engine's factory makes it, on the null output.
 class CSoundTest : public BehaviourFixture {
  protected:
   void SetUp() override {
@@ -103,7 +103,7 @@ class CSoundTest : public BehaviourFixture {
     WriteWave("Bell", 1000);
     WriteWave("Tick", 300);
     framework::InstallDataFiles(&files);
-    m_engine = soundtest::MakeWaveEngine();
+    m_engine = soundtest::MakeSoundEngine();
     ASSERT_TRUE(m_engine->IsInitialised());
   }
   void TearDown() override {
