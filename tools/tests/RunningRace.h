@@ -95,11 +95,13 @@ class RunningRace : public ::testing::Test {
     return loaded;
   }
 
-  // One frame of the engine, then its time of sound.
+  // One frame of the engine, then its time of sound; nothing listens, so the recording is dropped
+  // (a whole race's would fill the memory).
   void Frame(int milliseconds = kFrameMs) {
     now += milliseconds;
     engine->Run();
     m_sound.Render(milliseconds / 1000.0);
+    m_sound.Take();
   }
 
   // The generated boat of that composite of the "Expert" level, drawn with the hull texture of
