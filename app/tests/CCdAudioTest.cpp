@@ -1,16 +1,17 @@
 // The game's music and intro movie: the site tables, the disc's request rules, the chosen track
-// heard through OpenAL Soft's wave backend and silenced by StopMusic, a start folder without music
+// heard through OpenAL Soft's loopback device and silenced by StopMusic, a start folder without music
 // that changes nothing else, and the intro movie of the start folder in the main window.
 #include "app/CCdAudio.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/detail/MusicTracks.h"
 #include "app/tests/EngineTestDoubles.h"
@@ -124,59 +125,44 @@ TEST(CCdAudioTest, RequestsFollowTheDiscRules) {
   EXPECT_FALSE(empty.IsOpen());
 }
 
-// What the child process heard: whether each step's track is there, as text for the parent.
-std::string HearTheEngineMusic(MediaEngine& engine) {
-  std::string report;
-  const auto hear = [&](const char* step, const std::function<void()>& call) {
+// Each step's call, then 0.4 s of sound rendered before the next, as the frames would feed it.
+std::vector<int16_t> HearTheEngineMusic(MediaEngine& engine, platform::audio::testing::LoopbackAudio& output) {
+  const auto hear = [&](const std::function<void()>& call) {
     call();
-    if (!platform::audio::testing::WaitForMixedOutput(0.4)) report += std::string(step) + ": no output\n";
+    EXPECT_TRUE(output.Render(0.4));
     engine.GetCdAudio().Update();
   };
-  hear("race", [&] { engine.RaceMusic("BaseAuckland2\\Composite\\Auckland2.qrn"); });
-  hear("flyby", [&] { engine.FlybyMusic("BaseAuckland2\\Composite\\Auckland2.qrn"); });
-  hear("title", [&] { engine.RaceMusic("MUSIC_GENERIQUE"); });
-  hear("stop", [&] { engine.Silence(); });
-  hear("unmatched", [&] { engine.RaceMusic("BaseNowhere\\Composite\\Nowhere.qrn"); });
-  return report;
+  hear([&] { engine.RaceMusic("BaseAuckland2\\Composite\\Auckland2.qrn"); });
+  hear([&] { engine.FlybyMusic("BaseAuckland2\\Composite\\Auckland2.qrn"); });
+  hear([&] { engine.RaceMusic("MUSIC_GENERIQUE"); });
+  hear([&] { engine.Silence(); });
+  hear([&] { engine.RaceMusic("BaseNowhere\\Composite\\Nowhere.qrn"); });
+  return output.Take();
 }
 
 TEST_F(MediaFixture, ChosenTrackIsHeardAndStopMusicSilencesIt) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // A process of its own: OpenAL Soft takes its backend from the first device of a process.
-  EXPECT_EXIT(
-      {
-        platform::audio::testing::UseWaveBackend();
-        WriteDisc(m_start.Path(), {2, 5, 6, 12});
-        std::string report = HearTheEngineMusic(*MakeMediaEngine());
-        ReleaseEngine();
-        const auto heard = platform::audio::testing::ReadWaveOutput();
-        constexpr size_t kWindow = platform::audio::testing::kWaveBackendRate / 10;
-        const size_t frames = heard.size() / 2;
-        // Each step had 0.4 s: the loudest tenth of a second of each track tells what played.
-        std::set<int> tracks;
-        for (const int track : {2, 5, 6, 12}) {
-          for (size_t from = 0; from + kWindow <= frames; from += kWindow / 2) {
-            if (platform::audio::testing::ToneAmplitude(heard, TrackTone(track), from, from + kWindow) > 3000.0) {
-              tracks.insert(track);
-            }
-          }
-        }
-        if (tracks != std::set<int>{2, 5, 6}) {
-          report += "tracks heard:";
-          for (const int track : tracks) report += " " + std::to_string(track);
-          report += ", not 6, 5 and 2\n";
-        }
-        // The last 0.6 s (after the stop and the unmatched name) are silent.
-        for (const int track : {2, 5, 6, 12}) {
-          const size_t tail = frames > kWindow * 6 ? frames - kWindow * 6 : 0;
-          if (platform::audio::testing::ToneAmplitude(heard, TrackTone(track), tail, frames) > 100.0) {
-            report += "track " + std::to_string(track) + " heard after StopMusic\n";
-          }
-        }
-        std::fputs(report.c_str(), stderr);
-        ::_exit(report.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::audio::testing::LoopbackAudio output;
+  WriteDisc(m_start.Path(), {2, 5, 6, 12});
+  const std::vector<int16_t> heard = HearTheEngineMusic(*MakeMediaEngine(), output);
+  ReleaseEngine();  // closes the device, before the loopback output goes
+  constexpr size_t kWindow = platform::audio::testing::kMixRate / 10;
+  const size_t frames = heard.size() / 2;
+  // Each step had 0.4 s: the loudest tenth of a second of each track tells what played.
+  std::set<int> tracks;
+  for (const int track : {2, 5, 6, 12}) {
+    for (size_t from = 0; from + kWindow <= frames; from += kWindow / 2) {
+      if (platform::audio::testing::ToneAmplitude(heard, TrackTone(track), from, from + kWindow) > 3000.0) {
+        tracks.insert(track);
+      }
+    }
+  }
+  EXPECT_EQ(tracks, (std::set<int>{2, 5, 6}));
+  // The last 0.6 s (after the stop and the unmatched name) are silent.
+  for (const int track : {2, 5, 6, 12}) {
+    const size_t tail = frames > kWindow * 6 ? frames - kWindow * 6 : 0;
+    EXPECT_LT(platform::audio::testing::ToneAmplitude(heard, TrackTone(track), tail, frames), 100.0)
+        << "track " << track << " heard after StopMusic";
+  }
 }
 
 TEST_F(MediaFixture, MissingMusicFolderChangesNothingElse) {

@@ -1,4 +1,4 @@
-// The listener behaviour on OpenAL Soft's wave backend: a placed sound on the current camera's
+// The listener behaviour on OpenAL Soft's loopback device: a placed sound on the current camera's
 // left is heard in the left channel, and in the right once the camera has turned about; without a
 // sound engine or a current camera it does nothing, and without a scene it takes no host.
 #include "engine3d/scene/CBhvListenerCam.h"
@@ -15,8 +15,8 @@
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundObj3D.h"
 #include "tests/support/AudioTestBackend.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 namespace scene_test {
 namespace {
@@ -31,7 +31,8 @@ class ListenerTest : public SceneFixture {
     const std::string tone = (Base() / "tone.wav").string();
     EXPECT_TRUE(
         platform::fs::WriteFileAtomic(tone, soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000))));
-    CSoundEngine* engine = soundtest::MakeWaveEngine();
+    audio::LoopbackAudio output;
+    CSoundEngine* engine = soundtest::MakeSoundEngine();
     EXPECT_TRUE(engine->IsInitialised());
     CGMRepere* frame = NewFrame("eye");
     auto* camera = new CGMCamera();
@@ -51,14 +52,12 @@ class ListenerTest : public SceneFixture {
         ->SetPosition(CVect3(3.0f, 0.0f, 0.0f), platform::audio::Apply::Deferred);
     engine->Run();  // commits the listener and the sound's place
     sound->Play(true, true);
-    EXPECT_TRUE(audio::WaitForMixedOutput(0.2));
+    EXPECT_TRUE(output.Render(0.2));
     sound->Release();
-    engine->Release();  // closes the device, which finishes the file
+    engine->Release();  // closes the device, before the loopback output goes
     frame->Release();
-    const auto heard = audio::ReadWaveOutput();
-    // From where the sound began, so a late start under load does not dilute the loudness.
-    const size_t start = std::min(audio::Onset(heard, 0), audio::Onset(heard, 1));
-    return {audio::Rms(heard, 0, start, heard.size() / 2), audio::Rms(heard, 1, start, heard.size() / 2)};
+    const auto heard = output.Take();
+    return {audio::Rms(heard, 0, 0, heard.size() / 2), audio::Rms(heard, 1, 0, heard.size() / 2)};
   }
 };
 
@@ -74,7 +73,7 @@ TEST_F(ListenerTest, ASoundOnTheCamerasLeftIsLouderLeftAndRightOnceTheCameraTurn
 TEST_F(ListenerTest, NothingHappensWithoutASoundEngineOrACurrentCamera) {
   CBhvListenerCam listener;
   EXPECT_EQ(listener.Process(), 0) << "no sound engine";
-  CSoundEngine* engine = soundtest::MakeWaveEngine();
+  CSoundEngine* engine = soundtest::MakeSoundEngine();
   EXPECT_EQ(listener.Process(), 0) << "no camera";
   engine->Release();
 }

@@ -21,6 +21,8 @@ namespace {
 // OpenAL Soft's null output calls itself so; the user is told that nothing will be heard.
 constexpr const char* kNullOutputName = "No Output";
 
+Output g_output = Output::System;
+
 void ReportSilentOnce(const char* why) {
   // The game may open the device more than once (tests do); the user hears about silence once.
   static bool reported = false;
@@ -56,16 +58,25 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate, uint32_t buffer
   std::unique_ptr<AudioDevice> result(new AudioDevice());
   // Without a sound card the user reads the one line below, not the libraries' own.
   detail::QuietSoundLibraries();
-  ALCdevice* device = alcOpenDevice(nullptr);
+  const bool loopback = g_output == Output::Loopback;
+  ALCdevice* device = loopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
   if (device == nullptr) {
     ReportSilentOnce("no audio output device");
     return result;
   }
+  std::vector<ALCint> attributes = {ALC_FREQUENCY, static_cast<ALCint>(mixRate)};
+  // A loopback device mixes in the format it is given.
+  if (loopback) {
+    attributes.insert(attributes.end(),
+                      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT});
+  }
   // Every buffer keeps its voice, so the mixer is asked for one voice per buffer.
-  const ALCint voices = static_cast<ALCint>(std::min<uint32_t>(buffers, INT32_MAX));
-  const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixRate), buffers > 0 ? ALC_MONO_SOURCES : 0, voices,
-                               0};
-  ALCcontext* context = alcCreateContext(device, attributes);
+  if (buffers > 0) {
+    attributes.insert(attributes.end(),
+                      {ALC_MONO_SOURCES, static_cast<ALCint>(std::min<uint32_t>(buffers, INT32_MAX))});
+  }
+  attributes.push_back(0);
+  ALCcontext* context = alcCreateContext(device, attributes.data());
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     if (context != nullptr) alcDestroyContext(context);
     alcCloseDevice(device);
@@ -83,6 +94,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(uint32_t mixRate, uint32_t buffer
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return result;
 }
+
+void AudioDevice::SetOutput(Output output) { g_output = output; }
 
 AudioDevice::~AudioDevice() {
   if (m_context == nullptr) return;

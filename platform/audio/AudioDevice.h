@@ -1,5 +1,7 @@
 // AudioDevice: the audio output device: one OpenAL Soft device and context, the one listener and the
-// factory of sound buffers. Tests choose OpenAL Soft's `null` or `wave` backend by environment.
+// factory of sound buffers. It opens on the system's sound output, or on a loopback device that mixes
+// only when its owner renders (tests).
+// Global state: the output the devices open on.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,16 @@
 
 namespace platform::audio {
 
+// Where a device sends its mix.
+enum class Output {
+  // The system's sound output through OpenAL Soft's backend, mixed in real time: the game's.
+  System,
+  // OpenAL Soft's loopback device (ALC_SOFT_loopback): 16-bit stereo at the mix rate, mixed only when
+  // its owner renders it (alcRenderSamplesSOFT on the device of the current context), so what is mixed
+  // never depends on the clock.
+  Loopback,
+};
+
 // AudioDevice owns the process's output device and its mixing context, which it makes current.
 // It answers for the one listener and for deferred 3-D changes: every setting made with
 // Apply::Deferred (listener or buffer) waits until CommitDeferredSettings. When no output device
@@ -20,11 +32,13 @@ namespace platform::audio {
 // All calls come from one thread.
 class AudioDevice {
  public:
-  // Opens the default output device mixing at `mixRate` Hz, with room for `buffers` buffers at
-  // once (each holds one of the mixer's voices for its whole life); 0 takes the mixer's default
-  // (OpenAL Soft: 256). When the mixer grants fewer, it says so once in the log. Never returns
-  // null.
+  // Opens a device on the chosen output (the system's default device unless SetOutput chose
+  // another) mixing at `mixRate` Hz, with room for `buffers` buffers at once (each holds one of the
+  // mixer's voices for its whole life); 0 takes the mixer's default (OpenAL Soft: 256). When the
+  // mixer grants fewer, it says so once in the log. Never returns null.
   static std::unique_ptr<AudioDevice> Open(uint32_t mixRate = 22050, uint32_t buffers = 0);
+  // The output of the devices opened from now on; Output::System until chosen.
+  static void SetOutput(Output output);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/media/MovieDecoder.h"
+#include "platform/time/PaceClock.h"
 
 namespace platform::media {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Duration = PaceClock::Duration;
 
 // The USB usage number of the space bar, the key code the window's key records carry.
 constexpr int kSpaceScancode = 0x2C;
@@ -88,9 +88,10 @@ class Showing {
   std::optional<MovieEnd> TakeEvents();
   // Hands whole sound blocks to the stream while it has room; `all` hands the last part too.
   void FeedSound(bool all);
-  // Waits until `when`, or less, and answers the events meanwhile.
-  std::optional<MovieEnd> WaitUntil(Clock::time_point when);
+  // Waits until `when` on the pace clock, or less, and answers the events meanwhile.
+  std::optional<MovieEnd> WaitUntil(Duration when);
 
+  PaceClock& m_clock = ThePaceClock();
   MovieDecoder& m_decoder;
   Window& m_window;
   std::unique_ptr<audio::StreamSource> m_stream;
@@ -130,21 +131,21 @@ void Showing::FeedSound(bool all) {
   m_stream->Play();
 }
 
-std::optional<MovieEnd> Showing::WaitUntil(Clock::time_point when) {
+std::optional<MovieEnd> Showing::WaitUntil(Duration when) {
   for (;;) {
     if (const auto end = TakeEvents()) return end;
-    const auto now = Clock::now();
+    const Duration now = m_clock.Now();
     if (now >= when) return std::nullopt;
-    std::this_thread::sleep_for(std::min<Clock::duration>(when - now, kEventPollInterval));
+    m_clock.Sleep(std::min<Duration>(when - now, kEventPollInterval));
   }
 }
 
 MovieEnd Showing::Run() {
-  const auto start = Clock::now();
+  const Duration start = m_clock.Now();
   double seconds = 0.0;
   while (m_decoder.NextPicture(&seconds)) {
     FeedSound(false);
-    const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const Duration due = start + std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     if (const auto end = WaitUntil(due)) return *end;
     const WindowSize size = m_window.ClientSize();
     const std::vector<uint8_t> picture = m_decoder.ScaledPicture(size.width, size.height);
@@ -155,7 +156,7 @@ MovieEnd Showing::Run() {
   while (m_stream) {
     FeedSound(true);
     if (m_decoder.Sound().empty() && !m_stream->IsBusy()) break;
-    if (const auto end = WaitUntil(Clock::now() + kEventPollInterval)) return *end;
+    if (const auto end = WaitUntil(m_clock.Now() + kEventPollInterval)) return *end;
   }
   return MovieEnd::Finished;
 }

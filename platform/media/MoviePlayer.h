@@ -19,10 +19,11 @@ enum class MovieEnd {
 };
 
 // Plays `file` in `window` (on its context, made current) and returns when the movie is over.
-// Every picture is shown at its time; meanwhile the window's events are taken: the space key ends
-// the movie, a close request ends it and is put back on the queue, activation changes are put back
-// too (in their order), and other input is dropped. The window's OpenGL state is as before on
-// return. Without `device` (or without a free voice) the movie plays without sound. One thread.
+// Every picture is shown at its time on the pace clock (ThePaceClock); meanwhile the window's
+// events are taken: the space key ends the movie, a close request ends it and is put back on the
+// queue, activation changes are put back too (in their order), and other input is dropped. The
+// window's OpenGL state is as before on return. Without `device` (or without a free voice) the movie
+// plays without sound. One thread.
 MovieEnd PlayMovie(const std::filesystem::path& file, Window& window, audio::AudioDevice* device);
 
 }  // namespace platform::media

@@ -1,5 +1,5 @@
-// Tests of the audio device and its buffers on OpenAL Soft's wave and null backends, and of a
-// machine without a sound card.
+// Tests of the audio device and its buffers on OpenAL Soft's loopback device and its null output,
+// and of a machine without a sound card.
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +22,9 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr PcmFormat kMono16{1, kRate, 16};
 
+using testing::LoopbackAudio;
 using testing::Onset;
-using testing::ReadWaveOutput;
 using testing::Rms;
-
-// The mixer runs on its own thread, which a loaded machine may hold up far longer than any fixed
-// wait: tests wait for what it has done, with a generous deadline.
-using test_support::WaitUntil;
-using testing::WaitForMixedOutput;
 
 // Fills a mono 16-bit buffer with a 440 Hz tone at half scale.
 void FillTone(AudioBuffer& buffer) {
@@ -42,10 +37,10 @@ void FillTone(AudioBuffer& buffer) {
   ASSERT_TRUE(buffer.Unlock());
 }
 
+// The device on the loopback output, whose mix the test renders.
 class AudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::UseWaveBackend();
     m_device = AudioDevice::Open(kRate);
     ASSERT_TRUE(m_device->IsOpen());
   }
@@ -54,77 +49,65 @@ class AudioDeviceTest : public ::testing::Test {
     if (buffer) FillTone(*buffer);
     return buffer;
   }
-  // Closes the device, which finishes the file, and returns what was heard.
-  std::vector<int16_t> Finish(std::unique_ptr<AudioBuffer>& buffer) {
-    buffer.reset();
-    m_device.reset();
-    return ReadWaveOutput();
-  }
+  LoopbackAudio m_output;
   std::unique_ptr<AudioDevice> m_device;
 };
 
 // Plays a looping tone at `position` for a fifth of a second with the listener looking along
 // `front`; returns the left and right loudness.
-std::pair<double, double> HearPlaced(const Vec3& position, const Vec3& front) {
-  auto device = AudioDevice::Open(kRate);
-  auto buffer = device->CreateBuffer(kMono16, kRate * 2 / 10, BufferKind::Positioned);
+std::pair<double, double> HearPlaced(AudioDevice& device, LoopbackAudio& output, const Vec3& position,
+                                     const Vec3& front) {
+  auto buffer = device.CreateBuffer(kMono16, kRate * 2 / 10, BufferKind::Positioned);
   EXPECT_TRUE(buffer != nullptr);
   if (!buffer) return {0, 0};
   FillTone(*buffer);
-  device->SetListenerPosition({0, 0, 0}, Apply::Deferred);
-  device->SetListenerOrientation(front, {0, 1, 0}, Apply::Deferred);
+  device.SetListenerPosition({0, 0, 0}, Apply::Deferred);
+  device.SetListenerOrientation(front, {0, 1, 0}, Apply::Deferred);
   buffer->SetPosition(position, Apply::Deferred);
-  device->CommitDeferredSettings();
+  device.CommitDeferredSettings();
   buffer->Play(true);
-  EXPECT_TRUE(WaitForMixedOutput(0.2));
-  buffer.reset();
-  device.reset();
-  const auto heard = ReadWaveOutput();
-  // From where the sound began, so a late start under load does not dilute the loudness.
-  const size_t start = std::min(Onset(heard, 0), Onset(heard, 1));
-  return {Rms(heard, 0, start, heard.size() / 2), Rms(heard, 1, start, heard.size() / 2)};
+  EXPECT_TRUE(output.Render(0.2));
+  const auto heard = output.Take();
+  return {Rms(heard, 0, 0, heard.size() / 2), Rms(heard, 1, 0, heard.size() / 2)};
 }
 
 TEST_F(AudioDeviceTest, PlacedSoundIsLouderOnItsSideAndFollowsTheListenersTurn) {
-  m_device.reset();
-  const auto [leftAhead, rightAhead] = HearPlaced({-3, 0, 0}, {0, 0, -1});
+  const auto [leftAhead, rightAhead] = HearPlaced(*m_device, m_output, {-3, 0, 0}, {0, 0, -1});
   EXPECT_GT(leftAhead, 100.0);
   EXPECT_GT(leftAhead, 2 * rightAhead);
   // Turned about, the same place is on the listener's right.
-  const auto [leftTurned, rightTurned] = HearPlaced({-3, 0, 0}, {0, 0, 1});
+  const auto [leftTurned, rightTurned] = HearPlaced(*m_device, m_output, {-3, 0, 0}, {0, 0, 1});
   EXPECT_GT(rightTurned, 100.0);
   EXPECT_GT(rightTurned, 2 * leftTurned);
 }
 
-// The wave backend mixes in real time from the moment the device opens, so a test thread that a
-// loaded machine holds up plays its sound later into the file: measure from where it began.
 TEST_F(AudioDeviceTest, LoopingSoundKeepsPlayingAndOneShotEnds) {
   constexpr uint32_t kToneMs = 40;
   constexpr size_t kToneFrames = kRate * kToneMs / 1000;
-  constexpr size_t kMixerPeriod = 256;  // frames the mixer renders at a time
+  constexpr size_t kMargin = 256;  // frames after the tone that its silence need not include
   for (const bool looping : {true, false}) {
     SCOPED_TRACE(looping ? "looping" : "one-shot");
-    if (!m_device) m_device = AudioDevice::Open(kRate);
     auto buffer = Tone(BufferKind::Plain, kToneMs);
     ASSERT_TRUE(buffer);
     buffer->Play(looping);
-    ASSERT_TRUE(WaitForMixedOutput(0.3));
+    ASSERT_TRUE(m_output.Render(0.3));
     if (looping) {
       EXPECT_TRUE(buffer->IsPlaying());
     } else {
-      EXPECT_TRUE(WaitUntil([&] { return !buffer->IsPlaying(); })) << "a one-shot sound ends by itself";
-      ASSERT_TRUE(WaitForMixedOutput(0.15));  // silence after the end, for the file
+      EXPECT_TRUE(m_output.RenderUntil([&] { return !buffer->IsPlaying(); })) << "a one-shot sound ends by itself";
+      ASSERT_TRUE(m_output.Render(0.15));  // silence after the end
     }
-    const auto heard = Finish(buffer);
+    buffer.reset();
+    const auto heard = m_output.Take();
     const size_t end = heard.size() / 2;
     const size_t start = Onset(heard, 0);
-    // One pass of the buffer and a tenth of a second after it were written.
-    ASSERT_GT(end, start + kToneFrames + kMixerPeriod + kRate / 10);
+    // One pass of the buffer and a tenth of a second after it were rendered.
+    ASSERT_GT(end, start + kToneFrames + kMargin + kRate / 10);
     EXPECT_GT(Rms(heard, 0, start, start + kToneFrames), 100.0);
     if (looping) {
       EXPECT_GT(Rms(heard, 0, end - kRate / 10, end), 100.0);
     } else {
-      EXPECT_LT(Rms(heard, 0, start + kToneFrames + kMixerPeriod, end), 2.0);
+      EXPECT_LT(Rms(heard, 0, start + kToneFrames + kMargin, end), 2.0);
     }
   }
 }
@@ -133,14 +116,14 @@ TEST_F(AudioDeviceTest, StopSilencesAndKeepsTheCursor) {
   auto buffer = Tone(BufferKind::Plain, 500);
   ASSERT_TRUE(buffer);
   buffer->Play(true);
-  ASSERT_TRUE(WaitUntil([&] { return buffer->GetCurrentPosition() > 0; })) << "the cursor never moved";
+  ASSERT_TRUE(m_output.RenderUntil([&] { return buffer->GetCurrentPosition() > 0; })) << "the cursor never moved";
   buffer->Stop();
   EXPECT_FALSE(buffer->IsPlaying());
   const uint32_t cursor = buffer->GetCurrentPosition();
   EXPECT_GT(cursor, 0u);
-  ASSERT_TRUE(WaitForMixedOutput(0.25));
+  ASSERT_TRUE(m_output.Render(0.25));
   EXPECT_EQ(buffer->GetCurrentPosition(), cursor);
-  const auto heard = Finish(buffer);
+  const auto heard = m_output.Take();
   const size_t end = heard.size() / 2;
   ASSERT_GT(end, kRate / 5);
   EXPECT_LT(Rms(heard, 0, end - kRate / 10, end), 2.0);
@@ -275,7 +258,6 @@ TEST(AudioDeviceSilentTest, NullOutputRunsSilentAndSaysSoOnce) {
   EXPECT_EXIT(
       {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
-        ::unsetenv("ALSOFT_CONF");
         auto first = AudioDevice::Open();
         const bool firstSilent = first->IsSilent();
         // Silent, yet buffers work, so the game runs on unchanged.
@@ -296,7 +278,6 @@ TEST(AudioDeviceSilentTest, NoSoundCardSaysSoInOneLineOfItsOwn) {
         ::setenv("ALSOFT_DRIVERS", "alsa", 1);
         ::setenv("ALSA_CARD", "QuarnelNoSuchCard", 1);
         ::unsetenv("ALSOFT_LOGLEVEL");
-        ::unsetenv("ALSOFT_CONF");
         auto device = AudioDevice::Open();
         ::_exit(device->IsSilent() ? 0 : 1);
       },

@@ -95,7 +95,7 @@ TEST(MovieDecoderTest, SoundThatChangesChannelsOrRatePartWayKeepsTheAnnouncedFor
     const std::vector<int16_t> stereo = AsStereo(decoded.sound, first.channels);
     const size_t frames = stereo.size() / 2;
     // The tone goes on after the change (every case starts at the filter's rate).
-    ASSERT_EQ(first.sampleRate, static_cast<uint32_t>(audio::testing::kWaveBackendRate));
+    ASSERT_EQ(first.sampleRate, static_cast<uint32_t>(audio::testing::kMixRate));
     const double lastPart = audio::testing::ToneAmplitude(stereo, kToneHz, frames * 7 / 10, frames * 95 / 100);
     EXPECT_GT(lastPart, 6000.0);
   }

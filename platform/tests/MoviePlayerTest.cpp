@@ -195,15 +195,15 @@ TEST_F(MoviePlayerTest, WindowsOpenGlStateComesBack) {
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 
+// The movie paces itself on the sound it has had rendered.
 TEST_F(MoviePlayerTest, SoundTrackIsHeard) {
-  audio::testing::UseWaveBackend();
+  audio::testing::LoopbackAudio output;
   auto device = audio::AudioDevice::Open(kSoundRate);
   ASSERT_TRUE(device->IsOpen());
   EXPECT_EQ(Play(m_movie, device.get()), MovieEnd::Finished);
-  device.reset();
-  const auto heard = audio::testing::ReadWaveOutput();
+  const auto heard = output.Take();
   double loudest = 0.0;
-  constexpr size_t kWindow = audio::testing::kWaveBackendRate / 10;
+  constexpr size_t kWindow = audio::testing::kMixRate / 10;
   for (size_t from = 0; from + kWindow <= heard.size() / 2; from += kWindow / 2) {
     loudest = std::max(loudest, audio::testing::ToneAmplitude(heard, kSoundHz, from, from + kWindow));
   }
@@ -217,16 +217,15 @@ TEST_F(MoviePlayerTest, ASoundTrackTurningFromStereoToMonoPartWayPlaysEveryPictu
   ASSERT_TRUE(WriteMovieInParts(crafted, {kPictureWidth, kPictureHeight, 25, kFrames}, Picture,
                                 testing::ToneParts(parts, kSoundHz), &error))
       << error;
-  audio::testing::UseWaveBackend();
+  audio::testing::LoopbackAudio output;
   auto device = audio::AudioDevice::Open(kSoundRate);
   ASSERT_TRUE(device->IsOpen());
   EXPECT_EQ(Play(crafted, device.get()), MovieEnd::Finished);
   EXPECT_EQ(m_window.Shown(), kFrames);
-  device.reset();
-  const auto heard = audio::testing::ReadWaveOutput();
+  const auto heard = output.Take();
   // A tenth of a second near the end of the track, mono by then, is heard on the left too.
-  constexpr size_t kTenth = audio::testing::kWaveBackendRate / 10;
-  const size_t end = audio::testing::Onset(heard, 0) + audio::testing::kWaveBackendRate;
+  constexpr size_t kTenth = audio::testing::kMixRate / 10;
+  const size_t end = audio::testing::Onset(heard, 0) + audio::testing::kMixRate;
   ASSERT_GT(heard.size() / 2, end);
   EXPECT_GT(audio::testing::ToneAmplitude(heard, kSoundHz, end - kTenth, end), 3000.0);
 }

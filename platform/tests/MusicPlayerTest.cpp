@@ -1,4 +1,4 @@
-// Tests of the music disc and its player on OpenAL Soft's wave backend: a play request runs from
+// Tests of the music disc and its player on OpenAL Soft's loopback device: a play request runs from
 // its first track up to the start of its end track or on to the last one, gaps play nothing,
 // Ogg Vorbis and WAVE tracks both play, Stop silences, and a missing folder or track is silence
 // with one log line; so is a file that cannot be played, which is not opened again, and a rate
@@ -25,9 +25,7 @@ namespace {
 constexpr int kTrackRate = 22050;
 constexpr double kTrackSeconds = 0.3;
 // Windows of 0.1 s when looking for a track's tone.
-constexpr size_t kWindow = audio::testing::kWaveBackendRate / 10;
-
-using test_support::WaitUntil;
+constexpr size_t kWindow = audio::testing::kMixRate / 10;
 
 // Each track has a tone of its own.
 double TrackTone(int track) { return 300.0 + 100.0 * track; }
@@ -65,7 +63,6 @@ std::set<int> TracksHeard(const std::vector<int16_t>& heard, int trackCount) {
 class MusicPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    audio::testing::UseWaveBackend();
     m_device = audio::AudioDevice::Open(kTrackRate);
     ASSERT_TRUE(m_device->IsOpen());
     std::filesystem::create_directory(m_folder / "Music");
@@ -78,19 +75,16 @@ class MusicPlayerTest : public ::testing::Test {
     }
   }
   static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-  // Feeds the player until its request is over; false when it never ends.
-  static bool PlayOut(MusicPlayer& player) {
-    return WaitUntil([&] {
+  // Renders while feeding the player, until its request is over; false when it never ends.
+  bool PlayOut(MusicPlayer& player) {
+    return m_output.RenderUntil([&] {
       player.Update();
       return !player.IsPlaying();
     });
   }
-  std::vector<int16_t> Finish() {
-    m_device.reset();
-    return audio::testing::ReadWaveOutput();
-  }
 
   test_support::TempFolder m_folder;
+  audio::testing::LoopbackAudio m_output;
   std::unique_ptr<audio::AudioDevice> m_device;
 };
 
@@ -103,7 +97,6 @@ TEST_F(MusicPlayerTest, RequestsStopAtTheStartOfTheirEndTrackOrPlayToTheLast) {
   };
   for (const Case& c : {Case{11, 0, {11}}, Case{6, 7, {6}}, Case{10, 0, {10, 11}}, Case{9, 11, {9, 10}}}) {
     SCOPED_TRACE("Play(" + std::to_string(c.from) + ", " + std::to_string(c.to) + ")");
-    if (!m_device) m_device = audio::AudioDevice::Open(kTrackRate);
     {
       MusicPlayer player(m_device.get(), m_folder / "Music");
       ASSERT_EQ(player.Disc().TrackCount(), 11);
@@ -111,7 +104,7 @@ TEST_F(MusicPlayerTest, RequestsStopAtTheStartOfTheirEndTrackOrPlayToTheLast) {
       EXPECT_EQ(player.CurrentTrack(), c.from);
       ASSERT_TRUE(PlayOut(player));
     }
-    EXPECT_EQ(TracksHeard(Finish(), 11), c.heard);
+    EXPECT_EQ(TracksHeard(m_output.Take(), 11), c.heard);
   }
 }
 
@@ -129,7 +122,7 @@ TEST_F(MusicPlayerTest, GapsPlayNothingAndTheHighestTrackCounts) {
     ASSERT_TRUE(player.Play(5, 0));
     ASSERT_TRUE(PlayOut(player));
   }
-  EXPECT_EQ(TracksHeard(Finish(), 12), (std::set<int>{5, 6, 12}));
+  EXPECT_EQ(TracksHeard(m_output.Take(), 12), (std::set<int>{5, 6, 12}));
 }
 
 TEST_F(MusicPlayerTest, StopSilencesAndGainScales) {
@@ -145,9 +138,9 @@ TEST_F(MusicPlayerTest, StopSilencesAndGainScales) {
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(player.CurrentTrack(), 0);
-    ASSERT_TRUE(audio::testing::WaitForMixedOutput(kTrackSeconds * 3));
+    ASSERT_TRUE(m_output.Render(kTrackSeconds * 3));
   }
-  const auto heard = Finish();
+  const auto heard = m_output.Take();
   // Track 1 at gain 0 and everything after the stop are silent.
   EXPECT_EQ(TracksHeard(heard, 3), std::set<int>{});
 }

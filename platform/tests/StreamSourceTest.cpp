@@ -1,4 +1,4 @@
-// Tests of the streamed voice on OpenAL Soft's wave backend: blocks play in order, a stream that
+// Tests of the streamed voice on OpenAL Soft's loopback device: blocks play in order, a stream that
 // ran dry starts again with the next block (and never replays old ones), Stop silences at once
 // and gives every block back, the gain scales what is heard, and what cannot be queued is refused.
 #include "platform/audio/StreamSource.h"
@@ -18,9 +18,7 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr PcmFormat kMono16{1, kRate, 16};
 // Windows of 20 ms when looking for a tone through a recording.
-constexpr size_t kWindow = testing::kWaveBackendRate / 50;
-
-using test_support::WaitUntil;
+constexpr size_t kWindow = testing::kMixRate / 50;
 
 // `milliseconds` of a `hz` tone at half scale, as 16-bit little-endian mono bytes.
 std::vector<uint8_t> ToneBytes(double hz, uint32_t milliseconds) {
@@ -54,22 +52,16 @@ double LoudestWindow(const std::vector<int16_t>& heard, double hz) {
 class StreamSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::UseWaveBackend();
     m_device = AudioDevice::Open(kRate);
     ASSERT_TRUE(m_device->IsOpen());
     m_stream = m_device->CreateStream(kMono16);
     ASSERT_TRUE(m_stream);
   }
-  // Closes the device, which finishes the file, and returns what was heard.
-  std::vector<int16_t> Finish() {
-    m_stream.reset();
-    m_device.reset();
-    return testing::ReadWaveOutput();
-  }
-  bool WaitDrained() {
-    return WaitUntil([&] { return !m_stream->IsBusy(); });
+  bool RenderUntilDrained() {
+    return m_output.RenderUntil([&] { return !m_stream->IsBusy(); });
   }
 
+  testing::LoopbackAudio m_output;
   std::unique_ptr<AudioDevice> m_device;
   std::unique_ptr<StreamSource> m_stream;
 };
@@ -78,15 +70,15 @@ TEST_F(StreamSourceTest, StreamThatRanDryPlaysTheNextBlockAndNeverTheOldOnes) {
   ASSERT_TRUE(m_stream->Queue(ToneBytes(440, 200)));
   m_stream->Play();
   EXPECT_TRUE(m_stream->IsBusy());
-  ASSERT_TRUE(WaitDrained()) << "the block never finished";
+  ASSERT_TRUE(RenderUntilDrained()) << "the block never finished";
   m_stream->Play();
   EXPECT_FALSE(m_stream->IsBusy()) << "a drained stream started over";
   EXPECT_EQ(m_stream->FreeBlocks(), StreamSource::kBlockCount);
   ASSERT_TRUE(m_stream->Queue(ToneBytes(880, 200)));
   EXPECT_TRUE(m_stream->IsBusy());
-  ASSERT_TRUE(WaitDrained());
-  ASSERT_TRUE(testing::WaitForMixedOutput(0.1));
-  const auto heard = Finish();
+  ASSERT_TRUE(RenderUntilDrained());
+  ASSERT_TRUE(m_output.Render(0.1));
+  const auto heard = m_output.Take();
   // Each 200 ms block is heard once: ten windows, give or take the edges.
   EXPECT_NEAR(WindowsWithTone(heard, 440), 10, 2);
   EXPECT_NEAR(WindowsWithTone(heard, 880), 10, 2);
@@ -97,12 +89,12 @@ TEST_F(StreamSourceTest, StopSilencesAtOnceAndGivesEveryBlockBack) {
   EXPECT_EQ(m_stream->FreeBlocks(), 0u);
   EXPECT_FALSE(m_stream->Queue(ToneBytes(440, 10))) << "a full queue took another block";
   m_stream->Play();
-  ASSERT_TRUE(testing::WaitForMixedOutput(0.2));
+  ASSERT_TRUE(m_output.Render(0.2));
   m_stream->Stop();
   EXPECT_FALSE(m_stream->IsBusy());
   EXPECT_EQ(m_stream->FreeBlocks(), StreamSource::kBlockCount);
-  ASSERT_TRUE(testing::WaitForMixedOutput(0.3));
-  const auto heard = Finish();
+  ASSERT_TRUE(m_output.Render(0.3));
+  const auto heard = m_output.Take();
   const size_t end = heard.size() / 2;
   ASSERT_GT(end, kRate / 4);
   EXPECT_GT(WindowsWithTone(heard, 440), 0);
@@ -112,14 +104,14 @@ TEST_F(StreamSourceTest, StopSilencesAtOnceAndGivesEveryBlockBack) {
 TEST_F(StreamSourceTest, StoppedStreamPlaysWhatIsQueuedAfterTheStop) {
   ASSERT_TRUE(m_stream->Queue(ToneBytes(440, 1000)));
   m_stream->Play();
-  ASSERT_TRUE(testing::WaitForMixedOutput(0.1));
+  ASSERT_TRUE(m_output.Render(0.1));
   m_stream->Stop();
   ASSERT_TRUE(m_stream->Queue(ToneBytes(880, 200)));
   EXPECT_FALSE(m_stream->IsBusy()) << "a stopped stream played before Play";
   m_stream->Play();
   EXPECT_TRUE(m_stream->IsBusy());
-  ASSERT_TRUE(WaitDrained());
-  const auto heard = Finish();
+  ASSERT_TRUE(RenderUntilDrained());
+  const auto heard = m_output.Take();
   EXPECT_NEAR(WindowsWithTone(heard, 880), 10, 2);
   EXPECT_LT(WindowsWithTone(heard, 440), 25) << "the stopped block played on";
 }
@@ -130,14 +122,14 @@ TEST_F(StreamSourceTest, GainScalesWhatIsHeard) {
     m_stream->SetGain(gain);
     EXPECT_TRUE(m_stream->Queue(ToneBytes(hz, 300)));
     m_stream->Play();
-    EXPECT_TRUE(WaitDrained());
+    EXPECT_TRUE(RenderUntilDrained());
   };
   play(1.0f, 440);
   play(0.25f, 660);
   EXPECT_FLOAT_EQ(m_stream->GetGain(), 0.25f);
   m_stream->SetGain(7.0f);
   EXPECT_FLOAT_EQ(m_stream->GetGain(), 1.0f);
-  const auto heard = Finish();
+  const auto heard = m_output.Take();
   const double full = LoudestWindow(heard, 440);
   ASSERT_GT(full, 3000.0);
   EXPECT_NEAR(LoudestWindow(heard, 660) / full, 0.25, 0.05);

@@ -9,8 +9,8 @@
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
 #include "tests/support/BehaviourFixture.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(CBhvStartSoundTest, ItAcceptsOnlyTheTwoSoundKinds) {
 }
 
 TEST_F(CBhvStartSoundTest, ItPlaysTheSoundOnceAndSwitchesOffUntilRestored) {
-  engine = soundtest::MakeWaveEngine();
+  engine = soundtest::MakeSoundEngine();
   ASSERT_TRUE(engine->IsInitialised());
   ASSERT_EQ(sound->OpenSound("ambience", 0), 0);
   ASSERT_NE(sound->GetSoundObject(), nullptr);
@@ -84,7 +84,7 @@ TEST_F(CBhvStartSoundTest, ItPlaysTheSoundOnceAndSwitchesOffUntilRestored) {
 }
 
 TEST_F(CBhvStartSoundTest, ASoundWithoutASoundObjectStillSwitchesOff) {
-  engine = soundtest::MakeWaveEngine();
+  engine = soundtest::MakeSoundEngine();
   CBhvStartSound* start = Attach();
   EXPECT_EQ(start->Process(), 1);
   EXPECT_FALSE(start->IsActive());

@@ -44,8 +44,8 @@
 #include "sound/CSoundObj.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 namespace sea_test {
 
@@ -264,11 +264,11 @@ class SeaFixture : public behaviour_test::BehaviourFixture {
   }
 };
 
-// The splash sound "clapot" as a game sound on the sound engine (OpenAL Soft's wave backend), ten
+// The splash sound "clapot" as a game sound on the sound engine (OpenAL Soft's null output), ten
 // seconds long so that once started it plays until stopped.
 class SplashSound {
  public:
-  SplashSound(ModelFiles& files, const std::filesystem::path& base) : m_engine(soundtest::MakeWaveEngine()) {
+  SplashSound(ModelFiles& files, const std::filesystem::path& base) : m_engine(soundtest::MakeSoundEngine()) {
     std::filesystem::create_directories(base / "data" / "sound");
     const auto wave = soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(10000));
     std::ofstream(base / "data" / "sound" / "clapot.wav", std::ios::binary)

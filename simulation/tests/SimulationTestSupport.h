@@ -41,8 +41,8 @@
 #include "tests/support/PolarBuilder.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/SimulationLinkDoubles.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 namespace simulation_test {
 
@@ -91,7 +91,7 @@ class ModelFiles : public framework::DataFileLink {
   std::set<std::string> sounds;
 };
 
-// Game sounds loaded on the sound engine (OpenAL Soft's wave backend), each ten seconds long so
+// Game sounds loaded on the sound engine (OpenAL Soft's null output), each ten seconds long so
 // that one started stays playing until stopped: by default the six sounds of the boat's commands.
 class BoatSounds {
  public:
@@ -100,7 +100,7 @@ class BoatSounds {
 
   BoatSounds(ModelFiles& files, const std::filesystem::path& base,
              std::vector<std::string> names = std::vector<std::string>(kNames.begin(), kNames.end()))
-      : m_engine(soundtest::MakeWaveEngine()), m_names(std::move(names)) {
+      : m_engine(soundtest::MakeSoundEngine()), m_names(std::move(names)) {
     std::filesystem::create_directories(base / "data" / "sound");
     const auto wave = soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(10000));
     for (const std::string& name : m_names) {

@@ -1,4 +1,4 @@
-// Tests of library sound objects and the sound engine on OpenAL Soft's wave backend.
+// Tests of library sound objects and the sound engine on OpenAL Soft's loopback device.
 #include "sound/CSoundObj.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@
 #include "sound/CSoundObjSound.h"
 #include "sound/SoundLibrary.h"
 #include "sound/detail/RiffWave.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/AudioTestBackend.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 // Packets exist only as this test's own type; the link double below decodes them.
 class CNetPacket {
@@ -31,14 +31,14 @@ class CNetPacket {
 
 namespace {
 
-// The engine as the main engine's factory makes it: 3-D mode, initialised on the wave backend.
+// The engine as the main engine's factory makes it: 3-D mode, initialised on the loopback output,
+// which mixes only what the test renders.
 class SoundEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_engine = soundtest::MakeWaveEngine();
+    m_engine = soundtest::MakeSoundEngine();
     ASSERT_TRUE(m_engine->IsInitialised());
     m_long = m_folder.Write("long.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(1000)));
-    // Long enough to be still playing at the next step of a test thread that the machine holds up.
     m_short = m_folder.Write("short.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), soundtest::ToneBytes(300)));
   }
   void TearDown() override { m_engine->Release(); }
@@ -54,6 +54,7 @@ class SoundEngineTest : public ::testing::Test {
   static uint32_t Cursor(CSoundObj* sound) {
     return static_cast<CProcDSound*>(sound->GetOutput())->GetBuffer()->GetCurrentPosition();
   }
+  platform::audio::testing::LoopbackAudio m_output;
   soundtest::TempFolder m_folder;
   std::filesystem::path m_long;
   std::filesystem::path m_short;
@@ -130,8 +131,7 @@ TEST_F(SoundEngineTest, FinishedOneShotsLeaveAtTheNextRunKeptSoundsStay) {
   EXPECT_EQ(m_engine->GetSoundCount(), 2);
   EXPECT_EQ(m_engine->Run(), 0);
   EXPECT_EQ(m_engine->GetSoundCount(), 2);  // still playing
-  // The mixer plays in real time, later on a loaded machine: wait for both to finish.
-  EXPECT_TRUE(test_support::WaitUntil([&] {
+  EXPECT_TRUE(m_output.RenderUntil([&] {
     EXPECT_EQ(m_engine->Run(), 0);
     return kept->IsPlaying() == 0 && m_engine->GetSoundCount() == 1;
   }));
@@ -186,7 +186,6 @@ TEST_F(SoundEngineTest, EverySoundOfAFullListLoadsAndPlays) {
   }
   for (size_t i = 0; i < m_held.size(); ++i) {
     CSoundObj* sound = m_held[i].get();
-    // Looped: a short sound may end before the check on a busy machine.
     ASSERT_EQ(sound->Play(true, true), 0) << "sound " << i;
     ASSERT_EQ(sound->IsPlaying(), 1) << "sound " << i;
     sound->Stop();

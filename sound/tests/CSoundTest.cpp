@@ -1,6 +1,6 @@
 // Game sounds: object files written and read back, the 3-D settings chunk with its truncated cone
 // volume, corrupt chunks, file names that would leave the base, and playing and stopping by name
-// and by message through the sound engine on OpenAL Soft's wave backend.
+// and by message through the sound engine on OpenAL Soft's loopback device.
 #include "sound/CSound.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,11 @@
 #include "sound/CProcDSound3D.h"
 #include "sound/CSoundEngine.h"
 #include "sound/CSoundObj.h"
+#include "tests/support/AudioTestBackend.h"
 #include "tests/support/BehaviourFixture.h"
 #include "tests/support/ChunkBuilder.h"
+#include "tests/support/TestSoundEngine.h"
 #include "tests/support/WaveFiles.h"
-#include "tests/support/WaveSoundEngine.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ std::vector<std::uint8_t> PlacedChunks(float coneVolume) {
 }
 
 // A base folder with the sound folders and a one-second and a short bell, the sound lookup, and
-// the sound engine as the main engine's factory makes it, on the wave backend.
+// the sound engine as the main engine's factory makes it, on the loopback output (which mixes only
+// what a test renders, so no sound moves on by itself).
 class CSoundTest : public BehaviourFixture {
  protected:
   void SetUp() override {
@@ -103,7 +105,7 @@ class CSoundTest : public BehaviourFixture {
     WriteWave("Bell", 1000);
     WriteWave("Tick", 300);
     framework::InstallDataFiles(&files);
-    m_engine = soundtest::MakeWaveEngine();
+    m_engine = soundtest::MakeSoundEngine();
     ASSERT_TRUE(m_engine->IsInitialised());
   }
   void TearDown() override {
@@ -132,6 +134,7 @@ class CSoundTest : public BehaviourFixture {
   }
 
   TestDataFiles files;
+  platform::audio::testing::LoopbackAudio m_output;
   CSoundEngine* m_engine = nullptr;
 };
 

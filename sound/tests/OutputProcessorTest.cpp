@@ -1,10 +1,13 @@
-// The plain, 3-D and player outputs on OpenAL Soft's wave backend (no sound card needed).
+// The plain, 3-D and player outputs on OpenAL Soft's loopback device (no sound card needed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 #include "sound/CProcChain.h"
@@ -40,11 +43,10 @@ Block* MakeBlock(int count, int32_t (*value)(int)) {
 int32_t Tone(int i) { return static_cast<int32_t>(12000 * std::sin(i * 0.1)); }
 int32_t Byte(int i) { return 128 + (i % 50); }
 
-// Opens a device on the wave backend and hands it to the library for the test.
+// Opens a device on the loopback output and hands it to the library for the test.
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::audio::testing::UseWaveBackend();
     m_device = platform::audio::AudioDevice::Open();
     sound::SetLibraryDevice(m_device.get());
   }
@@ -62,6 +64,7 @@ class OutputTest : public ::testing::Test {
     output->Start();
     return *output;
   }
+  platform::audio::testing::LoopbackAudio m_output;
   std::unique_ptr<platform::audio::AudioDevice> m_device;
   std::vector<std::unique_ptr<CProcessor, void (*)(CProcessor*)>> m_held;
 };
@@ -249,8 +252,8 @@ TEST_F(OutputTest, PlayerRunsTheRestOfItsChain) {
   EXPECT_EQ(after->passes, 1);
 }
 
-// A WAVE file read, loaded into a plain output and played on the wave backend: a looping sound
-// still sounds at the end, and after a stop the end is silent.
+// A WAVE file read, loaded into a plain output and played: a looping sound still sounds at the end,
+// and after a stop the end is silent.
 TEST_F(OutputTest, LoadedSoundLoopsAndStops) {
   soundtest::TempFolder folder;
   std::vector<uint8_t> tone(2205 * 2);  // a tenth of a second of 16-bit mono
@@ -262,10 +265,6 @@ TEST_F(OutputTest, LoadedSoundLoopsAndStops) {
   const auto path = folder.Write("loop.wav", soundtest::MakeWave(soundtest::Pcm(1, 16), tone));
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop ? "stopped" : "looping");
-    if (!m_device) {
-      m_device = platform::audio::AudioDevice::Open();
-      sound::SetLibraryDevice(m_device.get());
-    }
     {
       CProcChain chain;
       auto* reader = new CProcWaveFile();
@@ -277,26 +276,16 @@ TEST_F(OutputTest, LoadedSoundLoopsAndStops) {
       chain.Start();
       ASSERT_EQ(chain.Process(), 1);
       chain.Control(CProcessor::kControlPlay, CProcessor::kPlayLooping);
-      ASSERT_TRUE(platform::audio::testing::WaitForMixedOutput(0.15));
+      ASSERT_TRUE(m_output.Render(0.15));
       if (stop) chain.Control(CProcessor::kControlStop, 0);
-      ASSERT_TRUE(platform::audio::testing::WaitForMixedOutput(0.25));
+      ASSERT_TRUE(m_output.Render(0.25));
       EXPECT_EQ(chain.IsPlaying(), stop ? 0 : 1);
     }
-    sound::SetLibraryDevice(nullptr);
-    m_device.reset();
-    // The last tenth of a second of what was written.
-    CProcWaveFile heard;
-    heard.SetPath(platform::audio::testing::UseWaveBackend().string());
-    ASSERT_EQ(heard.Process(), 1);
-    CSampleBuffer* block = heard.PeekOutput();
-    ASSERT_NE(block, nullptr);
-    ASSERT_GT(block->GetCount(), 2 * 2205 * 3);
+    // The last tenth of a second of what was rendered, both channels.
+    const std::vector<int16_t> heard = m_output.Take();
+    ASSERT_GT(heard.size(), size_t{2 * 2205 * 3});
     int32_t peak = 0;
-    for (int i = block->GetCount() - 2 * 2205; i < block->GetCount(); ++i) {
-      int32_t v = 0;
-      block->GetAt(&v, i);
-      peak = std::max(peak, std::abs(v));
-    }
+    for (size_t i = heard.size() - 2 * 2205; i < heard.size(); ++i) peak = std::max(peak, std::abs(int32_t{heard[i]}));
     if (stop) {
       EXPECT_LT(peak, 10);
     } else {

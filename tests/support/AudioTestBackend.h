@@ -1,74 +1,116 @@
-// AudioTestBackend: test helper: sends OpenAL Soft's output to its `wave` backend, a WAVE file the test reads back,
-// so audio tests need no sound card, a wait for the mixer to have written some of it, and
-// measures of what was written (loudness, onset, the strength of one tone). Shared by the platform,
-// sound, scene, music, engine and generator tests.
+// AudioTestBackend: test helper: the sound of audio tests rendered when the test asks, never on the
+// clock. While a LoopbackAudio lives, audio devices open on OpenAL Soft's loopback device, whose mix
+// the test renders for exactly as long as it wants and reads back, and the platform's pace clock
+// counts the rendered sound, so that code pacing itself (the movie player) waits by rendering. With
+// measures of a recording: loudness, onset, the strength of one tone. Shared by the platform, sound,
+// engine, music and generator tests.
 #pragma once
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <numbers>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-#include "tests/support/WaitUntil.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/time/PaceClock.h"
 
 namespace platform::audio::testing {
 
-// Stereo 16-bit output at this rate, so the written file is easy to measure.
-inline constexpr int kWaveBackendRate = 22050;
+// The rate the devices of the audio tests mix at (the device's default), which the measures assume.
+inline constexpr int kMixRate = 22050;
 
-// Points OpenAL Soft at its wave backend writing to a file in the temporary folder and returns
-// that file. OpenAL Soft reads its configuration once per process, at the first device opened, so
-// every audio test of the process calls this before opening one; later calls return the same file.
-inline std::filesystem::path UseWaveBackend() {
-  // The folder goes away with the process.
-  struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quarnel-audio-" + std::to_string(::getpid()));
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static const Folder folder;
-  static const std::filesystem::path output = [] {
-    std::filesystem::create_directories(folder.path);
-    const auto file = folder.path / "out.wav";
-    const auto config = folder.path / "alsoft.conf";
-    std::ofstream(config) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = " << kWaveBackendRate
-                          << "\nperiod_size = 256\nhrtf = false\ndither = false\n"
-                          << "[wave]\nfile = " << file.string() << "\n";
-    ::setenv("ALSOFT_CONF", config.c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "wave", 1);
-    return file;
-  }();
-  return output;
-}
+// Installs the loopback output and the rendered pace clock while it lives; one at a time. Devices
+// opened meanwhile must be closed before it goes.
+class LoopbackAudio final : public PaceClock {
+ public:
+  // RenderUntil gives up after this much sound: far more than any test plays.
+  static constexpr double kRenderLimitSeconds = 30.0;
 
-// Frames of the written stereo file, interleaved left/right (the device must be closed first,
-// which finishes the file).
-inline std::vector<int16_t> ReadWaveOutput() {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(UseWaveBackend().c_str(), SFM_READ, &info);
-  if (file == nullptr || info.channels != 2) {
-    ADD_FAILURE() << "cannot read the wave backend's output";
-    if (file != nullptr) sf_close(file);
-    return {};
+  LoopbackAudio() {
+    AudioDevice::SetOutput(Output::Loopback);
+    SetPaceClock(this);
   }
-  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
-  samples.resize(static_cast<size_t>(sf_readf_short(file, samples.data(), info.frames)) * 2);
-  sf_close(file);
-  return samples;
-}
+  ~LoopbackAudio() override {
+    SetPaceClock(nullptr);
+    AudioDevice::SetOutput(Output::System);
+  }
+  LoopbackAudio(const LoopbackAudio&) = delete;
+  LoopbackAudio& operator=(const LoopbackAudio&) = delete;
+
+  // Mixes `frames` more frames of the open device onto the recording. Without an open loopback
+  // device of the tests' format the test fails and the time passes silent.
+  bool RenderFrames(size_t frames) {
+    m_rendered += frames;
+    const size_t from = m_heard.size();
+    m_heard.resize(from + frames * 2);
+    ALCcontext* context = alcGetCurrentContext();
+    ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+    const auto render =
+        device != nullptr && HasTestFormat(device)
+            ? reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"))
+            : nullptr;
+    if (render == nullptr) {
+      ADD_FAILURE() << "no loopback device of 16-bit stereo at " << kMixRate << " Hz is open to render";
+      return false;
+    }
+    render(device, m_heard.data() + from, static_cast<ALCsizei>(frames));
+    return true;
+  }
+  bool Render(double seconds) { return RenderFrames(static_cast<size_t>(std::ceil(seconds * kMixRate))); }
+  // Renders a hundredth of a second at a time until `done` holds (asked first); false when it
+  // still does not after kRenderLimitSeconds of sound.
+  bool RenderUntil(const std::function<bool()>& done) {
+    const size_t limit = m_rendered + static_cast<size_t>(kRenderLimitSeconds * kMixRate);
+    while (!done()) {
+      if (m_rendered >= limit || !RenderFrames(kMixRate / 100)) return false;
+    }
+    return true;
+  }
+
+  // The frames rendered since the last Take, interleaved left/right; the recording starts again.
+  std::vector<int16_t> Take() { return std::exchange(m_heard, {}); }
+  // Frames rendered since it was made (Take does not count them again from 0).
+  size_t FramesRendered() const { return m_rendered; }
+  // The rendered sound's time in milliseconds.
+  int64_t Milliseconds() const { return static_cast<int64_t>(m_rendered * 1000 / kMixRate); }
+
+  // The pace clock: the rendered sound is the time, and waiting renders (at least the span asked).
+  Duration Now() override {
+    return std::chrono::duration_cast<Duration>(
+        std::chrono::nanoseconds(static_cast<int64_t>(m_rendered) * kNanosecondsPerSecond / kMixRate));
+  }
+  void Sleep(Duration span) override {
+    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+    if (nanoseconds <= 0) return;
+    RenderFrames(static_cast<size_t>((nanoseconds * kMixRate + kNanosecondsPerSecond - 1) / kNanosecondsPerSecond));
+  }
+
+ private:
+  static constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+  static bool HasTestFormat(ALCdevice* device) {
+    ALCint channels = 0;
+    ALCint type = 0;
+    ALCint rate = 0;
+    alcGetIntegerv(device, ALC_FORMAT_CHANNELS_SOFT, 1, &channels);
+    alcGetIntegerv(device, ALC_FORMAT_TYPE_SOFT, 1, &type);
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+    alcGetError(device);
+    return channels == ALC_STEREO_SOFT && type == ALC_SHORT_SOFT && rate == kMixRate;
+  }
+
+  std::vector<int16_t> m_heard;
+  size_t m_rendered = 0;
+};
 
 // Root mean square of one channel over frames [from, to) of a stereo recording.
 inline double Rms(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
@@ -87,28 +129,12 @@ inline size_t Onset(const std::vector<int16_t>& stereo, int channel) {
   return stereo.size() / 2;
 }
 
-// Waits until the wave backend has written `seconds` more of output than when called, however
-// slowly the machine mixes; false when the generous deadline passes first. The file only grows,
-// and what the writer still buffers is not counted, so at least that much has been mixed.
-inline bool WaitForMixedOutput(double seconds) {
-  constexpr int kBytesPerSecond = kWaveBackendRate * 2 * 2;  // stereo 16-bit
-  const std::filesystem::path file = UseWaveBackend();
-  std::error_code error;
-  uintmax_t start = std::filesystem::file_size(file, error);
-  if (error) start = 0;
-  const auto wanted = start + static_cast<uintmax_t>(seconds * kBytesPerSecond);
-  return test_support::WaitUntil([&] {
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    return !error && size >= wanted;
-  });
-}
-
 // Amplitude (in sample units) of the `hz` tone in the left channel over frames [from, to) of a
-// stereo recording at the backend's rate: a Goertzel filter, so other tones barely count.
+// stereo recording at kMixRate: a Goertzel filter, so other tones barely count.
 inline double ToneAmplitude(const std::vector<int16_t>& stereo, double hz, size_t from, size_t to) {
   to = std::min(to, stereo.size() / 2);
   if (to <= from) return 0.0;
-  const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kWaveBackendRate);
+  const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kMixRate);
   double previous = 0.0;
   double earlier = 0.0;
   for (size_t i = from; i < to; ++i) {

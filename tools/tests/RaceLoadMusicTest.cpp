@@ -1,9 +1,12 @@
 // The program as the play script starts it, on the generated folder, off-screen, with the race
 // loaded by the load switch in the frame after the start's: once that frame is over the default
-// site's fly-by track is heard, and not the title music of the first frame.
+// site's fly-by track is heard, and not the title music of the first frame. The sound is rendered
+// frame by frame on OpenAL Soft's loopback device, and the game clock reads its time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CQRNApp.h"
+#include "framework/time/GameClock.h"
 #include "tests/support/AudioTestBackend.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -25,9 +29,8 @@ namespace audio = platform::audio::testing;
 
 constexpr int kTitleTrack = 2;
 constexpr int kFlybyTrack = 5;
-// The wave file's header, and the bytes of one stereo 16-bit frame.
-constexpr std::uintmax_t kWaveHeaderBytes = 44;
-constexpr std::uintmax_t kFrameBytes = 4;
+// The game time of one frame, rendered after it.
+constexpr double kFrameSeconds = 0.02;
 
 double ToneOf(int track) {
   for (const basegen::MusicTrack& t : basegen::MusicTracks()) {
@@ -36,16 +39,9 @@ double ToneOf(int track) {
   return 0.0;
 }
 
-// Frames the wave backend has written so far.
-std::size_t FramesWritten() {
-  std::error_code error;
-  const std::uintmax_t size = stdfs::file_size(audio::UseWaveBackend(), error);
-  return error || size < kWaveHeaderBytes ? 0 : static_cast<std::size_t>((size - kWaveHeaderBytes) / kFrameBytes);
-}
-
 // The loudest tenth of a second of the tone from frame `from` on.
 double LoudestFrom(const std::vector<int16_t>& heard, double hz, std::size_t from) {
-  constexpr std::size_t kWindow = audio::kWaveBackendRate / 10;
+  constexpr std::size_t kWindow = audio::kMixRate / 10;
   double loudest = 0.0;
   for (std::size_t at = from; at + kWindow <= heard.size() / 2; at += kWindow / 2) {
     loudest = std::max(loudest, audio::ToneAmplitude(heard, hz, at, at + kWindow));
@@ -53,9 +49,20 @@ double LoudestFrom(const std::vector<int16_t>& heard, double hz, std::size_t fro
   return loudest;
 }
 
+// While it lives the game clock reads the time of the sound rendered.
+class ClockOnRenderedSound {
+ public:
+  explicit ClockOnRenderedSound(const audio::LoopbackAudio& output) {
+    framework::TheGameClock().SetSource([&output] { return output.Milliseconds(); });
+  }
+  ~ClockOnRenderedSound() { framework::TheGameClock().SetSource(&framework::GetTimeMs); }
+  ClockOnRenderedSound(const ClockOnRenderedSound&) = delete;
+  ClockOnRenderedSound& operator=(const ClockOnRenderedSound&) = delete;
+};
+
 // What the started program played once its start was over, as text for the parent ("" when right).
+// Its sound is rendered on the loopback device, whose time is the game clock's.
 std::string HearTheStartedRace() {
-  audio::UseWaveBackend();
   test_support::TempFolder root;
   std::string error;
   if (!basegen::WriteGameFolder(root / "game", &error)) return "the game folder was not written: " + error + "\n";
@@ -68,22 +75,24 @@ std::string HearTheStartedRace() {
   const test_support::ScopedEnv loadRace("QUARNEL_LOAD_RACE", "1");
   stdfs::current_path(root / "game");
 
+  audio::LoopbackAudio output;
+  const ClockOnRenderedSound clock(output);
   std::size_t started = 0;
+  std::vector<int16_t> heard;
   {
     CQRNApp app;
     if (!app.InitInstance()) return "the game did not start\n";
-    // The race loads in the frame after the start's, as the menus would load it.
+    // The start's frame has had its time; the race loads in the next frame, as the menus would load it.
+    output.Render(kFrameSeconds);
     app.GetMainWnd()->RunFrame();
-    started = FramesWritten();
+    started = output.FramesRendered();
     // The music plays on without frames for longer than this.
-    if (!audio::WaitForMixedOutput(0.5)) return "no output after the start\n";
+    if (!output.Render(0.5)) return "no output after the start\n";
+    heard = output.Take();
     app.ExitInstance();
   }
-  const std::vector<int16_t> heard = audio::ReadWaveOutput();
-  // What was mixed before the start ended may still reach the file a little later.
-  const std::size_t from = started + audio::kWaveBackendRate / 10;
-  const double flyby = LoudestFrom(heard, ToneOf(kFlybyTrack), from);
-  const double title = LoudestFrom(heard, ToneOf(kTitleTrack), from);
+  const double flyby = LoudestFrom(heard, ToneOf(kFlybyTrack), started);
+  const double title = LoudestFrom(heard, ToneOf(kTitleTrack), started);
   std::string report;
   if (flyby < 3000.0) report += "the fly-by track is not heard (" + std::to_string(flyby) + ")\n";
   if (title > 300.0) report += "the title music is heard (" + std::to_string(title) + ")\n";
@@ -92,7 +101,7 @@ std::string HearTheStartedRace() {
 
 TEST(RaceLoadMusicTest, AfterAStartThatLoadsTheRaceTheFlybyTrackPlaysAndNotTheTitleMusic) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // A process of its own: OpenAL Soft takes its backend from the first device of a process.
+  // A process of its own: the program changes the working folder and the game's process-wide state.
   EXPECT_EXIT(
       {
         const std::string report = HearTheStartedRace();

@@ -1,7 +1,8 @@
 // RunningRace: the fixture of the tests that run the game engine on the whole generated folder as
 // the program runs it: the folder written once per test program, the engine started off-screen on
 // a screen of the test's size with the default race site loaded inside a frame, its frames on a scripted clock,
-// and generated boats launched onto the site.
+// its sound rendered on the loopback device in step with that clock, and generated boats launched
+// onto the site.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/window/Window.h"
 #include "simulation/SimulationLinks.h"
 #include "simulation/boat/CBateau.h"
+#include "tests/support/AudioTestBackend.h"
 #include "tests/support/RulesDouble.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -93,9 +95,13 @@ class RunningRace : public ::testing::Test {
     return loaded;
   }
 
+  // One frame of the engine, then its time of sound; nothing listens, so the recording is dropped
+  // (a whole race's would fill the memory).
   void Frame(int milliseconds = kFrameMs) {
     now += milliseconds;
     engine->Run();
+    m_sound.Render(milliseconds / 1000.0);
+    m_sound.Take();
   }
 
   // The generated boat of that composite of the "Expert" level, drawn with the hull texture of
@@ -135,6 +141,7 @@ class RunningRace : public ::testing::Test {
   test_support::RulesDouble rules;
 
  private:
+  platform::audio::testing::LoopbackAudio m_sound;
   test_support::ScopedEnv m_registry{"QUARNEL_REGISTRY", (GameFolder() / "registry").c_str()};
   test_support::ScopedEnv m_weatherSeed{"QUARNEL_WEATHER_SEED", kWeatherSeed};
   std::filesystem::path m_start;
