@@ -3,8 +3,8 @@
 // with the radar and the console shown, the screenshot shows the radar's map in the lower left
 // corner (the island green where the calibration puts it, the start area blue sea) and the
 // console's panels at the bottom, where the scene shows once they are hidden; the player's boat is
-// the clearest sprite on the radar. The screenshots stay in the test's working folder, their paths
-// in the log.
+// the clearest sprite on the radar, and the start line shows red before the start and green after
+// it. The screenshots stay in the test's working folder, their paths in the log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,8 @@
 #include "platform/fs/Fs.h"
 #include "race/CPartie.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/tests/RunningEngineFixture.h"
 
@@ -50,6 +52,8 @@ constexpr int kChanged = 30;
 // The player's boat sprite is 0.018 x 0.037 of the map's 156 pixels: about 3 x 6 pixels, not all
 // covered once turned.
 constexpr int kLeastBoatPixels = 9;
+// Rows either side of a point of a line on the map that its 1.5 pixels of thickness may lie on.
+constexpr int kLineReach = 2;
 
 struct Colour {
   int red;
@@ -225,6 +229,46 @@ TEST_F(GeneratedHudScreenshotTest, ThePlayersBoatIsTheClearestSpriteOnTheRadar) 
                       std::abs(boat.blue - markColour.blue)}),
             150)
       << "the boat's colour is far from the marks'";
+}
+
+// The generated course starts and finishes between the same two ends: on the map, the line between
+// them shows red before the start and green once the course has started, not the finish line's
+// white.
+TEST_F(GeneratedHudScreenshotTest, TheStartLineShowsRedBeforeTheStartAndGreenAfterIt) {
+  ASSERT_EQ(engine->LoadRace(), 0);
+  CRadar& radar = *engine->GetRadar();
+  CParcours* course = CParcours::GetCurrent();
+  ASSERT_NE(course, nullptr);
+  CEltParcours* end0 = nullptr;
+  CEltParcours* end1 = nullptr;
+  ASSERT_TRUE(course->FindStartMarks(&end0, &end1));
+  Frames(kFrames);
+  radar.SetMode(1);
+  ASSERT_TRUE(radar.PlaceCourse());
+  // A third of the way along the line, clear of the boats on it at the start.
+  const CVect3 point = end0->GetPosition() + (end1->GetPosition() - end0->GetPosition()) * (1.0f / 3.0f);
+  const auto [lineX, lineY] = OnRadar(point.x, point.z);
+  // The line's colour: the most saturated pixel across it.
+  const auto lineColour = [&, x = lineX, y = lineY](const Screenshot& shot) {
+    Colour most{0, 0, 0};
+    for (int dy = -kLineReach; dy <= kLineReach; ++dy) {
+      const Colour c = shot.At(x, y + dy);
+      const auto spread = [](const Colour& p) {
+        return std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue});
+      };
+      if (spread(c) > spread(most)) most = c;
+    }
+    return most;
+  };
+  Frames(2);
+  const Colour before = lineColour(Shoot("radar_line_before_start.tga"));
+  course->SetStarted(true);
+  Frames(2);
+  const Colour after = lineColour(Shoot("radar_line_after_start.tga"));
+  EXPECT_TRUE(before.red > 180 && before.green < 100 && before.blue < 100)
+      << "red before the start: " << before.red << ", " << before.green << ", " << before.blue;
+  EXPECT_TRUE(after.green > 180 && after.red < 100 && after.blue < 100)
+      << "green after it: " << after.red << ", " << after.green << ", " << after.blue;
 }
 
 }  // namespace
