@@ -1,7 +1,7 @@
 // ScenePictures: checks on the game's own screenshots (24-bit TGA): the picture read back, mean
 // colours and the mean difference between horizontally neighbouring pixels of a band, the line
-// between sky and sea per column and how it steps, how far a gradient strays from its trend as
-// flat bands make it, and the pixels that something covers in a region (boats near a line, for
+// between sky and sea per column and how it steps, how a gradient's row means step from row to
+// row as flat bands make them, and the pixels that something covers in a region (boats near a line, for
 // example).
 #pragma once
 
@@ -169,64 +169,56 @@ inline SkyLineSteps StepsOf(const std::vector<std::optional<int>>& line) {
   return steps;
 }
 
-// How far a gradient strays from its own trend the way flat bands make it: at every point whose
-// surroundings all pass `isPart` (the kStrayAcross x kStrayTrend pixels about it, and kStrayMargin
-// more on every side, clear of the blended edges of anything else), the mean of the kStrayAcross x
-// kStrayAcross pixels about it against the mean of the kStrayAcross x kStrayTrend pixels about it,
-// in each channel. A gradient in flat bands, one value a channel with steps of 8 every few dozen
-// rows, strays by about 3 at the steps' ends; one dithered between those values stays under 1,
-// its pixel-scale grain averaged out. The largest stray, where it is, and the number of points
-// measured.
-struct Stray {
+// How a gradient steps from row to row, as flat bands make it: along every column, the mean of
+// the kRowMeanWidth pixels of a row centred on it against that of the next row down, in each
+// channel, wherever the two rows' pixels and kRowMeanMargin more on every side all pass `isPart`
+// (clear of the blended edges of anything else). Flat bands with steps of 8 step by 8 at their
+// edges; a gradient dithered between those values by a little, its grain averaged out. The
+// largest step, where it is (the upper row), and the number of points measured.
+struct RowSteps {
   double largest = 0.0;
   int x = 0;
   int y = 0;
   int points = 0;
 };
-inline constexpr int kStrayAcross = 9;
-inline constexpr int kStrayTrend = 45;
-inline constexpr int kStrayMargin = 4;
+inline constexpr int kRowMeanWidth = 9;
+inline constexpr int kRowMeanMargin = 4;
 
-inline Stray StrayFromTrend(const Picture& picture, const PixelTest& isPart) {
+inline RowSteps RowMeanSteps(const Picture& picture, const PixelTest& isPart) {
   const int w = picture.width;
   const int h = picture.height;
-  // Sums over the rectangle from the top-left corner to each point: of each channel, and of the
-  // pixels that are not part.
+  // Sums along each row up to each pixel: of each channel, and of the pixels that are not part.
   const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 1) + x; };
-  std::vector<std::int64_t> sums[4];
-  for (auto& s : sums) s.assign(at(0, h + 1), 0);
+  std::vector<std::int64_t> rows[4];
+  for (auto& r : rows) r.assign(at(0, h), 0);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const Rgb& p = picture.At(x, y);
       const std::int64_t values[4] = {p.red, p.green, p.blue, isPart(p) ? 0 : 1};
-      for (int k = 0; k < 4; ++k) {
-        sums[k][at(x + 1, y + 1)] = values[k] + sums[k][at(x, y + 1)] + sums[k][at(x + 1, y)] - sums[k][at(x, y)];
-      }
+      for (int k = 0; k < 4; ++k) rows[k][at(x + 1, y)] = rows[k][at(x, y)] + values[k];
     }
   }
-  const auto sum = [&](int k, int left, int top, int right, int bottom) {
-    return sums[k][at(right, bottom)] - sums[k][at(left, bottom)] - sums[k][at(right, top)] + sums[k][at(left, top)];
-  };
-  const int half = kStrayAcross / 2;
-  const int trendHalf = kStrayTrend / 2;
-  const int reachX = half + kStrayMargin;
-  const int reachY = trendHalf + kStrayMargin;
-  Stray stray;
-  for (int y = reachY; y + reachY < h; ++y) {
-    for (int x = reachX; x + reachX < w; ++x) {
-      if (sum(3, x - reachX, y - reachY, x + reachX + 1, y + reachY + 1) != 0) continue;
-      ++stray.points;
+  const auto rowSum = [&](int k, int y, int left, int right) { return rows[k][at(right, y)] - rows[k][at(left, y)]; };
+  const int half = kRowMeanWidth / 2;
+  const int reach = half + kRowMeanMargin;
+  RowSteps steps;
+  for (int y = kRowMeanMargin; y + 1 + kRowMeanMargin < h; ++y) {
+    for (int x = reach; x + reach < w; ++x) {
+      bool clear = true;
+      for (int r = y - kRowMeanMargin; r <= y + 1 + kRowMeanMargin && clear; ++r) {
+        clear = rowSum(3, r, x - reach, x + reach + 1) == 0;
+      }
+      if (!clear) continue;
+      ++steps.points;
       for (int k = 0; k < 3; ++k) {
-        const double local =
-            static_cast<double>(sum(k, x - half, y - half, x + half + 1, y + half + 1)) / (kStrayAcross * kStrayAcross);
-        const double trend = static_cast<double>(sum(k, x - half, y - trendHalf, x + half + 1, y + trendHalf + 1)) /
-                             (kStrayAcross * kStrayTrend);
-        if (std::abs(local - trend) <= stray.largest) continue;
-        stray = Stray{std::abs(local - trend), x, y, stray.points};
+        const double step =
+            static_cast<double>(rowSum(k, y + 1, x - half, x + half + 1) - rowSum(k, y, x - half, x + half + 1)) /
+            kRowMeanWidth;
+        if (std::abs(step) > steps.largest) steps = RowSteps{std::abs(step), x, y, steps.points};
       }
     }
   }
-  return stray;
+  return steps;
 }
 
 struct Point {

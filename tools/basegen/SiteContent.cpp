@@ -157,45 +157,31 @@ Bgra SunPixels() {
 
 // The sky by rows from the horizon (top row, v = 0) to the zenith (v = 1, the dome's v grows with
 // the height): a deep blue overhead that lightens to a pale haze at the horizon. The game keeps 5
-// bits a channel of it, steps of 8 that would show as flat bands: each pixel takes the kept value
-// nearest its colour, and its rounding error is carried on to its neighbours not yet rounded
-// (rows in turn, every other one right to left), so that the kept values average to the gradient
-// everywhere.
+// bits a channel of it, steps of 8 that would show as flat bands: each column rounds the gradient
+// to a kept value at its own threshold, so that every column steps at its own height. The
+// thresholds of every 16 columns are the sixteenths of a step in bit-reversed order: any few
+// neighbouring columns hold thresholds far apart, so a run of a row averages to the gradient and
+// hardly two of its columns step on the same row.
 Bgra SkyPixels() {
   constexpr double kZenith[3] = {0.16, 0.38, 0.78};
   constexpr double kHorizon[3] = {0.78, 0.87, 0.95};
   constexpr double kKeptStep = 8.0;
   constexpr double kTopKept = 31.0;
-  const auto index = [](int x, int y) {
-    return (static_cast<std::size_t>(y) * kSkyWidth + static_cast<std::size_t>(x)) * 3;
-  };
-  std::vector<double> wanted(index(0, kSkyHeight));
+  constexpr int kThresholds[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  Bgra pixels;
+  pixels.reserve(static_cast<std::size_t>(kSkyWidth) * kSkyHeight * 4);
   for (int y = 0; y < kSkyHeight; ++y) {
     // Linear in the height, which the dome's facets interpolate exactly: no bands at their edges;
     // most of the lightening still happens low over the horizon.
     const double t = (static_cast<double>(y) + 0.5) / kSkyHeight;
     for (int x = 0; x < kSkyWidth; ++x) {
-      for (int k = 0; k < 3; ++k) wanted[index(x, y) + k] = 255.0 * (kHorizon[k] + (kZenith[k] - kHorizon[k]) * t);
-    }
-  }
-  const auto carry = [&](int x, int y, int k, double error) {
-    if (x >= 0 && x < kSkyWidth && y < kSkyHeight) wanted[index(x, y) + k] += error;
-  };
-  Bgra pixels(static_cast<std::size_t>(kSkyWidth) * kSkyHeight * 4, 255);
-  for (int y = 0; y < kSkyHeight; ++y) {
-    const int step = y % 2 == 0 ? 1 : -1;
-    for (int i = 0; i < kSkyWidth; ++i) {
-      const int x = step > 0 ? i : kSkyWidth - 1 - i;
+      const double threshold = (kThresholds[x % 16] + 0.5) / 16.0;
+      std::uint8_t kept[3];
       for (int k = 0; k < 3; ++k) {
-        const double value = wanted[index(x, y) + k];
-        const double kept = std::clamp(std::round(value / kKeptStep), 0.0, kTopKept) * kKeptStep;
-        const double error = value - kept;
-        carry(x + step, y, k, error * 7.0 / 16.0);
-        carry(x - step, y + 1, k, error * 3.0 / 16.0);
-        carry(x, y + 1, k, error * 5.0 / 16.0);
-        carry(x + step, y + 1, k, error / 16.0);
-        pixels[index(x, y) / 3 * 4 + 2 - static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(kept);
+        const double steps = 255.0 * (kHorizon[k] + (kZenith[k] - kHorizon[k]) * t) / kKeptStep;
+        kept[k] = static_cast<std::uint8_t>(std::clamp(std::floor(steps + threshold), 0.0, kTopKept) * kKeptStep);
       }
+      pixels.insert(pixels.end(), {kept[2], kept[1], kept[0], 255});
     }
   }
   return pixels;

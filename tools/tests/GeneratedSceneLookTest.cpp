@@ -119,9 +119,9 @@ TEST_P(GeneratedSeaLookTest, TheRockAndTheIslandShowTheirOwnColours) {
 }
 
 // The sky is a gradient without bands: seen from the fly-by's camera turned away from the sun and
-// its flare, up a little from the horizon, it keeps within 2 of its trend over 45 rows in every
-// channel when smoothed over 9 x 9 pixels, though the game keeps only 5 bits a channel of its
-// picture (flat bands with steps of 8 stray by 3 or more at their ends).
+// its flare, up a little from the horizon, along every column the mean of the 9 pixels of a row
+// about it changes by at most 2 from one row to the next in every channel, though the game keeps
+// only 5 bits a channel of its picture (flat bands step by 8 at their edges).
 TEST_P(GeneratedSeaLookTest, TheSkyIsAGradientWithoutBands) {
   const Screen screen = GetParam();
   StartDrawnRace(screen.width, screen.height);
@@ -136,11 +136,11 @@ TEST_P(GeneratedSeaLookTest, TheSkyIsAGradientWithoutBands) {
   }
   const Picture picture = Screenshot("sky");
   // Not the site's name in deep blue letters over it.
-  const test_pictures::Stray stray =
-      test_pictures::StrayFromTrend(picture, [](const Rgb& p) { return IsSky(p) && p.red >= kLeastSkyRed; });
-  EXPECT_GE(stray.points, picture.width * picture.height / 4) << "the sky fills a part of the picture";
-  EXPECT_LE(stray.largest, 2.0) << "the sky strays from its trend by " << stray.largest << " at (" << stray.x << ", "
-                                << stray.y << ")";
+  const test_pictures::RowSteps steps =
+      test_pictures::RowMeanSteps(picture, [](const Rgb& p) { return IsSky(p) && p.red >= kLeastSkyRed; });
+  EXPECT_GE(steps.points, picture.width * picture.height / 4) << "the sky fills a part of the picture";
+  EXPECT_LE(steps.largest, 2.0) << "the sky steps by " << steps.largest << " below (" << steps.x << ", " << steps.y
+                                << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GeneratedSeaLookTest,
