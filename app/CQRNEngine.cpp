@@ -281,6 +281,8 @@ int CQRNEngine::Stop() {
 bool CQRNEngine::CreateOverlays(bool showMenu) {
   m_radar = AddOverlay(MakeRadar());
   m_console = AddOverlay(MakeConsole());
+  // No race is loaded yet: the console waits for one, out of the menus' translucent pages.
+  if (m_console != nullptr) m_console->SetShown(false);
   m_contextInfo = AddOverlay(MakeContextInfo());
   if (m_contextInfo != nullptr) simulation::Install<simulation::FrontEndLink>(m_contextInfo);
   CMenuManager* menu = MakeMenuManager();

@@ -188,10 +188,11 @@ class CQRNEngine : public CQRNMainEngine,
 
   // The race hooks (CQRNEngine_race.cpp). LoadRace: 0 loaded, kRaceNotLoaded when the race
   // composite does not load (the loading screen then ends as after a load), -1 without a session.
+  // The console, hidden while no race is loaded, shows from the load on (a fly-by hides it again).
   int LoadRace() override;
   // Takes the scene down: the session reset (deleted with deleteSession, else cleared), the scene
-  // root and every sound released, the registries and message groups emptied, the progress back
-  // to 0 (the menu's loading screen). 0.
+  // root and every sound released, the registries and message groups emptied, the console hidden,
+  // the progress back to 0 (the menu's loading screen). 0.
   int UnloadRace(bool deleteSession) override;
   // UnloadRace, then a fresh engine state, message groups, session (keeping the fly-by's
   // language), scene root and the menu camera.

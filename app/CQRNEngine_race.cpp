@@ -97,6 +97,7 @@ int CQRNEngine::LoadRace() {
     radar->LoadRadarSprites(site);
     radar->LoadRadarAxes(site);
   }
+  if (CConsole* console = m_console) console->SetShown(true);
   ResetProgress();
   SetProgress(0.01f, 0.0f);
   session->ResetRace();
@@ -319,6 +320,8 @@ int CQRNEngine::UnloadRace(bool deleteSession) {
   }
   if (CContextInfo* context = m_contextInfo) context->ClearFlags();
   if (CRadar* radar = m_radar) radar->UnloadRadarSprites();
+  // The menus come back, some of their pages translucent: the console leaves with the race.
+  if (CConsole* console = m_console) console->SetShown(false);
   // The recorded and replayed boats leave with the scene.
   m_demo.Close();
   m_ghostBoat = nullptr;

@@ -102,7 +102,7 @@ class CContextInfo : public CGestionVue, public simulation::FrontEndLink {
   // else set) when a fixed sprite is missing, after the atlas loader's box.
   bool Build() override;
   // The race messages of this frame (see CContextInfo_race.cpp); false without a race session, its
-  // player boat or that boat's rules record.
+  // player boat or that boat's rules record, the penalty and start-distance icons then hidden.
   bool Update() override;
   void Render(CRenderVirtual& device) override;
 

@@ -67,8 +67,12 @@ bool CContextInfo::Update() {
   CBateau* player = session != nullptr ? session->GetPlayerBoat() : nullptr;
   CISAFRuleManager* rules = CISAFRuleManager::Instance();
   CISAFDataCache* record = rules != nullptr && player != nullptr ? rules->FindBoatCache(player) : nullptr;
-  if (record == nullptr) return false;
   for (std::uint32_t i = 0; i < kPenaltyIcons; ++i) SetIcon(kFirstPenaltyIcon + i, false);
+  if (record == nullptr) {
+    // No race (the menus after one): its start distance leaves with it.
+    for (std::uint32_t i = 0; i < kLengthIcons; ++i) SetIcon(kFirstLengthIcon + i, false);
+    return false;
+  }
   PostPlayerPenalties(*session, *record);
   ShowStartDistance(*record);
   PostPlayerExclusion(*record);

@@ -30,9 +30,10 @@ class CRadar : public CGestionVue {
   static constexpr int kMaxMarks = 10;
   // Boat sprites: the player's, then the others'.
   static constexpr int kBoatSprites = 8;
-  // Course sprites: the start line, the finish line, then the marks.
-  static constexpr std::uint32_t kStartLineSprite = 0;
-  static constexpr std::uint32_t kFinishLineSprite = 1;
+  // Course sprites: the finish line, the start line, then the marks. The start line is drawn over
+  // the finish line, so that its colour shows where both lie between the same ends.
+  static constexpr std::uint32_t kFinishLineSprite = 0;
+  static constexpr std::uint32_t kStartLineSprite = 1;
   static constexpr std::uint32_t kFirstMarkSprite = 2;
   // Half the thickness of the lines (radar units).
   static constexpr float kLineHalfWidth = 0.005f;

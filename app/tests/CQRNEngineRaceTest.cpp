@@ -1,9 +1,9 @@
 // The race hooks: the loading progress of a race load with computer-steered boats, the loading
 // screen that ends two frames after it, an unloadable race composite, and load-unload-restart
-// cycles that leave the registries as they found them; the course's start delay, countdown and laps
-// agreed at the load, the player's boat named from its session, the computer-steered boats'
-// network ids, the referee relaxed at the arcade level, the lobby's result from the referee's
-// ranks, and "GO" on the HUD once the course starts.
+// cycles that leave the registries as they found them; the console shown only while a race is
+// loaded; the course's start delay, countdown and laps agreed at the load, the player's boat named
+// from its session, the computer-steered boats' network ids, the referee relaxed at the arcade
+// level, the lobby's result from the referee's ranks, and "GO" on the HUD once the course starts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,7 +83,7 @@ TEST_F(RaceHooksTest, TwentyLoadUnloadRestartCyclesLeaveTheRegistriesAsTheyWere)
   EXPECT_EQ(GlobalTextureList().GetCount(), textures);
 }
 
-TEST_F(RaceHooksTest, TheLoadPreparesTheRadarAndTheIndicatorsAndTheUnloadTakesTheFlagsAndTheRadarBack) {
+TEST_F(RaceHooksTest, TheLoadPreparesTheRadarTheConsoleAndTheIndicatorsAndTheUnloadTakesThemBack) {
   engine->network->SetSession(SessionRole::kClient, 2, 2);
   engine->session->SetCompositePath("BaseAuckland2\\Composite\\Auckland2.qrn");
   engine->session->compositesLoad = true;
@@ -93,9 +93,11 @@ TEST_F(RaceHooksTest, TheLoadPreparesTheRadarAndTheIndicatorsAndTheUnloadTakesTh
                                  "Lignedepart 32 0 39 7\nboueeR 40 0 47 7\nboueeJ 48 0 55 7\nbato 56 0 63 7\n"
                                  "batojoueur 0 8 7 15\n");
   engine->paintedTextures = true;
+  EXPECT_FALSE(engine->GetConsole()->IsShown()) << "no console under the menus before a race";
   log.clear();
   ASSERT_EQ(engine->LoadRace(), 0);
   EXPECT_TRUE(engine->GetRadar()->IsLoaded()) << "the site's radar pictures";
+  EXPECT_TRUE(engine->GetConsole()->IsShown()) << "a network race shows the console at once";
   EXPECT_EQ(CountOf(log, "indicators.Load"), 1);
   ASSERT_FALSE(engine->boxes.empty());
   EXPECT_EQ(engine->boxes[0].rfind("Radar: \"Radar_Auckland2.txt\" non trouv", 0), 0u)
@@ -110,6 +112,7 @@ TEST_F(RaceHooksTest, TheLoadPreparesTheRadarAndTheIndicatorsAndTheUnloadTakesTh
   EXPECT_EQ(engine->GetContextInfo()->GetNextFlag(), engine->GetContextInfo()->GetFirstFlag())
       << "every flag slot free again";
   EXPECT_FALSE(engine->GetRadar()->IsLoaded()) << "the site's pictures went with the race";
+  EXPECT_FALSE(engine->GetConsole()->IsShown()) << "no console under the menus after the race";
 }
 
 // The current course as a race load finds it (none is in this folder's composites).

@@ -180,7 +180,7 @@ TEST_F(ContextInfoRaceTest, APendingPenaltyIsRemindedInItsLastMinute) {
   }
 }
 
-TEST_F(ContextInfoRaceTest, TheDistanceToTheStartLineShowsInBoatLengths) {
+TEST_F(ContextInfoRaceTest, TheDistanceToTheStartLineShowsInBoatLengthsUntilTheRaceIsGone) {
   AddMessageTextures();
   ASSERT_TRUE(overlay->Build());
   struct Case {
@@ -195,6 +195,13 @@ TEST_F(ContextInfoRaceTest, TheDistanceToTheStartLineShowsInBoatLengths) {
       EXPECT_EQ(overlay->GetQuads().GetQuads()[index].visible, static_cast<int>(i) == c.icon ? 1 : 0)
           << c.distance << " icon " << i;
     }
+  }
+  Frame([&] { Record(player).SetStartLineDistance(25.0f); });
+  session->SetPlayerBoat(nullptr);
+  EXPECT_FALSE(overlay->Update());
+  for (std::uint32_t i = 0; i < CContextInfo::kLengthIcons; ++i) {
+    EXPECT_EQ(overlay->GetQuads().GetQuads()[CContextInfo::kFirstLengthIcon + i].visible, 0)
+        << "icon " << i << " stays on the menus after the race";
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "frontend/tests/HudFixture.h"
 #include "platform/fs/Fs.h"
@@ -232,6 +234,37 @@ TEST_F(RadarTest, ThePlayersNextMarkBlinksAndTheStartLineTurnsGreenAtTheStart) {
   radar->Update();
   EXPECT_FLOAT_EQ(Quad(radar->GetCourseLayer(), CRadar::kStartLineSprite).corners[0].red, 0.0f);
   EXPECT_FLOAT_EQ(Quad(radar->GetCourseLayer(), CRadar::kStartLineSprite).corners[0].green, 255.0f);
+}
+
+// The generated course starts and finishes between the same two ends: of the two lines laid there,
+// the one drawn last, on top, is the start line in its colour, red before the start and green
+// after it.
+TEST_F(RadarTest, TheStartLinesColourShowsOverAFinishLineBetweenTheSameEnds) {
+  MakeCourse(1);
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(radar->PlaceCourse());
+  AddBoat("PLAYER");
+  // The layer's quads are drawn in list order; the lines run from (0.605, 0.505).
+  const auto lines = [this] {
+    std::vector<const CQuad2D*> laid;
+    const CQuads2D& layer = radar->GetCourseLayer().GetQuads();
+    for (std::uint32_t i = 0; i < layer.GetCount(); ++i) {
+      const CQuad2D& quad = layer.GetQuads()[i];
+      if (quad.visible == 1 && std::abs(quad.corners[0].x - 0.605f) < 1e-5f &&
+          std::abs(quad.corners[0].y - 0.505f) < 1e-5f) {
+        laid.push_back(&quad);
+      }
+    }
+    return laid;
+  };
+  radar->Update();
+  ASSERT_EQ(lines().size(), 2u) << "the start and the finish line";
+  EXPECT_FLOAT_EQ(lines().back()->corners[0].red, 255.0f);
+  EXPECT_FLOAT_EQ(lines().back()->corners[0].green, 0.0f);
+  course->Course().SetStarted(true);
+  radar->Update();
+  EXPECT_FLOAT_EQ(lines().back()->corners[0].red, 0.0f);
+  EXPECT_FLOAT_EQ(lines().back()->corners[0].green, 255.0f);
 }
 
 }  // namespace

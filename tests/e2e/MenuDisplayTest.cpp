@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -471,5 +472,102 @@ TEST_P(RaceByKeysTest, KeysStartTheQuickRaceSteerTheBoatAndLeaveThroughTheInRace
 
 INSTANTIATE_TEST_SUITE_P(Languages, RaceByKeysTest, ::testing::Values("EN", "FR"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The six credits pages, opened from the home page before any race and again after a quick race
+// left through its in-race menu: none shows the race console through its translucent page, and each
+// looks after the race as it did before. Where the console lies is read off the race's own
+// picture: its panel's pixels in their navy.
+class CreditsTest : public MenuDisplayTest {
+ protected:
+  // From the home page, each credits page in turn ("CONTINUER" leads on), its screenshot named
+  // after `when` and checked, then back home.
+  void ReadTheCredits(const std::string& when) {
+    FocusDownTo(HomeBox("CREDITS"));
+    if (HasFatalFailure()) return;
+    for (std::size_t page = 1; page <= kCreditsPages; ++page) {
+      const std::string opened = "page Credits" + std::to_string(page) + " opened";
+      TapUntilLogged("Return", opened, m_game->Count(opened) + 1);
+      if (HasFatalFailure()) return;
+      const std::string name = "credits-" + std::to_string(page) + "-" + when;
+      m_pages.emplace_back(name, Screenshot(name));
+    }
+    // "RETOUR" below the text, left of "CONTINUER", goes home.
+    FocusDownTo(kCreditsBack);
+    TapUntilLogged("Return", "page Accueil opened", m_game->Count("page Accueil opened") + 1);
+  }
+
+  // How far the console shows through `page`: row by row across the console's place, the mean
+  // colour of the pixels where `race` shows its panel against that of the others, summed over the
+  // channels, averaged over the rows.
+  static double ConsoleContrast(const Picture& race, const Picture& page) {
+    const Region box = PixelsOf(race, kConsole);
+    double contrast = 0;
+    int rows = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      std::array<double, 2> sums[3] = {};
+      std::array<int, 2> counts{};
+      for (int x = box.left; x < box.right; ++x) {
+        const int panel = IsConsolePanel(race.At(x, y)) ? 1 : 0;
+        const Rgb& p = page.At(x, y);
+        sums[0][panel] += p.red;
+        sums[1][panel] += p.green;
+        sums[2][panel] += p.blue;
+        ++counts[panel];
+      }
+      if (counts[0] < kLeastRowPixels || counts[1] < kLeastRowPixels) continue;
+      for (const auto& sum : sums) contrast += std::fabs(sum[1] / counts[1] - sum[0] / counts[0]);
+      ++rows;
+    }
+    return rows > 0 ? contrast / rows : 0.0;
+  }
+  static bool IsConsolePanel(const Rgb& p) { return p.red < 35 && p.green < 55 && p.blue > 75 && p.blue < 105; }
+
+  static constexpr Box kCreditsBack{0.05, 0.875, 0.25, 0.1};
+  static constexpr Box kConsole{0.27, 0.825, 0.33, 0.15};
+  static constexpr int kLeastRowPixels = 5;
+  // The panel covers about 17000 pixels of the race at 800 x 600. Drawn under a credits page, it
+  // showed with a contrast of about 20; the page alone, its stripes and its "RETOUR", makes about 5.
+  static constexpr int kLeastPanelPixels = 5000;
+  static constexpr double kMostContrast = 10.0;
+
+  static constexpr std::size_t kCreditsPages = 6;
+  // The pages' screenshots in the order taken: the six before the race, then the six after it.
+  std::vector<std::pair<std::string, Picture>> m_pages;
+};
+
+TEST_F(CreditsTest, TheCreditsPagesShowNothingOfTheRaceBeforeOrAfterIt) {
+  StartAtHome("EN", {"QUARNEL_START_DELAY=1000"});
+  if (HasFatalFailure()) return;
+  ReadTheCredits("before-race");
+  if (HasFatalFailure()) return;
+  // A quick race into its start, its console seen, left through the in-race menu.
+  TapUntilItemShows("Up", HomeBox("QUICK_RACE"), kFocusedLabel);
+  TapUntilLogged("Return", "page Chargement opened", 2);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return m_game->SaidAfter("page Chargement opened", "pages closed"); },
+                                      kRaceDeadline))
+      << m_game->Output();
+  TapUntilLogged("Escape", "fly-by ended by the player");
+  ASSERT_TRUE(m_game->WaitForText("player boat at the start signal", kStepDeadline)) << m_game->Output();
+  const Picture race = Screenshot("credits-race", false);
+  TapUntilLogged("Escape", "page MenuInGame opened");
+  TapUntilItemShows("Down", kInGameQuit, kFocusedLabel);
+  TapUntilLogged("Return", "page Accueil back");
+  if (HasFatalFailure()) return;
+  ReadTheCredits("after-race");
+  ASSERT_GE(test_pictures::CoveredPixels(race, PixelsOf(race, kConsole), [](const Rgb& p) { return !IsConsolePanel(p); }),
+            kLeastPanelPixels)
+      << "no console in the race";
+  ASSERT_EQ(m_pages.size(), 2 * kCreditsPages);
+  for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    const auto& [name, page] = m_pages[i];
+    const double contrast = ConsoleContrast(race, page);
+    std::printf("%s: console contrast %.2f\n", name.c_str(), contrast);
+    EXPECT_LT(contrast, kMostContrast) << name << ": the console shows through the page";
+    // Nothing else of the race stays on the page either: it looks as it did before the race.
+    if (i >= kCreditsPages) {
+      EXPECT_TRUE(SamePicture(page, m_pages[i - kCreditsPages].second)) << name << " differs from before the race";
+    }
+  }
+}
 
 }  // namespace

@@ -1,7 +1,8 @@
 // ScenePictures: checks on the game's own screenshots (24-bit TGA): the picture read back, mean
 // colours and the mean difference between horizontally neighbouring pixels of a band, the line
-// between sky and sea per column and how it steps, and the pixels that something covers in a
-// region (boats near a line, for example).
+// between sky and sea per column and how it steps, how a gradient's row means step from row to
+// row as flat bands make them, and the pixels that something covers in a region (boats near a line, for
+// example).
 #pragma once
 
 #include <algorithm>
@@ -163,6 +164,58 @@ inline SkyLineSteps StepsOf(const std::vector<std::optional<int>>& line) {
     ++steps.columns;
     if (x + 1 < line.size() && line[x + 1]) {
       steps.largestStep = std::max(steps.largestStep, std::abs(*line[x + 1] - *line[x]));
+    }
+  }
+  return steps;
+}
+
+// How a gradient steps from row to row, as flat bands make it: along every column, the mean of
+// the kRowMeanWidth pixels of a row centred on it against that of the next row down, in each
+// channel, wherever the two rows' pixels and kRowMeanMargin more on every side all pass `isPart`
+// (clear of the blended edges of anything else). Flat bands with steps of 8 step by 8 at their
+// edges; a gradient dithered between those values by a little, its grain averaged out. The
+// largest step, where it is (the upper row), and the number of points measured.
+struct RowSteps {
+  double largest = 0.0;
+  int x = 0;
+  int y = 0;
+  int points = 0;
+};
+inline constexpr int kRowMeanWidth = 9;
+inline constexpr int kRowMeanMargin = 4;
+
+inline RowSteps RowMeanSteps(const Picture& picture, const PixelTest& isPart) {
+  const int w = picture.width;
+  const int h = picture.height;
+  // Sums along each row up to each pixel: of each channel, and of the pixels that are not part.
+  const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 1) + x; };
+  std::vector<std::int64_t> rows[4];
+  for (auto& r : rows) r.assign(at(0, h), 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgb& p = picture.At(x, y);
+      const std::int64_t values[4] = {p.red, p.green, p.blue, isPart(p) ? 0 : 1};
+      for (int k = 0; k < 4; ++k) rows[k][at(x + 1, y)] = rows[k][at(x, y)] + values[k];
+    }
+  }
+  const auto rowSum = [&](int k, int y, int left, int right) { return rows[k][at(right, y)] - rows[k][at(left, y)]; };
+  const int half = kRowMeanWidth / 2;
+  const int reach = half + kRowMeanMargin;
+  RowSteps steps;
+  for (int y = kRowMeanMargin; y + 1 + kRowMeanMargin < h; ++y) {
+    for (int x = reach; x + reach < w; ++x) {
+      bool clear = true;
+      for (int r = y - kRowMeanMargin; r <= y + 1 + kRowMeanMargin && clear; ++r) {
+        clear = rowSum(3, r, x - reach, x + reach + 1) == 0;
+      }
+      if (!clear) continue;
+      ++steps.points;
+      for (int k = 0; k < 3; ++k) {
+        const double step =
+            static_cast<double>(rowSum(k, y + 1, x - half, x + half + 1) - rowSum(k, y, x - half, x + half + 1)) /
+            kRowMeanWidth;
+        if (std::abs(step) > steps.largest) steps = RowSteps{std::abs(step), x, y, steps.points};
+      }
     }
   }
   return steps;

@@ -3,6 +3,7 @@
 #include "tools/basegen/BoatComposites.h"
 
 #include <array>
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -75,29 +76,35 @@ constexpr float kBoatWreckSpeed = 10.0f;
 // The stern point of a wake lies this much further aft than its offset says (metres).
 constexpr float kSternPointAft = 2.0f;
 
-// One posture of a member: its place (metres, the boat's axes: +x to one side, +z forward), its
-// facing and the graphics shown.
+// One posture of a member: its place across the hull (+x to one side, the boat's axes), on the
+// hull's top, its facing and the graphics shown.
 struct Posture {
-  float side;    // fraction of the half beam, + on the far side
-  float height;  // metres above the deck
+  float side;  // share of the hull's radius where the member is, + on the far side
   float yaw;
   std::string_view model;
 };
 
 // Postures 0-9 as the boat asks for them (slot 10 unused): before the start, racing upwind and
-// downwind, and handling the spinnaker, each far and near.
+// downwind, and handling the spinnaker, each far and near. Those on the side deck face out.
 constexpr std::array<Posture, 10> kPostures{{
-    {0.8f, 0.3f, kPi / 2, "equipier_assis"},
-    {-0.8f, 0.3f, -kPi / 2, "equipier_assis"},
-    {1.05f, 0.4f, kPi / 2, "equipier_rappel"},
-    {-1.05f, 0.4f, -kPi / 2, "equipier_rappel"},
-    {0.5f, 0.3f, kPi / 2, "equipier_assis"},
-    {-0.5f, 0.3f, -kPi / 2, "equipier_assis"},
-    {0.3f, 0.9f, 0.0f, "equipier_debout"},
-    {-0.3f, 0.9f, 0.0f, "equipier_debout"},
-    {0.3f, 0.9f, kPi, "equipier_debout"},
-    {-0.3f, 0.9f, kPi, "equipier_debout"},
+    {0.6f, kPi / 2, "equipier_assis"},
+    {-0.6f, -kPi / 2, "equipier_assis"},
+    {0.85f, kPi / 2, "equipier_rappel"},
+    {-0.85f, -kPi / 2, "equipier_rappel"},
+    {0.45f, kPi / 2, "equipier_assis"},
+    {-0.45f, -kPi / 2, "equipier_assis"},
+    {0.25f, 0.0f, "equipier_debout"},
+    {-0.25f, 0.0f, "equipier_debout"},
+    {0.25f, kPi, "equipier_debout"},
+    {-0.25f, kPi, "equipier_debout"},
 }};
+
+// The member's place in the boat's axes (metres, +z forward): `side` of the hull's radius across
+// at `forward`, on the hull's round top.
+CVect3 OnTheHull(const BoatClass& c, float side, float forward) {
+  const float radius = kHullHalfBeam * c.length * HullRadius(0.5f - forward / c.length);
+  return CVect3(side * radius, radius * std::sqrt(1.0f - side * side), forward);
+}
 
 // The graphics objects of one composite: a game object does not hold its graphics (the 3-D
 // engine does), so they are kept until the composite's objects are gone.
@@ -136,7 +143,6 @@ bool AddCrew(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::string
   CRepere* crewFrame = AddFrame(boatFrame, kCrewFrame, CVect3());
   if (crewFrame == nullptr) return false;
   const std::string prefix(c.name);
-  const float halfBeam = 0.15f * c.length;
   for (int i = 0; i < c.crewCount; ++i) {
     const std::string number = std::to_string(i + 1);
     CRepere* memberFrame = AddFrame(*crewFrame, (kMemberFramePrefix + number).c_str(), CVect3());
@@ -146,7 +152,7 @@ bool AddCrew(CRepere& boatFrame, const BoatClass& c, Graphics& held, std::string
     for (std::size_t slot = 0; slot < kPostures.size(); ++slot) {
       const Posture& p = kPostures[slot];
       const float forward = slot >= 6 ? 0.2f * c.length : along;
-      member->SetSlotPosition(static_cast<int>(slot), CVect3(p.side * halfBeam, p.height, forward));
+      member->SetSlotPosition(static_cast<int>(slot), OnTheHull(c, p.side, forward));
       member->SetSlotAngles(static_cast<int>(slot), CVect3(0.0f, p.yaw, 0.0f));
       member->ShowSlotGraphic(static_cast<int>(slot), std::string(p.model));
     }
@@ -245,7 +251,7 @@ CRepere* AddBoat(CRepere& root, const BoatClass& c, bool races, Graphics& held, 
   if (frame == nullptr || !AddCrew(*frame, c, held, error) || !AddSails(*frame, c, held, error)) return nullptr;
   CRepere* hullFrame = AddFrame(*frame, kHullBoxFrame, CVect3());
   if (hullFrame == nullptr) return nullptr;
-  const float halfBeam = 0.15f * c.length;
+  const float halfBeam = kHullHalfBeam * c.length;
   AddBox(*hullFrame, kHullBoxFrame, CVect3(halfBeam, 0.1f * c.length, 0.5f * c.length),
          CVect3(-halfBeam, -0.25f * c.length, -0.5f * c.length));
   if (!AddFoam(*frame, c, error)) return nullptr;

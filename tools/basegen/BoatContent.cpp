@@ -2,7 +2,9 @@
 // written with each base open.
 #include "tools/basegen/BoatContent.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -37,19 +39,58 @@ constexpr int kFoamSide = 64;
 // The bow foam's size at full scale (metres); it rests at a tenth of it.
 constexpr float kFoamSize = 3.0f;
 
-// Crew posture models: a colour per posture and its size.
-struct PostureModel {
-  std::string_view name;
-  float size;
-};
-constexpr std::array<PostureModel, 4> kPostureModels{
-    {{"equipier_assis", 1.1f}, {"equipier_rappel", 1.5f}, {"equipier_debout", 1.8f}, {kWalkingModel, 1.7f}}};
-
 // --- Models ---
 
-// The hull's width as a share of its length; a quarter turn (radians).
-constexpr float kHullBeam = 0.3f;
+// A quarter turn (radians).
 constexpr float kQuarterTurn = 1.5707964f;
+
+// The hull's rows from bow to stern: their places along it and their radii as a share of the half
+// beam. Its six-sided rows are 1.1 times the half beam round at the widest, so that its widest is
+// the beam; the last row, a point just astern of the one before, closes the stern as a transom.
+constexpr std::array<RowPlace, 8> kHullRows{{{0.0f, 0.11f},
+                                             {0.1f, 0.6f},
+                                             {0.3f, 1.0f},
+                                             {0.5f, 1.1f},
+                                             {0.7f, 1.05f},
+                                             {0.9f, 0.88f},
+                                             {0.99f, 0.7f},
+                                             {1.0f, 0.02f}}};
+
+// A crew member's figure in one posture, seen facing +z with +y up, its origin where it sits or
+// stands on the hull: how far its torso leans towards +z from upright, the turn of its legs from
+// the hips (a tube unturned runs along -z: +pi/2 up, -pi/2 down, pi along +z) and how high its
+// hips are over its origin (metres).
+struct Figure {
+  std::string_view name;
+  float torsoLean;
+  float legsTurn;
+  float hips;
+};
+constexpr std::array<Figure, 4> kFigures{{
+    // Sitting on the side deck facing out, the legs down the topsides.
+    {"equipier_assis", 0.15f, 2.0f * kQuarterTurn + 0.7f, 0.05f},
+    // Hiking: the torso out over the water, the legs in along the deck.
+    {"equipier_rappel", 1.0f, 0.35f, 0.05f},
+    {"equipier_debout", 0.0f, -kQuarterTurn, 0.85f},
+    // Walking, leaning into its step.
+    {kWalkingModel, 0.2f, -kQuarterTurn, 0.85f},
+}};
+// Foul-weather jackets, which stand out on the sea, the sails and most hulls; dark trousers; the
+// face.
+const CVect3 kJacket(235.0f, 195.0f, 35.0f);
+const CVect3 kTrousers(40.0f, 50.0f, 80.0f);
+const CVect3 kSkin(225.0f, 180.0f, 145.0f);
+// The figure's measures (metres): its torso, its head, and its legs (together).
+constexpr float kTorsoLength = 0.6f;
+constexpr float kTorsoRadius = 0.19f;
+constexpr float kNeck = 0.04f;
+constexpr float kHeadSize = 0.26f;
+constexpr float kLegLength = 0.85f;
+constexpr float kLegsRadius = 0.14f;
+// Tubes closed at their ends: the torso's hips cut square, its shoulders rounded in to the neck
+// (under the head), the legs' ends cut square.
+const std::vector<RowPlace> kTorsoRows{{0.0f, 0.05f}, {0.02f, 0.85f}, {0.9f, 1.0f}, {1.0f, 0.3f}};
+const std::vector<RowPlace> kLegRows{{0.0f, 0.05f}, {0.02f, 1.0f}, {0.98f, 1.0f}, {1.0f, 0.05f}};
 // Sailcloth lets the sun through: seen from its shaded side too, a sail keeps this share of its own
 // colour.
 constexpr float kClothGlow = 0.5f;
@@ -67,7 +108,7 @@ std::vector<ModelPlan> SailModels(const BoatClass& c, const std::string& main, c
                                   const std::string& spinnaker) {
   const CVect3 cloth(250.0f, 246.0f, 232.0f);
   const std::string texture = std::string(c.name) + kSailTextureSuffix;
-  const float deck = kHullBeam / 2.0f * c.length;
+  const float deck = kHullHalfBeam * c.length;
   ModelPart mainsail = Part(main, kProfileSheet, 8, 5, 0.35f, 1.15f * c.length, cloth);
   mainsail.placement = PartPlacement{0.0f, deck, 0.0f, kQuarterTurn, kQuarterTurn};
   ModelPart jib = Part(genoa, kProfileSheet, 8, 5, 0.3f, c.length, cloth);
@@ -89,10 +130,9 @@ std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   // livery from every side. The keel hangs below its middle and the mast stands just forward of
   // it, where the sails' frames are, so the model's box is the boat's size; both are drawn in
   // their own colours, without the livery.
-  ModelPart hull = Part(prefix + "_coque", kTube, 7, 12, kHullBeam / 2.0f, c.length, CVect3(245, 245, 240));
-  // Its six-sided rows are 1.1 times the half beam round, so that its widest is the beam.
-  hull.rowPlaces = {{0.0f, 0.11f}, {0.1f, 0.6f},  {0.3f, 1.0f}, {0.5f, 1.1f},
-                    {0.7f, 1.05f}, {0.9f, 0.88f}, {1.0f, 0.66f}};
+  ModelPart hull = Part(prefix + "_coque", kTube, static_cast<int>(kHullRows.size()), 12, kHullHalfBeam, c.length,
+                        CVect3(245, 245, 240));
+  hull.rowPlaces.assign(kHullRows.begin(), kHullRows.end());
   hull.placement = PartPlacement{0.0f, 0.0f, c.length / 2.0f, 0.0f};
   ModelPart keel = Part("quille", kTube, 2, 6, 0.05f, 0.25f * c.length, CVect3(60, 60, 70));
   keel.placement = PartPlacement{0.0f, 0.0f, -c.length / 2.0f, -kQuarterTurn};
@@ -105,6 +145,36 @@ std::vector<ModelPlan> ClassModels(const BoatClass& c) {
   return models;
 }
 
+// Where a part of a figure stands, given in the figure's own coordinates (its start and the turn of
+// its direction about x), as the placement in the coordinates of the figure's torso, which stands
+// turned by torsoTurn about x at `torso`.
+PartPlacement InTorso(const CVect3& at, float turn, const CVect3& torso, float torsoTurn) {
+  const CVect3 d = at - torso;
+  const float c = std::cos(torsoTurn);
+  const float s = std::sin(torsoTurn);
+  return {d.x, d.y * c + d.z * s, d.z * c - d.y * s, turn - torsoTurn};
+}
+
+// A figure, each part drawn in its own colour: its torso in a jacket, the root, rising from the
+// hips; its head above it and its legs from the hips.
+std::vector<ModelPart> FigureParts(const Figure& figure) {
+  const std::string name(figure.name);
+  const float torsoTurn = kQuarterTurn + figure.torsoLean;
+  const CVect3 hips(0.0f, figure.hips, 0.0f);
+  ModelPart torso =
+      Part(name, kTube, static_cast<int>(kTorsoRows.size()), 6, kTorsoRadius / kTorsoLength, kTorsoLength, kJacket);
+  torso.rowPlaces = kTorsoRows;
+  torso.placement = PartPlacement{0.0f, hips.y, 0.0f, torsoTurn};
+  const CVect3 up(0.0f, std::sin(torsoTurn), -std::cos(torsoTurn));
+  ModelPart head = Part(name + "_tete", kSphere, 6, 0, 1.0f, kHeadSize, kSkin);
+  head.placement = InTorso(hips + up * (kTorsoLength + kNeck), torsoTurn, hips, torsoTurn);
+  ModelPart legs = Part(name + "_jambes", kTube, static_cast<int>(kLegRows.size()), 6, kLegsRadius / kLegLength,
+                        kLegLength, kTrousers);
+  legs.rowPlaces = kLegRows;
+  legs.placement = InTorso(hips, figure.legsTurn, hips, torsoTurn);
+  return {torso, head, legs};
+}
+
 std::vector<ModelPlan> LevelModels() {
   std::vector<ModelPlan> models;
   for (const BoatClass& c : BoatClasses()) {
@@ -113,10 +183,8 @@ std::vector<ModelPlan> LevelModels() {
   for (ModelPlan& model : SailModels(BoatClasses().back(), "ZIZ_Voile", "ZIZ_Genois_M", "ZIZ_Spi_M")) {
     models.push_back(std::move(model));
   }
-  for (const PostureModel& posture : kPostureModels) {
-    const std::string name(posture.name);
-    models.push_back({name, {Part(name, kSphere, 6, 0, 1.0f, posture.size, CVect3(200, 40, 40))}, kCrewTexture, false});
-  }
+  // The figures are drawn in their parts' colours.
+  for (const Figure& figure : kFigures) models.push_back({std::string(figure.name), FigureParts(figure), "", false});
   models.push_back(
       {kFoamModel, {Part(kFoamModel, kSphere, 6, 0, 1.0f, kFoamSize, CVect3(245, 248, 250))}, kFoamModel, false});
   return models;
@@ -209,12 +277,22 @@ bool SaveLevelObjects(std::string_view level, const std::vector<ModelPlan>& mode
 std::span<const std::string_view> LevelBases() { return kLevelBases; }
 
 std::span<const std::string_view> CrewModelNames() {
-  static const std::array<std::string_view, kPostureModels.size()> names = [] {
-    std::array<std::string_view, kPostureModels.size()> listed;
-    for (std::size_t i = 0; i < listed.size(); ++i) listed[i] = kPostureModels[i].name;
+  static const std::array<std::string_view, kFigures.size()> names = [] {
+    std::array<std::string_view, kFigures.size()> listed;
+    for (std::size_t i = 0; i < listed.size(); ++i) listed[i] = kFigures[i].name;
     return listed;
   }();
   return names;
+}
+
+float HullRadius(float place) {
+  const auto after =
+      std::find_if(kHullRows.begin(), kHullRows.end(), [place](const RowPlace& row) { return row.position > place; });
+  if (after == kHullRows.begin()) return after->radius;
+  if (after == kHullRows.end()) return kHullRows.back().radius;
+  const RowPlace& before = *(after - 1);
+  return before.radius +
+         (after->radius - before.radius) * (place - before.position) / (after->position - before.position);
 }
 
 bool WriteBoatContent(const stdfs::path& game, std::string* error) {

@@ -23,6 +23,11 @@ inline constexpr char kWalkingModel[] = "equipier_marche";
 // length forward of its middle; the genoa's frame, on which it turns, near the bow.
 inline constexpr float kMastPlace = 0.1f;
 inline constexpr float kForestayPlace = 0.45f;
+// The hull is a round tube along the boat, its axis on the boat's origin: its radius at a place
+// along it (0 at the bow, 1 at the stern) is HullRadius(place) x kHullHalfBeam x the boat's length,
+// 1.1 at its widest, and its stern is closed by a transom.
+inline constexpr float kHullHalfBeam = 0.15f;
+float HullRadius(float place);
 
 // "Expert", "Arcade", "Intermediate".
 std::span<const std::string_view> LevelBases();

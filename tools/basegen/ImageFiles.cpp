@@ -34,11 +34,13 @@ std::vector<std::uint8_t> Tga24(int width, int height, const Bgra& pixels) {
   return file;
 }
 
-std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) {
+std::vector<std::uint8_t> Bmp24(int width, int height, const Bgra& pixels) {
   std::vector<std::uint8_t> file;
-  WriteScreenshotBMP(file, pixels, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), 4);
+  WriteScreenshotBMP(file, pixels, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 4);
   return file;
 }
+
+std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels) { return Bmp24(side, side, pixels); }
 
 bool WriteImage(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string* error) {
   if (platform::fs::WriteFileAtomic(file, std::span<const std::uint8_t>(bytes), error)) return true;

@@ -18,7 +18,8 @@ std::vector<std::uint8_t> Tga32(int side, const Bgra& pixels);
 // A 24-bit TGA of width x height pixels (alpha dropped): a texture loaded from it has no alpha,
 // so what it covers is drawn opaque.
 std::vector<std::uint8_t> Tga24(int width, int height, const Bgra& pixels);
-// A 24-bit BMP of side x side pixels (alpha dropped).
+// A 24-bit BMP of width x height pixels (side x side), alpha dropped.
+std::vector<std::uint8_t> Bmp24(int width, int height, const Bgra& pixels);
 std::vector<std::uint8_t> Bmp24(int side, const Bgra& pixels);
 // Writes the file whole; false with the file and the reason in `error`.
 bool WriteImage(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string* error);

@@ -116,6 +116,7 @@ int Build(CCorvaneModelBuilder& builder, const ModelPlan& model) {
     std::unique_ptr<CCorvaneObject> object(builder.CreateObject(&desc));
     if (!object) return CCorvaneModel::kBadAttachment;
     PlaceRows(*object, part.rowPlaces);
+    if (part.textureRounds != 1.0f) object->SetTextureMapping(0.0f, 0.0f, part.textureRounds, 1.0f);
     if (model.detailU != kBuilderDetail) object->SetLevelOfDetail(model.detailU, model.detailV);
     object->transparency = model.silhouette;
     // A quarter turn about x takes the rows' plane (x, y) to the water's (x, z) and the object's

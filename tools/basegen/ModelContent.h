@@ -39,8 +39,9 @@ struct RowPlace {
 // One object of a model: its primitive and colour (0 to 255), the widths along a profile sheet
 // (none: the hull's taper), the places of a tube's rows (none: the builder's, even and of one
 // radius; else one per row), its placement and its own texture (none: the model's; an empty title:
-// no texture, drawn in its colour). The first part is the root, in the primitive's own pose unless
-// placed; the others stand on the root's tip unless placed, with ids 1, 2, ...
+// no texture, drawn in its colour) and how many times its texture runs round a tube's rows. The
+// first part is the root, in the primitive's own pose unless placed; the others stand on the
+// root's tip unless placed, with ids 1, 2, ...
 struct ModelPart {
   std::string name;
   int type;
@@ -53,6 +54,7 @@ struct ModelPart {
   std::vector<RowPlace> rowPlaces = {};
   std::optional<PartPlacement> placement = {};
   std::optional<std::string> texture = {};
+  float textureRounds = 1.0f;
 };
 
 // The detail of a model whose objects keep the builder's own.

@@ -35,6 +35,10 @@ constexpr Rgba kRock{0.55, 0.55, 0.52, 1.0};
 constexpr Rgba kCurrentBlue{0.45, 0.9, 1.0, 0.0};
 constexpr Rgba kMarkRed{0.9, 0.15, 0.1, 1.0};
 constexpr Rgba kMarkYellow{0.96, 0.8, 0.12, 1.0};
+constexpr Rgba kPlayerYellow{1.0, 0.93, 0.0, 1.0};
+// The player's boat's bow: the share of the beam at its point, and of the length it tapers over.
+constexpr double kBowPoint = 0.3;
+constexpr double kBowLength = 0.35;
 
 // The world (x, z) shown at the picture's point (x, y) of a w x h map.
 struct World {
@@ -115,6 +119,15 @@ Rgba Boat(double x, double y, int w, int h, const Rgba& colour) {
   return edge ? With(kInk, 1.0) : colour;
 }
 
+// The player's boat, drawn a few pixels large: a hull seen from above, bow up, filling its picture
+// but for its bow's taper, in a bright yellow of its own and without an outline, which at that
+// size would only darken it; a shape and a colour no mark, line or other boat has.
+Rgba PlayerBoat(double x, double y, int w, int h) {
+  const double v = y / h;
+  const double halfBeam = w / 2.0 * std::min(1.0, kBowPoint + (1.0 - kBowPoint) * v / kBowLength);
+  return std::abs(x - w / 2.0) <= halfBeam ? kPlayerYellow : Rgba{};
+}
+
 std::string CalibrationFile() {
   const auto point = [](float x, float z) {
     return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(z)) + "\r\n";
@@ -138,7 +151,7 @@ const Atlas& RadarAtlas() {
           {"Lignedepart", 0, 0, 8, 8, Line},
           {"boueeR", 0, 0, 16, 16, [](double x, double y, int w, int h) { return Mark(x, y, w, h, kMarkRed); }},
           {"boueeJ", 0, 0, 16, 16, [](double x, double y, int w, int h) { return Mark(x, y, w, h, kMarkYellow); }},
-          {"bato", 0, 0, 12, 24, [](double x, double y, int w, int h) { return Boat(x, y, w, h, With(kGold, 1.0)); }},
+          {"bato", 0, 0, 12, 24, PlayerBoat},
           {"batojoueur", 0, 0, 12, 24,
            [](double x, double y, int w, int h) { return Boat(x, y, w, h, With(kWhite, 1.0)); }},
       },

@@ -21,7 +21,12 @@ namespace stdfs = std::filesystem;
 
 constexpr int kSunSide = 64;
 constexpr int kTextureSide = 128;
-constexpr int kSkySide = 256;
+// The sky's picture: a gradient from the horizon up, with about as many rows as the screen shows
+// pixels of it, run round the dome kSkyRounds times so that its pixels are about square there (at
+// 800 x 600 a picture pixel is about a pixel high and one and a third wide).
+constexpr int kSkyWidth = 256;
+constexpr int kSkyHeight = 1024;
+constexpr float kSkyRounds = 16.0f;
 // The noise field is sampled every kNoiseStep lattice units per pixel, from a fixed seed, so
 // every run writes the same bytes.
 constexpr float kNoiseStep = 1.0f / 16.0f;
@@ -51,6 +56,13 @@ std::vector<RowPlace> DomeRows() {
     rows.push_back({static_cast<float>(std::sin(elevation)), static_cast<float>(std::max(std::cos(elevation), 1e-4))});
   }
   return rows;
+}
+
+// The dome, its picture run round it kSkyRounds times.
+ModelPart SkyDome() {
+  ModelPart dome{"ciel", kTube, kDomeRows, kDomePoints, 1.0f, kSkyRadius, 255.0f, 255.0f, 255.0f, {}, DomeRows()};
+  dome.textureRounds = kSkyRounds;
+  return dome;
 }
 
 // The committee boat, 12 m long and 4.5 m wide, its middle on the model's origin at the waterline:
@@ -93,14 +105,7 @@ const ModelPlan kSiteModels[] = {
      1.0f},
     // The sky's dome stands on its rim, so its texture runs from the horizon (v = 0) to the zenith
     // (v = 1) with the height: 48 columns around, 32 rows up.
-    {"ciel",
-     {{"ciel", kTube, kDomeRows, kDomePoints, 1.0f, kSkyRadius, 255.0f, 255.0f, 255.0f, {}, DomeRows()}},
-     "ciel",
-     true,
-     45.0f / 125.0f,
-     31.0f / 126.0f,
-     Standing::kRingsFlat,
-     1.0f},
+    {"ciel", {SkyDome()}, "ciel", true, 45.0f / 125.0f, 31.0f / 126.0f, Standing::kRingsFlat, 1.0f},
     // The island, a wide sphere standing on its pole mostly under the water (32 x 16), and the rock,
     // a coarse one whose facets look hewn (10 x 7).
     {"ile",
@@ -151,18 +156,33 @@ Bgra SunPixels() {
 }
 
 // The sky by rows from the horizon (top row, v = 0) to the zenith (v = 1, the dome's v grows with
-// the height): a deep blue overhead that lightens to a pale haze at the horizon.
+// the height): a deep blue overhead that lightens to a pale haze at the horizon. The game keeps 5
+// bits a channel of it, steps of 8 that would show as flat bands: each column rounds the gradient
+// to a kept value at its own threshold, so that every column steps at its own height. The
+// thresholds of every 16 columns are the sixteenths of a step in bit-reversed order: any few
+// neighbouring columns hold thresholds far apart, so a run of a row averages to the gradient and
+// hardly two of its columns step on the same row.
 Bgra SkyPixels() {
   constexpr double kZenith[3] = {0.16, 0.38, 0.78};
   constexpr double kHorizon[3] = {0.78, 0.87, 0.95};
+  constexpr double kKeptStep = 8.0;
+  constexpr double kTopKept = 31.0;
+  constexpr int kThresholds[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   Bgra pixels;
-  for (int y = 0; y < kSkySide; ++y) {
+  pixels.reserve(static_cast<std::size_t>(kSkyWidth) * kSkyHeight * 4);
+  for (int y = 0; y < kSkyHeight; ++y) {
     // Linear in the height, which the dome's facets interpolate exactly: no bands at their edges;
     // most of the lightening still happens low over the horizon.
-    const double t = (static_cast<double>(y) + 0.5) / kSkySide;
-    double c[3];
-    for (int k = 0; k < 3; ++k) c[k] = kHorizon[k] + (kZenith[k] - kHorizon[k]) * t;
-    for (int x = 0; x < kSkySide; ++x) pixels.insert(pixels.end(), {Byte(c[2]), Byte(c[1]), Byte(c[0]), 255});
+    const double t = (static_cast<double>(y) + 0.5) / kSkyHeight;
+    for (int x = 0; x < kSkyWidth; ++x) {
+      const double threshold = (kThresholds[x % 16] + 0.5) / 16.0;
+      std::uint8_t kept[3];
+      for (int k = 0; k < 3; ++k) {
+        const double steps = 255.0 * (kHorizon[k] + (kZenith[k] - kHorizon[k]) * t) / kKeptStep;
+        kept[k] = static_cast<std::uint8_t>(std::clamp(std::floor(steps + threshold), 0.0, kTopKept) * kKeptStep);
+      }
+      pixels.insert(pixels.end(), {kept[2], kept[1], kept[0], 255});
+    }
   }
   return pixels;
 }
@@ -233,7 +253,7 @@ bool WriteTextures(const stdfs::path& base, std::string* error) {
   const stdfs::path folder = base / "data" / "texture";
   framework::SeedNoise(kNoiseSeed);
   return WriteImage(folder / "soleil.tga", Tga32(kSunSide, SunPixels()), error) &&
-         WriteImage(folder / "ciel.bmp", Bmp24(kSkySide, SkyPixels()), error) &&
+         WriteImage(folder / "ciel.bmp", Bmp24(kSkyWidth, kSkyHeight, SkyPixels()), error) &&
          WriteImage(folder / "ile.bmp", Bmp24(kTextureSide, IslandPixels()), error) &&
          WriteImage(folder / "rocher.bmp", Bmp24(kTextureSide, RockPixels()), error) &&
          WriteImage(folder / "mer.bmp", Bmp24(kWaterSide, WaterPixels()), error);

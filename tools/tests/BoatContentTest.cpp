@@ -1,11 +1,13 @@
 // The generated boats: polars over the whole turn with their best VMG angles where sailors expect
 // them, the level bases' models and textures, the boat, sail and crew object files loading back
-// through the game's readers with opaque textures and the livery on the hull alone, and two runs
-// writing the same bytes.
+// through the game's readers with opaque textures, the livery on the hull alone and the hull's
+// stern closed by a transom, and two runs writing the same bytes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ namespace {
 namespace stdfs = std::filesystem;
 
 using test_support::kDegree;
+
+// The share of the hull's length over which its drawn stern closes (its mesh's last two rows).
+constexpr float kTransomDepth = 0.06f;
 
 TEST(BoatPolarTest, BestAnglesLieNearFortyFiveUpwindAndOneFiftyDownwind) {
   for (const basegen::BoatClass& c : basegen::BoatClasses()) {
@@ -175,6 +180,25 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
       drawnWith[part.GetMesh()->GetNode()->name] = texture != nullptr ? texture->GetName() : "";
     }
     EXPECT_NE(drawnWith["acup_coque"].find("acup_coque_0"), std::string::npos) << drawnWith["acup_coque"];
+    // The hull's stern is closed by a transom: its last vertices close on the hull's axis (an open
+    // stern ends on a ring), and just forward of them it is still more than half its widest (not a
+    // pointed stern).
+    const CBoneMesh& hull = *parts->GetPartAt(0)->GetMesh();
+    ASSERT_EQ(hull.GetNode()->name, "acup_coque");
+    ASSERT_GT(hull.GetVertexCount(), 0u);
+    const auto [stern, bow] =
+        std::ranges::minmax(hull.GetVertices() | std::views::transform([](const auto& v) { return v.z; }));
+    float halfBeam = 0.0f;
+    float sternWidth = 0.0f;
+    for (const auto& v : hull.GetVertices()) {
+      halfBeam = std::max(halfBeam, std::fabs(v.x));
+      if (v.z <= stern + kTransomDepth * (bow - stern)) sternWidth = std::max(sternWidth, std::fabs(v.x));
+    }
+    const auto offTheAxis = std::ranges::count_if(hull.GetVertices(), [&](const auto& v) {
+      return v.z <= stern + 1e-3f && std::hypot(v.x, v.y) >= 0.05f * halfBeam;
+    });
+    EXPECT_EQ(offTheAxis, 0) << "vertices of the stern's end off the hull's axis: an open stern";
+    EXPECT_GT(sternWidth, 0.5f * halfBeam) << "a transom, not a pointed stern";
     EXPECT_EQ(drawnWith["mat"], "") << "the mast";
     EXPECT_EQ(drawnWith["quille"], "") << "the keel";
     EXPECT_EQ(boat->GetPolarCount(), 2);
@@ -195,6 +219,14 @@ TEST_F(BoatContentTest, ObjectFilesLoadBackThroughTheGameReaders) {
     NodRef<CEquipier> member = NodRef<CEquipier>::Adopt(new CEquipier());
     ASSERT_EQ(load(*member, "acup_equipier_6"), 0u) << "the last of the acup's six";
     EXPECT_EQ(member->GetSlot(2).graphicsName, "equipier_rappel");
+    // Its places on the side deck lie on the hull's round top, not inside the hull.
+    const float length = basegen::FindBoatClass("acup")->length;
+    for (int slot = 0; slot < 6; ++slot) {
+      const framework::CVect3& at = member->GetSlot(slot).position;
+      const float radius = basegen::kHullHalfBeam * length * basegen::HullRadius(0.5f - at.z / length);
+      EXPECT_GT(at.y, 0.0f) << "slot " << slot;
+      EXPECT_NEAR(std::hypot(at.x, at.y), radius, 0.02f * radius) << "slot " << slot;
+    }
     EXPECT_FLOAT_EQ(member->GetSlot(10).position.x, CEquipier::kUnfilled) << "slot 10 is not used";
     EXPECT_EQ(member->GetGraphicCount(), 0) << "it copies the crew's when placed";
   }

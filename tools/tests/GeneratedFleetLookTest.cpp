@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "simulation/course/CParcours.h"
 #include "tests/support/ScenePictures.h"
 #include "tools/basegen/BoatClasses.h"
+#include "tools/basegen/BoatContent.h"
 #include "tools/tests/DrawnRace.h"
 
 namespace {
@@ -37,6 +39,12 @@ constexpr int kBoats = 6;
 // The camera: 10 m up behind the fleet, looking at the line's middle.
 const CVect3 kCameraAt(0.0f, 10.0f, -380.0f);
 const CVect3 kLookAt(0.0f, 2.0f, -60.0f);
+
+// Where a single boat is launched, clear of the line; how high over the hull's axis the stern is
+// looked at, as a share of the hull's radius near its stern, at that place along it.
+const CVect3 kLaunchAt(0.0f, 0.0f, -200.0f);
+constexpr float kAboveTheAxis = 0.7f;
+constexpr float kNearTheStern = 0.95f;
 
 bool SeaOrSky(const Rgb& p) { return drawn_race::IsSea(p) || drawn_race::IsSky(p); }
 // Sailcloth in the sun: light in every channel, and neither sea nor (pale) sky.
@@ -203,6 +211,34 @@ TEST_F(GeneratedFleetLookTest, TheComputerBoatsCarryTheFlagsOfTheirCountries) {
           << "the flags of countries " << flags[i].first << " and " << flags[j].first;
     }
   }
+}
+
+// Seen from behind, as the race's first camera sees it, the player's boat's stern is closed: its
+// middle, between the water (the hull floats with its axis a little under it) and the stern's top,
+// shows the hull, not the sea through an open ring.
+TEST_F(GeneratedFleetLookTest, TheHullIsClosedAtItsSternSeenFromBehind) {
+  StartDrawnRace(800, 600);
+  ASSERT_FALSE(HasFatalFailure());
+  camera = dynamic_cast<CGMCamera*>(GetCurrentCamera());
+  ASSERT_NE(camera, nullptr);
+  CBateau* boat = LaunchBoat("acup", 0.0f, kLaunchAt, 1);
+  ASSERT_NE(boat, nullptr);
+  boat->SetSpeed(0.0f);
+  engine->ReloadTextures();
+  const float length = basegen::FindBoatClass("acup")->length;
+  const Picture picture = Shot(kLaunchAt + CVect3(0.0f, 0.35f * length, -1.8f * length),
+                               kLaunchAt + CVect3(0.0f, 0.15f * length, 0.6f * length), "stern");
+  CVect3 at;
+  boat->GetFrame()->GetPosition(&at, framework::kWorldFrame);
+  CVect3 ahead;
+  CVect3 up;
+  CRepere::FromLink(boat->GetFrame())->GetAxes(&ahead, &up, framework::kWorldFrame);
+  const float sternRadius = basegen::kHullHalfBeam * length * basegen::HullRadius(kNearTheStern);
+  const auto stern = OnScreen(at - ahead * (0.5f * length) + up * (kAboveTheAxis * sternRadius));
+  ASSERT_TRUE(stern.has_value()) << "the stern is in front of the camera";
+  const test_pictures::Region middle = test_pictures::RegionAround({*stern}, 2);
+  EXPECT_EQ(test_pictures::CoveredPixels(picture, middle, std::not_fn(drawn_race::IsSea)), 0)
+      << "the sea shows through the stern at " << stern->x << ", " << stern->y;
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // race and plays its fly-by, whose screenshot shows the site's name as a message line at the top;
 // with the radar and the console shown, the screenshot shows the radar's map in the lower left
 // corner (the island green where the calibration puts it, the start area blue sea) and the
-// console's panels at the bottom, where the scene shows once they are hidden. The screenshots stay
-// in the test's working folder, their paths in the log.
+// console's panels at the bottom, where the scene shows once they are hidden; the player's boat is
+// the clearest sprite on the radar, and the start line shows red before the start and green after
+// it. The screenshots stay in the test's working folder, their paths in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,15 +17,21 @@
 #include <vector>
 
 #include "app/CQRNEngine.h"
+#include "engine3d/scene/CRepere.h"
 #include "frontend/CConsole.h"
 #include "frontend/CRadar.h"
 #include "platform/fs/Fs.h"
+#include "race/CPartie.h"
+#include "simulation/boat/CBateau.h"
+#include "simulation/course/CEltParcours.h"
+#include "simulation/course/CParcours.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/tests/RunningEngineFixture.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
+using framework::CVect3;
 
 constexpr int kFrames = 25;
 constexpr int kWidth = 800;
@@ -35,6 +44,16 @@ constexpr float kMapTop = 434.0f;
 constexpr float kMapSide = 155.99f;
 constexpr int kPanelX = 357;
 constexpr int kPanelY = 505;
+// Far off the map (metres); the pixels about a radar point where a boat's sprite lies; a pixel
+// changed by more than this in a channel is the sprite's.
+constexpr float kOffTheMap = 100000.0f;
+constexpr int kBoatReach = 6;
+constexpr int kChanged = 30;
+// The player's boat sprite is 0.018 x 0.037 of the map's 156 pixels: about 3 x 6 pixels, not all
+// covered once turned.
+constexpr int kLeastBoatPixels = 9;
+// Rows either side of a point of a line on the map that its 1.5 pixels of thickness may lie on.
+constexpr int kLineReach = 2;
 
 struct Colour {
   int red;
@@ -67,6 +86,8 @@ class Screenshot {
   std::vector<std::uint8_t> m_pixels;
   bool m_topFirst = false;
 };
+
+double Luminance(const Colour& c) { return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue; }
 
 bool operator==(const Colour& a, const Colour& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 
@@ -141,6 +162,113 @@ TEST_F(GeneratedHudScreenshotTest, TheFlybyShowsTheSitesNameAndTheRaceHudTheGene
   const Colour panel = race.At(kPanelX, kPanelY);
   EXPECT_GT(panel.blue, panel.red) << "the console's navy panel";
   EXPECT_FALSE(panel == scene.At(kPanelX, kPanelY)) << "the console is drawn over the scene";
+}
+
+// The player's boat is the clearest sprite on the radar: where it lies on the map, its few pixels
+// change (against the same picture with the boat off the map) to a yellow of their own, far in
+// luminance from the map around them and in colour from the red of the course's marks.
+TEST_F(GeneratedHudScreenshotTest, ThePlayersBoatIsTheClearestSpriteOnTheRadar) {
+  ASSERT_EQ(engine->LoadRace(), 0);
+  CRadar& radar = *engine->GetRadar();
+  CBateau* player = engine->GetSession()->GetPlayerBoat();
+  ASSERT_NE(player, nullptr);
+  Frames(kFrames);
+  radar.SetMode(1);
+  ASSERT_TRUE(radar.PlaceCourse());
+  Frames(2);
+  const Screenshot shown = Shoot("radar_player.tga");
+  CRepere* frame = CRepere::FromLink(player->GetFrame());
+  ASSERT_NE(frame, nullptr);
+  CVect3 place;
+  frame->GetPosition(&place, framework::kWorldFrame);
+  const auto [boatX, boatY] = OnRadar(place.x, place.z);
+  frame->SetPosition(CVect3(kOffTheMap, place.y, kOffTheMap), framework::kWorldFrame, true);
+  Frames(2);
+  const Screenshot hidden = Shoot("radar_no_player.tga");
+  ASSERT_FALSE(shown.Empty());
+  ASSERT_FALSE(hidden.Empty());
+  // The centre of the course's last mark, which does not blink (only the player's next one, the
+  // first, does), where the player's boat does not cover it.
+  ASSERT_GE(radar.GetMarkCount(), 2);
+  const CQuads2D& marks = radar.GetCourseLayer().GetQuads();
+  const CQuad2D& mark =
+      marks.GetQuads()[CRadar::kFirstMarkSprite + static_cast<std::uint32_t>(radar.GetMarkCount() - 1)];
+  ASSERT_EQ(mark.visible, 1);
+  const Colour markColour =
+      hidden.At(static_cast<int>(marks.GetOriginX() + (mark.centreX + mark.offsetX) * marks.GetFactorX()),
+                static_cast<int>(marks.GetOriginY() + (mark.centreY + mark.offsetY) * marks.GetFactorY()));
+
+  int pixels = 0;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  double contrast = 0.0;
+  for (int y = boatY - kBoatReach; y <= boatY + kBoatReach; ++y) {
+    for (int x = boatX - kBoatReach; x <= boatX + kBoatReach; ++x) {
+      const Colour a = shown.At(x, y);
+      const Colour b = hidden.At(x, y);
+      const int change = std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+      if (change <= kChanged) continue;
+      ++pixels;
+      red += a.red;
+      green += a.green;
+      blue += a.blue;
+      contrast += std::abs(Luminance(a) - Luminance(b));
+    }
+  }
+  ASSERT_GT(pixels, 0) << "the boat is drawn at " << boatX << ", " << boatY;
+  const Colour boat{static_cast<int>(red / pixels), static_cast<int>(green / pixels), static_cast<int>(blue / pixels)};
+  contrast /= pixels;
+  std::printf("player's boat on the radar: %d pixels of red %d, green %d, blue %d, %.0f in luminance from the map\n",
+              pixels, boat.red, boat.green, boat.blue, contrast);
+  EXPECT_GE(pixels, kLeastBoatPixels) << "the boat keeps its colour over most of its sprite";
+  EXPECT_TRUE(boat.red >= 200 && boat.green >= 180 && boat.blue <= 100) << "a bright yellow";
+  EXPECT_GE(contrast, 120.0) << "far in luminance from the map";
+  EXPECT_GT(markColour.red, markColour.green + 100) << "the marks are red";
+  EXPECT_GE(std::max({std::abs(boat.red - markColour.red), std::abs(boat.green - markColour.green),
+                      std::abs(boat.blue - markColour.blue)}),
+            150)
+      << "the boat's colour is far from the marks'";
+}
+
+// The generated course starts and finishes between the same two ends: on the map, the line between
+// them shows red before the start and green once the course has started, not the finish line's
+// white.
+TEST_F(GeneratedHudScreenshotTest, TheStartLineShowsRedBeforeTheStartAndGreenAfterIt) {
+  ASSERT_EQ(engine->LoadRace(), 0);
+  CRadar& radar = *engine->GetRadar();
+  CParcours* course = CParcours::GetCurrent();
+  ASSERT_NE(course, nullptr);
+  CEltParcours* end0 = nullptr;
+  CEltParcours* end1 = nullptr;
+  ASSERT_TRUE(course->FindStartMarks(&end0, &end1));
+  Frames(kFrames);
+  radar.SetMode(1);
+  ASSERT_TRUE(radar.PlaceCourse());
+  // A third of the way along the line, clear of the boats on it at the start.
+  const CVect3 point = end0->GetPosition() + (end1->GetPosition() - end0->GetPosition()) * (1.0f / 3.0f);
+  const auto [lineX, lineY] = OnRadar(point.x, point.z);
+  // The line's colour: the most saturated pixel across it.
+  const auto lineColour = [&, x = lineX, y = lineY](const Screenshot& shot) {
+    Colour most{0, 0, 0};
+    for (int dy = -kLineReach; dy <= kLineReach; ++dy) {
+      const Colour c = shot.At(x, y + dy);
+      const auto spread = [](const Colour& p) {
+        return std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue});
+      };
+      if (spread(c) > spread(most)) most = c;
+    }
+    return most;
+  };
+  Frames(2);
+  const Colour before = lineColour(Shoot("radar_line_before_start.tga"));
+  course->SetStarted(true);
+  Frames(2);
+  const Colour after = lineColour(Shoot("radar_line_after_start.tga"));
+  EXPECT_TRUE(before.red > 180 && before.green < 100 && before.blue < 100)
+      << "red before the start: " << before.red << ", " << before.green << ", " << before.blue;
+  EXPECT_TRUE(after.green > 180 && after.red < 100 && after.blue < 100)
+      << "green after it: " << after.red << ", " << after.green << ", " << after.blue;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The generated race site as a player sees it: the game engine draws the default site off-screen
 // with the scene's behaviours running (the sea's waves and colours), and its own screenshots show
-// a blue-green sea that is smooth at the pixel scale and the rock and the island in their own
-// colours at both screen sizes, a straight, level horizon all along the fly-by wherever no boat
-// stands in front of it, and the fly-by's caption in the words of each language.
+// a blue-green sea that is smooth at the pixel scale, a sky that shades without bands, and the rock
+// and the island in their own colours at both screen sizes, a straight, level horizon all along
+// the fly-by wherever no boat stands in front of it, and the fly-by's caption in the words of each
+// language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,11 @@ using drawn_race::IsSky;
 
 constexpr char kFlybyCaptionKey[] = "ESC_FLYBY";
 bool IsWhiteLetter(const Rgb& p) { return std::min({p.red, p.green, p.blue}) >= 200; }
+// The generated sky's red never falls this low where the cameras look; the overlay's deep blue does.
+constexpr int kLeastSkyRed = 100;
+// A camera over the start looking downwind, away from the sun, a little above the horizon.
+const CVect3 kSkyCameraAt(0.0f, 10.0f, 0.0f);
+const CVect3 kSkyLookAt(0.0f, 150.0f, -1000.0f);
 
 // The sea band of the fly-by's first frame: the lower third of the right half, where the camera
 // sees only water.
@@ -110,6 +116,31 @@ TEST_P(GeneratedSeaLookTest, TheRockAndTheIslandShowTheirOwnColours) {
   const test_pictures::MeanRgb hill = test_pictures::MeanColour(picture, island, standsOut);
   EXPECT_GT(hill.green, std::max(hill.red, hill.blue))
       << "a green hill: red " << hill.red << ", green " << hill.green << ", blue " << hill.blue;
+}
+
+// The sky is a gradient without bands: seen from the fly-by's camera turned away from the sun and
+// its flare, up a little from the horizon, along every column the mean of the 9 pixels of a row
+// about it changes by at most 2 from one row to the next in every channel, though the game keeps
+// only 5 bits a channel of its picture (flat bands step by 8 at their edges).
+TEST_P(GeneratedSeaLookTest, TheSkyIsAGradientWithoutBands) {
+  const Screen screen = GetParam();
+  StartDrawnRace(screen.width, screen.height);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* camera = dynamic_cast<CGMCamera*>(GetCurrentCamera());
+  ASSERT_NE(camera, nullptr);
+  camera->DeactivateAllBehaviours();
+  for (int frame = 0; frame < 2; ++frame) {
+    camera->SetPosition(kSkyCameraAt.x, kSkyCameraAt.y, kSkyCameraAt.z, framework::kWorldFrame);
+    camera->LookAt(kSkyLookAt.x, kSkyLookAt.y, kSkyLookAt.z, framework::kWorldFrame);
+    Frame();
+  }
+  const Picture picture = Screenshot("sky");
+  // Not the site's name in deep blue letters over it.
+  const test_pictures::RowSteps steps =
+      test_pictures::RowMeanSteps(picture, [](const Rgb& p) { return IsSky(p) && p.red >= kLeastSkyRed; });
+  EXPECT_GE(steps.points, picture.width * picture.height / 4) << "the sky fills a part of the picture";
+  EXPECT_LE(steps.largest, 2.0) << "the sky steps by " << steps.largest << " below (" << steps.x << ", " << steps.y
+                                << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GeneratedSeaLookTest,

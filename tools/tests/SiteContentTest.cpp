@@ -146,9 +146,10 @@ TEST_F(SiteContentTest, TheSunIsASheetOfFourVerticesAndTheSkyADomeSeenFromInside
   // A dome: the sea meets it at its rim, and nothing of it lies lower for the sea to fight with.
   EXPECT_NEAR(dome.GetBoxMin().y, 0.0f, 1.0f);
   EXPECT_GT(dome.GetBoxMax().y, 0.9f * radius);
-  // The lights change neither: both take their own colours whole.
+  // The lights change neither: both take their own colours whole (the model file keeps the dome's
+  // to a 65535th of its largest setting, the rounds its picture runs round it).
   EXPECT_EQ(sheet.GetSilhouette(), 1.0f);
-  EXPECT_EQ(dome.GetSilhouette(), 1.0f);
+  EXPECT_NEAR(dome.GetSilhouette(), 1.0f, 1e-3f);
 }
 
 // The committee boat at the line's end reads as a boat: a hull closed at bow and stern, not an open
