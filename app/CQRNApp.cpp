@@ -76,6 +76,9 @@ bool CQRNApp::InitInstance() {
   if (std::optional<RaceTraceSettings> trace = RaceTrace::FromEnvironment()) {
     m_trace = std::make_unique<RaceTrace>(std::move(*trace));
   }
+  if (std::optional<std::filesystem::path> drawTrace = DrawTrace::FromEnvironment()) {
+    m_drawTrace = std::make_unique<DrawTrace>(*drawTrace);
+  }
   m_configKind = CheckConfiguration();
   if (m_configKind == 0) return false;
   if (!CreateMainWindow()) return false;
@@ -296,6 +299,7 @@ int CQRNApp::RunOneFrame() {
   if (result == 0) return 0;
   ++m_framesRun;
   if (m_trace) m_trace->AfterFrame(*m_engine);
+  if (m_drawTrace) m_drawTrace->EndFrame(m_framesRun);
   if (m_headless && (m_headless->IsOver() || m_framesRun == m_frameLimit)) EndHeadlessRace();
   if (screenshot && m_engine->GetCommandManager() != nullptr) {
     m_engine->GetCommandManager()->TakeScreenshot();

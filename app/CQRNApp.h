@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine3d/render/ScreenConfig.h"
+#include "app/DrawTrace.h"
 #include "app/HeadlessRace.h"
 #include "app/RaceTrace.h"
 #include "framework/nod/NodRef.h"
@@ -32,7 +33,8 @@ class CResolutionDialog;
 // race once, in the second frame (as the menus load it, inside a frame), and QUARNEL_SCREENSHOT_FRAME=N[,M...] (each > 0) saves the
 // game's own screenshot once each of those frames is drawn. QUARNEL_HEADLESS_RACE runs a quick
 // race without a user instead (HeadlessRace.h), ended once its computer-steered boats are in or at
-// the frame limit. QUARNEL_RACE_TRACE traces the race's boats each race second (RaceTrace.h).
+// the frame limit. QUARNEL_RACE_TRACE traces the race's boats each race second (RaceTrace.h), and
+// QUARNEL_DRAW_TRACE the 2-D quads of the frames that show menu pages (DrawTrace.h).
 class CQRNApp {
  public:
   static constexpr std::string_view kInstanceName = "Quarnel Fleetmark V1";
@@ -131,4 +133,5 @@ class CQRNApp {
   bool m_headlessEnded = false;
   bool m_headlessFailed = false;
   std::unique_ptr<RaceTrace> m_trace;
+  std::unique_ptr<DrawTrace> m_drawTrace;
 };

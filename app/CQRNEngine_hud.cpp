@@ -1,6 +1,6 @@
 // CQRNEngine: the HUD's 2-D layer of a drawn frame: the names and flags over the boats, the time
 // trial's timers, the fly-by's and the laps' texts, the start countdown, the overlays, the chat and
-// the sun's lens flare.
+// the sun's lens flare. The texts over the scene wait while a menu page is shown.
 #include "app/CQRNEngine.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/objects/CObjQRN.h"
+#include "frontend/CMenuManager.h"
 #include "frontend/GridText.h"
 #include "race/CChatInGame.h"
 #include "race/PlayerBoatLog.h"
@@ -67,12 +68,17 @@ constexpr double kSlideIn = 1000.0;
 void CQRNEngine::DrawHud() {
   CRenderVirtual& device = *m_device;
   device.Begin2D();
-  DrawBoatNames();
-  DrawRaceTimers();
+  // A menu page over the race (which goes on) hides the texts drawn over the scene, as the
+  // race-message overlay hides its own: they would run into the page's texts.
+  const bool pageShown = IsMenuOpen();
+  if (!pageShown) {
+    DrawBoatNames();
+    DrawRaceTimers();
+  }
   AddFrameTexts();
   DrawCountdown();
   RenderOverlays();
-  DrawChat();
+  if (!pageShown) DrawChat();
   device.SetBlendMode(0);
   DrawLensFlare();
 }

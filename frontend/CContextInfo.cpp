@@ -218,10 +218,11 @@ void CContextInfo::AddFrameText(std::string_view text, const MsgColour& colour, 
 }
 
 void CContextInfo::Render(CRenderVirtual& device) {
-  CGestionVue::Render(device);
-  if (HelpKeyHeld()) DrawHelpLines(device);
-  DrawMessage(device);
-  DrawFrameTexts(device);
+  const bool shown = !IsMenuOpen();
+  if (shown) CGestionVue::Render(device);
+  if (shown && HelpKeyHeld()) DrawHelpLines(device);
+  DrawMessage(device, shown);
+  DrawFrameTexts(device, shown);
 }
 
 void CContextInfo::DrawHelpLines(CRenderVirtual& device) {
@@ -231,7 +232,7 @@ void CContextInfo::DrawHelpLines(CRenderVirtual& device) {
           m_helpTexts[1]);
 }
 
-void CContextInfo::DrawMessage(CRenderVirtual& device) {
+void CContextInfo::DrawMessage(CRenderVirtual& device, bool shown) {
   if (m_current.priority > kLeastPriority) return;
   const std::uint8_t blend = device.GetBlendMode();
   device.SetBlendMode(kMessageBlend);
@@ -246,9 +247,11 @@ void CContextInfo::DrawMessage(CRenderVirtual& device) {
     }
     m_messageFont.SetColour(colour[0], colour[1], colour[2], alpha);
     m_messageFont.SetSize(m_current.size[0], m_current.size[1], m_current.size[2]);
-    DrawBox(m_messageFont, device, 0.0f, kMessageTop, m_current.text1);
-    DrawBox(m_messageFont, device, 0.0f, kMessageTop + static_cast<float>(static_cast<int>(m_current.size[1])),
-            m_current.text2);
+    if (shown) {
+      DrawBox(m_messageFont, device, 0.0f, kMessageTop, m_current.text1);
+      DrawBox(m_messageFont, device, 0.0f, kMessageTop + static_cast<float>(static_cast<int>(m_current.size[1])),
+              m_current.text2);
+    }
     const bool differs = m_current.text1 != m_previous.text1 || m_current.text2 != m_previous.text2;
     if (elapsed == 0 && m_current.priority < kAlertBelow && differs) frontend::PlaySound(kAlertSound);
   } else {
@@ -266,11 +269,13 @@ void CContextInfo::DrawMessage(CRenderVirtual& device) {
   device.SetBlendMode(blend);
 }
 
-void CContextInfo::DrawFrameTexts(CRenderVirtual& device) {
-  for (const CMsgDesc& text : m_frameTexts) {
-    m_messageFont.SetColour(text.colour[0], text.colour[1], text.colour[2], text.colour[3]);
-    m_messageFont.SetSize(text.size[0], text.size[1], text.size[2]);
-    DrawBox(m_messageFont, device, static_cast<float>(text.x), static_cast<float>(text.y), text.text1);
+void CContextInfo::DrawFrameTexts(CRenderVirtual& device, bool shown) {
+  if (shown) {
+    for (const CMsgDesc& text : m_frameTexts) {
+      m_messageFont.SetColour(text.colour[0], text.colour[1], text.colour[2], text.colour[3]);
+      m_messageFont.SetSize(text.size[0], text.size[1], text.size[2]);
+      DrawBox(m_messageFont, device, static_cast<float>(text.x), static_cast<float>(text.y), text.text1);
+    }
   }
   m_frameTexts.clear();
 }

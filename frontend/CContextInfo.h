@@ -50,8 +50,10 @@ void PostContextMessage(std::uint32_t priority, std::string_view text1, std::str
 // The overlay is made with the engine's other overlays and lives as long as the engine; it is the
 // sailing world's front end (simulation::FrontEndLink) while the engine installs it. Build lays
 // its sprites out once the render device exists; Update reads the race every frame; Render draws
-// the sprites, the help lines while T is held, the message line and the frame texts. Message texts
-// are Windows-1252 bytes, drawn in capitals. Times are game milliseconds. Main thread only.
+// the sprites, the help lines while T is held, the message line and the frame texts. While a menu
+// page is open (over the race, which goes on) it draws none of them, as they would run into the
+// page's texts, and its messages keep their time. Message texts are Windows-1252 bytes, drawn in
+// capitals. Times are game milliseconds. Main thread only.
 class CContextInfo : public CGestionVue, public simulation::FrontEndLink {
  public:
   // A message: its texts, priority, duration and hold (ms), colour, size and, for a frame text, its
@@ -165,8 +167,10 @@ class CContextInfo : public CGestionVue, public simulation::FrontEndLink {
   void Show(CMsgDesc message);
   void ReadHelpFile();
   void DrawHelpLines(CRenderVirtual& device);
-  void DrawMessage(CRenderVirtual& device);
-  void DrawFrameTexts(CRenderVirtual& device);
+  // The current message, and the next one at its end; its texts drawn when `shown`.
+  void DrawMessage(CRenderVirtual& device, bool shown);
+  // The frame texts, drawn when `shown`, then forgotten.
+  void DrawFrameTexts(CRenderVirtual& device, bool shown);
   void SetIcon(std::uint32_t index, bool visible);
 
   // The race messages (CContextInfo_race.cpp).

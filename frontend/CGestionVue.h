@@ -53,9 +53,10 @@ class CGestionVue : public CMsg {
   void SetSpriteOffset(float x, float y, std::uint32_t index);
   void SetSpriteColour(float red, float green, float blue, float alpha, std::uint32_t index);
   void SetSpriteColourRGBA(const std::array<float, 4>& colour, std::uint32_t index);
-  // Draws text at once (not into the list) from an 8-column grid font of the codes 32 to 95, at
-  // virtual pixel (x, y) of this view: glyphs glyphW x glyphH virtual pixels, the pen advancing
-  // glyphW x spacing. Nothing when the device cannot take smooth textured shading or the texture.
+  // Draws text at once (not into the list) from a grid font (GridText.h: the cells of its side file,
+  // else 8 columns of the codes 32 to 95), at virtual pixel (x, y) of this view: glyphs glyphW x
+  // glyphH virtual pixels, the pen advancing glyphW x spacing. Nothing when the device cannot take
+  // smooth textured shading or the texture.
   void DrawViewText(CRenderVirtual& device, CTexRAM* font, float x, float y, std::string_view text, float glyphW,
                     float glyphH, float spacing, float red, float green, float blue, float alpha) const;
 

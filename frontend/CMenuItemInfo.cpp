@@ -12,6 +12,7 @@ CMenuItemInfo::~CMenuItemInfo() = default;
 
 void CMenuItemInfo::Draw(CRenderVirtual& device) {
   CMenuItem::Draw(device);
+  if (GetPage()->GetInfoItem() != this) return;
   CMenuItem* focused = GetPage()->GetFocusedItem();
   if (CGestionVue* help = focused != nullptr ? focused->GetHelpView() : nullptr) help->Render(device);
 }

@@ -13,6 +13,34 @@ namespace {
 // Value texts stand against the right edge of their box.
 constexpr int kValueAlignH = CSizableFont::kAlignEnd;
 
+// A sprite placed at (x, y) of size (w, h) in its page, cut to the page's box (0, 0)-(pageW, pageH):
+// its box and, in proportion, its texture window.
+struct PlacedSprite {
+  CSpriteRef sprite;
+  float x;
+  float y;
+  float w;
+  float h;
+};
+
+PlacedSprite CutToPage(const CSpriteRef& sprite, float x, float y, float w, float h, float pageW, float pageH) {
+  const float left = std::clamp(x, 0.0f, pageW);
+  const float top = std::clamp(y, 0.0f, pageH);
+  const float right = std::clamp(x + w, left, pageW);
+  const float bottom = std::clamp(y + h, top, pageH);
+  PlacedSprite placed{sprite, left, top, right - left, bottom - top};
+  const auto cut = [](float from, float to, float part) { return from + (to - from) * part; };
+  if (w > 0.0f) {
+    placed.sprite.u0 = cut(sprite.u0, sprite.u1, (left - x) / w);
+    placed.sprite.u1 = cut(sprite.u0, sprite.u1, (right - x) / w);
+  }
+  if (h > 0.0f) {
+    placed.sprite.v0 = cut(sprite.v0, sprite.v1, (top - y) / h);
+    placed.sprite.v1 = cut(sprite.v0, sprite.v1, (bottom - y) / h);
+  }
+  return placed;
+}
+
 }  // namespace
 
 bool CMenuItem::Build(float x, float y, int alignH, int alignV) {
@@ -28,7 +56,10 @@ bool CMenuItem::Build(float x, float y, int alignH, int alignV) {
     CGestionVue& view = m_spriteViews[static_cast<std::size_t>(i)];
     ResetView(view);
     const std::array<float, 2> origin = style->StateOrigin(i, x, y);
-    view.AddSprite(state.sprite, origin[0], origin[1], state.width, state.height, state.colour[0], state.colour[1],
+    // Nothing of an item shows beyond its page: a band wider than the page stops at its edge.
+    const PlacedSprite placed = CutToPage(state.sprite, origin[0], origin[1], state.width, state.height,
+                                          m_page->GetWidth(), m_page->GetHeight());
+    view.AddSprite(placed.sprite, placed.x, placed.y, placed.w, placed.h, state.colour[0], state.colour[1],
                    state.colour[2], state.colour[3], 0.0f, 0.0f, 0.0f, 1.0f);
   }
   m_built = true;
@@ -58,8 +89,8 @@ void CMenuItem::SetTexts(std::span<CGestionVue> views, std::string_view textId) 
     const CButtonState& state = m_states[i];
     const Rect rect = GetStateGeometry(static_cast<int>(i));
     ResetView(views[i]);
-    state.labelFont.AddTextBoxToView(views[i], rect.x0, rect.y0, state.width, state.height, text, state.textAlignH,
-                                     state.textMarginH, state.textAlignV, state.textMarginV);
+    state.labelFont.AddTextBoxToView(views[i], rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0, text,
+                                     state.textAlignH, state.textMarginH, state.textAlignV, state.textMarginV);
   }
 }
 
@@ -70,8 +101,8 @@ void CMenuItem::BuildText(std::span<CGestionVue> views, std::string_view text, b
     const CButtonState& state = m_states[i];
     const Rect rect = GetStateGeometry(static_cast<int>(i));
     ResetView(views[i]);
-    state.valueFont.AddTextBoxToView(views[i], rect.x0, rect.y0, state.width, state.height, shown, kValueAlignH,
-                                     state.textMarginH, state.textAlignV, state.textMarginV);
+    state.valueFont.AddTextBoxToView(views[i], rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0, shown,
+                                     kValueAlignH, state.textMarginH, state.textAlignV, state.textMarginV);
   }
   RefreshSubItems();
 }

@@ -1,10 +1,12 @@
 // CMenuMain: layout, items, texts, focus, position codes, drawing and the items as a group.
 #include "frontend/CMenuMain.h"
 
+#include "engine3d/render/DrawRecorder.h"
 #include "frontend/CMenuManager.h"
 #include "frontend/FrontendLinks.h"
 #include "frontend/MenuError.h"
 #include "frontend/SpriteLoader.h"
+#include "frontend/detail/MenuDrawNotes.h"
 #include "race/championship/CChampionnat.h"
 
 namespace {
@@ -22,6 +24,8 @@ void CMenuMain::Layout(float x, float y, float width, float height, std::string_
   m_title = std::move(title);
   m_originX = x;
   m_originY = y;
+  m_width = width;
+  m_height = height;
   const auto screenWidth = static_cast<float>(frontend::ScreenWidth());
   const auto screenHeight = static_cast<float>(frontend::ScreenHeight());
   CQuads2D& quads = m_background.GetQuads();
@@ -106,10 +110,15 @@ void CMenuMain::ApplyAll() {
 }
 
 void CMenuMain::Render(CRenderVirtual& device) {
+  engine3d::DrawRecorder* recorder = engine3d::GetDrawRecorder();
+  if (recorder != nullptr) recorder->Note(frontend::detail::PageNote(*this));
   m_background.Render(device);
   m_titleView.Render(device);
-  for (const NodRef<CMenuItem>& item : m_items) {
-    if (item->IsVisible()) item->Draw(device);
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    CMenuItem& item = *m_items[i];
+    if (!item.IsVisible()) continue;
+    if (recorder != nullptr) recorder->Note(frontend::detail::ItemNote(*this, i, item));
+    item.Draw(device);
   }
 }
 

@@ -77,6 +77,9 @@ class CMenuMain : public CNod {
   const std::string& GetTitle() const { return m_title; }
   float GetOriginX() const { return m_originX; }
   float GetOriginY() const { return m_originY; }
+  // The page's size in screen units: the whole screen until Layout gives it.
+  float GetWidth() const { return m_width; }
+  float GetHeight() const { return m_height; }
   bool IsFullScreen() const { return m_fullScreen; }
   unsigned GetOpenDelay() const { return m_openDelay; }
   void SetOpenDelay(unsigned steps) { m_openDelay = steps; }
@@ -109,6 +112,8 @@ class CMenuMain : public CNod {
   CMenuItem* m_infoItem = nullptr;
   float m_originX = 0.0f;
   float m_originY = 0.0f;
+  float m_width = 1.0f;
+  float m_height = 1.0f;
   unsigned m_openDelay = 0;
   std::string m_name;
   std::string m_title;

@@ -3,7 +3,9 @@
 #include "frontend/CMenuManager.h"
 
 #include "engine3d/render/CRenderVirtual.h"
+#include "engine3d/render/DrawRecorder.h"
 #include "frontend/FrontendLinks.h"
+#include "frontend/detail/MenuDrawNotes.h"
 #include "input/CInputKeyboard.h"
 #include "input/CInputManager.h"
 #include "network/CDPlayEngine.h"
@@ -92,6 +94,7 @@ void CMenuManager::DrawStack(CRenderVirtual& device) {
   const std::uint8_t blend = device.GetBlendMode();
   device.SetBlendMode(kMenuBlend);
   for (std::size_t i = base; i < m_stack.size(); ++i) m_stack[i]->Render(device);
+  if (engine3d::DrawRecorder* recorder = engine3d::GetDrawRecorder()) recorder->Note(frontend::detail::kMenusDrawnNote);
   if (m_pointer) CGestionVue::Render(device);
   device.SetBlendMode(blend);
 }

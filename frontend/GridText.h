@@ -1,5 +1,7 @@
-// GridText: text drawn at once through the render device from a grid font: an 8-column texture of
-// the character codes 32 to 95 (row k div 8, column k mod 8 for code 32 + k), one quad per byte.
+// GridText: text drawn at once through the render device from a grid font, one quad per byte: each
+// code's glyph in the cell the font texture's side file (".ffh") gives it, on that file's grid; a
+// texture without one is an 8-column texture of the character codes 32 to 95 (row k div 8, column
+// k mod 8 for code 32 + k).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,8 @@ namespace frontend {
 
 // Text at virtual pixel (x, y) of the 800 x 600 screen: glyphs glyphW x glyphH virtual pixels,
 // the pen advancing glyphW x spacing, colours 0 to 255. With upperCase a capitals copy is drawn;
-// the caller's text never changes. Codes outside 32 to 95 fall outside the grid (callers pass
+// the caller's text never changes. A code the side file gives no cell draws nothing (its place
+// stays); without a side file, codes outside 32 to 95 fall outside the grid (callers pass
 // capitals). Nothing when the device refuses smooth textured shading or the texture.
 void DrawGridText(CRenderVirtual& device, CTexRAM* font, float x, float y, std::string_view text, float glyphW,
                   float glyphH, float spacing, float red, float green, float blue, float alpha, bool upperCase);
@@ -22,9 +25,10 @@ void DrawGridText(CRenderVirtual& device, CTexRAM* font, float x, float y, std::
 // W - 2 (H - 2) with its texture end cut where W - 1 (H - 1) cuts it.
 void DrawGridTextClipped(CRenderVirtual& device, CTexRAM* font, float x, float y, std::string_view text, float glyphW,
                          float glyphH, float spacing, float red, float green, float blue, float alpha, bool upperCase);
-// Text in device pixels at the font's own size: square cells of (texture width mod 65536) div 8
-// pixels, one cell apart, each cut to the screen (ClipQuad2D) and drawn when some of it shows;
-// opaque. Nothing without text or texture, or when the device refuses either state.
+// Text in device pixels at the font's own size, always on the 8-column grid of the codes from 32:
+// square cells of (texture width mod 65536) div 8 pixels, one cell apart, each cut to the screen
+// (ClipQuad2D) and drawn when some of it shows; opaque. Nothing without text or texture, or when
+// the device refuses either state.
 void DrawFontText(CRenderVirtual& device, CTexRAM* font, float x, float y, std::string_view text, float red,
                   float green, float blue);
 

@@ -1,10 +1,13 @@
 // CRenderOpenGL: drawing: 2-D quads and sprites, quad lists, outlines, wire edges, fans and
-// strips.
+// strips. The 2-D quads go to the draw recorder too when one is installed.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "engine3d/overlay2d/CQuads2D.h"
 #include "engine3d/render/CRenderOpenGL.h"
+#include "engine3d/render/DrawRecorder.h"
 #include "framework/time/ProfileSection.h"
 #include "platform/gl/GlCalls.h"
 
@@ -35,6 +38,22 @@ Placed PlaceCorner(const CQuads2D& list, const CQuad2D& quad, const CVertex2D& c
           cosine * dy - sine * dx + sy * (quad.centreY + quad.offsetY) + list.GetOriginY()};
 }
 
+// Tells the installed recorder of a 2-D quad whose corners landed at `placed` (device pixels).
+void RecordQuad(std::span<const Placed> placed, const CTexRAM* texture, const CVertex2D& first,
+                const CVertex2D& opposite, std::array<std::uint8_t, 4> colour) {
+  engine3d::DrawRecorder* recorder = engine3d::GetDrawRecorder();
+  if (recorder == nullptr) return;
+  engine3d::RecordedQuad quad{placed[0].x, placed[0].y, placed[0].x, placed[0].y, texture,
+                              first.u,     first.v,     opposite.u,  opposite.v,  colour};
+  for (const Placed& at : placed) {
+    quad.left = std::min(quad.left, at.x);
+    quad.top = std::min(quad.top, at.y);
+    quad.right = std::max(quad.right, at.x);
+    quad.bottom = std::max(quad.bottom, at.y);
+  }
+  recorder->Quad(quad);
+}
+
 }  // namespace
 
 void CRenderOpenGL::EmitQuad(const CVertex2D* corners, const float* depth, std::uint8_t red, std::uint8_t green,
@@ -61,7 +80,11 @@ void CRenderOpenGL::EmitQuad(const CVertex2D* corners, const float* depth, std::
 void CRenderOpenGL::DrawQuad2D(const CVertex2D* corners, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                std::uint8_t alpha) {
   QRN_PROFILE_SECTION("CRenderOpenGL::DrawQuad2D");
-  if (corners != nullptr) EmitQuad(corners, nullptr, red, green, blue, alpha);
+  if (corners == nullptr) return;
+  EmitQuad(corners, nullptr, red, green, blue, alpha);
+  const Placed placed[] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y}};
+  const CTexRAM* texture = m_shadeMode == kShadeTextured ? m_boundTexture : nullptr;
+  RecordQuad(placed, texture, corners[0], corners[1], {red, green, blue, alpha});
 }
 
 void CRenderOpenGL::DrawSprite(const CVertex2D* corners, float depth, std::uint8_t red, std::uint8_t green,
@@ -79,15 +102,20 @@ void CRenderOpenGL::RenderQuads2D(const CQuads2D& list) {
     const bool rotated = quad.rotation != 0.0f;
     const float cosine = rotated ? std::cos(quad.rotation) : 1.0f;
     const float sine = rotated ? std::sin(quad.rotation) : 0.0f;
+    std::array<Placed, 4> placed{};
     m_gl.Begin(GL_QUADS);
-    for (const CVertex2D& corner : quad.corners) {
-      const Placed at = PlaceCorner(list, quad, corner, cosine, sine);
+    for (std::size_t i = 0; i < quad.corners.size(); ++i) {
+      const CVertex2D& corner = quad.corners[i];
+      placed[i] = PlaceCorner(list, quad, corner, cosine, sine);
       m_gl.TexCoord2f(corner.u, corner.v);
       m_gl.Color4ub(ToByte(corner.red), ToByte(corner.green), ToByte(corner.blue), ToByte(corner.alpha));
-      m_gl.Vertex2f(at.x, at.y);
+      m_gl.Vertex2f(placed[i].x, placed[i].y);
     }
     m_gl.End();
     m_primitiveCount += 2;
+    const CVertex2D& first = quad.corners[0];
+    RecordQuad(placed, quad.texture, first, quad.corners[2],
+               {ToByte(first.red), ToByte(first.green), ToByte(first.blue), ToByte(first.alpha)});
   }
 }
 

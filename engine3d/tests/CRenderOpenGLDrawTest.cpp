@@ -1,11 +1,14 @@
 // CRenderOpenGL drawing, counted through the recording GL: batches of fans and strips, outlines
-// and wire edges, 2-D quads and sprites, quad lists with their placement.
+// and wire edges, 2-D quads and sprites, quad lists with their placement, told to a draw recorder.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine3d/overlay2d/CQuads2D.h"
+#include "engine3d/render/DrawRecorder.h"
 #include "engine3d/tests/RenderTestSupport.h"
 
 namespace {
@@ -159,6 +162,55 @@ TEST_F(DrawTest, QuadListsPlaceTheirCornersOnTheScreen) {
   list.SetEnabled(false);
   device->RenderQuads2D(list);
   EXPECT_TRUE(gl.calls.empty());
+}
+
+// A draw recorder keeping what it is told.
+class KeptQuads : public engine3d::DrawRecorder {
+ public:
+  KeptQuads() { engine3d::InstallDrawRecorder(this); }
+  ~KeptQuads() override { engine3d::InstallDrawRecorder(nullptr); }
+  void Quad(const engine3d::RecordedQuad& quad) override { quads.push_back(quad); }
+  void Note(std::string_view) override {}
+  std::vector<engine3d::RecordedQuad> quads;
+};
+
+TEST_F(DrawTest, AnInstalledRecorderIsToldOfEachQuadWhereTheDevicePutsIt) {
+  CQuads2D list;
+  CQuad2D plain = Square(0.0f, 0.0f, 0.5f, 0.5f);
+  plain.offsetX = 0.25f;
+  CQuad2D turned = Square(0.0f, 0.0f, 0.5f, 0.5f);
+  turned.rotation = static_cast<float>(M_PI / 2);
+  ASSERT_TRUE(list.AddQuad(plain));
+  ASSERT_TRUE(list.AddQuad(turned));
+  list.SetFactors(800.0f, 600.0f);
+  list.SetOrigin(1.0f, 2.0f);
+  {
+    KeptQuads kept;
+    device->RenderQuads2D(list);
+    const CVertex2D corners[2] = {{10, 20, 0.0f, 0.5f}, {30, 40, 1.0f, 1.0f}};
+    device->BindTexture(nullptr);
+    device->DrawQuad2D(corners, 1, 2, 3, 4);
+    ASSERT_EQ(kept.quads.size(), 3u);
+    const engine3d::RecordedQuad& first = kept.quads[0];
+    EXPECT_FLOAT_EQ(first.left, 201.0f);
+    EXPECT_FLOAT_EQ(first.top, 2.0f);
+    EXPECT_FLOAT_EQ(first.right, 601.0f);
+    EXPECT_FLOAT_EQ(first.bottom, 302.0f);
+    EXPECT_FLOAT_EQ(first.u1, 1.0f);
+    EXPECT_EQ(first.colour, (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+    // The quarter-turned square's box: (200, 150) its centre, 300 x 400 across.
+    EXPECT_NEAR(kept.quads[1].left, 51.0f, 1e-3);
+    EXPECT_NEAR(kept.quads[1].right, 351.0f, 1e-3);
+    EXPECT_NEAR(kept.quads[1].bottom, 352.0f, 1e-3);
+    const engine3d::RecordedQuad& drawn = kept.quads[2];
+    EXPECT_FLOAT_EQ(drawn.right, 30.0f);
+    EXPECT_FLOAT_EQ(drawn.v0, 0.5f) << "the window as given";
+    EXPECT_EQ(drawn.texture, nullptr) << "drawn untextured";
+    EXPECT_EQ(drawn.colour, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+  }
+  gl.calls.clear();
+  device->RenderQuads2D(list);
+  EXPECT_FALSE(gl.calls.empty()) << "drawn as before once the recorder is gone";
 }
 
 }  // namespace

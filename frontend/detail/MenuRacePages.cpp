@@ -25,9 +25,12 @@ constexpr int kBackToMenusCommand = 5;
 // The position code a game starts under, where quitting the race quits the game.
 constexpr int kStartCode = 7;
 constexpr int kCreditsPages = 6;
+constexpr float kHeaderHeight = 0.1f;
 
+// The header bar is as high as its title's glyphs (the titles' 0.1), so that the title stands in it.
 void EndOfRace(MenuTreeBuilder& b) {
   b.Page(std::string(CMenuManager::kEndGamePage), {0.1f, 0.2f, 0.8f, 0.6f}, "maps_menus256|fondexit", "");
+  b.SetNormalLook("BoutonSousTitre3", "maps_menus256|ALPHA", 0.0f, 0.0f, 0.95f, kHeaderHeight);
   b.Label("FIN_DE_PARTIE", "BoutonSousTitre3", 0.01f, 0.01f);
   b.Add<CMenuItemArray>("AffichageClassement", 0.05f, 0.17f, std::string(CMenuManager::kResultsItem), "");
   b.Add<CMenuItemCmd>("BoutonChoix", 0.35f, 0.525f, "QUITTER", kQuitCommand, "");

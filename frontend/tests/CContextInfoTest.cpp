@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "frontend/CMenuMain.h"
+#include "frontend/CMenuManager.h"
 #include "frontend/tests/HudFixture.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/InputTestSupport.h"
@@ -189,6 +191,27 @@ TEST_F(ContextInfoTest, AFrameTextIsDrawnOnceAtItsPlace) {
   EXPECT_EQ(device.quads[0].green, 198);
   RenderAt(10);
   EXPECT_TRUE(device.quads.empty());
+}
+
+TEST_F(ContextInfoTest, AMenuPageOverTheRaceHidesEverythingWhileTheMessagesKeepTheirTime) {
+  ASSERT_TRUE(overlay->Build());
+  PostContextMessage(16, "A", "", MsgColourWhite, MsgSizeNormal, -1, 3000, kHold, false, false);
+  overlay->AddFrameText("LAPS", MsgColourYellow, 300, 530, MsgSizeNormal, 2000, false);
+  NodRef<CMenuManager> menus = NodRef<CMenuManager>::Adopt(new CMenuManager());
+  auto* page = new CMenuMain("P");
+  menus->AddMenu(page);
+  menus->OpenMenu(page, CMenuManager::kKeepPositionCode, false);
+  RenderAt(0);
+  EXPECT_TRUE(device.quads.empty()) << "no message, no frame text";
+  EXPECT_TRUE(device.lists.empty()) << "no icon";
+  EXPECT_TRUE(overlay->GetFrameTexts().empty()) << "the frame text is gone with its frame";
+  RenderAt(4000);
+  EXPECT_EQ(Current(), CContextInfo::kNothingShown) << "the message's time ran out behind the page";
+  menus->CloseMenus();
+  PostContextMessage(16, "B", "", MsgColourWhite, MsgSizeNormal, -1, 3000, kHold, false, false);
+  RenderAt(4010);
+  EXPECT_EQ(device.quads.size(), 1u) << "shown again once the page is closed";
+  EXPECT_EQ(device.lists.size(), 1u);
 }
 
 TEST_F(ContextInfoTest, EachCountryFlagGoesToOneBoatAtMostEight) {

@@ -1,6 +1,7 @@
 // The item base: the states and their sounds (played from the default base's files whatever the
 // working folder), the hit test on the sprite's edges, the states placed from the style with the
-// position mask, label and value texts, and the help line shown for the focused item.
+// position mask and cut to their page, label and value texts, and the help line shown for the
+// focused item by the page's help line alone.
 #include "frontend/CMenuItem.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frontend/CMenuItemInfo.h"
 #include "frontend/CMenuItemOneInfo.h"
 #include "frontend/MenuLook.h"
 #include "frontend/tests/ItemFixture.h"
@@ -153,6 +155,52 @@ TEST_F(MenuItemTest, TheHelpLineShowsTheFocusedItemsHelpInTheHelpLinesLook) {
   page->Unfocus();
   auto* plain = Add(new CMenuItem(page, "plain"));
   EXPECT_EQ(plain->GetHelpView(), nullptr);
+}
+
+TEST_F(MenuItemTest, OnlyThePagesHelpLineDrawsTheHelpTheOtherInfoItemsDrawTheirPicturesAlone) {
+  auto* helped = Add(new CMenuItemOneInfo(page, "item", "TITLE"));
+  // A later info item becomes the page's help line; the first one is a picture now.
+  auto* line = Add(new CMenuItemInfo(page), 0.05f, 0.8f);
+  ASSERT_EQ(page->GetInfoItem(), line);
+  manager->ApplyMenuTexts();
+  page->FocusFirst();
+  ASSERT_EQ(page->GetFocusedItem(), helped);
+  const CQuads2D* help = &helped->GetHelpView()->GetQuads();
+  device.ClearRecord();
+  info->Draw(device);
+  EXPECT_EQ(std::find(device.lists.begin(), device.lists.end(), help), device.lists.end()) << "the picture";
+  EXPECT_EQ(device.lists.size(), 2u) << "its sprite and its label";
+  device.ClearRecord();
+  line->Draw(device);
+  EXPECT_EQ(std::count(device.lists.begin(), device.lists.end(), help), 1) << "the help line";
+}
+
+TEST_F(MenuItemTest, AnItemReachingPastItsPageStopsAtThePagesEdgeWithItsTextCentredInWhatIsLeft) {
+  // A page half the screen wide and high; a band 0.5 x 0.125 from (0.25, 0.4375) of it, centred
+  // text: its right quarter and its lower half fall outside the page.
+  CButtonStyle& style = SelectButtonStyle("");
+  style.states[0].width = 0.5f;
+  style.states[0].height = 0.125f;
+  style.states[0].textAlignH = 1;
+  CMenuMain* half = Page("half", {0.25f, 0.25f, 0.5f, 0.5f});
+  auto* item = Add(new CMenuItem(half, "TITLE"), 0.25f, 0.4375f);
+  const CMenuItem::Rect rect = item->GetStateGeometry(0);
+  EXPECT_FLOAT_EQ(rect.x0, 0.25f);
+  EXPECT_FLOAT_EQ(rect.x1, 0.5f);
+  EXPECT_FLOAT_EQ(rect.y0, 0.4375f);
+  EXPECT_FLOAT_EQ(rect.y1, 0.5f);
+  item->ApplyTexts();
+  device.ClearRecord();
+  item->Draw(device);
+  ASSERT_EQ(device.lists.size(), 2u);
+  const CQuad2D& band = device.lists[0]->GetQuads()[0];
+  EXPECT_FLOAT_EQ(band.corners[2].u, 0.5f) << "the sprite's window cut in proportion";
+  EXPECT_FLOAT_EQ(band.corners[2].v, 0.5f);
+  const CQuads2D& label = *device.lists[1];
+  ASSERT_EQ(label.GetCount(), 5u) << "\"Sails\"";
+  const float left = label.GetQuads()[0].corners[0].x;
+  const float right = label.GetQuads()[4].corners[2].x;
+  EXPECT_NEAR((left + right) / 2.0f, 0.375f, style.states[0].labelFont.GetCharWidth()) << "centred in what is left";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A menu page: its layout and title, its items found by identifier and occurrence, the focus on
 // opening, the position codes, and the input step: the first three steps swallowed, keys to the
-// focused item, Tab and the arrows, the mouse's focus and buttons, Escape; drawing; profile records.
+// focused item, Tab and the arrows, the mouse's focus and buttons, Escape; drawing, with the notes
+// a draw recorder is told; profile records.
 #include "frontend/CMenuMain.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine3d/render/DrawRecorder.h"
 #include "frontend/MenuError.h"
 #include "frontend/tests/MenuFixture.h"
 #include "platform/bytes/ByteReader.h"
@@ -274,6 +276,25 @@ TEST_F(MenuPageTest, OnlyVisibleItemsAreDrawnAfterTheBackgroundAndTheTitle) {
   EXPECT_EQ(device.lists[0], &page->GetBackground().GetQuads());
   EXPECT_EQ(device.lists[1], &page->GetTitleView().GetQuads());
   EXPECT_EQ(log, (std::vector<std::string>{"one.Draw", "three.Draw"}));
+}
+
+// A draw recorder keeping the notes it is told.
+class KeptNotes : public engine3d::DrawRecorder {
+ public:
+  KeptNotes() { engine3d::InstallDrawRecorder(this); }
+  ~KeptNotes() override { engine3d::InstallDrawRecorder(nullptr); }
+  void Quad(const engine3d::RecordedQuad&) override {}
+  void Note(std::string_view note) override { notes.emplace_back(note); }
+  std::vector<std::string> notes;
+};
+
+TEST_F(MenuPageTest, AnInstalledDrawRecorderIsToldOfThePageAndOfEachItemDrawnThenOfTheMenusEnd) {
+  two->SetVisible(false);
+  KeptNotes kept;
+  manager->Render(device);
+  EXPECT_EQ(kept.notes, (std::vector<std::string>{"page P 1 0.00 0.00 799.99 599.99",
+                                                  "item 0 one 0 1 0.00 0.00 0.00 0.00",
+                                                  "item 2 three 0 0 0.00 0.00 0.00 0.00", "menus end"}));
 }
 
 TEST_F(MenuPageTest, SavedItemsWriteAndCheckTheirRecordsAndReset) {

@@ -1,5 +1,5 @@
-// Text drawn at once from the 8-column grid font: placement on the virtual screen, capitals drawn
-// from a copy, the screen cut of each glyph, and text at the font's own size.
+// Text drawn at once from a grid font: placement on the virtual screen, capitals drawn from a copy,
+// the cells of a font's side file, the screen cut of each glyph, and text at the font's own size.
 #include "frontend/GridText.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 
 #include "engine3d/textures/CTexRAM.h"
 #include "framework/nod/NodRef.h"
+#include "frontend/tests/FontGridFile.h"
+#include "frontend/tests/FrontendTestDoubles.h"
 #include "tests/support/RecordingRenderDevice.h"
 
 namespace {
@@ -31,6 +33,28 @@ TEST(GridTextTest, TextIsPlacedOnTheVirtualScreenAndDrawnInCapitalsFromACopy) {
   device.ClearRecord();
   frontend::DrawGridText(device, nullptr, 0, 0, name, 10, 20, 1, 255, 255, 255, 255, false);
   EXPECT_FLOAT_EQ(device.quads[0].topLeft.v, 1.0f) << "without capitals the small letter's cell";
+}
+
+TEST(GridTextTest, AFontWithASideFileDrawsEachCodeFromTheCellTheFileGivesIt) {
+  frontend_test::FakeEngineLink engine;
+  CTexRAM* font = engine.AddTexture("cells", 64, 64, [](std::uint32_t, std::uint32_t) { return 255; });
+  // Four columns, two rows: 'A', 'B', 'E' acute (0xC9), the space, then four other cells.
+  engine.WriteSideFile("cells", ".ffh", frontend_test::GridFile(4, 2, "AB\xC9 wxyz"));
+  RecordingRenderDevice device(800, 600);
+  const std::string text = "b\xE9Q";
+  frontend::DrawGridText(device, font, 0.0f, 0.0f, text, 10.0f, 20.0f, 1.0f, 255, 255, 255, 255, true);
+  ASSERT_EQ(device.quads.size(), 2u) << "'Q' has no cell: nothing drawn for it";
+  EXPECT_FLOAT_EQ(device.quads[0].topLeft.u, 0.25f) << "'B' in cell 1";
+  EXPECT_FLOAT_EQ(device.quads[0].bottomRight.u, 0.5f);
+  EXPECT_FLOAT_EQ(device.quads[0].bottomRight.v, 0.5f);
+  EXPECT_FLOAT_EQ(device.quads[1].topLeft.u, 0.5f) << "the capital E acute in cell 2";
+  EXPECT_FLOAT_EQ(device.quads[1].topLeft.x, 10.0f);
+  EXPECT_EQ(device.quads[1].texture, font);
+  device.ClearRecord();
+  frontend::DrawGridText(device, font, 0.0f, 0.0f, "QA", 10.0f, 20.0f, 1.0f, 255, 255, 255, 255, false);
+  ASSERT_EQ(device.quads.size(), 1u);
+  EXPECT_FLOAT_EQ(device.quads[0].topLeft.x, 10.0f) << "the pen moves on past a code without a cell";
+  EXPECT_FLOAT_EQ(device.quads[0].topLeft.u, 0.0f);
 }
 
 TEST(GridTextTest, ColoursOutsideTheirRangeStopAtItsEnds) {

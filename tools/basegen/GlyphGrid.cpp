@@ -21,17 +21,17 @@ struct FaceDeleter {
 
 // Copies the rendered glyph into the cell at (cellX, cellY), clipped to the cell less its outer
 // pixel ring.
-void Blit(const FT_GlyphSlot glyph, int cellX, int cellY, int cell, double baseline, GlyphGrid& grid) {
+void Blit(const FT_GlyphSlot glyph, int cellX, int cellY, GlyphCell cell, double baseline, GlyphGrid& grid) {
   const FT_Bitmap& bitmap = glyph->bitmap;
-  const int left = cellX + (cell - static_cast<int>(bitmap.width)) / 2;
-  const int top = cellY + static_cast<int>(cell * baseline) - glyph->bitmap_top;
+  const int left = cellX + (cell.width - static_cast<int>(bitmap.width)) / 2;
+  const int top = cellY + static_cast<int>(cell.height * baseline) - glyph->bitmap_top;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);
-    if (y <= cellY || y >= cellY + cell - 1) continue;
+    if (y <= cellY || y >= cellY + cell.height - 1) continue;
     for (unsigned column = 0; column < bitmap.width; ++column) {
       const int x = left + static_cast<int>(column);
-      if (x <= cellX || x >= cellX + cell - 1) continue;
-      grid.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid.side) + static_cast<std::size_t>(x)] =
+      if (x <= cellX || x >= cellX + cell.width - 1) continue;
+      grid.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid.width) + static_cast<std::size_t>(x)] =
           bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
     }
   }
@@ -47,6 +47,12 @@ std::vector<char32_t> CharacterRun(char32_t first, int count) {
 
 bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, std::span<const char32_t> characters,
                      const GlyphLayout& layout, GlyphGrid& out, std::string* error) {
+  return RenderGlyphGrid(font, columns, GlyphCell{cell, cell}, characters, layout, out, error);
+}
+
+bool RenderGlyphGrid(const std::filesystem::path& font, int columns, GlyphCell cell,
+                     std::span<const char32_t> characters, const GlyphLayout& layout, GlyphGrid& out,
+                     std::string* error) {
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) {
     *error = "cannot start FreeType";
@@ -59,14 +65,16 @@ bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, s
     return false;
   }
   const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-  FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(cell * layout.size));
-  out.side = columns * cell;
-  out.coverage.assign(static_cast<std::size_t>(out.side) * static_cast<std::size_t>(out.side), 0);
+  const double height = cell.height * layout.size;
+  FT_Set_Pixel_Sizes(face.get(), static_cast<FT_UInt>(height * layout.widthScale), static_cast<FT_UInt>(height));
+  out.width = columns * cell.width;
+  out.height = columns * cell.height;
+  out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
   const int cells = std::min(columns * columns, static_cast<int>(characters.size()));
   for (int i = 0; i < cells; ++i) {
     const char32_t character = characters[static_cast<std::size_t>(i)];
     if (character == 0 || FT_Load_Char(face.get(), static_cast<FT_ULong>(character), FT_LOAD_RENDER) != 0) continue;
-    Blit(face->glyph, (i % columns) * cell, (i / columns) * cell, cell, layout.baseline, out);
+    Blit(face->glyph, (i % columns) * cell.width, (i / columns) * cell.height, cell, layout.baseline, out);
   }
   return true;
 }

@@ -10,20 +10,29 @@
 
 namespace basegen {
 
-// A square coverage image (0 = empty, 255 = inside a glyph), rows top first, of `columns` x
-// `columns` cells of `cell` pixels.
+// A coverage image (0 = empty, 255 = inside a glyph), rows top first, of `columns` x `columns`
+// cells.
 struct GlyphGrid {
-  int side = 0;
+  int width = 0;
+  int height = 0;
   std::vector<std::uint8_t> coverage;
   std::uint8_t At(int x, int y) const {
-    return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+    return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
 };
 
-// How glyphs stand in their cells: their pixel size and their baseline, as parts of the cell height.
+// A cell's size in pixels.
+struct GlyphCell {
+  int width;
+  int height;
+};
+
+// How glyphs stand in their cells: their pixel size and their baseline, as parts of the cell height,
+// and how wide they are drawn against their natural width (below 1: condensed).
 struct GlyphLayout {
   double size;
   double baseline;
+  double widthScale = 1.0;
 };
 // Capitals and digits alone.
 inline constexpr GlyphLayout kPlainGlyphs{0.75, 0.8};
@@ -37,6 +46,10 @@ std::vector<char32_t> CharacterRun(char32_t first, int count);
 // then top to bottom, centred across and standing on the layout's baseline; a glyph never reaches
 // the cell's outer pixel ring, which the game's fonts leave out of a glyph's window. False with the
 // reason in `error` when FreeType or the font cannot be opened.
+bool RenderGlyphGrid(const std::filesystem::path& font, int columns, GlyphCell cell,
+                     std::span<const char32_t> characters, const GlyphLayout& layout, GlyphGrid& out,
+                     std::string* error);
+// The same with square cells of `cell` pixels.
 bool RenderGlyphGrid(const std::filesystem::path& font, int columns, int cell, std::span<const char32_t> characters,
                      const GlyphLayout& layout, GlyphGrid& out, std::string* error);
 

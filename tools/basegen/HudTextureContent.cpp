@@ -1,4 +1,5 @@
-// HUD texture content: glyph grids, glows and the wake, written as BMP and 32-bit TGA images.
+// HUD texture content: the small font's glyph grid, glows and the wake, written as BMP and 32-bit
+// TGA images.
 #include "tools/basegen/HudTextureContent.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace stdfs = std::filesystem;
 constexpr int kGridColumns = 8;
 constexpr int kFirstCode = 32;
 constexpr int kSmallCell = 16;
-constexpr int kLargeCell = 32;
 constexpr int kFlareSide = 128;
 constexpr int kWakeSide = 64;
 
@@ -69,16 +69,11 @@ bool WriteHudTextures(const stdfs::path& base, std::string* error) {
   const stdfs::path folder = base / "data" / "texture";
   const stdfs::path fonts(kDejaVuFolder);
   GlyphGrid small;
-  GlyphGrid large;
   const std::vector<char32_t> codes = CharacterRun(kFirstCode, kGridColumns * kGridColumns);
-  const std::vector<std::uint8_t> cellCodes(codes.begin(), codes.end());
-  if (!RenderGlyphGrid(fonts / "DejaVuSansMono.ttf", kGridColumns, kSmallCell, codes, kPlainGlyphs, small, error) ||
-      !RenderGlyphGrid(fonts / "DejaVuSans-Bold.ttf", kGridColumns, kLargeCell, codes, kPlainGlyphs, large, error)) {
+  if (!RenderGlyphGrid(fonts / "DejaVuSansMono.ttf", kGridColumns, kSmallCell, codes, kPlainGlyphs, small, error)) {
     return false;
   }
-  return WriteImage(folder / "fnt8.bmp", Bmp24(small.side, GlyphPixels(small, false)), error) &&
-         WriteImage(folder / "TYPO_QL_Blanc.tga", Tga32(large.side, GlyphPixels(large, true)), error) &&
-         WriteImage(folder / "TYPO_QL_Blanc.ffh", GridSideFile(kGridColumns, kGridColumns, cellCodes), error) &&
+  return WriteImage(folder / "fnt8.bmp", Bmp24(small.width, GlyphPixels(small, false)), error) &&
          WriteImage(folder / "LensFlare.tga", Tga32(kFlareSide, FlarePixels()), error) &&
          WriteImage(folder / "traine.tga", Tga32(kWakeSide, WakePixels()), error);
 }

@@ -1,5 +1,5 @@
-// HudTextureContent: HUD texture content of the generated base: the fonts, lens flare and wake texture the engine
-// loads at start.
+// HudTextureContent: HUD texture content of the generated base: the small font, lens flare and wake
+// texture the engine loads at start (its large font is the menus' white font, MenuFontContent.h).
 #pragma once
 
 #include <filesystem>
@@ -13,9 +13,6 @@ inline constexpr char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 // Writes into base/data/texture/:
 // - "fnt8.bmp": 24-bit BMP, 128 x 128, an 8 x 8 grid of 16-pixel cells holding the codes 32-95
 //   in DejaVu Sans Mono, white on black;
-// - "TYPO_QL_Blanc.tga": 32-bit TGA, 256 x 256, the same grid of 32-pixel cells in DejaVu Sans
-//   Bold, white with the glyph coverage as alpha, and its side file "TYPO_QL_Blanc.ffh" naming the
-//   grid;
 // - "LensFlare.tga": 32-bit TGA, 128 x 128, four white glows, one per quadrant, their falloff as
 //   alpha (the engine asks for "LensFlare.bmp" and, finding no BMP, reads the TGA of that name);
 // - "traine.tga": 32-bit TGA, 64 x 64, white foam whose alpha fades away from the middle column.

@@ -6,6 +6,7 @@
 
 #include "frontend/Cp1252.h"
 #include "platform/fs/Fs.h"
+#include "tools/basegen/MenuFontContent.h"
 
 namespace basegen {
 namespace {
@@ -13,12 +14,8 @@ namespace {
 namespace stdfs = std::filesystem;
 
 constexpr std::string_view kFontMarker = "// font: ";
-// The grid font of the menu entries: the codes 32 to 95, and the small letters drawn as capitals.
+// The grid font of the menu entries.
 constexpr std::string_view kGridFont = "typo_ql_blanc";
-constexpr unsigned char kFirstGridCode = 32;
-constexpr unsigned char kLastGridCode = 95;
-
-bool GridFontDraws(unsigned char c) { return (c >= kFirstGridCode && c <= kLastGridCode) || (c >= 'a' && c <= 'z'); }
 
 // The Windows-1252 byte of a character; nullopt when it has none.
 std::optional<unsigned char> Cp1252Of(char32_t character) {
@@ -79,7 +76,7 @@ std::optional<std::string> LanguageFileOf(std::string_view source, std::string* 
     const bool comment = line.starts_with("//");
     if (font == kGridFont && !comment) {
       for (const char c : QuotedText(*converted)) {
-        if (GridFontDraws(static_cast<unsigned char>(c))) continue;
+        if (GridFontHolds(static_cast<unsigned char>(c))) continue;
         *error = "line " + std::to_string(number) + ": \"" + std::string(kGridFont) + "\" cannot draw every character";
         return std::nullopt;
       }

@@ -12,8 +12,8 @@ namespace basegen {
 
 // A language source: the language's name (the file's title) and its text in UTF-8 with LF line
 // ends, in the game's language-file grammar. A comment line "// font: <texture>" names the font
-// that draws the entries after it; "typo_ql_blanc" holds only the codes 32 to 95 (small letters
-// drawn as capitals), the other fonts every Windows-1252 character.
+// that draws the entries after it; "typo_ql_blanc" draws small letters as capitals and, like the
+// other fonts, holds every printable Windows-1252 character, but no control character.
 struct LanguageSource {
   std::string_view name;
   std::string_view text;

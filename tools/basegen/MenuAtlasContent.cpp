@@ -10,15 +10,17 @@
 namespace basegen {
 namespace {
 
-// The translucent band behind menu entries: navy fading to the right, light lines along its edges.
-Rgba Band(double x, double y, int w, int h) {
-  if (y < 1.0 || y > h - 1.0) return With(kSky, 0.8);
-  return With(kNavy, 0.6 * (1.0 - 0.6 * x / w));
-}
+// The translucent band behind menu entries: navy fading to the right. It has no lines along its
+// edges: the menus lay some bands across other items' texts (the Escape reminder inside the back
+// button, the credits' panel under the buttons), where an edge line would strike through them.
+Rgba Band(double x, double, int w, int) { return With(kNavy, 0.6 * (1.0 - 0.6 * x / w)); }
 
-Rgba Diamond(double x, double y, int w, int h) {
-  const double d = std::abs(x / w - 0.5) + std::abs(y / h - 0.5);
-  return d < 0.42 ? With(kGold, 1.0) : Rgba{};
+// The small arrow beside a choice, pointing right, in the right half of its picture only: the menus
+// lay the picture over the end of the choice's box, where the value's last letter stands.
+Rgba Arrow(double x, double y, int w, int h) {
+  const double u = x / w;
+  const double across = std::abs(y / h - 0.5);
+  return u > 0.5 && u < 0.9 && across < (0.9 - u) * 0.9 ? With(kGold, 1.0) : Rgba{};
 }
 
 Rgba Veil(double, double, int, int) { return With(kInk, 0.6); }
@@ -71,13 +73,14 @@ Rgba Disc(double x, double y, int w, int h) {
   return d > -1.5 ? With(kWhite, 1.0) : Rgba{0.16, 0.35, 0.67, 1.0};
 }
 
-// The logo: a white mainsail and a gold jib over a dark hull line, the name below them.
+// The logo: a white mainsail and a gold jib over a dark hull line, the name below them, all in the
+// picture's upper part: the pages that show it lay their entries over the rest.
 Rgba Logo(double x, double y, int w, int h) {
   const double u = x / w;
   const double v = y / h;
-  const bool main = u > 0.3 && u < 0.52 && v > 0.08 && v < 0.62 && (u - 0.3) < 0.22 * (v - 0.08) / 0.54;
-  const bool jib = u > 0.54 && u < 0.74 && v > 0.2 && v < 0.62 && (u - 0.54) < 0.2 * (v - 0.2) / 0.42 * 0.8;
-  const bool hull = v > 0.63 && v < 0.68 && u > 0.25 + (v - 0.63) && u < 0.78 - (v - 0.63);
+  const bool main = u > 0.38 && u < 0.53 && v > 0.02 && v < 0.24 && (u - 0.38) < 0.15 * (v - 0.02) / 0.22;
+  const bool jib = u > 0.55 && u < 0.67 && v > 0.07 && v < 0.24 && (u - 0.55) < 0.12 * (v - 0.07) / 0.17 * 0.8;
+  const bool hull = v > 0.245 && v < 0.275 && u > 0.33 + (v - 0.245) && u < 0.7 - (v - 0.245);
   if (main) return With(kWhite, 0.95);
   if (jib) return With(kGold, 0.95);
   if (hull) return With(kInk, 0.9);
@@ -108,7 +111,7 @@ const Atlas& MenuAtlas() {
                                 {"Loading_fond", 2, 186, 128, 8, Track},
                                 {"Loading_prog", 2, 198, 128, 8, Fill},
                                 {"slider", 2, 210, 64, 8, Groove},
-                                {"TTTT", 134, 2, 16, 16, Diamond},
+                                {"TTTT", 134, 2, 16, 16, Arrow},
                                 {"fondexit", 154, 2, 16, 16, Veil},
                                 {"curseur", 174, 2, 8, 16, Knob},
                                 {"pointeur_souris", 186, 2, 24, 24, Pointer},
@@ -127,7 +130,7 @@ bool WriteMenuAtlas(const std::filesystem::path& base, std::string* error) {
 
 bool WriteMenuPictures(const std::filesystem::path& base, std::string* error) {
   constexpr int kSide = 256;
-  const SubTexture logo{"ql_logo", 0, 0, kSide, kSide, Logo, {{U"QUARNEL", 8, 186, 40, With(kWhite, 1.0), 34}}};
+  const SubTexture logo{"ql_logo", 0, 0, kSide, kSide, Logo, {{U"QUARNEL", 20, 70, 34, With(kWhite, 1.0), 31}}};
   const SubTexture backdrop{"fond_menus_p1", 0, 0, kSide, kSide, Backdrop};
   return WritePicture(base, logo, kSide, error) && WritePicture(base, backdrop, kSide, error);
 }

@@ -1,6 +1,6 @@
 // The generator's HUD textures: each loads with the game's own readers at its size and format;
-// the glyph grids hold the characters where the fonts look for them; the lens flare has its four
-// glows as alpha under the name the engine asks for; the files are the same on every run.
+// the small font's grid holds the characters where the font looks for them; the lens flare has its
+// four glows as alpha under the name the engine asks for; the files are the same on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,35 +36,27 @@ class HudTextureContentTest : public ::testing::Test {
 };
 
 // Whether the grid cell of a character (8 x 8 cells of codes 32-95) has any lit pixel.
-bool CellLit(const CTexRAM& texture, int code, bool byAlpha) {
+bool CellLit(const CTexRAM& texture, int code) {
   const std::uint32_t cell = texture.GetWidth() / 8;
   const auto index = static_cast<std::uint32_t>(code - 32);
   for (std::uint32_t y = 0; y < cell; ++y) {
     for (std::uint32_t x = 0; x < cell; ++x) {
       std::uint8_t a, r, g, b;
       texture.GetPixel((index % 8) * cell + x, (index / 8) * cell + y, &a, &r, &g, &b);
-      if ((byAlpha ? a : r) > 128) return true;
+      if (r > 128) return true;
     }
   }
   return false;
 }
 
-TEST_F(HudTextureContentTest, FontsHoldTheirGlyphsInAnEightByEightGrid) {
+TEST_F(HudTextureContentTest, TheSmallFontHoldsItsGlyphsInAnEightByEightGrid) {
   CTexRAM small;
   Load("fnt8.bmp", small);
   EXPECT_EQ(small.GetWidth(), 128u);
   EXPECT_EQ(small.GetHeight(), 128u);
   EXPECT_EQ(small.GetFormat(), 4) << "a 24-bit BMP";
-  CTexRAM large;
-  Load("TYPO_QL_Blanc.tga", large);
-  EXPECT_EQ(large.GetWidth(), 256u);
-  EXPECT_EQ(large.GetFormat(), 5) << "a 32-bit TGA with alpha";
-  for (int code : {'A', '0', '?', '_', '!'}) {
-    EXPECT_TRUE(CellLit(small, code, false)) << char(code);
-    EXPECT_TRUE(CellLit(large, code, true)) << char(code);
-  }
-  EXPECT_FALSE(CellLit(small, ' ', false));
-  EXPECT_FALSE(CellLit(large, ' ', true));
+  for (int code : {'A', '0', '?', '_', '!'}) EXPECT_TRUE(CellLit(small, code)) << char(code);
+  EXPECT_FALSE(CellLit(small, ' '));
 }
 
 // The engine asks for "LensFlare.bmp": the BMP reader finds nothing, the TGA of that name follows.
@@ -101,10 +93,10 @@ TEST_F(HudTextureContentTest, WakeFadesAwayFromItsMiddleAndFilesRepeat) {
   wake.GetPixel(32, 10, &middle, &r, &g, &b);
   wake.GetPixel(0, 10, &edge, &r, &g, &b);
   EXPECT_GT(middle, edge);
-  const auto first = platform::fs::ReadWholeFile(Folder() / "TYPO_QL_Blanc.tga");
+  const auto first = platform::fs::ReadWholeFile(Folder() / "fnt8.bmp");
   std::string error;
   ASSERT_TRUE(basegen::WriteHudTextures(Folder().parent_path().parent_path(), &error)) << error;
-  EXPECT_EQ(platform::fs::ReadWholeFile(Folder() / "TYPO_QL_Blanc.tga"), first);
+  EXPECT_EQ(platform::fs::ReadWholeFile(Folder() / "fnt8.bmp"), first);
 }
 
 }  // namespace

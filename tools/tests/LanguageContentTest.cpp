@@ -337,10 +337,10 @@ TEST_F(LanguageContentTest, TheGridFontsEntriesHoldOnlyCharactersItDraws) {
     const char* source;
     bool accepted;
   };
-  for (const Case& c : {Case{"// font: typo_ql_blanc\nK(\"Quit now? 1-2, a_b\")\n", true},
-                        Case{"// font: typo_ql_blanc\nK(\"R\xC3\xA9glages\")\n", false},
-                        Case{"// font: typo_ql_blanc\nK(\"{x}\")\n", false},
-                        Case{"// font: typo_ql_blanc\n// R\xC3\xA9glages in a comment\n", true},
+  for (const Case& c : {Case{"// font: typo_ql_blanc\nK(\"Quit now? 1-2, a_b {x}\")\n", true},
+                        Case{"// font: typo_ql_blanc\nK(\"R\xC3\xA9glages \xC5\x93 \xC3\xA7\")\n", true},
+                        Case{"// font: typo_ql_blanc\nK(\"tab\there\")\n", false},
+                        Case{"// font: typo_ql_blanc\n// a tab\tin a comment\n", true},
                         Case{"// font: FujiyamaLight\nK(\"R\xC3\xA9glages \xC5\x93\")\n", true},
                         Case{"// font: TYPO_QL_OMB\nK(\"\xE2\x86\x92\")\n", false}}) {
     SCOPED_TRACE(c.source);
