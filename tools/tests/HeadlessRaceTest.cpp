@@ -4,12 +4,16 @@
 // The race session's play side does not run the race clock yet: the test ends the fly-by, gives
 // the race time frame by frame and has the race started (through a double of the session link).
 // One pilot on the match-race course starts after the signal without a penalty, rounds every mark
-// on its side, finishes and eases its sheets; seven on the fleet course all start, round their
-// marks on their sides and finish within three times the first one's time, ranked in their order
-// of finishing, with no pilot failing after the signal.
+// on its side, finishes and eases its sheets. Seven on the fleet course, for the weather and
+// placement seeds 1 to 5, each finish or are put out of the race: the finishers start after the
+// signal, round mark 1 on its side and finish, ranked in their order of finishing, their times in
+// the race's results rising and none 0; no pilot fails after the signal. The first seeds' race,
+// loaded again in the same game, gives every boat the same rank; the other seeds' races take the
+// sanitized build long and run with the long tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "platform/random/Random.h"
 #include "race/CPartie.h"
+#include "race/results/CClassementSite.h"
 #include "race/ai/CIAPilot.h"
 #include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFPenalty.h"
@@ -41,10 +46,11 @@ constexpr int kFleetBoats = 7;
 // Every seed of the race fixed, so that races repeat.
 constexpr char kWeatherSeed[] = "7";
 constexpr std::uint32_t kPlacementSeed = 5;
-// The fleet race's own seeds. Over 80 fleet races nearly four boats in five finish in time, and
-// all seven in about one race in three; in this one all seven do.
-constexpr char kFleetWeatherSeed[] = "456";
-constexpr std::uint32_t kFleetPlacementSeed = 247;
+// The fleet races' seeds, the same for the weather and the placement: the first runs with every
+// test run, the others with the long tests.
+constexpr int kQuickFleetSeed = 1;
+// A fleet race not over by then (ms after the signal) is stopped, whoever still sails.
+constexpr int kFleetRaceLimit = 40 * 60 * 1000;
 // A finished boat is watched this long (ms) running off.
 constexpr int kRunOffMs = 5000;
 
@@ -169,17 +175,18 @@ class HeadlessRaceTest : public running_race::RunningRace {
     }
   }
 
-  // The fleet race: run until every boat finished, or three times the first finisher's time from
-  // the signal has gone by.
+  // The fleet race: run until every boat finished or is out of the race, or three times the first
+  // finisher's time from the signal has gone by, or the race's limit.
   RaceRecord RunFleetRace() {
     return Run([](const RaceRecord& r, int time) {
       int first = -1;
       bool all = true;
       for (const BoatRecord& b : r.boats) {
         if (b.finish >= 0 && (first < 0 || b.finish < first)) first = b.finish;
-        all = all && b.finish >= 0;
+        all = all && (b.finish >= 0 || b.capsized);
       }
-      return all || (first >= 0 && time - kStartDelay > 3 * (first - kStartDelay));
+      return all || (first >= 0 && time - kStartDelay > 3 * (first - kStartDelay)) ||
+             time - kStartDelay > kFleetRaceLimit;
     });
   }
 
@@ -218,28 +225,55 @@ std::vector<std::pair<std::string, int>> RanksOf(const RaceRecord& r) {
   return ranks;
 }
 
-TEST_F(HeadlessRaceTest, SevenPilotsOnTheFleetCourseAllStartRoundTheirMarksAndFinishInOrderAndAgainInTheSameOrder) {
-  const test_support::ScopedEnv weather("QUARNEL_WEATHER_SEED", kFleetWeatherSeed);
-  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, kFleetPlacementSeed));
+// m'ss"hh of a result line in hundredths; -1 for another text.
+int Hundredths(const std::string& text) {
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d'%2d\"%2d%c", &minutes, &seconds, &hundredths, &tail) != 3) return -1;
+  return (minutes * 60 + seconds) * 100 + hundredths;
+}
+
+class HeadlessFleetRaceTest : public HeadlessRaceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeadlessFleetRaceTest, SevenPilotsEachFinishOrAreOutTheFinishersRankedByTheirRisingTimes) {
+  const int seed = GetParam();
+  const test_support::ScopedEnv weather("QUARNEL_WEATHER_SEED", std::to_string(seed).c_str());
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, static_cast<std::uint32_t>(seed)));
   const RaceRecord r = RunFleetRace();
+  std::vector<const BoatRecord*> byFinish;
   for (const BoatRecord& b : r.boats) {
     SCOPED_TRACE(b.name);
+    EXPECT_TRUE(b.rank > 0 || b.capsized) << "finished or out of the race";
+    if (b.rank == 0) continue;
     EXPECT_GE(b.start, kStartDelay) << "started after the signal";
     EXPECT_EQ(b.rounded, (std::vector<int>{0})) << "mark 1, then the finish";
-    EXPECT_GT(b.rank, 0) << "finished in time";
-    EXPECT_FALSE(b.capsized);
+    byFinish.push_back(&b);
   }
-  std::vector<const BoatRecord*> byFinish;
-  for (const BoatRecord& b : r.boats) byFinish.push_back(&b);
   std::stable_sort(byFinish.begin(), byFinish.end(), [](auto* a, auto* b) { return a->finish < b->finish; });
   for (std::size_t i = 0; i + 1 < byFinish.size(); ++i) {
     EXPECT_LT(byFinish[i]->rank, byFinish[i + 1]->rank) << "ranked in finishing order";
   }
+  const CClassementSite& results = engine->GetSession()->GetFinalResults();
+  int previous = 0;
+  for (int i = 0; i < results.GetCount(); ++i) {
+    const CClassementBateau& line = results.GetLine(i);
+    if (line.GetPlace() < 1) continue;
+    SCOPED_TRACE(line.GetName());
+    const int time = Hundredths(line.GetText());
+    EXPECT_GT(time, previous) << line.GetText() << ": a time, after the one before";
+    previous = time;
+  }
   EXPECT_EQ(r.failures, std::vector<std::string>{});
+  if (seed != kQuickFleetSeed) return;
 
   // The same race loaded again in the same game, as a player restarts it, comes out the same.
-  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, kFleetPlacementSeed));
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, static_cast<std::uint32_t>(seed)));
   EXPECT_EQ(RanksOf(RunFleetRace()), RanksOf(r));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessFleetRaceTest, ::testing::Values(kQuickFleetSeed));
+INSTANTIATE_TEST_SUITE_P(LongSeeds, HeadlessFleetRaceTest, ::testing::Values(2, 3, 4, 5));
 
 }  // namespace
