@@ -15,6 +15,7 @@
 
 #include "framework/math/CVect3.h"
 #include "framework/math/PlaneGeometry.h"
+#include "framework/nod/CNodClassRecord.h"
 #include "framework/time/GameClock.h"
 #include "race/CPartie.h"
 #include "race/rules/CISAFDataCache.h"
