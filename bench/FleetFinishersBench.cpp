@@ -6,6 +6,7 @@
 // --summary it reads such logs and prints the figures by lap count beside their goals
 // (FleetSummary.h). bench/fleet_finishers.sh runs the seeds 1-20 at one and two laps, several
 // races at once.
+// FLEET_TRACE=S also traces every boat every S seconds of race time (FleetRaceWatch::Trace).
 // Usage: bench_fleet_finishers WEATHER_SEED PLACEMENT_SEED LAPS [GAME_FOLDER]
 //        bench_fleet_finishers --summary LOG...
 // Exit status 0 once the race ran (or the logs were read), 1 when it could not be set up.
@@ -87,7 +88,8 @@ int Race(const char* weather, const char* placement, const char* laps, const cha
   setenv("QUARNEL_FRAMES", kFrameLimit, 1);
   setenv("QUARNEL_WEATHER_SEED", weather, 1);
   setenv("QUARNEL_PLACEMENT_SEED", placement, 1);
-  fleet_bench::FleetRaceWatch watch;
+  const char* period = std::getenv("FLEET_TRACE");
+  fleet_bench::FleetRaceWatch watch(period != nullptr ? std::atof(period) : 0.0, stdout);
   int frames = 0;
   {
     WatchedGame program(watch);

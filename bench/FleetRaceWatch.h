@@ -18,6 +18,7 @@
 #include "framework/nod/CNodClassRecord.h"
 #include "framework/time/GameClock.h"
 #include "race/CPartie.h"
+#include "race/ai/CIAPilot.h"
 #include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFPenalty.h"
 #include "race/rules/CISAFRuleManager.h"
@@ -79,6 +80,10 @@ struct BoatWatch {
 
 class FleetRaceWatch {
  public:
+  // With a period (s), every boat's place and state is traced to `out` that often.
+  explicit FleetRaceWatch(double tracePeriod = 0.0, std::FILE* trace = nullptr)
+      : m_tracePeriod(tracePeriod), m_trace(trace) {}
+
   // After every rules frame that ran.
   void AfterRulesFrame(CISAFRuleManager& rules, const CPartie* session) {
     const CParcours* course = CParcours::GetCurrent();
@@ -87,9 +92,13 @@ class FleetRaceWatch {
     const double dt = m_lastTime >= 0.0 ? now - m_lastTime : 0.0;
     m_lastTime = now;
     if (m_signal < 0.0 && course->IsStarted()) m_signal = now;
+    const bool trace = m_trace != nullptr && m_tracePeriod > 0.0 && now >= m_nextTrace;
+    if (trace) m_nextTrace = now + m_tracePeriod;
     for (int i = 0; i < rules.GetCacheCount(); ++i) {
       CISAFDataCache& cache = *rules.GetCache(i);
-      if (cache.GetBoat() != nullptr) Watch(rules, *course, cache, Find(*cache.GetBoat()), now, dt);
+      if (cache.GetBoat() == nullptr) continue;
+      Watch(rules, *course, cache, Find(*cache.GetBoat()), now, dt);
+      if (trace) Trace(*course, cache, now);
     }
   }
 
@@ -197,6 +206,25 @@ class FleetRaceWatch {
     return framework::SegmentDistance2D({bow.x, bow.z}, {stern.x, stern.z}, point, point);
   }
 
+  // One boat's line of the trace: race time, name, place, heading (degrees), speed (knots), pilot
+  // state, next mark, its rounding counter and the boat's sector there, laps, finish state,
+  // pending penalties (kind and whether turning), out.
+  void Trace(const CParcours& course, CISAFDataCache& cache, double now) const {
+    const framework::CVect3 p = cache.GetPosition();
+    int sector = -1;
+    course.GetMarkSector(cache.GetNextMarkNumber(), &p, &sector, cache.GetLapsDone() == 0);
+    const CIAPilot* pilot = FindPilot(cache.GetBoat());
+    std::fprintf(m_trace, "trace %.1f %s x %.0f z %.0f h %.0f v %.1f state %d mark %d count %d sector %d laps %d fin %d",
+                 now, cache.GetBoat()->GetDisplayName().c_str(), p.x, p.z,
+                 cache.GetBoat()->GetHeading() * 57.29578f, cache.GetSpeed(), pilot != nullptr ? pilot->GetState() : -1,
+                 cache.GetNextMarkNumber(), cache.GetRoundingCounter(), sector, cache.GetLapsDone(),
+                 cache.GetFinishState());
+    for (int i = 0; i < cache.CountPenalties(); ++i) {
+      std::fprintf(m_trace, " pen %d%s", cache.GetPenalty(i)->kind, cache.GetPenalty(i)->turning ? "t" : "");
+    }
+    std::fprintf(m_trace, "%s\n", cache.IsOut() ? " out" : "");
+  }
+
   // The penalty just given: the contact begun this frame with the penalised boat tells its cause.
   static std::string Cause(CISAFRuleManager& rules, CISAFDataCache& penalised, const CISAFPenalty& penalty) {
     CCollisionManager* collisions = CCollisionManager::Instance();
@@ -221,6 +249,9 @@ class FleetRaceWatch {
   std::vector<BoatWatch> m_boats;
   double m_signal = -1.0;
   double m_lastTime = -1.0;
+  double m_tracePeriod;
+  std::FILE* m_trace;
+  double m_nextTrace = 0.0;
 };
 
 }  // namespace fleet_bench
