@@ -117,7 +117,7 @@ bool CQRNApp::InitInstance() {
     if (CMenuManager* menus = m_engine->GetMenuManager()) menus->CloseMenus();
     app::detail::RunInNextFrame([this] {
       if (m_headless) {
-        m_headless->StartRace(*m_engine);
+        StartHeadlessRace();
       } else {
         m_engine->LoadRace();
       }
@@ -306,10 +306,17 @@ int CQRNApp::RunOneFrame() {
   return result;
 }
 
+void CQRNApp::StartHeadlessRace() {
+  if (m_headless->StartRace(*m_engine)) return;
+  m_headlessEnded = true;
+  m_headlessFailed = true;
+  m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
+}
+
 void CQRNApp::EndHeadlessRace() {
   if (m_headlessEnded || !m_engine) return;
   m_headlessEnded = true;
-  m_headless->Finish(*m_engine, m_framesRun);
+  m_headlessFailed = !m_headless->Finish(*m_engine, m_framesRun);
   m_mainWnd->GetWindow()->PushEvent({.type = platform::WindowEventType::CloseRequest});
 }
 

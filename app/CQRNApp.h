@@ -84,6 +84,9 @@ class CQRNApp {
   CMainFrame* GetMainWnd() const { return m_mainWnd.get(); }
   // Engine frames run so far (InitInstance's and the loop's).
   int GetFramesRun() const { return m_framesRun; }
+  // The program's exit status once Run has returned: 1 when a headless race failed (it could not
+  // start, its save could not be loaded, or its results could not be written), else 0.
+  int GetExitStatus() const { return m_headlessFailed ? 1 : 0; }
 
  protected:
   // Makers and user-facing calls, replaced by tests: the game engine (its constructor makes it
@@ -107,6 +110,8 @@ class CQRNApp {
   void UnlinkFrame();
   // Handles window events for `milliseconds` without running frames (the lobby's settling wait).
   void PumpEventsFor(int milliseconds);
+  // The headless race started in its frame; one that cannot start ends the run at once, failed.
+  void StartHeadlessRace();
   // A headless race at its end after the frame: its results written, then the close requested.
   void EndHeadlessRace();
 
@@ -124,5 +129,6 @@ class CQRNApp {
   std::string m_commandLine;
   std::unique_ptr<HeadlessRace> m_headless;
   bool m_headlessEnded = false;
+  bool m_headlessFailed = false;
   std::unique_ptr<RaceTrace> m_trace;
 };

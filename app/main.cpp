@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   app.Run();
-  return 0;
+  return app.GetExitStatus();
 }

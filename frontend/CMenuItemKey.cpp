@@ -105,7 +105,10 @@ void CMenuItemKey::OnMouseUp(float, float, float, float) {
 bool CMenuItemKey::OnKey(int scanCode, int, const std::string&) { return ActivateOnEnter(scanCode); }
 
 RecordResult CMenuItemKey::LoadFromFile(platform::ByteReader& file) {
-  if (m_command == nullptr) return {};
+  if (m_command == nullptr) {
+    HoldOwnRecord(file);
+    return {};
+  }
   RecordResult result = CMenuItemOneInfo::LoadFromFile(file);
   if (!result.IsRead()) return result;
   if (file.Remaining() < 2 * sizeof(std::uint32_t)) return CutRecord();
@@ -118,16 +121,31 @@ RecordResult CMenuItemKey::LoadFromFile(platform::ByteReader& file) {
   return result;
 }
 
+void CMenuItemKey::HoldOwnRecord(platform::ByteReader& file) {
+  m_heldBinding.reset();
+  platform::ByteReader ahead = file;
+  if (!CMenuItemOneInfo::LoadFromFile(ahead).IsRead() || ahead.Remaining() < 2 * sizeof(std::uint32_t)) return;
+  const std::uint32_t kind = ahead.U32();
+  m_heldBinding = Binding{kind, ahead.U32()};
+  file = ahead;
+}
+
 void CMenuItemKey::SaveToFile(platform::ByteWriter& file) const {
-  if (m_command == nullptr) return;
+  std::optional<Binding> binding = m_heldBinding;
+  if (m_command != nullptr) {
+    const CInputTrigger* trigger = m_command->GetTrigger(0);
+    const CInputDevice* device = trigger != nullptr ? trigger->GetDevice() : nullptr;
+    binding = Binding{static_cast<std::uint32_t>(device != nullptr ? device->GetKind() : kInputKindKeyboard),
+                      static_cast<std::uint32_t>(trigger != nullptr ? trigger->GetCode() : 0)};
+  }
+  if (!binding) return;
   CMenuItemOneInfo::SaveToFile(file);
-  const CInputTrigger* trigger = m_command->GetTrigger(0);
-  const CInputDevice* device = trigger != nullptr ? trigger->GetDevice() : nullptr;
-  file.U32(static_cast<std::uint32_t>(device != nullptr ? device->GetKind() : kInputKindKeyboard));
-  file.U32(static_cast<std::uint32_t>(trigger != nullptr ? trigger->GetCode() : 0));
+  file.U32(binding->kind);
+  file.U32(binding->code);
 }
 
 void CMenuItemKey::ResetToDefault() {
+  m_heldBinding.reset();
   if (m_command == nullptr) return;
   m_command->AddTrigger(m_defaultTrigger->Clone());
   ShowTrigger();

@@ -2,7 +2,9 @@
 // command, rebound by capturing the next input, and kept in the profile.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,9 @@ class CInputTrigger;
 // starts a capture in the manager (one at a time): the help line asks for an input and the value
 // blinks every 150 ms of game time until the manager's capture ends; the next draw shows the new
 // key, here and on the item whose command lost its input to the swap. Key names follow the input
-// layer's language. Global state: the blink, shared by every key item.
+// layer's language. An item without a command (a run without input devices) still takes the
+// record that comes next when it is its own, unread, and writes it back as it was, so that such a
+// run does not drop the player's binding. Global state: the blink, shared by every key item.
 class CMenuItemKey : public CMenuItemOneInfo {
  public:
   static constexpr std::string_view kUnknownKey = "Touche non Reconnue";
@@ -38,10 +42,12 @@ class CMenuItemKey : public CMenuItemOneInfo {
   bool OnKey(int scanCode, int character, const std::string& keyName) override;
   // After the identifier record, two u32: the first trigger's device kind (0 keyboard, 16
   // joystick, 32 mouse) and its key, button or axis. Loading binds that input (swapping with a
-  // command that has it); one that makes no trigger fails.
+  // command that has it); one that makes no trigger (no such device, or a code it does not have)
+  // fails. Without a command: the next record when it is the item's own is held, else nothing is
+  // read, and only a held record is written.
   RecordResult LoadFromFile(platform::ByteReader& file) override;
   void SaveToFile(platform::ByteWriter& file) const override;
-  // The binding the engine had when the item was made.
+  // The binding the engine had when the item was made; without a command no record is held.
   void ResetToDefault() override;
   // The key's name in the current language, then the label and help line.
   void ApplyTexts() override;
@@ -50,12 +56,21 @@ class CMenuItemKey : public CMenuItemOneInfo {
   int GetKind() const override;
 
  private:
+  // A record's body: device kind and input code.
+  struct Binding {
+    std::uint32_t kind = 0;
+    std::uint32_t code = 0;
+  };
+
   // The command's first trigger's name (the name kept when there is none) laid out.
   void ShowTrigger();
+  // Without a command: holds the next record when it is the item's own, else reads nothing.
+  void HoldOwnRecord(platform::ByteReader& file);
 
   std::string m_keyName;
   StateViews m_valueViews;
   CInputCommand* m_command = nullptr;  // the input manager owns it
   std::string m_savedHelp;
   std::unique_ptr<CInputTrigger> m_defaultTrigger;
+  std::optional<Binding> m_heldBinding;  // without a command: the record read, written back
 };

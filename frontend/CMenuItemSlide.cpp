@@ -64,7 +64,8 @@ bool CMenuItemSlide::Build(float x, float y, int, int alignV) {
     const Rect rect = GetStateGeometry(static_cast<int>(i));
     const float height = rect.y1 - rect.y0;
     const float trackX = rect.x1 - state.textMarginH - look.trackLength;
-    m_trackRange[i] = look.trackLength - look.knobWidth;
+    // A knob wider than its track cannot move: its range is empty, never negative.
+    m_trackRange[i] = std::max(look.trackLength - look.knobWidth, 0.0f);
     m_knobPos[i] = 0.0f;
     CGestionVue& view = m_sliderViews[i];
     ResetView(view);

@@ -24,6 +24,15 @@ constexpr std::string_view kMenuFolder = "Menu";
 constexpr std::string_view kLanguageExtension = ".txt";
 // "n°" in Windows-1252.
 constexpr std::string_view kLineNumberFormat = "Line n\xB0%d : ";
+// A faulty line is quoted in its box up to this many characters, an ellipsis included: a whole
+// line of any length would make a box taller than the screen, its button out of reach.
+constexpr std::size_t kMaxQuotedLine = 200;
+constexpr std::string_view kEllipsis = "...";
+
+std::string QuotedLine(const std::string& line) {
+  if (line.size() <= kMaxQuotedLine) return line;
+  return line.substr(0, kMaxQuotedLine - kEllipsis.size()) + std::string(kEllipsis);
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -94,7 +103,7 @@ bool CMenuManager::LoadLanguageFile(const std::string& language) {
     char number[64];
     std::snprintf(number, sizeof(number), std::string(kLineNumberFormat).c_str(), fault.line);
     frontend::ShowMenuMessage(std::string(kCaption) + " : " + found->string(),
-                              number + ("\n" + fault.text + "\n" + fault.error));
+                              number + ("\n" + QuotedLine(fault.text) + "\n" + fault.error));
     return false;
   }
   const bool french = EqualsIgnoringCase(language, kFrench);

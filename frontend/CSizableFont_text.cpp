@@ -1,12 +1,15 @@
 // CSizableFont: measuring, wrapping and placing text, drawn at once or added to a view.
 #include "frontend/CSizableFont.h"
 
+#include <cmath>
+
 #include "engine3d/overlay2d/CVertex2D.h"
 #include "engine3d/render/CRenderVirtual.h"
 #include "frontend/CGestionVue.h"
 #include "frontend/Cp1252.h"
 #include "frontend/GridText.h"
 #include "frontend/detail/VirtualScreen.h"
+#include "frontend/detail/WordWrap.h"
 
 namespace {
 
@@ -18,15 +21,42 @@ using frontend::detail::kVirtualWidth;
 constexpr float kViewLinePitch = 1.1f;
 constexpr float kDrawnLinePitch = 1.0f;
 
-std::size_t LeadingSpaces(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? text.size() : first;
-}
+// A line's width summed one character at a time: the sum of (glyph width + spacing) over the
+// characters that have a glyph, one spacing taken off again when the sum is above 0, in glyph
+// boxes. MeasureLine and the wrap both sum through it, so a wrapped line is exactly as wide as
+// MeasureLine finds it.
+class FontLineMeasure : public frontend::detail::LineMeasure {
+ public:
+  FontLineMeasure(const CSizableFont::C256Char* glyphs, float spacing, float charWidth)
+      : m_glyphs(glyphs), m_spacing(spacing), m_charWidth(charWidth) {}
 
-std::size_t TrailingSpaces(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? 0 : text.size() - 1 - last;
-}
+  void Clear() override { m_sum = 0.0f; }
+  void Add(char c) override {
+    const float width = GlyphWidth(c);
+    if (width > 0.0f) m_sum += width + m_spacing;
+  }
+  float Width() const override {
+    if (m_glyphs == nullptr) return 0.0f;
+    float sum = m_sum;
+    if (sum > 0.0f) sum -= m_spacing;
+    return sum * m_charWidth;
+  }
+  // A glyph that moves the pen back, or a negative glyph size, can narrow a line.
+  bool NeverNarrows(char c) const override {
+    const float width = GlyphWidth(c);
+    return !(width > 0.0f) || (width + m_spacing >= 0.0f && m_charWidth >= 0.0f && std::isfinite(m_charWidth));
+  }
+
+ private:
+  float GlyphWidth(char c) const {
+    return m_glyphs != nullptr ? m_glyphs->glyphs[static_cast<unsigned char>(c)].width : 0.0f;
+  }
+
+  const CSizableFont::C256Char* m_glyphs;
+  float m_spacing;
+  float m_charWidth;
+  float m_sum = 0.0f;
+};
 
 // The text up to its first NUL.
 std::string_view ToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -34,43 +64,14 @@ std::string_view ToNul(std::string_view text) { return text.substr(0, text.find(
 }  // namespace
 
 float CSizableFont::MeasureLine(std::string_view text) const {
-  if (!m_glyphs) return 0.0f;
-  float sum = 0.0f;
-  for (const char c : text) {
-    const Glyph& glyph = m_glyphs->glyphs[static_cast<unsigned char>(c)];
-    if (glyph.width > 0.0f) sum += glyph.width + m_spacing;
-  }
-  if (sum > 0.0f) sum -= m_spacing;
-  return sum * m_charWidth;
+  FontLineMeasure measure(m_glyphs.get(), m_spacing, m_charWidth);
+  for (const char c : text) measure.Add(c);
+  return measure.Width();
 }
 
 int CSizableFont::WrapLine(std::string& text, float maxWidth) const {
-  const std::size_t lead = LeadingSpaces(text);
-  const std::size_t trail = TrailingSpaces(text);
-  std::string body = text.substr(lead, text.size() - lead - trail);
-  std::string wrapped;
-  int lines = 1;
-  // Each pass breaks the first line off the body; what follows the break is wrapped the same way,
-  // keeping its own leading spaces.
-  while (MeasureLine(body) > maxWidth) {
-    const std::size_t first = body.find(' ');
-    if (first == std::string::npos) break;
-    std::size_t breakAt = first;
-    if (MeasureLine(std::string_view(body).substr(0, first)) < maxWidth) {
-      for (std::size_t next = body.find(' ', breakAt + 1);
-           next != std::string::npos && MeasureLine(std::string_view(body).substr(0, next)) < maxWidth;
-           next = body.find(' ', breakAt + 1)) {
-        breakAt = next;
-      }
-    }
-    std::string rest = body.substr(breakAt + 1);
-    const std::size_t restLead = LeadingSpaces(rest);
-    wrapped.append(body, 0, breakAt).append(1, '\n').append(rest, 0, restLead);
-    body = rest.substr(restLead);
-    ++lines;
-  }
-  text = std::string(lead, ' ') + wrapped + body + std::string(trail, ' ');
-  return lines;
+  FontLineMeasure measure(m_glyphs.get(), m_spacing, m_charWidth);
+  return frontend::detail::WrapParagraph(text, maxWidth, measure);
 }
 
 void CSizableFont::DrawLine(CRenderVirtual& device, float x, float y, std::string_view text, bool upperCase) const {

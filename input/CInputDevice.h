@@ -44,6 +44,8 @@ class CInputDevice {
   virtual int Poll() = 0;
   // The input's value in this snapshot; 0 for codes the device does not have.
   virtual int GetInput(int code) const = 0;
+  // Whether the device has the input: a key or button it can report, or one of its axes.
+  virtual bool HasInput(int code) const = 0;
   virtual int GetButtonCount() const = 0;
   // The input held down this snapshot (see each device), -1 when none.
   virtual int GetFirstDown() = 0;

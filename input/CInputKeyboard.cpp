@@ -55,6 +55,8 @@ void CInputKeyboard::UpdateRepeat() {
 
 int CInputKeyboard::GetInput(int code) const { return IsCreated() && IsDown(code) ? 1 : 0; }
 
+bool CInputKeyboard::HasInput(int code) const { return IsKeyCode(code); }
+
 std::string CInputKeyboard::GetInputNameText(int code) const { return detail::KeyName(code, GetLanguage()); }
 
 bool CInputKeyboard::IsDown(int code) const { return IsKeyCode(code) && Down(m_states[m_current], code); }

@@ -17,6 +17,8 @@ class CInputKeyboard : public CInputDevice {
   int Poll() override;
   // 1 while the key (0-255) is down; 0 for other codes and before creation.
   int GetInput(int code) const override;
+  // The key codes 0-255.
+  bool HasInput(int code) const override;
   int GetButtonCount() const override { return platform::kKeyCodeCount; }
   // heldKey of the last poll: the lowest down code of the highest group of four codes that has a
   // key down; -1 when no key is down.

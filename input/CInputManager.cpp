@@ -199,16 +199,18 @@ bool CInputManager::CaptureTrigger(CInputCommand* command, CInputCommand** resul
 }
 
 std::unique_ptr<CInputTrigger> CreateInputTrigger(int deviceKind, int code) {
-  CInputManager* manager = CInputManager::Instance();
+  const CInputManager* manager = CInputManager::Instance();
   if (manager == nullptr) return nullptr;
+  // A stored binding names any number: only an input the device has can ever fire.
+  const auto usable = [code](const CInputDevice* device) { return device != nullptr && device->HasInput(code); };
   switch (deviceKind) {
     case kInputKindKeyboard:
-      return manager->GetKeyboard() != nullptr ? std::make_unique<CKeyStateTrigger>(manager->GetKeyboard(), code)
-                                               : nullptr;
+      return usable(manager->GetKeyboard()) ? std::make_unique<CKeyStateTrigger>(manager->GetKeyboard(), code)
+                                            : nullptr;
     case kInputKindJoystick:
-      return manager->GetJoystick() != nullptr ? std::make_unique<CKeyTrigger>(manager->GetJoystick(), code) : nullptr;
+      return usable(manager->GetJoystick()) ? std::make_unique<CKeyTrigger>(manager->GetJoystick(), code) : nullptr;
     case kInputKindMouse:
-      return manager->GetMouse() != nullptr ? std::make_unique<CKeyTrigger>(manager->GetMouse(), code) : nullptr;
+      return usable(manager->GetMouse()) ? std::make_unique<CKeyTrigger>(manager->GetMouse(), code) : nullptr;
     default: return nullptr;
   }
 }

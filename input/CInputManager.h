@@ -91,5 +91,6 @@ class CInputManager {
 
 // A new trigger on the current device of a kind: 0 a key-state trigger on the keyboard, 16 a key
 // trigger on the joystick, 32 a key trigger on the mouse; null for other kinds, without an input
-// manager or without that device. The key-configuration menu rebuilds stored bindings with it.
+// manager or that device, or for a code the device does not have (CInputDevice::HasInput). The
+// key-configuration menu rebuilds stored bindings with it.
 std::unique_ptr<CInputTrigger> CreateInputTrigger(int deviceKind, int code);

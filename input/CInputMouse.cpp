@@ -43,6 +43,10 @@ int CInputMouse::GetInput(int code) const {
   }
 }
 
+bool CInputMouse::HasInput(int code) const {
+  return IsButton(code) || (code >= kInputAxisBase && code < kInputAxisBase + kAxisCount);
+}
+
 int CInputMouse::GetFirstDown() {
   for (int button = 0; button < GetButtonCount(); ++button) {
     if (Current().buttons[button] != 0) return button;

@@ -22,6 +22,8 @@ class CInputMouse : public CInputAxisDevice {
   int Poll() override;
   // 0 unless acquired, not suspended and created: buttons read 0x80 while down, axes as above.
   int GetInput(int code) const override;
+  // The buttons and the axes 256-258.
+  bool HasInput(int code) const override;
   int GetButtonCount() const override { return platform::kMouseButtonCount; }
   // The lowest button down in the current sample, -1 when none.
   int GetFirstDown() override;
@@ -38,6 +40,9 @@ class CInputMouse : public CInputAxisDevice {
   void OnReadingChanged() override;
 
  private:
+  // X, Y and the wheel.
+  static constexpr int kAxisCount = 3;
+
   bool IsButton(int code) const { return code >= 0 && code < GetButtonCount(); }
   const platform::MouseSample& Current() const { return m_samples[m_current]; }
   const platform::MouseSample& Previous() const { return m_samples[m_current ^ 1]; }

@@ -2,6 +2,7 @@
 // the boats still sailing when a race is ended.
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "race/CPartie.h"
@@ -20,10 +21,12 @@ std::string LanguageText(const char* key) {
   return frontEnd != nullptr ? frontEnd->ResolveText(key) : std::string();
 }
 
-// The race time of a finished boat: from the begin of the start sequence its cache noted at a
-// correct start (the start delay included) to its finish; 0 for a finish not complete.
-std::uint32_t RaceTimeOf(const CISAFDataCache& cache) {
-  return cache.IsFinishComplete() ? cache.GetFinishTime() - cache.GetSequenceStart() : 0u;
+// The time text of a ranked boat: from the begin of the start sequence its cache noted at a
+// correct start (the start delay included) to its finish. A boat ranked by its progress when the
+// race ended never crossed the finish line: it has no time, rather than a time of 0.
+std::string RaceTimeText(const CISAFDataCache& cache) {
+  if (!cache.IsFinishComplete()) return std::string();
+  return CClassementSite::TimeText(cache.GetFinishTime() - cache.GetSequenceStart());
 }
 
 }  // namespace
@@ -45,7 +48,7 @@ const CClassementSite& CPartie::BuildResults() {
     line->SetBoat(boat);
     line->SetPoints(CClassementSite::Points(boats, place));
     line->SetName(boat->GetDisplayName());
-    line->SetText(CClassementSite::TimeText(RaceTimeOf(*rules->FindBoatCache(boat))));
+    line->SetText(RaceTimeText(*rules->FindBoatCache(boat)));
   }
   for (int j = 0; rules != nullptr && j < boats; ++j) {
     CBateau* boat = CBateau::GetBoat(j);

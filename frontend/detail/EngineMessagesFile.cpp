@@ -69,6 +69,9 @@ class Cursor {
   std::size_t m_at = 0;
 };
 
+// A blank glyph's width is this many hundredths of its cell at most.
+constexpr int kMaxBlankWidth = 100;
+
 // The font line: every item read, else nothing of it.
 std::optional<HelpLine> FontLine(Cursor& cursor) {
   HelpLine line;
@@ -81,6 +84,7 @@ std::optional<HelpLine> FontLine(Cursor& cursor) {
     if (!read) return std::nullopt;
     *value = *read;
   }
+  if (line.blankWidth < 0 || line.blankWidth > kMaxBlankWidth) return std::nullopt;
   return line;
 }
 

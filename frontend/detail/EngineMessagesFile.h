@@ -39,8 +39,8 @@ inline constexpr std::size_t kMaxHelpText = 1023;
 // at its limit); white space after every item, line ends included, is skipped, so a text starts at
 // its first character that is not white space and keeps its line feed (a carriage return before it
 // is dropped). An item that cannot be read keeps its default and reading goes on after its line:
-// helpY 50; a font line with a missing or wrong value, or a name longer than kMaxFontName, keeps
-// the whole default font line. A missing text line is empty.
+// helpY 50; a font line with a missing or wrong value, a blank width outside 0-100 or a name
+// longer than kMaxFontName keeps the whole default font line. A missing text line is empty.
 EngineMessages ReadEngineMessages(std::span<const std::uint8_t> data);
 
 }  // namespace frontend::detail

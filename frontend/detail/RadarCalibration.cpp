@@ -53,6 +53,13 @@ struct Point {
   float z = 0.0f;
 };
 
+bool IsFinite(const framework::CMat3& m) {
+  for (int row = 0; row < 3; ++row) {
+    if (!std::isfinite(m[row].x) || !std::isfinite(m[row].y) || !std::isfinite(m[row].z)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 RadarCalibration ReadRadarCalibration(std::span<const std::uint8_t> data) {
@@ -91,7 +98,14 @@ RadarCalibration ReadRadarCalibration(std::span<const std::uint8_t> data) {
   }
   const framework::CMat3 axes(framework::CVect3(a.x, a.z, 0.0f), framework::CVect3(b.x, b.z, 0.0f),
                               framework::CVect3(points[0].x, points[0].z, 1.0f));
-  axes.Inverse(&result.transform);
+  framework::CMat3 inverse;
+  axes.Inverse(&inverse);
+  // Axes so short (subnormal) that the inverse leaves the float range map no point: null axes.
+  if (!IsFinite(inverse)) {
+    result.fault = CalibrationFault::kZeroAxis;
+    return result;
+  }
+  result.transform = inverse;
   return result;
 }
 

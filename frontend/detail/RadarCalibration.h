@@ -14,7 +14,7 @@ enum class CalibrationFault {
   kNone,
   // A line without two finite numbers (or axes beyond the float range).
   kSyntax,
-  // An axis of length 0.
+  // An axis of length 0, or axes so short that the transform is not finite.
   kZeroAxis,
   // Axes further from a right angle than kOrthogonalityTolerance allows (see `error`).
   kNotOrthogonal,
@@ -29,7 +29,8 @@ struct RadarCalibration {
   float error = 0.0f;
   // atan2 of the first axis: the direction of the map's x axis in the world (radians).
   float rotation = 0.0f;
-  // The map units of a world point: (u, v, 1) = (x, z, 1) x transform (set only without a fault).
+  // The map units of a world point: (u, v, 1) = (x, z, 1) x transform (set only without a fault,
+  // and then finite).
   framework::CMat3 transform;
 };
 

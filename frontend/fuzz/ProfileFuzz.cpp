@@ -1,6 +1,7 @@
 // Fuzz target of the profile reader: the data is a profile file read into the game's whole menu
 // tree, built once on plain textures (white, opaque), an atlas side file naming every sprite the
-// look uses and an English language file in a temporary base.
+// look uses and an English language file in a temporary base, with a keyboard, a mouse and the
+// game's key commands, so that the key items read their records too.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,12 +18,15 @@
 #include "frontend/FrontendLinks.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/IdleEngineLink.h"
+#include "tests/support/InputTestSupport.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
 constexpr std::uint16_t kSide = 64;
+// The first key of the game's commands, one key each.
+constexpr int kFirstKey = 16;
 constexpr const char* kSprites[] = {"ALPHA",       "TTTT",         "exit",   "fondexit", "help",           "Pictohelp2",
                                     "Loading_fond", "Loading_prog", "slider", "curseur",  "pointeur_souris"};
 
@@ -73,7 +77,9 @@ CMenuManager& Menus() {
     return folder;
   }();
   static TreeLink link(base);
+  static input_test::InputRig input;
   static CMenuManager* menus = [] {
+    input.PushGameCommands(kFirstKey);
     frontend::InstallEngineLink(&link);
     auto* made = new CMenuManager();
     made->AddRef();

@@ -1,7 +1,7 @@
 // Key binding items: the command an identifier names and its key's name, a capture that swaps the
 // keys of two commands and shows both new names after the next draw, Escape cancelling it, the
 // value blinking on game time while it runs, an unknown identifier, and bindings kept in the
-// profile with the engine's default restored.
+// profile with the engine's default restored, one that no device has refused.
 #include "frontend/CMenuItemKey.h"
 
 #include <gtest/gtest.h>
@@ -157,12 +157,67 @@ TEST_F(KeyItemTest, ABindingLoadedFromTheProfileSwapsAndResetRestoresTheEnginesD
   helm->ResetToDefault();
   EXPECT_EQ(FirstKey(kHelmCommand), keys::kA);
   EXPECT_EQ(helm->GetDisplayText(), KeyName(keys::kA));
-  record = saved;
-  record[record.size() - 8] = 99;
-  platform::ByteReader unknownDevice(record);
-  const RecordResult failed = helm->LoadFromFile(unknownDevice);
-  EXPECT_EQ(failed.status, RecordResult::Status::kBadValue);
-  EXPECT_EQ(failed.text, "VKEY_BARRE_P1 : Boutton non reconnu");
+}
+
+// Without a command (no input device) the item keeps the player's record as it was, and reads
+// nothing when the next record is another item's.
+TEST_F(KeyItemTest, AnItemWithoutACommandHoldsItsOwnRecordAndWritesItBack) {
+  auto* quit = Add(new CMenuItemKey(page, "VKEY_QUIT", ""));
+  std::vector<std::uint8_t> own;
+  platform::ByteWriter writer(own);
+  writer.U32(9);
+  writer.Bytes({reinterpret_cast<const std::uint8_t*>("VKEY_QUIT"), 10});
+  writer.U32(32);
+  writer.U32(0x7FFFFFFF);
+  platform::ByteReader reader(own);
+  ASSERT_TRUE(quit->LoadFromFile(reader).IsRead());
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(quit->GetDisplayText(), "Touche non Reconnue");
+  std::vector<std::uint8_t> written;
+  platform::ByteWriter rewriter(written);
+  quit->SaveToFile(rewriter);
+  EXPECT_EQ(written, own);
+
+  std::vector<std::uint8_t> other;
+  platform::ByteWriter otherWriter(other);
+  pause->SaveToFile(otherWriter);
+  platform::ByteReader otherReader(other);
+  ASSERT_TRUE(quit->LoadFromFile(otherReader).IsRead());
+  EXPECT_EQ(otherReader.Position(), 0u) << "another item's record is left to it";
+  written.clear();
+  quit->SaveToFile(rewriter);
+  EXPECT_TRUE(written.empty());
+
+  platform::ByteReader again(own);
+  ASSERT_TRUE(quit->LoadFromFile(again).IsRead());
+  quit->ResetToDefault();
+  quit->SaveToFile(rewriter);
+  EXPECT_TRUE(written.empty()) << "a reset holds no record";
+}
+
+TEST_F(KeyItemTest, ABindingNoDeviceHasFailsWithTheRecordsErrorAndLeavesTheKey) {
+  struct Case {
+    std::uint32_t kind;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {99, keys::kP}, {0, 256}, {0, 0xFFFFFFFF}, {32, 0x7FFFFFFF}, {32, 4}, {32, 255}, {16, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.code);
+    std::vector<std::uint8_t> record;
+    platform::ByteWriter writer(record);
+    helm->SaveToFile(writer);
+    record.resize(record.size() - 8);
+    writer.U32(c.kind);
+    writer.U32(c.code);
+    platform::ByteReader reader(record);
+    const RecordResult failed = helm->LoadFromFile(reader);
+    EXPECT_EQ(failed.status, RecordResult::Status::kBadValue);
+    EXPECT_EQ(failed.text, "VKEY_BARRE_P1 : Boutton non reconnu");
+    EXPECT_EQ(FirstKey(kHelmCommand), keys::kA);
+    EXPECT_EQ(helm->GetDisplayText(), KeyName(keys::kA));
+  }
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ class SliderTest : public ItemFixture {
     slider.Draw(device);
     return device.lists.back()->GetQuads()[0];
   }
+  // A focused slider ranging 0 to 1 at (0.1, 0.5), its track and knob as long as given.
+  RecordedSlider* FocusedSlider(float trackLength, float knobWidth) {
+    MenuLook& look = manager->GetLook();
+    look.trackLength = trackLength;
+    look.knobWidth = knobWidth;
+    auto* slider = Add(new RecordedSlider(page, 0.0f, 1.0f), 0.1f, 0.5f);
+    slider->SetState(CMenuItem::kFocused);
+    return slider;
+  }
   // Frames of `ms` game time with the key held: drawn (which takes the frame's length), then the
   // held key's repeat. The knob's offset after each.
   std::vector<float> HoldKey(CMenuItemSlide& slider, int key, int frames, int ms) {
@@ -78,11 +87,7 @@ TEST_F(SliderTest, TheTrackAndKnobStandAtTheRightOfTheSpriteInTheLooksSizes) {
 }
 
 TEST_F(SliderTest, TheKnobFollowsADragWithinTheTrackOnly) {
-  MenuLook& look = manager->GetLook();
-  look.trackLength = 0.2f;
-  look.knobWidth = 0.02f;
-  auto* slider = Add(new RecordedSlider(page, 0.0f, 1.0f), 0.1f, 0.5f);
-  slider->SetState(CMenuItem::kFocused);
+  RecordedSlider* slider = FocusedSlider(0.2f, 0.02f);
   const CQuad2D track = Track(*slider);
   const float left = track.corners[0].x;
   const float middle = (track.corners[0].y + track.corners[1].y) / 2.0f;
@@ -99,6 +104,23 @@ TEST_F(SliderTest, TheKnobFollowsADragWithinTheTrackOnly) {
   slider->OnMouseUp(0, 0, 0, 0);
   slider->OnMouseMove(left + 0.1f, middle, 0, 0);
   EXPECT_EQ(KnobOffset(*slider), 0.0f) << "the drag ended";
+}
+
+TEST_F(SliderTest, AKnobWiderThanItsTrackStaysAtTheTracksStart) {
+  RecordedSlider* slider = FocusedSlider(0.02f, 0.05f);
+  const CQuad2D track = Track(*slider);
+  const float middle = (track.corners[0].y + track.corners[1].y) / 2.0f;
+  slider->OnMouseDown(track.corners[0].x + 0.01f, middle, 0, 0);
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  slider->OnMouseMove(track.corners[0].x + 0.5f, middle, 0, 0);
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  HoldKey(*slider, keys::kRight, 3, 20);
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  slider->ResetToDefault();
+  EXPECT_EQ(KnobOffset(*slider), 0.0f);
+  EXPECT_EQ(slider->GetFraction(), 0.0f);
+  ASSERT_TRUE(slider->Commit());
+  EXPECT_EQ(slider->values.back(), 0.0f);
 }
 
 TEST_F(SliderTest, AHeldArrowSpeedsUpToTheLooksTopSpeedAndStopsAtTheTracksEnd) {

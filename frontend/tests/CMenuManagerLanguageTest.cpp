@@ -124,6 +124,26 @@ TEST_F(MenuLanguageTest, AFaultyLineShowsItsNumberTheLineAndTheError) {
   EXPECT_EQ(manager->ResolveMenuText("D"), "!D");
 }
 
+TEST_F(MenuLanguageTest, AFaultyLineIsQuotedUpTo200CharactersWithAnEllipsis) {
+  struct Case {
+    std::size_t length;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {200, std::string(200, 'x')},
+      {201, std::string(197, 'x') + "..."},
+      {100000, std::string(197, 'x') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    engine.boxes.clear();
+    engine.WriteLanguageFile("BAD.txt", "A(\"a\")\r\n" + std::string(c.length, 'x') + "\r\n");
+    EXPECT_FALSE(manager->LoadLanguageFile("BAD"));
+    ASSERT_EQ(engine.boxes.size(), 1u);
+    EXPECT_EQ(engine.boxes[0].second, std::string("Line n\xC2\xB0") + "2 : \n" + c.quoted + "\nChaine non reconnue");
+  }
+}
+
 TEST_F(MenuLanguageTest, ALoadedLanguageNamesKeysAndTellsTheRaceSession) {
   input_test::InputRig input;
   CPartie* session = new CPartie();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "frontend/CGestionVue.h"
@@ -64,6 +65,60 @@ TEST_F(SizableTextTest, LinesBreakAtTheLastSpaceThatFits) {
     std::string text = c.text;
     EXPECT_EQ(font.WrapLine(text, c.maxWidth), c.lines);
     EXPECT_EQ(text, c.wrapped);
+  }
+}
+
+// The wrap as first written, measuring the whole rest at every line: the rest stays one line when
+// it fits or has no space; else it breaks at its first space when the text before that is already
+// maxWidth wide, otherwise at the last space before which the text stays narrower, and the rest
+// after the break is wrapped the same way.
+int WrapMeasuringTheWholeRest(const CSizableFont& font, std::string& text, float maxWidth) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t lead = first == std::string::npos ? text.size() : first;
+  const std::size_t trail = first == std::string::npos ? 0 : text.size() - 1 - text.find_last_not_of(' ');
+  std::string body = text.substr(lead, text.size() - lead - trail);
+  int lines = 1;
+  const std::size_t space = body.find(' ');
+  if (font.MeasureLine(body) > maxWidth && space != std::string::npos) {
+    std::size_t at = space;
+    if (font.MeasureLine(body.substr(0, space)) < maxWidth) {
+      for (std::size_t next = body.find(' ', at + 1);
+           next != std::string::npos && font.MeasureLine(body.substr(0, next)) < maxWidth;
+           next = body.find(' ', at + 1)) {
+        at = next;
+      }
+    }
+    std::string rest = body.substr(at + 1);
+    lines += WrapMeasuringTheWholeRest(font, rest, maxWidth);
+    body = body.substr(0, at) + "\n" + rest;
+  }
+  text = std::string(lead, ' ') + body + std::string(trail, ' ');
+  return lines;
+}
+
+// Random texts of glyphs, spaces and codes without a glyph, under spacings that make the pen stand
+// still or go back and glyph sizes of either sign.
+TEST_F(SizableTextTest, TheWrapGivesTheLinesOfTheWrapThatMeasuresTheWholeRest) {
+  constexpr char kLetters[] = "aAbB  c?";
+  std::uint32_t state = 7;
+  const auto next = [&state](std::uint32_t below) {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) % below;
+  };
+  for (const float spacing : {0.0f, 0.5f, -0.2f, -1.0f, -1.5f}) {
+    for (const float charWidth : {kCharWidth, 0.0f, -kCharWidth}) {
+      font.SetMetrics(charWidth, kCharHeight, spacing);
+      for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (std::uint32_t length = next(40); length > 0; --length) text.push_back(kLetters[next(8)]);
+        const float maxWidth = (static_cast<float>(next(300)) - 20.0f) * 0.001f;
+        std::string wrapped = text;
+        std::string expected = text;
+        const int lines = font.WrapLine(wrapped, maxWidth);
+        EXPECT_EQ(lines, WrapMeasuringTheWholeRest(font, expected, maxWidth)) << "\"" << text << "\" " << maxWidth;
+        ASSERT_EQ(wrapped, expected) << "\"" << text << "\" " << maxWidth << " " << spacing << " " << charWidth;
+      }
+    }
   }
 }
 

@@ -61,6 +61,28 @@ TEST(EngineMessagesFileTest, ItemsThatCannotBeReadKeepTheirDefaults) {
   ExpectDefaultFont(empty.lines[1], "an empty file");
 }
 
+// The blank glyph's width is a share of its cell: a font line with one outside 0-100 is wrong.
+TEST(EngineMessagesFileTest, ABlankWidthOutside0To100KeepsTheDefaultFontLine) {
+  struct Case {
+    int blankWidth;
+    bool read;
+  };
+  for (const Case& c :
+       {Case{0, true}, Case{100, true}, Case{101, false}, Case{150, false}, Case{-1, false}, Case{2147483647, false}}) {
+    SCOPED_TRACE(c.blankWidth);
+    const EngineMessages file = ReadMessagesText("50\nFONT 16 16 10 " + std::to_string(c.blankWidth) +
+                                                 " 1 2 3 4\ntext\nG 1 1 1 1 1 1 1 1\nlast\n");
+    if (c.read) {
+      EXPECT_EQ(file.lines[0].font, "FONT");
+      EXPECT_EQ(file.lines[0].blankWidth, c.blankWidth);
+    } else {
+      ExpectDefaultFont(file.lines[0], "a blank width outside 0-100");
+    }
+    EXPECT_EQ(file.lines[0].text, "text\n");
+    EXPECT_EQ(file.lines[1].font, "G") << "the next record read as ever";
+  }
+}
+
 TEST(EngineMessagesFileTest, ALongLineIsCutAndValuesStopAtTheirLimits) {
   const EngineMessages file =
       ReadMessagesText("99999999999\nF -99999999999 2 3 4 5 6 7 8\n" + std::string(3000, 'y') + "\nG 1 1 1 1 1 1 1 1\nlast");

@@ -61,6 +61,8 @@ TEST(RadarCalibrationTest, FaultsOfTheFile) {
   };
   const Case cases[] = {
       {"an axis of length 0", "5 5\n5 5\n5 105\n0 0\n", CalibrationFault::kZeroAxis},
+      {"subnormal axes: no finite transform", "0 0\n1e-40 0\n0 1e-40\n0 0\n", CalibrationFault::kZeroAxis},
+      {"a subnormal axis beside a long one", "0 0\n1e-40 0\n0 100\n0 0\n", CalibrationFault::kZeroAxis},
       {"a line with one number", "0 0\n100\n0 100\n0 0\n", CalibrationFault::kSyntax},
       {"a word for a number", "0 0\n100 zero\n0 100\n0 0\n", CalibrationFault::kSyntax},
       {"the fourth line missing", "0 0\n100 0\n0 100\n", CalibrationFault::kSyntax},

@@ -232,6 +232,34 @@ TEST_F(InputCommandTest, CreateInputTriggerByDeviceKind) {
   EXPECT_EQ(CreateInputTrigger(7, 0), nullptr);
 }
 
+// Stored bindings come from files: a code the device cannot report makes no trigger.
+TEST_F(InputCommandTest, CreateInputTriggerRefusesCodesTheDeviceDoesNotHave) {
+  struct Case {
+    int kind;
+    int code;
+    bool made;
+  };
+  const Case cases[] = {
+      {kInputKindKeyboard, 0, true},
+      {kInputKindKeyboard, 255, true},
+      {kInputKindKeyboard, 256, false},
+      {kInputKindKeyboard, -1, false},
+      {kInputKindKeyboard, 0x7FFFFFFF, false},
+      {kInputKindMouse, 0, true},
+      {kInputKindMouse, rig.Mouse().GetButtonCount() - 1, true},
+      {kInputKindMouse, rig.Mouse().GetButtonCount(), false},
+      {kInputKindMouse, 255, false},
+      {kInputKindMouse, 256, true},
+      {kInputKindMouse, 258, true},
+      {kInputKindMouse, 259, false},
+      {kInputKindMouse, -1, false},
+      {kInputKindMouse, 0x7FFFFFFF, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CreateInputTrigger(c.kind, c.code) != nullptr, c.made) << c.kind << " " << c.code;
+  }
+}
+
 TEST(InputManagerTest, DeactivatingAndDestroyingDevices) {
   InputRig rig;
   EXPECT_EQ(rig.manager->GetKeyboardCount(), 1);

@@ -1,6 +1,7 @@
 // Parsing and formatting of the registry root text format.
 #include "platform/registry/RegistryFile.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/fs/Fs.h"
@@ -129,8 +130,16 @@ void AppendValue(const std::string& name, const Value& value, std::string* out) 
   out->push_back('\n');
 }
 
+// A kept line as it was read: one that ends in a carriage return gets CRLF, whose CR a reader drops.
+void AppendKeptLine(const std::string& line, std::string* out) {
+  out->append(line);
+  if (!line.empty() && line.back() == '\r') out->push_back('\r');
+  out->push_back('\n');
+}
+
 void AppendValues(const RegistryTree::Key& key, std::string* out) {
   for (const auto& [name, value] : key.values) AppendValue(name, value, out);
+  for (const std::string& line : key.unreadLines) AppendKeptLine(line, out);
 }
 
 // A key that holds no value but has subkeys gets no line: the reader makes it for the first of
@@ -140,7 +149,7 @@ void AppendKeys(const RegistryTree::Key& key, std::string* escapedPath, std::str
     const size_t mark = escapedPath->size();
     if (!escapedPath->empty()) escapedPath->push_back('\\');
     AppendEscaped(name, escapedPath);
-    if (!subkey->values.empty() || subkey->subkeys.empty()) {
+    if (!subkey->values.empty() || !subkey->unreadLines.empty() || subkey->subkeys.empty()) {
       out->append("key ").append(*escapedPath).push_back('\n');
       AppendValues(*subkey, out);
     }
@@ -154,35 +163,72 @@ bool Fail(ParseError* error, size_t line, std::string reason) {
   return false;
 }
 
-}  // namespace
+void Count(size_t lineNumber, size_t* count, size_t* first) {
+  if (*count == 0) *first = lineNumber;
+  ++*count;
+}
 
-bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* error, SkippedKeys* skipped) {
-  const std::vector<std::string> lines = fs::SplitTextLines(text);
-  if (lines.empty() || lines[0] != kHeader) return Fail(error, 1, "not a registry file of version 1");
-  std::string keyPath;
-  std::string name;
-  bool skipping = false;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const size_t lineNumber = i + 1;
-    if (line.empty() || line[0] == '#') continue;
+// Reads the lines after the version line. A key line that cannot be read leaves the tree's keys
+// until the next key line: the lines under it go with it.
+class RootReader {
+ public:
+  RootReader(RegistryTree* tree, SkippedLines* skipped) : m_tree(tree), m_skipped(skipped) {}
+
+  void Read(std::string line, size_t lineNumber) {
+    if (line.empty() || line[0] == '#') return;
     const std::vector<std::string_view> fields = SplitFields(line);
     if (fields[0] == "key") {
-      if (fields.size() != 2 || !ParseKeyPath(fields[1], &keyPath)) return Fail(error, lineNumber, "bad key line");
-      // A well-formed path the tree refuses is too deep or has too long a name: that key and its
-      // values are left out, the rest of the root is kept.
-      skipping = tree->CreateKey(keyPath) != Status::Ok;
-      if (skipping && skipped) {
-        if (skipped->count == 0) skipped->firstLine = lineNumber;
-        ++skipped->count;
-      }
-      continue;
+      KeyLine(fields, std::move(line), lineNumber);
+    } else if (!m_unreadKey.empty()) {
+      m_unreadKey.push_back(std::move(line));
+    } else if (!ValueLine(fields)) {
+      Count(lineNumber, &m_skipped->malformed, &m_skipped->firstMalformed);
+      m_tree->KeepUnreadLine(m_keyPath, std::move(line));
     }
-    Value value;
-    if (fields.size() != 3 || !Unescape(fields[1], &name) || !ParseValue(fields[0], fields[2], &value))
-      return Fail(error, lineNumber, "bad value line");
-    if (!skipping) tree->SetValue(keyPath, name, std::move(value));
   }
+  // After the last line.
+  void Finish() { KeepUnreadKey(); }
+
+ private:
+  void KeyLine(const std::vector<std::string_view>& fields, std::string line, size_t lineNumber) {
+    KeepUnreadKey();
+    if (fields.size() != 2 || !ParseKeyPath(fields[1], &m_keyPath)) {
+      Count(lineNumber, &m_skipped->malformed, &m_skipped->firstMalformed);
+      m_unreadKey.push_back(std::move(line));
+    } else if (m_tree->CreateKey(m_keyPath) != Status::Ok) {
+      // A well-formed path the tree refuses is too deep or has too long a name.
+      Count(lineNumber, &m_skipped->keys, &m_skipped->firstKey);
+      m_unreadKey.push_back(std::move(line));
+    }
+  }
+  bool ValueLine(const std::vector<std::string_view>& fields) {
+    Value value;
+    if (fields.size() != 3 || !Unescape(fields[1], &m_name) || !ParseValue(fields[0], fields[2], &value)) return false;
+    m_tree->SetValue(m_keyPath, m_name, std::move(value));
+    return true;
+  }
+  void KeepUnreadKey() {
+    if (!m_unreadKey.empty()) m_tree->KeepUnreadKey(std::exchange(m_unreadKey, {}));
+  }
+
+  RegistryTree* m_tree;
+  SkippedLines* m_skipped;
+  std::string m_keyPath;
+  std::string m_name;
+  // The key line that could not be read and the lines under it so far; empty under a read key.
+  std::vector<std::string> m_unreadKey;
+};
+
+}  // namespace
+
+bool ParseRegistryText(std::string_view text, RegistryTree* tree, ParseError* error, SkippedLines* skipped) {
+  std::vector<std::string> lines = fs::SplitTextLines(text);
+  if (lines.empty() || lines[0] != kHeader) return Fail(error, 1, "not a registry file of version 1");
+  SkippedLines counted;
+  RootReader reader(tree, &counted);
+  for (size_t i = 1; i < lines.size(); ++i) reader.Read(std::move(lines[i]), i + 1);
+  reader.Finish();
+  if (skipped) *skipped = counted;
   return true;
 }
 
@@ -192,6 +238,9 @@ std::string FormatRegistryText(const RegistryTree& tree) {
   AppendValues(tree.Root(), &out);
   std::string path;
   AppendKeys(tree.Root(), &path, &out);
+  for (const std::vector<std::string>& key : tree.UnreadKeys()) {
+    for (const std::string& line : key) AppendKeptLine(line, &out);
+  }
   return out;
 }
 

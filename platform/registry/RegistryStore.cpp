@@ -47,15 +47,21 @@ Status RegistryStore::Load(Root root, RegistryTree* tree, std::string* text) con
   }
   const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   ParseError error;
-  SkippedKeys skipped;
+  SkippedLines skipped;
   if (!ParseRegistryText(content, tree, &error, &skipped)) {
     platform::Log("registry", "%s line %zu: %s; the file is left as it is", file.c_str(), error.line,
                   error.reason.c_str());
     return Status::Corrupt;
   }
-  if (skipped.count > 0)
-    platform::Log("registry", "%s: %zu key(s) from line %zu on skipped: a name over 255 bytes or a path over 512 names",
-                  file.c_str(), skipped.count, skipped.firstLine);
+  // Every call reads the file again: what it skipped is said once.
+  if (skipped.malformed > 0)
+    platform::LogOnce("registry", "%s: %zu malformed line(s) from line %zu on skipped and kept as they are",
+                      file.c_str(), skipped.malformed, skipped.firstMalformed);
+  if (skipped.keys > 0)
+    platform::LogOnce("registry",
+                      "%s: %zu key(s) from line %zu on skipped and kept as they are: a name over 255 bytes or a "
+                      "path over 512 names",
+                      file.c_str(), skipped.keys, skipped.firstKey);
   if (text) *text = content;
   return Status::Ok;
 }

@@ -25,8 +25,10 @@ struct QueryResult {
 // It caches nothing: every call reads the file afresh, and every change re-reads it, applies
 // itself and writes the whole file through a temporary file and a rename, under an exclusive
 // lock on "<file>.lock". So several processes may use the store at once without losing each
-// other's changes, and a crash leaves the old file or the new one. A file that does not parse is
-// reported as Corrupt and never overwritten. The folder is created on the first change.
+// other's changes, and a crash leaves the old file or the new one. A file without the format's
+// version line is reported as Corrupt and never overwritten; lines that cannot be read are skipped
+// (said once in the log) and written back as they were by the next change (RegistryFile.h). The
+// folder is created on the first change.
 // Key paths and names are those of RegistryTree: '\'-separated, compared without ASCII case.
 class RegistryStore {
  public:

@@ -129,6 +129,14 @@ Status RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
   return Status::Ok;
 }
 
+Status RegistryTree::KeepUnreadLine(std::string_view path, std::string line) {
+  Status status;
+  Key* key = Find(path, &status);
+  if (!key) return status;
+  key->unreadLines.push_back(std::move(line));
+  return Status::Ok;
+}
+
 Status RegistryTree::EraseKey(std::string_view path, bool withSubkeys) {
   std::string_view last;
   Status status;

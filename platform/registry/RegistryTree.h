@@ -26,6 +26,9 @@ class RegistryTree {
   struct Key {
     std::map<std::string, std::unique_ptr<Key>, NoCaseLess> subkeys;
     std::map<std::string, Value, NoCaseLess> values;
+    // Lines of the key's part of its file that could not be read, kept to be written back after
+    // its values as they were.
+    std::vector<std::string> unreadLines;
   };
 
   // Creates the key and any missing keys above it; Ok when it exists already.
@@ -42,8 +45,14 @@ class RegistryTree {
   Status DeleteTree(std::string_view path);
   Status ListSubkeys(std::string_view path, std::vector<std::string>* names) const;
   Status ListValues(std::string_view path, std::vector<std::string>* names) const;
+  // Keeps a line of the key's part of its file that could not be read (NotFound without the key).
+  Status KeepUnreadLine(std::string_view path, std::string line);
+  // Keeps a key line that could not be read, or whose key the tree refuses, with the lines under
+  // it: they belong to no key of the tree and are written back as they were.
+  void KeepUnreadKey(std::vector<std::string> lines) { m_unreadKeys.push_back(std::move(lines)); }
 
   const Key& Root() const { return m_root; }
+  const std::vector<std::vector<std::string>>& UnreadKeys() const { return m_unreadKeys; }
 
  private:
   // Splits a path into names; false for an empty name, a leading '\' or a path too deep.
@@ -56,6 +65,7 @@ class RegistryTree {
   Status EraseKey(std::string_view path, bool withSubkeys);
 
   Key m_root;
+  std::vector<std::vector<std::string>> m_unreadKeys;
 };
 
 }  // namespace platform::registry

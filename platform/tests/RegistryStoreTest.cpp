@@ -196,30 +196,57 @@ TEST_F(RegistryStoreTest, KeyOperationsPersist) {
   EXPECT_EQ(m_store.DeleteTree(Root::Machine, "Software\\QRN"), Status::NotFound);
 }
 
-TEST_F(RegistryStoreTest, CorruptFileIsReportedAndNeverOverwritten) {
+TEST_F(RegistryStoreTest, AFileOfAnotherFormatIsReportedAndNeverOverwritten) {
   stdfs::create_directories(m_temp / "registry");
-  const std::string garbage = "quarnel-registry 1\nkey Software\nnot a line\n";
-  std::ofstream(m_temp / "registry/machine.reg", std::ios::binary) << garbage;
+  const std::string other = "quarnel-registry 2\nkey Software\nstring x y\n";
+  std::ofstream(m_temp / "registry/machine.reg", std::ios::binary) << other;
   EXPECT_EQ(m_store.Query(Root::Machine, "Software", "x", kAnySize).status, Status::Corrupt);
   EXPECT_EQ(m_store.CreateKey(Root::Machine, "Software\\New"), Status::Corrupt);
-  EXPECT_EQ(ReadFile(Root::Machine), garbage);
+  EXPECT_EQ(ReadFile(Root::Machine), other);
   EXPECT_EQ(m_store.CreateKey(Root::User, "Software\\New"), Status::Ok) << "the other root is unaffected";
 }
 
-TEST_F(RegistryStoreTest, AKeyPastTheBoundsIsSkippedWithOneLogLineAndTheRestKept) {
+// A line the store cannot read (a hand edit, a value cut short) costs that line only: the rest of
+// the root reads and changes as before, the log says so once, queries leave the file as it is, and
+// the next change writes the line back under its key.
+TEST_F(RegistryStoreTest, AMalformedLineIsSkippedWithOneLogLineAndKeptByTheNextWrite) {
+  stdfs::create_directories(m_temp / "registry");
+  const std::string file =
+      std::string("quarnel-registry 1\nkey ") + kGameKey + "\nstring LANG FR\nstring Path\ndword Verbose 00000001\n";
+  std::ofstream(m_temp / "registry/machine.reg", std::ios::binary) << file;
+  {
+    test_support::LogCapture log;
+    for (int query = 0; query < 3; ++query) {
+      EXPECT_EQ(m_store.Query(Root::Machine, kGameKey, "LANG", kAnySize).value, Value::String("FR"));
+      EXPECT_EQ(m_store.Query(Root::Machine, kGameKey, "Verbose", kAnySize).value.AsDword(), 1u);
+      EXPECT_EQ(m_store.Query(Root::Machine, kGameKey, "Path", kAnySize).status, Status::NotFound);
+    }
+    ASSERT_EQ(log.lines.size(), 1u) << log.Text();
+    EXPECT_NE(log.lines[0].find("line 4"), std::string::npos) << log.lines[0];
+  }
+  EXPECT_EQ(ReadFile(Root::Machine), file) << "reading leaves the file as it is";
+  ASSERT_EQ(m_store.SetValue(Root::Machine, kGameKey, "LANG", Value::String("EN")), Status::Ok);
+  EXPECT_EQ(ReadFile(Root::Machine), std::string("quarnel-registry 1\nkey ") + kGameKey +
+                                         "\nstring LANG EN\ndword Verbose 00000001\nstring Path\n");
+  EXPECT_EQ(m_store.Query(Root::Machine, kGameKey, "LANG", kAnySize).value, Value::String("EN"));
+}
+
+TEST_F(RegistryStoreTest, AKeyPastTheBoundsIsSkippedWithOneLogLineAndKeptByTheNextWrite) {
   stdfs::create_directories(m_temp / "registry");
   const std::string longName(300, 'x');
   std::ofstream(m_temp / "registry/machine.reg", std::ios::binary)
-      << "quarnel-registry 1\nkey Software\\" << longName << "\nstring lost 1\nkey Software\\QRN\nstring kept 2\n";
+      << "quarnel-registry 1\nkey Software\\" << longName << "\nstring kept 1\nkey Software\\QRN\nstring kept 2\n";
   {
     test_support::LogCapture log;
     EXPECT_EQ(m_store.Query(Root::Machine, "Software\\QRN", "kept", kAnySize).status, Status::Ok);
-    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(m_store.OpenKey(Root::Machine, "Software\\QRN"), Status::Ok);
+    ASSERT_EQ(log.lines.size(), 1u) << log.Text();
     EXPECT_NE(log.lines[0].find("skipped"), std::string::npos) << log.lines[0];
   }
-  // The next write keeps every other key and drops the one that was skipped.
   EXPECT_EQ(m_store.CreateKey(Root::Machine, "Software\\New"), Status::Ok);
-  EXPECT_EQ(ReadFile(Root::Machine), "quarnel-registry 1\nkey Software\\New\nkey Software\\QRN\nstring kept 2\n");
+  EXPECT_EQ(ReadFile(Root::Machine),
+            "quarnel-registry 1\nkey Software\\New\nkey Software\\QRN\nstring kept 2\nkey Software\\" + longName +
+                "\nstring kept 1\n");
 }
 
 TEST_F(RegistryStoreTest, UnusableFolderGivesIoError) {

@@ -149,61 +149,86 @@ TEST(RegistryFileTest, HandWrittenFileWithCrlfAndComments) {
   EXPECT_EQ(value.AsDword(), 42u);
 }
 
-TEST(RegistryFileTest, MalformedLinesAreRefusedWithTheirLine) {
-  struct Case {
-    const char* text;
-    size_t line;
-  };
-  const Case cases[] = {
-      {"", 1},
-      {"quarnel-registry 2\n", 1},
-      {"quarnel-registry 1\nkey\n", 2},
-      {"quarnel-registry 1\nkey A\\\\B\n", 2},
-      {"quarnel-registry 1\nkey \\A\n", 2},
-      {"quarnel-registry 1\nkey A%5CB\n", 2},
-      {"quarnel-registry 1\nkey A B\n", 2},
-      {"quarnel-registry 1\nkey A\nstring x\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x y z\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x %4\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x %G0\n", 3},
-      {"quarnel-registry 1\nkey A\nstring x \x01\n", 3},
-      {"quarnel-registry 1\nkey A\ndword x 123\n", 3},
-      {"quarnel-registry 1\nkey A\ndword x 1234567890\n", 3},
-      {"quarnel-registry 1\nkey A\ndword x 0000000g\n", 3},
-      {"quarnel-registry 1\nkey A\nqword x 00000000\n", 3},
-      {"quarnel-registry 1\nkey A\n string x y\n", 3},
-  };
-  for (const Case& c : cases) {
+TEST(RegistryFileTest, AFileWithoutTheVersionLineIsRefused) {
+  for (const char* text : {"", "quarnel-registry 2\n", "key A\nstring x y\n"}) {
     RegistryTree tree;
     ParseError error;
-    EXPECT_FALSE(platform::registry::ParseRegistryText(c.text, &tree, &error)) << c.text;
-    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_FALSE(platform::registry::ParseRegistryText(text, &tree, &error)) << text;
+    EXPECT_EQ(error.line, 1u) << text;
     EXPECT_FALSE(error.reason.empty());
   }
 }
 
-TEST(RegistryFileTest, KeyLinesPastTheBoundsAreSkippedWithTheirValuesAndTheRestKept) {
-  std::string deep = "D";
+// A line that cannot be read between two good ones: the good values are read, the line is counted
+// and the text written from the tree puts it back, a value line under its key, a key line with the
+// lines under it after the keys, where a second read finds it again.
+TEST(RegistryFileTest, ALineThatCannotBeReadIsSkippedKeptAndWrittenBack) {
+  std::string deep = "key D";
   for (int i = 0; i < 512; ++i) deep += "\\d";
-  const std::string tooLong = "Software\\" + std::string(256, 'n');
-  for (const std::string& refused : {tooLong, deep}) {
-    SCOPED_TRACE(refused.size());
-    const std::string text = "quarnel-registry 1\nkey Software\\Kept\nstring before 1\nkey " + refused +
-                             "\nstring lost 2\ndword lost2 00000003\nkey Software\\After\nstring after 4\n";
+  const std::string tooLong = "key Software\\" + std::string(256, 'n');
+  struct Case {
+    std::string line;
+    bool keyLine;  // the line stands for a key, and takes the value under it along
+    bool refused;  // a well-formed key line whose key the tree cannot hold
+  };
+  // "\r\r" leaves a line that ends in a carriage return once its CRLF end is taken off.
+  const Case cases[] = {
+      {"string x", false, false},
+      {"string x y z", false, false},
+      {"string x %4", false, false},
+      {"string x %G0", false, false},
+      {"string x \x01", false, false},
+      {"dword x 123", false, false},
+      {"dword x 1234567890", false, false},
+      {"dword x 0000000g", false, false},
+      {"qword x 00000000", false, false},
+      {" string x y", false, false},
+      {"string x y\r\r", false, false},
+      {"key", true, false},
+      {"key A\\\\B", true, false},
+      {"key \\A", true, false},
+      {"key A%5CB", true, false},
+      {"key A B", true, false},
+      {tooLong, true, true},
+      {deep, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    const std::string text = "quarnel-registry 1\nstring atRoot 0\nkey Software\\Kept\nstring before 1\n" + c.line +
+                             "\nstring under 2\nkey Software\\After\nstring after 3\n";
     RegistryTree tree;
-    platform::registry::SkippedKeys skipped;
+    platform::registry::SkippedLines skipped;
     ASSERT_TRUE(platform::registry::ParseRegistryText(text, &tree, nullptr, &skipped));
-    EXPECT_EQ(skipped.count, 1u);
-    EXPECT_EQ(skipped.firstLine, 4u);
+    EXPECT_EQ(c.refused ? skipped.keys : skipped.malformed, 1u);
+    EXPECT_EQ(c.refused ? skipped.firstKey : skipped.firstMalformed, 5u);
+    EXPECT_EQ(c.refused ? skipped.malformed : skipped.keys, 0u);
     Value value;
+    EXPECT_EQ(tree.GetValue("", "atRoot", &value), Status::Ok);
     EXPECT_EQ(tree.GetValue("Software\\Kept", "before", &value), Status::Ok);
     EXPECT_EQ(tree.GetValue("Software\\After", "after", &value), Status::Ok);
-    EXPECT_EQ(tree.GetValue("Software\\Kept", "lost", &value), Status::NotFound) << "no value goes astray";
+    EXPECT_EQ(tree.GetValue("Software\\Kept", "under", &value), c.keyLine ? Status::NotFound : Status::Ok)
+        << "a value under a key line that cannot be read belongs to no key";
     std::vector<std::string> names;
-    ASSERT_EQ(tree.ListSubkeys("Software", &names), Status::Ok);
-    EXPECT_EQ(names, (std::vector<std::string>{"After", "Kept"}));
-    EXPECT_FALSE(tree.KeyExists("D"));
+    ASSERT_EQ(tree.ListSubkeys("", &names), Status::Ok);
+    EXPECT_EQ(names, std::vector<std::string>{"Software"});
+
+    const std::string written = platform::registry::FormatRegistryText(tree);
+    const std::string keys =
+        "quarnel-registry 1\nstring atRoot 0\nkey Software\\After\nstring after 3\nkey Software\\Kept\nstring before "
+        "1\n";
+    EXPECT_EQ(written, c.keyLine ? keys + c.line + "\nstring under 2\n" : keys + "string under 2\n" + c.line + "\n");
+    RegistryTree again;
+    ASSERT_TRUE(platform::registry::ParseRegistryText(written, &again));
+    EXPECT_EQ(platform::registry::FormatRegistryText(again), written);
   }
+}
+
+TEST(RegistryFileTest, MalformedRootLinesStayBeforeTheFirstKey) {
+  const std::string text = "quarnel-registry 1\nbad root line\nstring atRoot 0\nkey A\nstring a 1\n";
+  RegistryTree tree;
+  ASSERT_TRUE(platform::registry::ParseRegistryText(text, &tree));
+  EXPECT_EQ(platform::registry::FormatRegistryText(tree),
+            "quarnel-registry 1\nstring atRoot 0\nbad root line\nkey A\nstring a 1\n");
 }
 
 TEST(RegistryFileTest, OnlyKeysWithValuesOrWithoutSubkeysGetALineSoADeepChainStaysSmall) {

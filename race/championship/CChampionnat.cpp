@@ -83,10 +83,14 @@ void CChampionnat::SetCountry(std::int32_t flagId, std::int32_t country) {
 
 void CChampionnat::SetFinished(bool finished) {
   m_data.finished = finished;
-  if (finished || GetRaceCount() == 0) return;
+  if (finished) return;
+  // A new championship over the same races: a record kept from the last one would start its race
+  // at the round after its last and bring its results into the standings.
   m_data.currentRace = 1;
-  InitRecord(0);
-  m_data.records[0].RestartRounds();
+  for (std::size_t i = 0; i < m_data.records.size(); ++i) {
+    m_data.records[i] = CClassementGP();
+    InitRecord(i);
+  }
 }
 
 std::string CChampionnat::GetRaceName() const {

@@ -17,6 +17,7 @@
 #include "race/championship/CClassementGeneralBateau.h"
 #include "race/championship/CGrandPrix.h"
 #include "race/detail/SaveFolder.h"
+#include "race/results/CClassementSite.h"
 
 class CPartie;
 
@@ -39,6 +40,8 @@ class CChampionnat : public CNod {
   // ever list; a larger count is a corrupt file).
   static constexpr std::size_t kMaxPlayerName = 63;
   static constexpr std::size_t kMaxRaces = 1024;
+  // The most computer boats a race holds beside the player's: a result table's lines less one.
+  static constexpr std::int32_t kMaxBoatCount = CClassementSite::kMaxLines - 1;
 
   // The defaults of Reset; saves go to and come from that folder.
   explicit CChampionnat(std::filesystem::path saveFolder);
@@ -66,7 +69,8 @@ class CChampionnat : public CNod {
   // The menu position code 0-8: the save extensions and the sessions' game type.
   void SetGameType(std::int32_t type) { m_data.gameType = type; }
   void SetStartDelay(std::int32_t ms) { m_data.startDelay = ms; }
-  // Finished or not; clearing it starts the championship again from race 1, round 1.
+  // Finished or not; clearing it starts the championship again from race 1, round 1, every race
+  // record afresh from the settings (no round sailed, no results).
   void SetFinished(bool finished);
 
   // The current race's composite path ("" when there is none).
@@ -122,8 +126,9 @@ class CChampionnat : public CNod {
   bool AutoSave();
   // Reads the named save, or the automatic one, into a new championship and, only once the whole
   // file has been read within its bounds, replaces this one with it (the game type and the save
-  // folder stay). False, with nothing changed, for a name refused, a missing or unreadable file, a
-  // wrong magic or a corrupt or cut file.
+  // folder stay). False, with nothing changed and the reason logged, for a name refused, a missing
+  // or unreadable file, a wrong magic, a corrupt or cut file, or settings out of range (a boat
+  // count outside 0..kMaxBoatCount, laps below 1, a negative start delay).
   bool Load(const std::string& name);
   bool LoadLast();
   // True when the named save is there.

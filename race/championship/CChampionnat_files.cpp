@@ -1,6 +1,7 @@
 // CChampionnat: the championship file (named and automatic saves): names, extensions, writing and
 // the bounded reading that replaces the championship only once a file has been read whole.
 #include <limits>
+#include <string>
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
@@ -31,6 +32,18 @@ const Extensions& ExtensionsOf(std::int32_t gameType) {
 bool IsSaveNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-';
 }
+
+// A setting of the file, refused outside least..most: such a value would reach the races.
+std::int32_t ReadSetting(platform::ByteReader& in, const char* name, std::int32_t least, std::int32_t most) {
+  const std::int32_t value = in.S32();
+  if (value < least || value > most) {
+    throw platform::ByteReadError(std::string(name) + " " + std::to_string(value) + " outside " +
+                                  std::to_string(least) + "-" + std::to_string(most));
+  }
+  return value;
+}
+
+constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
 
 // A race path is bounded by the file alone.
 constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
@@ -92,12 +105,12 @@ void CChampionnat::ReadFields(std::span<const std::uint8_t> data) {
   m_data.grandPrix->Init(m_data.records[static_cast<std::size_t>(current - 1)]);
   m_data.recorded = in.U8() != 0;
   m_data.finished = in.U8() != 0;
-  SetLaps(in.S32());
+  SetLaps(ReadSetting(in, "laps", 1, kLargest));
   SetRounds(in.S32());
   SetBoatFlags(in.S32());
-  SetBoatCount(in.S32());
+  SetBoatCount(ReadSetting(in, "boat count", 0, kMaxBoatCount));
   m_data.playerName = race::detail::ReadText(in, kMaxPlayerName);
-  m_data.startDelay = in.S32();
+  m_data.startDelay = ReadSetting(in, "start delay", 0, kLargest);
   SetColour(in.S32());
   const std::int32_t flagId = in.S32();
   SetCountry(flagId, in.S32());

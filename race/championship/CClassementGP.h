@@ -29,8 +29,6 @@ class CClassementGP {
   void SetBoatCount(std::int32_t count) { m_boatCount = count; }
   std::int32_t GetBoatFlags() const { return m_flags; }
   void SetBoatFlags(std::int32_t flags) { m_flags = flags; }
-  // Back to round 1 (the tables stay until overwritten).
-  void RestartRounds() { m_nextRound = 1; }
   // Table t (0..kTables - 1).
   const CClassementSite& GetTable(int t) const { return m_tables[static_cast<std::size_t>(t)]; }
 

@@ -211,7 +211,7 @@ std::vector<const CISAFDataCache::Set*> CISAFDataCache::AllSets() const {
 }
 
 void CISAFDataCache::MarkOut(int reason) {
-  m_outReason = reason;
+  SetOutReason(reason);
   MarkOut();
 }
 

@@ -88,7 +88,8 @@ class CISAFDataCache : public CNod {
   void BeginFrame();
   // Takes other out of every set and parallel array.
   void RemoveBoat(CISAFDataCache* other);
-  // Out of the race for the reason: racing cleared and out changed raised the first time.
+  // Out of the race for the reason (SetOutReason): racing cleared and out changed raised the first
+  // time.
   void MarkOut(int reason);
   // Out of the race without a new reason (the reason it has stays).
   void MarkOut();
@@ -149,7 +150,7 @@ class CISAFDataCache : public CNod {
   // Whether penalty is one of this boat's pending penalties.
   bool IsPending(const CISAFPenalty* penalty) const;
   // Every pending penalty: the turn tracked (a complete one is solved through the manager), then
-  // the time-out (the boat capsized by force and out with reason 4).
+  // the time-out of a boat in the race (capsized by force and out with reason 4).
   void UpdatePenalties();
 
   // --- what is read ---
@@ -190,7 +191,12 @@ class CISAFDataCache : public CNod {
   bool HasOutChanged() const { return m_outChanged; }
   void ClearOutChanged() { m_outChanged = false; }
   int GetOutReason() const { return m_outReason; }
-  void SetOutReason(int reason) { m_outReason = reason; }
+  // A boat out of the race keeps the first reason it was given: a later one (a penalty running
+  // out while it lies excluded or wrecked) would turn an exclusion into another or keep a wreck
+  // from rejoining.
+  void SetOutReason(int reason) {
+    if (!m_out || m_outReason == kNotOut) m_outReason = reason;
+  }
   bool HadCollisionPenalty() const { return m_collisionPenalty; }
   int GetPenalisedCollisions() const { return m_penalisedCollisions; }
   // One more penalised collision, noted for this frame.

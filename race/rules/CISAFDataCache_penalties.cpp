@@ -87,8 +87,9 @@ void CISAFDataCache::UpdatePenalties() {
     CISAFPenalty* penalty = held.get();
     if (penalty->done) continue;
     if (penalty->TrackTurn() && manager != nullptr) manager->SolvePenalty(this, penalty);
-    // Enforced once: the boat stays out for good after.
-    if (!penalty->done && m_outReason != kPenaltyTimeOut && penalty->HasTimedOut(now)) {
+    // Enforced on a boat in the race, once: it stays out for good after. A boat already out is
+    // neither capsized again nor given another reason.
+    if (!penalty->done && !m_out && penalty->HasTimedOut(now)) {
       // Forced, so that a network client's boat capsizes too, as it does for a fourth penalty.
       if (m_boat != nullptr) m_boat->SetCapsized(true, true);
       MarkOut(kPenaltyTimeOut);

@@ -14,6 +14,7 @@ namespace rules_test {
 namespace {
 
 const std::vector<std::string> kTwoRaces{"BaseA\\Composite\\A.qrn", "BaseB\\Composite\\B.qrn"};
+const std::vector<std::string> kThreeRaces{kTwoRaces[0], kTwoRaces[1], "BaseC\\Composite\\C.qrn"};
 
 class CChampionnatTest : public ChampionshipFixture {
  protected:
@@ -125,15 +126,43 @@ TEST_F(CChampionnatTest, EveryRecordedRoundIsSavedAutomatically) {
   EXPECT_FALSE(FileBytes("Last.agp").empty());
 }
 
-TEST_F(CChampionnatTest, ClearingFinishedStartsAgainFromTheFirstRaceAndRound) {
-  TwoRacesOfThreeRounds();
-  for (int r = 0; r < 4; ++r) PlayRound({"A", "B", "C"});
-  ASSERT_EQ(championship->GetCurrentRace(), 2);
+// Three races of three rounds sailed to the end by A, B and C; then the championship is started
+// again and sailed by D, E and F.
+TEST_F(CChampionnatTest, ClearingFinishedStartsACleanChampionshipFromTheFirstRaceAndRound) {
+  championship->SetRaceList(kThreeRaces);
+  ASSERT_TRUE(championship->SetRounds(3));
+  for (int r = 0; r < 9; ++r) PlayRound({"A", "B", "C"});
+  ASSERT_TRUE(championship->IsFinished());
   championship->SetFinished(false);
+  EXPECT_FALSE(championship->IsFinished());
   EXPECT_EQ(championship->GetCurrentRace(), 1);
   EXPECT_EQ(championship->GetRound(), 1);
   EXPECT_EQ(championship->GetRaceName(), kTwoRaces[0]);
-  EXPECT_FALSE(championship->IsFinished());
+  std::vector<CClassementGeneralBateau> standings;
+  ASSERT_TRUE(championship->BuildStandings(standings));
+  EXPECT_TRUE(standings.empty()) << "nothing sailed yet";
+
+  for (int race = 1; race <= 3; ++race) {
+    SCOPED_TRACE("race " + std::to_string(race));
+    int rounds = 0;
+    while (championship->GetCurrentRace() == race && !championship->IsFinished() && rounds < 8) {
+      EXPECT_EQ(championship->GetRound(), rounds + 1);
+      PlayRound({"D", "E", "F"});
+      ++rounds;
+    }
+    EXPECT_EQ(rounds, 3);
+  }
+  EXPECT_TRUE(championship->IsFinished());
+  standings.clear();
+  ASSERT_TRUE(championship->BuildStandings(standings));
+  ASSERT_EQ(standings.size(), 3u);
+  const char* kNames[] = {"D", "E", "F"};
+  const std::int32_t kPoints[] = {27, 9, 0};
+  for (std::size_t i = 0; i < standings.size(); ++i) {
+    EXPECT_EQ(standings[i].name, kNames[i]);
+    EXPECT_EQ(standings[i].points, kPoints[i]) << kNames[i];
+    EXPECT_EQ(standings[i].races, 9) << kNames[i];
+  }
 }
 
 TEST_F(CChampionnatTest, ARoundsSettingAboveSevenIsHeldAtSevenAndEveryRoundStaysInsideTheTables) {
@@ -155,7 +184,7 @@ TEST_F(CChampionnatTest, ARaceListGrowsKeepingTheRecordsAndHoldsTheCurrentRaceWi
   TwoRacesOfThreeRounds();
   PlayRound({"A", "B", "C"});
   ASSERT_TRUE(championship->SetLaps(5));
-  championship->SetRaceList({kTwoRaces[0], kTwoRaces[1], "BaseC\\Composite\\C.qrn"});
+  championship->SetRaceList(kThreeRaces);
   ASSERT_EQ(championship->GetRaceCount(), 3);
   EXPECT_EQ(LineNames(championship->GetRecord(1)->GetTable(1)), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(championship->GetRecord(3)->GetLaps(), 5) << "a new race takes the settings";

@@ -1,11 +1,13 @@
 // Penalties: the player's penalty-turn command with its messages, penalty turns tracked from the
-// boat's heading, time limits enforced by a forced capsize, and the admission of a penalty (a
-// fourth one, the arcade level, the gap between penalties, the start sequence, another machine's
-// boat, a limit across the clock's wrap); the penalties another machine reports, and the
-// penalty messages as the boats send and receive them.
+// boat's heading, time limits enforced by a forced capsize on a boat in the race (one already out
+// keeps its first reason), and the admission of a penalty (a fourth one, the arcade level, the gap
+// between penalties, the start sequence, another machine's boat, a limit across the clock's wrap);
+// the penalties another machine reports, and the penalty messages as the boats send and receive
+// them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,72 @@ TEST_F(PenaltyTest, AFourthPenaltyIsRefusedAndCapsizesTheBoatByForceForGood) {
   boat->SetCapsized(false, true);
   Run(200);
   EXPECT_TRUE(cache.IsOut()) << "righted, an excluded boat stays out";
+}
+
+// A boat with a pending turn penalty put out of the race for each other reason, as the collision
+// response, the referee and the session put a boat out; the penalty's limit then passes.
+TEST_F(PenaltyTest, ABoatOutOfTheRaceKeepsItsFirstReasonWhenAPenaltyRunsOut) {
+  rules->SetMatchRace(false);
+  const struct {
+    int reason;
+    std::function<void(CBateau*, CISAFDataCache&)> putOut;
+  } kCases[] = {
+      {CISAFDataCache::kWrecked,
+       [this](CBateau* boat, CISAFDataCache& cache) {
+         boat->SetCapsized(true, false);
+         rules->SetExitReason(&cache, CISAFDataCache::kWrecked);
+         rules->SetOutOfRace(&cache);
+       }},
+      {CISAFDataCache::kFourthPenalty,
+       [this](CBateau*, CISAFDataCache& cache) {
+         for (int i = 0; i < 2; ++i) {
+           Run(10020);
+           ASSERT_TRUE(rules->AddPenalty(&cache, CISAFPenalty::kOneTurn, false)) << i;
+         }
+         EXPECT_FALSE(rules->AddPenalty(&cache, CISAFPenalty::kOneTurn, false));
+       }},
+      {CISAFDataCache::kCollisions,
+       [](CBateau* boat, CISAFDataCache& cache) {
+         boat->SetCapsized(true, true);
+         cache.MarkOut(CISAFDataCache::kCollisions);
+       }},
+  };
+  float x = -60.0f;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("out for reason " + std::to_string(c.reason));
+    auto* boat = AddBoat(CVect3(x += 30.0f, 0.0f, -50.0f), 0.3f);
+    Run(1100);
+    CISAFDataCache& cache = Cache(boat);
+    ASSERT_NE(GiveTurnPenalty(boat, CISAFPenalty::kOneTurn), nullptr);
+    c.putOut(boat, cache);
+    Frame();
+    ASSERT_TRUE(cache.IsOut());
+    ASSERT_EQ(cache.GetOutReason(), c.reason);
+    cache.ClearOutChanged();
+    Frame({}, static_cast<int>(CISAFPenalty::kFleetRaceLimit));
+    Run(200);
+    EXPECT_EQ(cache.GetOutReason(), c.reason);
+    EXPECT_TRUE(cache.IsOut());
+    EXPECT_FALSE(cache.HasOutChanged()) << "out once";
+  }
+}
+
+// A capsize puts a boat out without a reason; the first reason given stays, whoever reports
+// another after it.
+TEST_F(PenaltyTest, AnOutBoatsReasonIsTheFirstOneGiven) {
+  auto* boat = AddBoat(CVect3(0.0f, 0.0f, -50.0f), 0.3f);
+  Run(1100);
+  CISAFDataCache& cache = Cache(boat);
+  boat->SetCapsized(true, true);
+  Frame();
+  ASSERT_TRUE(cache.IsOut());
+  ASSERT_EQ(cache.GetOutReason(), CISAFDataCache::kNotOut);
+  cache.MarkOut(CISAFDataCache::kCollisions);
+  EXPECT_EQ(cache.GetOutReason(), CISAFDataCache::kCollisions);
+  rules->SetExitReason(&cache, CISAFDataCache::kWrecked);
+  rules->SetOutOfRace(&cache);
+  cache.MarkOut(CISAFDataCache::kFourthPenalty);
+  EXPECT_EQ(cache.GetOutReason(), CISAFDataCache::kCollisions);
 }
 
 TEST_F(PenaltyTest, AdmissionOfAPenalty) {

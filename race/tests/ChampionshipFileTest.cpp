@@ -1,7 +1,7 @@
 // The championship file: a small championship written to the bytes kept here (text-mode
 // translation included), every field and table restored by a load, the extensions by game type,
-// save names that never leave the save folder, and corrupt, cut or oversized files refused with
-// the championship left as it was.
+// save names that never leave the save folder, and corrupt, cut or oversized files and settings out
+// of range refused with the championship left as it was.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ std::vector<std::uint8_t> Hex(std::initializer_list<const char*> parts) {
   return bytes;
 }
 
-// One race of one round sailed by eight boats named A to H (ranked as they lie, so every time is
-// 0'00"00), two laps, seven opponents, the third class at expert level, game type 1.
+// One race of one round sailed by eight boats named A to H (ranked as they lie, so none has a
+// time), two laps, seven opponents, the third class at expert level, game type 1.
 const std::vector<std::uint8_t> kGolden = Hex({
     "11 11 00 00",                                                     // magic
     "01 00 00 00",                                                     // one race
@@ -43,15 +43,15 @@ const std::vector<std::uint8_t> kGolden = Hex({
     "02 00 00 00 02 00 00 00 01 00 00 00 07 00 00 00 13 00 00 00",     // next round 2, laps, rounds, boats, flags
     "00 00 00 00 00 00 00 00",                                         // table 0: empty
     "08 00 00 00 02 00 00 00",                                         // table 1: eight lines, two laps
-    // text "0'00"00", name, place, points; points 10 is stored 0D 0A 00 00 00
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 41 01 00 00 00 0D 0A 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 42 02 00 00 00 06 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 43 03 00 00 00 05 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 44 04 00 00 00 04 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 45 05 00 00 00 03 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 46 06 00 00 00 02 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 47 07 00 00 00 01 00 00 00",
-    "07 00 00 00 30 27 30 30 22 30 30 01 00 00 00 48 08 00 00 00 00 00 00 00",
+    // text "" (no time), name, place, points; points 10 is stored 0D 0A 00 00 00
+    "00 00 00 00 01 00 00 00 41 01 00 00 00 0D 0A 00 00 00",
+    "00 00 00 00 01 00 00 00 42 02 00 00 00 06 00 00 00",
+    "00 00 00 00 01 00 00 00 43 03 00 00 00 05 00 00 00",
+    "00 00 00 00 01 00 00 00 44 04 00 00 00 04 00 00 00",
+    "00 00 00 00 01 00 00 00 45 05 00 00 00 03 00 00 00",
+    "00 00 00 00 01 00 00 00 46 06 00 00 00 02 00 00 00",
+    "00 00 00 00 01 00 00 00 47 07 00 00 00 01 00 00 00",
+    "00 00 00 00 01 00 00 00 48 08 00 00 00 00 00 00 00",
     "01 01",                                            // recorded, finished
     "02 00 00 00 01 00 00 00 13 00 00 00 07 00 00 00",  // laps, rounds, flags, boats
     "06 00 00 00 50 4C 41 59 45 52",                    // "PLAYER"
@@ -70,13 +70,15 @@ class ChampionshipFileTest : public ChampionshipFixture {
     ASSERT_TRUE(championship->SetBoatCount(7));
     PlayRound({"A", "B", "C", "D", "E", "F", "G", "H"});
   }
-  // Loading the bytes fails, says so, and leaves the championship byte for byte as it was.
-  void ExpectRefused(const std::vector<std::uint8_t>& stored, const std::string& what) {
+  // Loading the bytes fails, says so, and leaves the championship byte for byte as it was; the
+  // lines logged.
+  std::string ExpectRefused(const std::vector<std::uint8_t>& stored, const std::string& what) {
     const std::vector<std::uint8_t> before = championship->Serialize();
     const test_support::LogCapture log;
     EXPECT_FALSE(championship->Deserialize(stored)) << what;
     EXPECT_EQ(championship->Serialize(), before) << what;
     EXPECT_NE(log.Text().find("championship file refused"), std::string::npos) << what;
+    return log.Text();
   }
 };
 
@@ -98,18 +100,26 @@ TEST_F(ChampionshipFileTest, WithoutTheSourceTreeTheCorpusIsNotLookedForAndTheTe
   EXPECT_TRUE(corpus.empty());
 }
 
-TEST_F(ChampionshipFileTest, EverySeedOfTheReadersCorpusLoadsAndSavesBackToItsBytes) {
+// A seed named "refused_..." is a file the reader must refuse.
+TEST_F(ChampionshipFileTest, EverySeedOfTheReadersCorpusLoadsAndSavesBackToItsBytesOrIsRefused) {
   const std::filesystem::path corpus =
       test_support::SourceFile("race/fuzz/corpus/championship_file");
-  int seeds = 0;
+  int loaded = 0;
+  int refused = 0;
   for (const platform::fs::FolderEntry& entry : platform::fs::ListFolder(corpus)) {
     SCOPED_TRACE(entry.name);
     const std::vector<std::uint8_t> stored = platform::fs::ReadWholeFile(corpus / entry.name).value();
+    if (entry.name.starts_with("refused_")) {
+      ExpectRefused(stored, entry.name);
+      ++refused;
+      continue;
+    }
     ASSERT_TRUE(championship->Deserialize(stored));
     EXPECT_EQ(championship->Serialize(), stored);
-    ++seeds;
+    ++loaded;
   }
-  EXPECT_GE(seeds, 2);
+  EXPECT_GE(loaded, 2);
+  EXPECT_GE(refused, 1);
 }
 
 TEST_F(ChampionshipFileTest, LoadingASaveRestoresEveryFieldAndTable) {
@@ -150,7 +160,7 @@ TEST_F(ChampionshipFileTest, LoadingASaveRestoresEveryFieldAndTable) {
   EXPECT_EQ(LineNames(table), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H"}));
   EXPECT_EQ(table.GetLine(0).GetPoints(), 10);
   EXPECT_EQ(table.GetLine(7).GetPlace(), 8);
-  EXPECT_EQ(table.GetLine(3).GetText(), "0'00\"00");
+  EXPECT_EQ(table.GetLine(3).GetText(), "");
   ASSERT_NE(loaded->GetGrandPrix(), nullptr);
   EXPECT_EQ(loaded->GetGrandPrix()->GetCurrentRound(), 2) << "the grand prix takes the current record";
 }
@@ -160,7 +170,7 @@ TEST_F(ChampionshipFileTest, ValuesHoldingLineFeedsAndReturnsComeBackUnchanged) 
   championship->SetRaceList({"R\n\r\\Composite\\\r\n.qrn"});
   ASSERT_TRUE(championship->SetRounds(1));
   ASSERT_TRUE(championship->SetLaps(10));
-  ASSERT_TRUE(championship->SetBoatCount(0x0D0A0D0A));
+  ASSERT_TRUE(championship->SetBoatCount(7));
   ASSERT_TRUE(championship->SetBoatFlags(0x0A0D));
   championship->SetColour(0x0D);
   championship->SetCountry(0x0A0A0A0A, 0x0D0D0D0D);
@@ -178,8 +188,9 @@ TEST_F(ChampionshipFileTest, ValuesHoldingLineFeedsAndReturnsComeBackUnchanged) 
   EXPECT_EQ(loaded->Serialize(), championship->Serialize());
   EXPECT_EQ(loaded->GetRaceName(), "R\n\r\\Composite\\\r\n.qrn");
   EXPECT_EQ(LineNames(loaded->GetRecord(1)->GetTable(1)), (std::vector<std::string>{"a\nb", "\r\n\r"}));
-  EXPECT_EQ(loaded->GetBoatCount(), 0x0D0A0D0A);
+  EXPECT_EQ(loaded->GetBoatFlags(), 0x0A0D);
   EXPECT_EQ(loaded->GetFlagId(), 0x0A0A0A0A);
+  EXPECT_EQ(loaded->GetCountry(), 0x0D0D0D0D);
 }
 
 TEST_F(ChampionshipFileTest, SaveFilesTakeTheExtensionsOfTheirGameType) {
@@ -265,6 +276,9 @@ struct FileParts {
   std::int32_t lines = 1;
   std::int32_t pathLength = 3;
   std::int32_t nameLength = 6;
+  std::int32_t laps = 1;
+  std::int32_t boatCount = 1;
+  std::int32_t startDelay = 0;
 };
 
 std::vector<std::uint8_t> BuildFile(const FileParts& parts) {
@@ -296,10 +310,14 @@ std::vector<std::uint8_t> BuildFile(const FileParts& parts) {
   }
   out.U8(1);
   out.U8(0);
-  for (int i = 0; i < 4; ++i) out.S32(1);
+  out.S32(parts.laps);
+  out.S32(1);
+  out.S32(1);
+  out.S32(parts.boatCount);
   out.S32(parts.nameLength);
   out.Zeros(parts.nameLength == 6 ? 6 : 0);
-  for (int i = 0; i < 4; ++i) out.S32(0);
+  out.S32(parts.startDelay);
+  for (int i = 0; i < 3; ++i) out.S32(0);
   return data;
 }
 
@@ -331,6 +349,37 @@ TEST_F(ChampionshipFileTest, CountsAndLengthsBeyondTheirBoundsAreRefused) {
     } else {
       ExpectRefused(BuildFile(c.parts), c.what);
     }
+  }
+}
+
+// Settings a race could not take: the reason is logged with the setting and its value.
+TEST_F(ChampionshipFileTest, SettingsOutOfRangeAreRefused) {
+  PlayGolden();
+  const struct {
+    const char* what;
+    FileParts parts;
+    const char* logged;  // null: accepted
+  } kCases[] = {
+      {"no computer boat", {.boatCount = 0}, nullptr},
+      {"seven computer boats", {.boatCount = 7}, nullptr},
+      {"eight computer boats", {.boatCount = 8}, "boat count 8 outside 0-7"},
+      {"a million computer boats", {.boatCount = 1000000}, "boat count 1000000 outside 0-7"},
+      {"a negative boat count", {.boatCount = -1}, "boat count -1 outside 0-7"},
+      {"one lap", {.laps = 1}, nullptr},
+      {"no lap", {.laps = 0}, "laps 0 outside"},
+      {"negative laps", {.laps = -3}, "laps -3 outside"},
+      {"a start at once", {.startDelay = 0}, nullptr},
+      {"the longest start sequence", {.startDelay = 300000}, nullptr},
+      {"a negative start delay", {.startDelay = -1}, "start delay -1 outside"},
+  };
+  for (const auto& c : kCases) {
+    if (c.logged == nullptr) {
+      const NodRef<CChampionnat> loaded = Another();
+      EXPECT_TRUE(loaded->Deserialize(BuildFile(c.parts))) << c.what;
+      continue;
+    }
+    const std::string logged = ExpectRefused(BuildFile(c.parts), c.what);
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << c.what << ": " << logged;
   }
 }
 

@@ -58,6 +58,7 @@ class CrashSafeSaveTest : public ChampionshipFixture {
     for (int r = 0; r < races; ++r) paths.push_back("Base" + std::to_string(r) + "\\Composite\\Site.qrn");
     played->SetRaceList(paths);
     EXPECT_TRUE(played->SetRounds(2));
+    EXPECT_TRUE(played->SetLaps(1));
     for (int round = 0; round < 2 * races; ++round) {
       EXPECT_TRUE(played->SetupRace(*session));
       const int boats = CBateau::GetBoatCount();
@@ -192,7 +193,7 @@ TEST_F(CrashSafeSaveTest, AGameKilledWhileSavingNeverLosesOrTearsASave) {
   const std::vector<std::uint8_t> saves[] = {states[0]->Serialize(), states[1]->Serialize()};
   const std::vector<std::uint8_t> fames[] = {race::detail::SerializeHallOfFame(fame[0]),
                                              race::detail::SerializeHallOfFame(fame[1])};
-  ASSERT_GT(saves[0].size(), 30000u);
+  ASSERT_GT(saves[0].size(), 20000u);
   const race::detail::SaveFolder saveFolder(SaveFolder());
   ASSERT_TRUE(states[0]->AutoSave());
   ASSERT_TRUE(states[0]->Save(kNamed));

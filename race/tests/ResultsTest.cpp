@@ -183,7 +183,7 @@ TEST_P(FieldSizeTest, EndingARaceRanksEveryBoatWithThePointsOfItsFieldSize) {
     EXPECT_EQ(line.GetName(), "SAILOR" + std::to_string(i)) << "the farthest along first";
     EXPECT_EQ(line.GetPoints(), CClassementSite::Points(boats, i + 1));
     EXPECT_EQ(line.GetBoat(), field[static_cast<std::size_t>(i)].first);
-    EXPECT_EQ(line.GetText(), "0'00\"00") << "ranked without a finish";
+    EXPECT_EQ(line.GetText(), "") << "ranked without a finish: no time";
   }
   EXPECT_TRUE(session->IsResultReady());
 }

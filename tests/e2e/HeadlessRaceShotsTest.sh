@@ -6,7 +6,9 @@
 # sequence and the race show the radar square with the generated map (its sea and the island's
 # green) and the console's panel in its navy, with the countdown (white) or the start signal
 # (yellow) on the message line at the top. The race, ended at the frame limit, is ranked and saved
-# as "Save/Last.agp" of the default base, though the race load left the working folder elsewhere.
+# as "Save/Last.agp" of the default base, though the race load left the working folder elsewhere,
+# and a replay of that save writes the same result lines; replayed before any race was saved, the
+# missing save fails the run.
 # With QUARNEL_SCREENSHOT_DIR set, the screenshots are kept there.
 # Usage: HeadlessRaceShotsTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
@@ -27,6 +29,13 @@ count() {
       if ('"$condition"') n++ }
     END { print n + 0 }'
 }
+
+# Before any race the automatic save is missing: its replay says so, writes no result file and
+# ends at once with a failure.
+run_game_status 600 QUARNEL_HEADLESS_RACE="$work/replay" QUARNEL_REPLAY_LAST=1
+[ "$status" -ne 0 ] || fail "the replay without an automatic save ended with status 0"
+grep -q "the automatic save cannot be loaded" "$work/stderr" || fail "the replay did not say why it failed"
+[ ! -e "$work/replay" ] || fail "a result file without an automatic save"
 
 # The race loads after frame 1; the fly-by plays ten frames, Escape ends it at frame 12 and the
 # start signal comes 4000 ms (200 frames) later.
@@ -89,4 +98,7 @@ done
 if find "$game" -iname "Last.*" -not -path "$game/base/Save/*" | grep -q .; then
   fail "an automatic save outside the default base's Save folder"
 fi
+# Its replay writes the same lines.
+run_game 600 QUARNEL_HEADLESS_RACE="$work/replay" QUARNEL_REPLAY_LAST=1
+cmp -s "$work/result" "$work/replay" || fail "the saved race reads back otherwise: $(diff "$work/result" "$work/replay")"
 echo "headless race shots: $(tr '\t\n' ' ;' <"$work/result")"

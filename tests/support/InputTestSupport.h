@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "input/CInputCommand.h"
 #include "input/CInputKeyboard.h"
 #include "input/CInputManager.h"
 #include "input/CInputMouse.h"
@@ -73,6 +74,18 @@ struct InputRig {
   CInputKeyboard& Keyboard() { return *manager->GetKeyboard(); }
   CInputMouse& Mouse() { return *manager->GetMouse(); }
   void Poll() { manager->PollAll(); }
+
+  // The game's key commands, 4096 to 4130, each bound to a key of its own from `firstKey` on, as
+  // the key items of the menus find them.
+  void PushGameCommands(int firstKey) {
+    for (int id = kFirstGameCommand; id <= kLastGameCommand; ++id) {
+      auto* command = new CInputCommand(id);
+      command->AddKeyTrigger(&Keyboard(), firstKey + (id - kFirstGameCommand), false);
+      manager->PushCommand(command);
+    }
+  }
+  static constexpr int kFirstGameCommand = 4096;
+  static constexpr int kLastGameCommand = 4130;
 };
 
 }  // namespace input_test

@@ -18,12 +18,9 @@ constexpr char kWindViewName[] = "Meteo";
 constexpr float kWindViewSize = 4000.0f;
 constexpr float kOscillationFrequency = 0.02f;
 constexpr float kOscillationAmplitude = 0.087f;
-// One persistent shift of the default size (8 to 29 degrees), centred 2 to 4.5 minutes after the
-// start, so the first beat already rewards the boat that sails to it. Only the table's last shift
-// turns the wind, so a table of one loses nothing.
+// One persistent shift of the default size (8 to 29 degrees). Only the table's last shift turns
+// the wind, so a table of one loses nothing.
 constexpr std::uint32_t kShiftCount = 1;
-constexpr float kFirstShiftAfter = 120.0f;
-constexpr float kLastShiftAfter = 270.0f;
 
 constexpr char kGustName[] = "Risee";
 constexpr char kGustPointName[] = "Souffle";

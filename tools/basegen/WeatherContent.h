@@ -5,10 +5,22 @@
 
 #include <cstdint>
 
+#include "tools/basegen/CompositeScripts.h"
+
 class CMeteoView;
 class CRepere;
 
 namespace basegen {
+
+// The wind's shift is timed on the race clock, which starts once the race has loaded, before the
+// fly-by and the start sequence. The latest start signal on that clock (s): the longest start
+// sequence the menus offer (5 minutes) after one whole loop of the fly-by.
+inline constexpr float kLatestStartSignal =
+    300.0f + static_cast<float>(kFlybyKeyStepMs) * static_cast<float>(kFlybyKeyCount - 1) / 1000.0f;
+// The shift's centre (s on the race clock): from 15 s after the latest start signal, so that its
+// 10-s window opens after any start, to 165 s after it.
+inline constexpr float kFirstShiftAfter = kLatestStartSignal + 15.0f;
+inline constexpr float kLastShiftAfter = kFirstShiftAfter + 150.0f;
 
 // The site's wind: 12 kn from π (so a bow heading 0, along +z, points into the wind).
 inline constexpr float kSiteWindSpeed = 12.0f;
@@ -20,8 +32,8 @@ inline constexpr float kSiteCurrentDirection = 1.2f;
 
 // Builds below `root`:
 // - the wind view "Meteo" at the origin (kind 0, 4000 x 4000 m, 12 kn from π, oscillation on at
-//   0.02 rad/s and 0.087 rad, one wind shift of the default size centred 120 to 270 s after the
-//   start);
+//   0.02 rad/s and 0.087 rad, one wind shift of the default size centred kFirstShiftAfter to
+//   kLastShiftAfter on the race clock);
 // - below it the gust zone "Risee" (mode 2, 400 x 400 m, 4 kn from 3.4 rad), two weather points
 //   of 8 kn near its middle, drifting in the box "Zone derive" (period 120 s, placed as if 30 s
 //   old), which lies below `root`, 2400 x 2400 m around the course;

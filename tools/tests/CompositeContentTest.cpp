@@ -1,6 +1,7 @@
 // The generated composites read back by the game's own scene reader, with the base that loads each
-// open: the race site's scenery, lights, rock trigger, weather and its early wind shift, the
-// fly-by camera, the menu camera and the sounds; and two runs of the generator write the same bytes.
+// open: the race site's scenery, lights, rock trigger, weather and its wind shift after every
+// start, the fly-by camera, the menu camera and the sounds; and two runs of the generator write the
+// same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,7 @@
 #include "tools/basegen/GeneratorFactory.h"
 #include "tools/basegen/SiteContent.h"
 #include "tools/basegen/SoundContent.h"
+#include "tools/basegen/WeatherContent.h"
 #include "tools/tests/ChildFrame.h"
 #include "tools/tests/GeneratedFolderCopy.h"
 
@@ -288,26 +290,30 @@ TEST_F(CompositeContentTest, TheSiteBlowsTwelveKnotsFromTheNorthWithADriftingGus
   EXPECT_EQ(current->GetSpeed(), 0.5f);
 }
 
-TEST_F(CompositeContentTest, EveryRaceOnTheSiteSeesItsWindShiftWithinTheFirstFiveMinutes) {
+TEST_F(CompositeContentTest, EveryRaceOnTheSiteSeesItsWindShiftOnlyAfterTheLatestStartSignal) {
   const NodRef<CScene> scene = NodRef<CScene>::Adopt(new CScene());
   CRepere* top = Read(*scene, basegen::kSiteBase, basegen::kSiteComposite);
   ASSERT_NE(top, nullptr);
   auto* site = static_cast<CMeteoView*>(Child(*top, "Meteo")->GetAttachedObject());
   ASSERT_NE(site, nullptr);
   // Races of a hundred seeds: a wind view with the site's shift settings, stepped a second at a
-  // time through the first five minutes after the start, has turned by its whole shift.
+  // time on the race clock, has not turned by the latest start signal and has turned by its whole
+  // shift once the latest centre's window is over.
   framework::GameClock& clock = framework::TheGameClock();
   clock.FrameTime = 1000;
   clock.RaceStartTime = 0;
+  const int latestSignal = static_cast<int>(basegen::kLatestStartSignal);
+  const int over = std::max(static_cast<int>(basegen::kLastShiftAfter) + 5, latestSignal);
   for (std::uint32_t seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE(seed);
     const NodRef<CMeteoView> view = NodRef<CMeteoView>::Adopt(new CMeteoView());
     view->SetKind(CMeteoView::kKindWind);
     view->SetShiftSettings(site->GetShiftSettings());
     platform::SeedRandom(seed);
-    for (int second = 0; second <= 300; ++second) {
+    for (int second = 0; second <= over; ++second) {
       clock.GameTime = second * 1000;
       view->Step();
+      if (second == latestSignal) ASSERT_EQ(view->GetAccumulatedShift(), 0.0f) << "turned before a start";
     }
     ASSERT_FALSE(view->GetWindShifts().empty());
     const float angle = view->GetWindShifts().back().angle;

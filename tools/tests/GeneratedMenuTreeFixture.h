@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "frontend/CMenuManager.h"
-#include "input/CInputCommand.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/InputTestSupport.h"
 #include "tests/support/ScopedEnv.h"
@@ -21,9 +20,7 @@
 
 class GeneratedMenuTreeFixture : public TextureBaseFixture {
  protected:
-  // The game's key commands, each bound to a key of its own.
-  static constexpr int kFirstCommand = 4096;
-  static constexpr int kLastCommand = 4130;
+  // The first key of the game's key commands, each bound to a key of its own.
   static constexpr int kFirstKey = 16;
 
   void SetUp() override {
@@ -32,11 +29,7 @@ class GeneratedMenuTreeFixture : public TextureBaseFixture {
     ASSERT_TRUE(basegen::WriteMenuAtlas(Base(), &error)) << error;
     ASSERT_TRUE(basegen::WriteMenuPictures(Base(), &error)) << error;
     ASSERT_TRUE(basegen::WriteLanguageFiles(Base(), &error)) << error;
-    for (int code = kFirstCommand; code <= kLastCommand; ++code) {
-      auto* command = new CInputCommand(code);
-      command->AddKeyTrigger(&input.Keyboard(), kFirstKey + (code - kFirstCommand), false);
-      input.manager->PushCommand(command);
-    }
+    input.PushGameCommands(kFirstKey);
     SetLanguage("EN");
   }
   void TearDown() override {

@@ -218,6 +218,27 @@ TEST_F(GeneratedMenuTreeTest, AProfileThatDoesNotFitTheTreeGivesEveryItemItsDefa
   EXPECT_EQ(FileBytes(MenuFolder() / "NewProfile.cfg"), defaults) << "every item at its default";
 }
 
+// An off-screen run on the player's folder has no input device, so its key items bind no command:
+// the player's key records are still written back as they were.
+TEST_F(GeneratedMenuTreeTest, ARunWithoutInputDevicesKeepsThePlayersBindings) {
+  ASSERT_TRUE(Build());
+  Quit();
+  std::vector<Record> records = Records(FileBytes(MenuFolder() / "NewProfile.cfg"));
+  ASSERT_EQ(records.size(), kRecords.size());
+  records[2].body = ProfileSliderBody(0.75f);
+  records[3].body = {32, 0, 0, 0, 1, 0, 0, 0};  // the rudder on the second mouse button
+  records.back().body[4] = kFirstKey + 40;
+  const std::vector<std::uint8_t> changed = ProfileRecordBytes(records);
+  ASSERT_TRUE(platform::fs::WriteFileAtomic(MenuFolder() / "NewProfile.cfg", changed));
+  input.manager = std::make_unique<CInputManager>(nullptr);
+  input.manager->Enumerate();
+  ASSERT_EQ(input.manager->GetKeyboard(), nullptr);
+  ASSERT_TRUE(Build());
+  Quit();
+  EXPECT_EQ(Records(FileBytes(MenuFolder() / "NewProfile.cfg")).size(), kRecords.size());
+  EXPECT_EQ(FileBytes(MenuFolder() / "NewProfile.cfg"), changed);
+}
+
 // A save stopped by the writer at a place of the table.
 class StoppedSave : public platform::fs::AtomicWriteHook {
  public:
