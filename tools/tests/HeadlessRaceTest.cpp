@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -354,11 +355,17 @@ TEST_P(HeadlessFleetRaceTest, SevenPilotsEachFinishOrAreOutTheFinishersRankedByT
     EXPECT_LT(byFinish[i]->rank, byFinish[i + 1]->rank) << "ranked in finishing order";
   }
   const CClassementSite& results = engine->GetSession()->GetFinalResults();
+  // The finishers' times rise; a boat ranked by its progress (the unsteered player's) has no time
+  // and comes after them.
   int previous = 0;
   for (int i = 0; i < results.GetCount(); ++i) {
     const CClassementBateau& line = results.GetLine(i);
     if (line.GetPlace() < 1) continue;
     SCOPED_TRACE(line.GetName());
+    if (line.GetText().empty()) {
+      previous = std::numeric_limits<int>::max();
+      continue;
+    }
     const int time = Hundredths(line.GetText());
     EXPECT_GT(time, previous) << line.GetText() << ": a time, after the one before";
     previous = time;
