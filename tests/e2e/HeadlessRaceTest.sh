@@ -12,7 +12,9 @@
 # Usage: HeadlessRaceTest.sh QUARNEL QUARNEL_BASEGEN
 set -euo pipefail
 source "$(dirname "$0")/GeneratedGameRun.sh"
-frames=90000
+# The fleet bench's frame limit, 5000 s of game time: a boat that goes astray at a mark can finish
+# well after the others.
+frames=250000
 
 # One headless race for the seeds $2; its result file is $work/$1.
 race() {
@@ -34,7 +36,9 @@ check() {
   names=$(cut -f4 "$file" | sort | tr '\n' ' ')
   [ "$names" = "ALIZE AUTAN BORA GALERNE LEVANT NOROIT PLAYER SIROCCO " ] || fail "seeds $seeds: the boats are $names"
   local points=(0 10 6 5 4 3 2 1 0) expected=1 previous=18000 player=0
-  while IFS=$'\t' read -r place score time name; do
+  # Fields split at '|': read collapses a run of tabs, and the time of a boat ranked by its progress
+  # is empty.
+  while IFS='|' read -r place score time name; do
     if [ "$name" = PLAYER ]; then
       player=1
     elif [ "$player" -eq 1 ] && [ "$place" -ge 1 ]; then
@@ -55,7 +59,7 @@ check() {
     hundredths=$(((BASH_REMATCH[1] * 60 + 10#${BASH_REMATCH[2]}) * 100 + 10#${BASH_REMATCH[3]}))
     [ "$hundredths" -gt "$previous" ] || fail "seeds $seeds: the time $time of place $place does not follow the one before"
     previous=$hundredths
-  done <"$file"
+  done < <(tr '\t' '|' <"$file")
   [ "$player" -eq 1 ] || fail "seeds $seeds: no line for the player"
 }
 
