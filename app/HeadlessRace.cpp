@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ std::optional<HeadlessRaceSettings> HeadlessRace::FromEnvironment() {
   settings.resultFile = std::move(*file);
   settings.computerBoats = NumberFromEnvironment("QUARNEL_AI_BOATS", settings.computerBoats, 0, 7);
   settings.laps = NumberFromEnvironment("QUARNEL_LAPS", settings.laps, 1, 99);
+  settings.placementSeed = static_cast<std::uint32_t>(
+      NumberFromEnvironment("QUARNEL_PLACEMENT_SEED", static_cast<int>(kSeed), 0, std::numeric_limits<int>::max()));
   settings.drawEvery = NumberFromEnvironment("QUARNEL_DRAW_EVERY", settings.drawEvery, 0, 1000000);
   settings.replayLastSave = app::detail::SwitchFromEnvironment("QUARNEL_REPLAY_LAST");
   settings.flybyFrames = NumberFromEnvironment("QUARNEL_FLYBY_FRAMES", settings.flybyFrames, 0, 1000000);
@@ -105,7 +108,7 @@ bool HeadlessRace::StartRace(CQRNEngine& engine) {
     return false;
   }
   // The engine drew its seed from the wall clock: the race's placements and pilots repeat with this.
-  platform::SeedRandom(kSeed);
+  platform::SeedRandom(m_settings.placementSeed);
   m_wallStart = std::chrono::steady_clock::now();
   m_started = engine.LoadRace() == 0;
   if (!m_started) platform::Log("race", "the headless race did not load");

@@ -27,6 +27,7 @@ struct HeadlessRaceSettings {
   std::filesystem::path resultFile;
   int computerBoats = 7;
   int laps = 1;
+  std::uint32_t placementSeed = 1;
   int drawEvery = 100;
   bool replayLastSave = false;
   int flybyFrames = 0;
@@ -40,7 +41,8 @@ struct HeadlessRaceSettings {
 class HeadlessRace {
  public:
   static constexpr std::int32_t kFrameMs = 20;
-  // The seed of the game's random draws and, unless QUARNEL_WEATHER_SEED gives one, the weather's.
+  // The seed of the weather unless QUARNEL_WEATHER_SEED gives one, and of the game's random draws
+  // unless QUARNEL_PLACEMENT_SEED gives one.
   static constexpr std::uint32_t kSeed = 1;
 
   // The settings, or nullopt when QUARNEL_HEADLESS_RACE is unset or empty (numbers that do not

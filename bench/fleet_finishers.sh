@@ -1,53 +1,48 @@
 #!/usr/bin/env bash
-# The computer pilots' fleet races over many seeds, run in parallel: bench_fleet_finishers for N
-# seed pairs (7:5, then i*13+1+OFFSET : i*7+2+OFFSET for i = 1..N-1), each race on its own copy of
-# one generated game folder (a race writes its profile and its model caches into the folder), its
-# output in OUTPUT_FOLDER/WEATHER-PLACEMENT.log. Prints each race's last line, then the boats that
-# finished in time out of all the boats and the penalties over every race.
-# Usage: bench/fleet_finishers.sh OUTPUT_FOLDER [N] (N 20 by default).
+# The computer pilots' fleet races over many seeds, several at once: bench_fleet_finishers (the
+# game's headless quick race with seven computer-steered boats, watched) for the weather and
+# placement seeds FIRST..LAST (the same number for both) at one and at two laps, each race on its
+# own copy of one generated game folder (a race writes its profile, its saves and its model caches
+# into the folder), its lines in OUTPUT_FOLDER/LAPS-SEED.log; then the figures of all of them by
+# lap count, beside their goals, also in OUTPUT_FOLDER/summary.txt.
+# Usage: bench/fleet_finishers.sh OUTPUT_FOLDER [FIRST [LAST]] (seeds 1-20 by default).
 # Environment: FLEET_BUILD the build tree (build/rel of the source tree by default), FLEET_JOBS the
-# races run at once (nproc by default), FLEET_SEED_OFFSET (0 by default), FLEET_BOATS the boats of
-# a race (7 by default).
+# races run at once (nproc by default), FLEET_LAPS the lap counts ("1 2" by default).
 set -euo pipefail
 
-out=${1:?usage: fleet_finishers.sh OUTPUT_FOLDER [N]}
-count=${2:-20}
+out=${1:?usage: fleet_finishers.sh OUTPUT_FOLDER [FIRST [LAST]]}
+first=${2:-1}
+last=${3:-20}
 build=${FLEET_BUILD:-$(cd "$(dirname "$0")/.." && pwd)/build/rel}
 jobs=${FLEET_JOBS:-$(nproc)}
-offset=${FLEET_SEED_OFFSET:-0}
-boats=${FLEET_BOATS:-7}
+laps=${FLEET_LAPS:-1 2}
 
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/quarnel-basegen" "$work/game" >/dev/null
 
-seeds() {
-  echo 7:5
-  for ((i = 1; i < count; ++i)); do echo "$((i * 13 + 1 + offset)):$((i * 7 + 2 + offset))"; done
+races() {
+  for lap in $laps; do
+    for ((seed = first; seed <= last; ++seed)); do echo "$lap:$seed"; done
+  done
 }
 
 # One race on its own copy of the game folder, removed once the race is over; a race that fails
-# leaves its log, which the summary shows.
+# leaves its last lines in its log.
 race() {
-  local weather=${1%:*} placement=${1#*:}
-  local game="$work/$weather-$placement"
+  local laps=${1%:*} seed=${1#*:}
+  local game="$work/$laps-$seed/game"
+  mkdir -p "$work/$laps-$seed"
   cp -r "$work/game" "$game"
-  QUARNEL_VIDEO=offscreen ALSOFT_DRIVERS=null "$build/bench/bench_fleet_finishers" "$weather" "$placement" \
-    "$boats" "$game" >"$out/$weather-$placement.log" 2>&1 || true
-  rm -rf "$game"
+  "$build/bench/bench_fleet_finishers" "$seed" "$seed" "$laps" "$game" >"$out/$laps-$seed.log" 2>/dev/null || true
+  rm -rf "$work/$laps-$seed"
 }
 export -f race
-export work out build boats
+export work out build
 
-seeds | xargs -P "$jobs" -I{} bash -c 'race "$1"' _ {}
-
-seeds | while read -r pair; do
-  last=$(tail -n 1 "$out/${pair/:/-}.log")
-  case $last in
-    seed*) echo "$last" ;;
-    *) echo "seed $pair did not race: $last" ;;
-  esac
-done | tee "$out/summary.txt"
-awk '$1 == "seed" && $3 == "finished" { split($4, n, "/"); finished += n[1]; all += n[2]; penalties += $6 }
-  END { printf "total finished %d/%d penalties %d\n", finished, all, penalties }' "$out/summary.txt"
+races | xargs -P "$jobs" -I{} bash -c 'race "$1"' _ {}
+races | while read -r pair; do
+  grep -q '^race ' "$out/${pair/:/-}.log" || echo "race $pair did not end: $(tail -n 1 "$out/${pair/:/-}.log")"
+done
+"$build/bench/bench_fleet_finishers" --summary "$out"/*-*.log | tee "$out/summary.txt"

@@ -2,14 +2,15 @@
 # executable per folder registered with CTest under the folder's name, and fuzz targets
 # whose seed corpus the tests replay.
 
-# quarnel_tests(<folder> SOURCES ... LIBS ... [WRAPPER <script>] [SHARDS <n>]): the folder's single
-# test executable, run through the wrapper script when one is given. With SHARDS the cases are
-# split among n CTest entries <folder>_1 .. <folder>_n (GoogleTest sharding), so a long suite runs
-# on several cores. The test sources are compiled eight to a file (a unity build): alone, a test file
+# quarnel_tests(<folder> SOURCES ... LIBS ... [WRAPPER <script>] [SHARDS <n>] [LONG <filter>]): the
+# folder's single test executable, run through the wrapper script when one is given. With SHARDS
+# the cases are split among n CTest entries <folder>_1 .. <folder>_n (GoogleTest sharding), so a
+# long suite runs on several cores. With LONG the cases of that GoogleTest filter are left out of
+# those entries and run in one more, <folder>_long, labelled "long". The test sources are compiled eight to a file (a unity build): alone, a test file
 # spends most of its compile time on the GoogleTest headers and their code. So names at namespace
 # scope in a folder's test files, anonymous namespaces included, must differ from file to file.
 function(quarnel_tests folder)
-  cmake_parse_arguments(ARG "" "WRAPPER;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WRAPPER;SHARDS;LONG" "SOURCES;LIBS" ${ARGN})
   if(NOT QUARNEL_TESTS OR NOT ARG_SOURCES)
     return()
   endif()
@@ -23,6 +24,12 @@ function(quarnel_tests folder)
   endforeach()
   target_link_libraries(${folder}_tests PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set(environment "QUARNEL_VIDEO=offscreen;ALSOFT_DRIVERS=null;QUARNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_LONG)
+    add_test(NAME ${folder}_long COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1
+      --gtest_filter=${ARG_LONG})
+    set_tests_properties(${folder}_long PROPERTIES ENVIRONMENT "${environment}" LABELS long TIMEOUT 14400)
+    list(APPEND environment "GTEST_FILTER=-${ARG_LONG}")
+  endif()
   if(NOT ARG_SHARDS)
     add_test(NAME ${folder} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
     set_tests_properties(${folder} PROPERTIES ENVIRONMENT "${environment}")

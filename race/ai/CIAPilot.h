@@ -139,6 +139,10 @@ class CIAPilot : public simulation::PilotLink {
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);
   void Set_route_normale();
+  // Beyond the next mark's level (outside the referee's inner sector), the route that rounds it
+  // from there with the offset h: over the top from the side it is rounded from, or back down the
+  // other side. False, with the route unchanged, on the inner side.
+  bool RoundFromBeyond(float h);
   int ChooseTack();
   void SailVmg(float k, int side);
   bool IsAtLayline(const framework::CVect2& target, int side);

@@ -8,6 +8,7 @@
 #include "race/rules/CISAFDataCache.h"
 #include "simulation/behaviours/IAexception.h"
 #include "simulation/boat/CBateau.h"
+#include "simulation/course/CParcours.h"
 
 using framework::CVect2;
 using namespace race::detail;
@@ -208,20 +209,16 @@ void CIAPilot::Set_route_normale() {
   const CVect2 p = framework::DirectionFromAngle2D(Wrapped(Signed(framework::VectorAngle2D(b)) - s * kHalfPi));
   const bool longLeg = legLength >= kLongLeg;
   const CVect2 approach = Along(m_nextPoint, longLeg ? h : h / 2.0f, p);
+  if (RoundFromBeyond(h)) return;
   if (longLeg && !IsAtLayline(approach, m_tack)) return;
   ClearWaypoints();
-  if (m_markPassed && !m_markSideFlag) {
-    AddWaypoint(Along(m_nextPoint, -h / 2.0f, p));
-    AddWaypoint(Along(m_nextPoint, -h / 2.0f, b));
-  } else {
-    // Coming from beside the mark on the other side, the straight way to the approach point runs
-    // over the mark: the boat first passes below it, back along the leg.
-    const bool otherSide = framework::Dot2D(framework::Difference2D(m_position, m_nextPoint), p) < 0.0f;
-    if (otherSide && framework::SegmentDistance2D(m_position, approach, m_nextPoint, m_nextPoint) < h / 2.0f) {
-      AddWaypoint(Along(m_nextPoint, -h, b));
-    }
-    AddWaypoint(approach);
+  // Coming from beside the mark on the other side, the straight way to the approach point runs
+  // over the mark: the boat first passes below it, back along the leg.
+  const bool otherSide = framework::Dot2D(framework::Difference2D(m_position, m_nextPoint), p) < 0.0f;
+  if (otherSide && framework::SegmentDistance2D(m_position, approach, m_nextPoint, m_nextPoint) < h / 2.0f) {
+    AddWaypoint(Along(m_nextPoint, -h, b));
   }
+  AddWaypoint(approach);
   const CVect2 exit = Along(m_nextPoint, h / 2.0f, b);
   AddWaypoint(exit);
   // Planned afresh, the approach point would come back each frame once reached and the boat would
@@ -233,6 +230,36 @@ void CIAPilot::Set_route_normale() {
   if (blocking != nullptr && !(HasRightOfWayOver(blocking) && IsPlayerBoat(blocking))) {
     AvoidBoat(kRoundingEscape, kRoundingEscapeAngle, blocking);
   }
+}
+
+bool CIAPilot::RoundFromBeyond(float h) {
+  const CParcours* course = CParcours::GetCurrent();
+  framework::CVect3 bisector;
+  int sector = CParcours::kInnerSector;
+  const framework::CVect3 position = m_rulesData->GetPosition();
+  const bool firstLap = m_rulesData->GetLapsDone() == 0;
+  if (course == nullptr || !course->GetMarkSector(m_markNumber, &position, &sector, firstLap) ||
+      sector == CParcours::kInnerSector || !course->GetMarkBisector(m_markNumber, firstLap, &bisector)) {
+    return false;
+  }
+  // The referee counts a rounding when the boat passes over the mark's top (along the bisector,
+  // away from the legs) from the side it comes up on to the other; the other way round, it owes one
+  // more. Beyond the mark's level, wherever it came from, the boat goes over the top from the side
+  // it comes up on, or back down on the other side to come up again.
+  const CVect2 outward(bisector.x, bisector.z);
+  const CVect2 sector1(bisector.z, -bisector.x);
+  const CVect2 entry = m_markSide == 1 ? sector1 : framework::Negate2D(sector1);
+  const bool onEntrySide = sector == (m_markSide == 1 ? 1 : 0);
+  ClearWaypoints();
+  if (onEntrySide) {
+    AddWaypoint(Along(m_nextPoint, h, outward));
+    AddWaypoint(Along(Along(m_nextPoint, -h, entry), h / 2.0f, outward));
+  } else {
+    AddWaypoint(Along(m_nextPoint, -h, entry));
+    AddWaypoint(Along(Along(m_nextPoint, -h, entry), -h, outward));
+  }
+  m_rounding = true;
+  return true;
 }
 
 int CIAPilot::ChooseTack() {

@@ -100,6 +100,13 @@ void CIAPilot::Test_penalties() {
     m_escapeManoeuvre = false;
     return;
   }
+  // The turn under way was an earlier penalty's, now solved: the boat sails its course until this
+  // one's turn can begin. Held on, the helm went round and round with none of the turns counted,
+  // till the penalty's time ran out at the mark where it was given.
+  if (!penalty->turning && m_penaltyTurn) {
+    m_penaltyTurn = m_startLinePenalty = false;
+    m_penaltyTurnSide = 0;
+  }
   if (!penalty->IsTurnPenalty() || (penalty->turning && m_penaltyTurn)) return;
   // A turn broken off to keep clear of a boat goes on where it was: begun afresh each time, a turn
   // in traffic never comes round before the penalty's time runs out.

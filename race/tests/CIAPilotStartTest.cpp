@@ -353,4 +353,30 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBrokenOffToKeepClearGoesOnWhereItWas) {
   EXPECT_EQ(penalty->quarterCount, 1);
 }
 
+TEST_F(CIAPilotStartTest, ThePenaltyAfterASolvedOneWaitsForItsTurnOnTheBoatsCourseNotInTheLastTurn) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat);
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+  CISAFPenalty* first = GivePenalty(boat);
+  ASSERT_NE(first, nullptr);
+  CIAPilot& pilot = PilotOf(boat);
+  ASSERT_TRUE(pilot.IsPenaltyTurn());
+  first->given -= 60000;
+  CISAFPenalty* second = Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn);
+  ASSERT_NE(second, nullptr);
+  // The first turn solved by the referee as the boat comes up to mark 1, where no turn begins.
+  first->done = true;
+  Place(boat, CVect3(0.0f, 0.0f, 490.0f), 0.3f);
+  Frame();
+  pilot.Update();
+  EXPECT_FALSE(pilot.IsPenaltyTurn());
+  EXPECT_FALSE(second->turning);
+  // Clear of the marks again, the second turn begins.
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsPenaltyTurn());
+  EXPECT_TRUE(second->turning);
+}
+
 }  // namespace

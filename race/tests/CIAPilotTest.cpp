@@ -325,7 +325,7 @@ TEST_F(CIAPilotTest, FromBesideTheMarkOnItsOtherSideTheRouteFirstPassesBelowTheM
   // Mark 1 150 m up, rounded from its +x side: the boat comes from its -x side, heading across.
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
   StartRace(boat, 2, 150.0f);
-  Place(boat, CVect3(-20.0f, 0.0f, 146.0f), 1.5f);
+  Place(boat, CVect3(-20.0f, 0.0f, 140.0f), 1.5f);
   CIAPilot& pilot = Perceived(boat);
   pilot.Think();
   ASSERT_TRUE(pilot.IsRounding());

@@ -18,9 +18,6 @@ namespace {
 
 CParcours* g_current = nullptr;
 
-// The sectors of GetMarkSector.
-constexpr int kInnerSector = 2;
-
 }  // namespace
 
 CParcours::CParcours() { SetNoGraphics(true); }
@@ -132,7 +129,7 @@ CEltParcours* CParcours::GetPreviousMark(int number) const {
   return found != m_elements.rend() ? *found : nullptr;
 }
 
-bool CParcours::GetMarkSector(int number, const CVect3* position, int* sector, bool fromStartLine) const {
+bool CParcours::GetMarkBisector(int number, bool fromStartLine, CVect3* bisector) const {
   CEltParcours* mark = number != 0 ? GetMark(number) : nullptr;
   if (mark == nullptr) return false;
   const CVect3 m = mark->GetPosition();
@@ -144,18 +141,24 @@ bool CParcours::GetMarkSector(int number, const CVect3* position, int* sector, b
   if (previous == nullptr || next == nullptr) return false;
   const CVect3 a = m - next->GetPosition();
   CVect3 b = m - previous->GetPosition();
-  CVect3 bisector = (a + b) * 0.5f;
-  const float length = std::sqrt(bisector.LengthSquared());
+  *bisector = (a + b) * 0.5f;
+  const float length = std::sqrt(bisector->LengthSquared());
   if (length != 0.0f) {
-    bisector = bisector * (1.0f / length);
-  } else {
-    // The mark halfway between its neighbours: the perpendicular of the incoming leg.
-    const float incoming = std::sqrt(b.LengthSquared());
-    if (incoming == 0.0f) return false;
-    b = b * (1.0f / incoming);
-    bisector = CVect3(-b.z, 0.0f, b.x);
+    *bisector = *bisector * (1.0f / length);
+    return true;
   }
-  const CVect3 c = *position - m;
+  // The mark halfway between its neighbours: the perpendicular of the incoming leg.
+  const float incoming = std::sqrt(b.LengthSquared());
+  if (incoming == 0.0f) return false;
+  b = b * (1.0f / incoming);
+  *bisector = CVect3(-b.z, 0.0f, b.x);
+  return true;
+}
+
+bool CParcours::GetMarkSector(int number, const CVect3* position, int* sector, bool fromStartLine) const {
+  CVect3 bisector;
+  if (!GetMarkBisector(number, fromStartLine, &bisector)) return false;
+  const CVect3 c = *position - GetMark(number)->GetPosition();
   if (bisector.x * c.x + bisector.z * c.z < 0.0f) {
     *sector = kInnerSector;
   } else {

@@ -70,11 +70,16 @@ class CParcours : public CObjQRN {
   CEltParcours* GetNextMark(int number) const;
   // Scanning from the tail, the first mark numbered below `number`; null when none.
   CEltParcours* GetPreviousMark(int number) const;
+  // GetMarkSector's sector on the inner side of a mark.
+  static constexpr int kInnerSector = 2;
   // On which side of mark `number` the position lies: 2 on the inner side (towards its legs), else
   // 0 or 1 by the side of the bisector. The previous point is the start end 0 when fromStartLine,
   // else the previous mark (the last mark before the first); the next point the next mark (the
   // first after the last). False without the mark, a neighbour, or a direction for the bisector.
   bool GetMarkSector(int number, const framework::CVect3* position, int* sector, bool fromStartLine) const;
+  // The unit bisector GetMarkSector judges by, pointing away from the mark's legs (y 0): sector 1
+  // lies on the side of (bisector.z, 0, -bisector.x), sector 0 on the other. False as GetMarkSector.
+  bool GetMarkBisector(int number, bool fromStartLine, framework::CVect3* bisector) const;
 
   // --- Start ---
   // Where and heading which way a boat starts (angles (0, heading, 0)); either output may be null.

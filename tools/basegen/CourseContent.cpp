@@ -31,16 +31,18 @@ bool FillCourse(CRepere& root, const CourseLayout& layout, int laps) {
   CRepere* courseFrame = AddFrame(root, kCourseFrame, CVect3());
   if (courseFrame == nullptr) return false;
   Attach(new CParcours(), kCourseFrame, courseFrame)->SetLaps(laps);
+  // The line's ends are numbered the other way round for the finish: the start is crossed from
+  // behind the line towards mark 1, the finish from mark 1 (the final lap skips the last mark).
   const bool elements =
       AddElement(*courseFrame, "Depart 0", layout.end0,
                  [](CEltParcours& e) {
                    e.SetStartEnd(true, CEltParcours::kFirstEnd);
-                   e.SetFinishEnd(true, CEltParcours::kFirstEnd);
+                   e.SetFinishEnd(true, CEltParcours::kSecondEnd);
                  }) &&
       AddElement(*courseFrame, "Depart 1", layout.end1,
                  [](CEltParcours& e) {
                    e.SetStartEnd(true, CEltParcours::kSecondEnd);
-                   e.SetFinishEnd(true, CEltParcours::kSecondEnd);
+                   e.SetFinishEnd(true, CEltParcours::kFirstEnd);
                  }) &&
       AddElement(*courseFrame, "Bouee 1", layout.mark1, [](CEltParcours& e) { e.SetMark(true, 1, kRoundingSide); }) &&
       AddElement(*courseFrame, "Bouee 2", layout.mark2, [](CEltParcours& e) { e.SetMark(true, 2, kRoundingSide); });

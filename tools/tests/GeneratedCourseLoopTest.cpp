@@ -2,8 +2,8 @@
 // that its collision manager runs: "fleet" and "matchrace" each hold one valid course with its two
 // lines, marks 1 and 2 (no laps of their own) and the marks' floating buoys on their models,
 // colliding as marks without wrecking anyone; the fleet line is at least eight lengths of the
-// largest class; the finish is crossed from the last mark's side and both marks are rounded the
-// same way. Every boat the course places, eight on the fleet course and two on the match-race
+// largest class; the finish is crossed from mark 1's side, as the final lap skips mark 2, and both
+// marks are rounded the same way. Every boat the course places, eight on the fleet course and two on the match-race
 // course, starts behind its start line. Then ten generated "acup" boats (eight computer-steered
 // ones read from "acupIA", two plain ones from "acup") are placed on the fleet course's start and
 // sail a minute in the site's weather through the collision pass, the eight steered by a pilot
@@ -252,15 +252,16 @@ TEST_F(GeneratedCourseLoopTest, EachRulesCompositeHoldsOneValidCourseWithItsMark
     EXPECT_EQ(course->GetMarkCount(), 2);
     EXPECT_EQ(course->GetLaps(), 0) << "the session's laps apply";
     EXPECT_FLOAT_EQ(course->GetStartEnd(0)->GetPosition().x, layout.end0.x);
-    EXPECT_EQ(course->GetFinishEnd(1), course->GetStartEnd(1));
+    EXPECT_EQ(course->GetFinishEnd(0), course->GetStartEnd(1));
+    EXPECT_EQ(course->GetFinishEnd(1), course->GetStartEnd(0));
     EXPECT_FLOAT_EQ(course->GetMark(1)->GetPosition().z, layout.mark1.z);
     EXPECT_EQ(course->GetNextMark(1), course->GetMark(2));
-    // The finish is crossed upwind from the last mark: mark 2 lies on the approach side, mark 1
-    // beyond the line.
+    // The final lap skips the last mark: the finish is crossed downwind from mark 1, which lies
+    // on the approach side, mark 2 beyond the line.
     const CEltParcours& f0 = *course->GetFinishEnd(0);
     const CEltParcours& f1 = *course->GetFinishEnd(1);
-    EXPECT_LT(SideOf(f0, f1, course->GetMark(2)->GetPosition()), 0.0f);
-    EXPECT_GT(SideOf(f0, f1, course->GetMark(1)->GetPosition()), 0.0f);
+    EXPECT_LT(SideOf(f0, f1, course->GetMark(1)->GetPosition()), 0.0f);
+    EXPECT_GT(SideOf(f0, f1, course->GetMark(2)->GetPosition()), 0.0f);
     // Both marks are rounded the same way: mark 1 up its +x side and over its top, mark 2 down its
     // -x side and under it, onto the next leg.
     EXPECT_EQ(RoundingCount(*course, 1, {{30, 0, -100}, {30, 0, 20}, {-30, 0, 20}, {-30, 0, -100}}), 1);

@@ -4,19 +4,29 @@
 // The race session's play side does not run the race clock yet: the test ends the fly-by, gives
 // the race time frame by frame and has the race started (through a double of the session link).
 // One pilot on the match-race course starts after the signal without a penalty, rounds every mark
-// on its side, finishes and eases its sheets; seven on the fleet course all start, round their
-// marks on their sides and finish within three times the first one's time, ranked in their order
-// of finishing, with no pilot failing after the signal.
+// on its side, finishes and eases its sheets. One on the fleet course that crossed over the top of
+// mark 1 the wrong way goes round it again until the referee counts its rounding; one on the last
+// leg from mark 1, at one lap and at two, finishes as it crosses the line between its ends, on its
+// way down from the mark. Seven on the fleet course, for the weather and
+// placement seeds 1 to 5, each finish or are put out of the race: the finishers start after the
+// signal, round mark 1 on its side and finish, ranked in their order of finishing, their times in
+// the race's results rising and none 0; no pilot fails after the signal. The first seeds' race,
+// loaded again in the same game, gives every boat the same rank; the other seeds' races take the
+// sanitized build long and run with the long tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/random/Random.h"
 #include "race/CPartie.h"
+#include "race/results/CClassementSite.h"
 #include "race/ai/CIAPilot.h"
 #include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFPenalty.h"
@@ -41,10 +51,15 @@ constexpr int kFleetBoats = 7;
 // Every seed of the race fixed, so that races repeat.
 constexpr char kWeatherSeed[] = "7";
 constexpr std::uint32_t kPlacementSeed = 5;
-// The fleet race's own seeds. Over 80 fleet races nearly four boats in five finish in time, and
-// all seven in about one race in three; in this one all seven do.
-constexpr char kFleetWeatherSeed[] = "456";
-constexpr std::uint32_t kFleetPlacementSeed = 247;
+// The fleet races' seeds, the same for the weather and the placement: the first runs with every
+// test run, the others with the long tests.
+constexpr int kQuickFleetSeed = 1;
+// A fleet race not over by then (ms after the signal) is stopped, whoever still sails.
+constexpr int kFleetRaceLimit = 40 * 60 * 1000;
+// World headings (radians) towards +z, +x and -z.
+constexpr float kNorth = 0.0f;
+constexpr float kEast = 1.5707964f;
+constexpr float kSouth = 3.1415927f;
 // A finished boat is watched this long (ms) running off.
 constexpr int kRunOffMs = 5000;
 
@@ -113,14 +128,15 @@ class HeadlessRaceTest : public running_race::RunningRace {
       boat->SetRudder(0, false);
     }
     m_boats = boats;
+    m_time = 0;
     // The race starts as the fly-by ends.
     engine->GetSession()->SetFlyby(false);
     raceLink.emplace(&raceDouble);
     raceDouble.session = simulation::RaceLink::SessionState{gameType, 0.0f, false, true};
   }
 
-  // Runs the loaded race frame by frame until `stop` (given the records so far and the race time
-  // in ms) says so.
+  // Runs the loaded race on from where it is, frame by frame, until `stop` (given the records of
+  // this run so far and the race time in ms) says so.
   template <typename Stop>
   RaceRecord Run(Stop stop) {
     RaceRecord record;
@@ -133,19 +149,18 @@ class HeadlessRaceTest : public running_race::RunningRace {
     CISAFRuleManager* rules = engine->GetRulesManager();
     std::optional<test_support::LogCapture> failures;
     failures.emplace();
-    int time = 0;
-    bool signalGiven = false;
-    while (!stop(record, time)) {
-      time += running_race::kFrameMs;
-      raceDouble.session->elapsedRaceTime = static_cast<float>(time);
-      engine->GetSession()->SetElapsedRaceTime(static_cast<float>(time));
+    bool signalGiven = course->IsStarted();
+    while (!stop(record, m_time)) {
+      m_time += running_race::kFrameMs;
+      raceDouble.session->elapsedRaceTime = static_cast<float>(m_time);
+      engine->GetSession()->SetElapsedRaceTime(static_cast<float>(m_time));
       Frame();
       if (!signalGiven && course->IsStarted()) {
         // Only the failures from the signal on count: a fresh capture forgets the earlier ones.
         signalGiven = true;
         failures.emplace();
       }
-      for (BoatRecord& b : record.boats) Observe(*rules, b, time);
+      for (BoatRecord& b : record.boats) Observe(*rules, b, m_time);
     }
     for (const std::string& line : failures->lines) {
       if (line.rfind("ai: ", 0) == 0) record.failures.push_back(line);
@@ -169,18 +184,48 @@ class HeadlessRaceTest : public running_race::RunningRace {
     }
   }
 
-  // The fleet race: run until every boat finished, or three times the first finisher's time from
-  // the signal has gone by.
+  // The fleet race: run until every boat finished or is out of the race, or three times the first
+  // finisher's time from the signal has gone by, or the race's limit.
   RaceRecord RunFleetRace() {
     return Run([](const RaceRecord& r, int time) {
       int first = -1;
       bool all = true;
       for (const BoatRecord& b : r.boats) {
         if (b.finish >= 0 && (first < 0 || b.finish < first)) first = b.finish;
-        all = all && b.finish >= 0;
+        all = all && (b.finish >= 0 || b.capsized);
       }
-      return all || (first >= 0 && time - kStartDelay > 3 * (first - kStartDelay));
+      return all || (first >= 0 && time - kStartDelay > 3 * (first - kStartDelay)) ||
+             time - kStartDelay > kFleetRaceLimit;
     });
+  }
+
+  int RaceTime() const { return m_time; }
+
+  // The one boat of a race of one, once it has started after the signal.
+  CBateau* StartedBoat() {
+    Run([](const RaceRecord& r, int) { return r.boats.front().start >= 0; });
+    return m_boats.front();
+  }
+
+  // The boat put at `offset` from the mark, heading that way (world heading, radians: 0 towards +z,
+  // pi/2 towards +x), for `frames` frames of the race.
+  void PutAt(CBateau* boat, int mark, const CVect3& offset, float heading, int frames = 2) {
+    CRepere* frame = boat->GetBoatFrame();
+    frame->SetPosition(course->GetMark(mark)->GetPosition() + offset, framework::kWorldFrame, true);
+    frame->SetAngles(0.0f, heading, 0.0f, 0, true);
+    int left = frames;
+    Run([&left](const RaceRecord&, int) { return left-- == 0; });
+  }
+
+  // The referee's rounding of a mark left to side 1, the boat put at each place of the path in turn:
+  // mark 1 up its east (+x) side and over its top to the west, mark 2 down its west side and under
+  // it to the east.
+  void RoundByHand(CBateau* boat, int mark) {
+    const float side = mark == 1 ? 1.0f : -1.0f;
+    for (const CVect3& at : {CVect3(40.0f * side, 0.0f, -40.0f * side), CVect3(40.0f * side, 0.0f, 40.0f * side),
+                             CVect3(-40.0f * side, 0.0f, 40.0f * side)}) {
+      PutAt(boat, mark, at, mark == 1 ? kNorth : kSouth);
+    }
   }
 
   CParcours* course = nullptr;
@@ -191,6 +236,8 @@ class HeadlessRaceTest : public running_race::RunningRace {
   // Set for every race of the test, before its weather is made.
   test_support::ScopedEnv m_weatherSeed{"QUARNEL_WEATHER_SEED", kWeatherSeed};
   std::vector<CBateau*> m_boats;
+  // The race time (ms) of the loaded race.
+  int m_time = 0;
 };
 
 TEST_F(HeadlessRaceTest, OnePilotOnTheMatchRaceCourseStartsRoundsEveryMarkFinishesAndEasesItsSheets) {
@@ -211,6 +258,65 @@ TEST_F(HeadlessRaceTest, OnePilotOnTheMatchRaceCourseStartsRoundsEveryMarkFinish
   EXPECT_EQ(r.failures, std::vector<std::string>{});
 }
 
+TEST_F(HeadlessRaceTest, APilotThatPassesMarkOneTheWrongWayGoesRoundAgainAndItsRoundingCounts) {
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, 1));
+  CBateau* boat = StartedBoat();
+  CISAFDataCache* cache = engine->GetRulesManager()->FindBoatCache(boat);
+  ASSERT_EQ(cache->GetNextMarkNumber(), 1);
+  // Across the top of mark 1 from its west side to its east, the wrong way, then on its east side
+  // above it, sailing up to the north-west.
+  for (const float x : {-60.0f, -20.0f, 20.0f, 60.0f}) PutAt(boat, 1, CVect3(x, 0.0f, 60.0f), kEast, 1);
+  PutAt(boat, 1, CVect3(60.0f, 0.0f, 30.0f), 5.5f);
+  ASSERT_EQ(cache->GetRoundingCounter(), -1) << "the referee saw the wrong way";
+  // Once round the mark, clear of it, takes a minute or two.
+  constexpr int kLimit = 3 * 60 * 1000;
+  const int from = RaceTime();
+  const RaceRecord r = Run([from](const RaceRecord& record, int time) {
+    return !record.boats.front().rounded.empty() || time - from > kLimit;
+  });
+  EXPECT_EQ(r.boats.front().rounded, (std::vector<int>{0})) << "mark 1 rounded: the finish leg next";
+  EXPECT_EQ(r.boats.front().penalties, std::vector<int>{}) << "clear of the mark";
+  EXPECT_EQ(r.failures, std::vector<std::string>{});
+}
+
+TEST_F(HeadlessRaceTest, APilotSailingTheLastLegFromMarkOneFinishesAsItCrossesBetweenTheEnds) {
+  for (const int laps : {1, 2}) {
+    SCOPED_TRACE(std::to_string(laps) + " laps");
+    ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, laps, 1));
+    CBateau* boat = StartedBoat();
+    CISAFDataCache* cache = engine->GetRulesManager()->FindBoatCache(boat);
+    RoundByHand(boat, 1);
+    if (laps == 2) {
+      RoundByHand(boat, 2);
+      RoundByHand(boat, 1);
+    }
+    ASSERT_TRUE(cache->IsFinishing()) << "mark 1 rounded on the last lap";
+    // Just past mark 1, running down the last leg.
+    PutAt(boat, 1, CVect3(-40.0f, 0.0f, 0.0f), kSouth);
+    const float length = cache->GetBoatLength();
+    constexpr int kLimit = 10 * 60 * 1000;
+    const int from = RaceTime();
+    float lowest = 0.0f;
+    CVect3 finish;
+    CVect3 forward;
+    const RaceRecord r = Run([&](const RaceRecord& record, int time) {
+      finish = cache->GetPosition();
+      forward = cache->GetForward();
+      if (record.boats.front().rank > 0) return true;
+      lowest = std::min(lowest, finish.z);
+      return time - from > kLimit;
+    });
+    ASSERT_EQ(r.boats.front().rank, 1) << "finished";
+    // The line lies along z = 0 between its ends, mark 1 on its +z side: the boat finished on its
+    // way down, not after sailing on past the line and coming back up.
+    EXPECT_LT(forward.z, 0.0f) << "heading away from mark 1 as it finished";
+    EXPECT_GT(lowest, -length) << "never past the line before its finish";
+    EXPECT_LT(finish.z, length) << "finished at the line";
+    EXPECT_LT(std::fabs(finish.x), 150.0f) << "between the ends";
+    EXPECT_EQ(r.failures, std::vector<std::string>{});
+  }
+}
+
 // The boats' names with their ranks, in launch order.
 std::vector<std::pair<std::string, int>> RanksOf(const RaceRecord& r) {
   std::vector<std::pair<std::string, int>> ranks;
@@ -218,28 +324,61 @@ std::vector<std::pair<std::string, int>> RanksOf(const RaceRecord& r) {
   return ranks;
 }
 
-TEST_F(HeadlessRaceTest, SevenPilotsOnTheFleetCourseAllStartRoundTheirMarksAndFinishInOrderAndAgainInTheSameOrder) {
-  const test_support::ScopedEnv weather("QUARNEL_WEATHER_SEED", kFleetWeatherSeed);
-  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, kFleetPlacementSeed));
+// m'ss"hh of a result line in hundredths; -1 for another text.
+int Hundredths(const std::string& text) {
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d'%2d\"%2d%c", &minutes, &seconds, &hundredths, &tail) != 3) return -1;
+  return (minutes * 60 + seconds) * 100 + hundredths;
+}
+
+class HeadlessFleetRaceTest : public HeadlessRaceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeadlessFleetRaceTest, SevenPilotsEachFinishOrAreOutTheFinishersRankedByTheirRisingTimes) {
+  const int seed = GetParam();
+  const test_support::ScopedEnv weather("QUARNEL_WEATHER_SEED", std::to_string(seed).c_str());
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, static_cast<std::uint32_t>(seed)));
   const RaceRecord r = RunFleetRace();
+  std::vector<const BoatRecord*> byFinish;
   for (const BoatRecord& b : r.boats) {
     SCOPED_TRACE(b.name);
+    EXPECT_TRUE(b.rank > 0 || b.capsized) << "finished or out of the race";
+    if (b.rank == 0) continue;
     EXPECT_GE(b.start, kStartDelay) << "started after the signal";
     EXPECT_EQ(b.rounded, (std::vector<int>{0})) << "mark 1, then the finish";
-    EXPECT_GT(b.rank, 0) << "finished in time";
-    EXPECT_FALSE(b.capsized);
+    byFinish.push_back(&b);
   }
-  std::vector<const BoatRecord*> byFinish;
-  for (const BoatRecord& b : r.boats) byFinish.push_back(&b);
   std::stable_sort(byFinish.begin(), byFinish.end(), [](auto* a, auto* b) { return a->finish < b->finish; });
   for (std::size_t i = 0; i + 1 < byFinish.size(); ++i) {
     EXPECT_LT(byFinish[i]->rank, byFinish[i + 1]->rank) << "ranked in finishing order";
   }
+  const CClassementSite& results = engine->GetSession()->GetFinalResults();
+  // The finishers' times rise; a boat ranked by its progress (the unsteered player's) has no time
+  // and comes after them.
+  int previous = 0;
+  for (int i = 0; i < results.GetCount(); ++i) {
+    const CClassementBateau& line = results.GetLine(i);
+    if (line.GetPlace() < 1) continue;
+    SCOPED_TRACE(line.GetName());
+    if (line.GetText().empty()) {
+      previous = std::numeric_limits<int>::max();
+      continue;
+    }
+    const int time = Hundredths(line.GetText());
+    EXPECT_GT(time, previous) << line.GetText() << ": a time, after the one before";
+    previous = time;
+  }
   EXPECT_EQ(r.failures, std::vector<std::string>{});
+  if (seed != kQuickFleetSeed) return;
 
   // The same race loaded again in the same game, as a player restarts it, comes out the same.
-  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, kFleetPlacementSeed));
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, kFleetBoats, static_cast<std::uint32_t>(seed)));
   EXPECT_EQ(RanksOf(RunFleetRace()), RanksOf(r));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessFleetRaceTest, ::testing::Values(kQuickFleetSeed));
+INSTANTIATE_TEST_SUITE_P(LongSeeds, HeadlessFleetRaceTest, ::testing::Values(2, 3, 4, 5));
 
 }  // namespace

@@ -302,14 +302,13 @@ TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFi
   ASSERT_EQ(course->GetMarkCount(), 2);
   course->SetLaps(2);
   course->SetStartDelay(1000);
-  // Around the line: its middle, the way to the course side (u), and its western end.
+  // Around the line: its middle and the way to the course side (u).
   const CVect3 end0 = course->GetStartEnd(0)->GetPosition();
   const CVect3 end1 = course->GetStartEnd(1)->GetPosition();
   const CVect3 line = end1 - end0;
   CVect3 u(line.z, 0.0f, -line.x);
   u.Normalize(1.0f);
   const CVect3 mid = (end0 + end1) * 0.5f;
-  const CVect3 west = end0.x < end1.x ? end0 : end1;
   const CVect3 m1 = course->GetMark(1)->GetPosition();
   const CVect3 m2 = course->GetMark(2)->GetPosition();
   // Both marks are left to side 1: mark 1 rounded from its east across its north side, mark 2
@@ -326,10 +325,9 @@ TEST_F(RunningEngineTest, FourGeneratedBoatsStartRoundBothMarksOnTheirSidesAndFi
     const CVect3 lane = mid + CVect3(-45.0f + 30.0f * static_cast<float>(i), 0.0f, 0.0f);
     std::vector<CVect3> route{lane - u * 40.0f, lane + u * 40.0f};
     for (const auto* part : {&roundOne, &roundTwo, &roundOne}) route.insert(route.end(), part->begin(), part->end());
-    // Round the line's western end to its approach side, and across it.
+    // From mark 1 down across the line to finish, as a boat arrives, and on clear of it.
     route.insert(route.end(),
-                 {west + CVect3(-40.0f, 0.0f, 0.0f) + u * 40.0f, west + CVect3(-40.0f, 0.0f, 0.0f) - u * 40.0f,
-                  lane - u * 40.0f, lane + u * 30.0f, CVect3(300.0f, 0.0f, 300.0f + 60.0f * static_cast<float>(i))});
+                 {lane + u * 40.0f, lane - u * 30.0f, lane - u * (100.0f + 60.0f * static_cast<float>(i))});
     CBateau* boat = LaunchBoat("acup", 0.0f, route.front());
     ASSERT_NE(boat, nullptr);
     auto* mover = new RouteBhv(route, 4.0f, 60 + kDepartureGap * i);
