@@ -25,15 +25,11 @@ using test_support::TracedSecond;
 
 // The client's race second at which the host is killed.
 constexpr int kKillAt = 30;
-// The host's boat and its computer-steered boats travel under these network ids.
-constexpr int kHostBoatNet = 1;
-constexpr int kFirstComputerNet = 10;
-constexpr int kLastComputerNet = 20;
 // The race seconds the client is followed for once the host's boats have left.
 constexpr int kRunOn = 20;
 
 bool IsHosts(const TracedBoat& boat) {
-  return boat.Net() == kHostBoatNet || (boat.Net() >= kFirstComputerNet && boat.Net() <= kLastComputerNet);
+  return boat.Net() == kHostBoatNet || IsComputerNet(boat.Net());
 }
 
 bool HasLeft(const TracedBoat& boat) { return boat["quit"] == 1.0 && boat["capsized"] == 1.0 && boat["out"] == 1.0; }

@@ -26,6 +26,13 @@ using test_support::kLobbyMessageSize;
 
 inline const Guid kGame = test_support::kGameApplication;
 
+// The host's boat, and the computer-steered boats it sends, travel under these network ids.
+constexpr int kHostBoatNet = 1;
+constexpr int kFirstComputerNet = 10;
+constexpr int kLastComputerNet = 20;
+
+inline bool IsComputerNet(int net) { return net >= kFirstComputerNet && net <= kLastComputerNet; }
+
 inline std::vector<std::uint8_t> Block(bool host, const std::string& name, const std::string& id,
                                        const std::string& settings = "MAX=2") {
   return test_support::LobbyBlock(host, name, id, settings);

@@ -38,11 +38,6 @@ constexpr int kCompareFrom = 60000;
 // The race seconds over which the wire is measured.
 constexpr int kWireFrom = 30;
 constexpr int kWireTo = 60;
-// The host's computer-steered boats travel under these network ids.
-constexpr int kFirstComputerNet = 10;
-constexpr int kLastComputerNet = 20;
-
-bool IsComputer(const TracedBoat& boat) { return boat.Net() >= kFirstComputerNet && boat.Net() <= kLastComputerNet; }
 
 // The bytes the loopback interface has carried.
 std::optional<double> LoopbackBytes() {
@@ -159,7 +154,7 @@ TEST_F(NetworkRaceTest, AHostWithSixComputerBoatsAndAClientRaceAFleetRace) {
   std::cout << "compared at host race " << hostSecond.race << " ms, client race " << clientSecond.race << " ms\n";
   int computers = 0;
   for (const TracedBoat& boat : hostSecond.boats) {
-    if (!IsComputer(boat)) continue;
+    if (!IsComputerNet(boat.Net())) continue;
     ++computers;
     const TracedBoat* copy = clientSecond.Find(boat.Net());
     ASSERT_NE(copy, nullptr) << "the client has boat " << boat.Net();

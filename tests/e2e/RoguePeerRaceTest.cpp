@@ -52,9 +52,7 @@ using test_support::TracedSecond;
 constexpr int kForgeAt = 8000;
 // The race second up to which both games are traced and compared.
 constexpr int kLastSecond = 40;
-// The host's computer-steered boats travel under these network ids (their player ids too).
-constexpr int kFirstComputerNet = 10;
-constexpr int kLastComputerNet = 20;
+// The host's computer-steered boats' network ids (IsComputerNet) are their player ids too.
 // The session's network id, and its message types.
 constexpr std::uint32_t kSessionNetId = 0;
 constexpr std::uint16_t kSetup = 4;
@@ -334,7 +332,7 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> boats;
   for (const TracedBoat& boat : host.rbegin()->second.boats) {
     const auto net = static_cast<std::uint32_t>(boat.Net());
-    const bool computer = boat.Net() >= kFirstComputerNet && boat.Net() <= kLastComputerNet;
+    const bool computer = IsComputerNet(boat.Net());
     boats.emplace_back(net, computer ? net : (boat["own"] == 1.0 ? 1u : bob));
   }
   ASSERT_EQ(boats.size(), 8u);
@@ -458,7 +456,7 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   }
   ASSERT_TRUE(compared) << "both games traced a second just after a resend";
   for (const TracedBoat& boat : host.at(*compared).boats) {
-    if (boat.Net() < kFirstComputerNet || boat.Net() > kLastComputerNet) continue;
+    if (!IsComputerNet(boat.Net())) continue;
     const TracedBoat* copy = client.at(*compared).Find(boat.Net());
     ASSERT_NE(copy, nullptr);
     EXPECT_LE(std::hypot(boat["x"] - (*copy)["x"], boat["z"] - (*copy)["z"]), boat["length"]) << "boat " << boat.Net();
