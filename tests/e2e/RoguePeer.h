@@ -97,13 +97,15 @@ class RoguePeer {
   void Service(int ms) {
     ServiceUntil([] { return false; }, ms);
   }
-  // Services the channel until `done` holds or `ms` pass; its last answer.
+  // Services the channel until `done` holds or `ms` pass; its last answer. A part of a millisecond
+  // left is waited as a whole one: cut off, a wait of 1 ms never sent anything.
   template <class Done>
   bool ServiceUntil(Done done, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || m_host == nullptr) return done();
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= end || m_host == nullptr) return done();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
       ENetEvent event;
       if (enet_host_service(m_host, &event, static_cast<enet_uint32>(std::min<long>(left.count(), 10))) > 0) {
         Handle(event);

@@ -7,14 +7,14 @@
 // session is full, it stays) and sends the host's boat states, clock, start, capsizes, penalties
 // and positions with far-future stamps as datagrams under the host's source address (a raw
 // socket: root in the test's network namespace) and through the session; and last a rogue that
-// asks for the host's name floods the session with rudder events and chat lines. Both games trace
-// every race second.
+// asks for the host's name chats a few lines at an honest rate, then floods the session with rudder
+// events and chat lines. Both games trace every race second.
 // On both honest games the fleet stays eight boats, each game reports the race start to the lobby
 // once, no boat moves more in a frame than it can sail or is put back on the start, none is
 // capsized, put out or given a burst of penalties, neither race clock goes back, the client's
-// copies of the host's boats stay with them, every chat line shows the name the host gave its
-// sender and the flood's lines come a few a second, each refused forgery is logged, and no
-// sanitizer reports.
+// copies of the host's boats stay with them, the namesake's honest lines show, every chat line shows
+// the name the host gave its sender and never the host's, the flood's lines come a few a second,
+// each refused forgery is logged, and no sanitizer reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -204,6 +204,12 @@ class RoguePeerRaceTest : public LobbyLaunchFixture {
     }
     return false;
   }
+  // Whether any traced second shows the chat line.
+  static bool Shows(const std::map<int, TracedSecond>& trace, const std::string& line) {
+    return std::any_of(trace.begin(), trace.end(), [&](const auto& second) {
+      return std::find(second.second.chat.begin(), second.second.chat.end(), line) != second.second.chat.end();
+    });
+  }
   bool Reached(const std::map<int, TracedSecond>& trace, int second) const {
     return trace.lower_bound(second) != trace.end();
   }
@@ -381,10 +387,24 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   const std::optional<platform::dplay::PlayerInfo> ana = namesake.CreatePlayer("Ana", 0, {0, 0, 0, 0}, 30000);
   ASSERT_TRUE(ana);
   EXPECT_NE(ana->name, "Ana") << "the host's name is taken";
+  // How a game's chat shows a line of the namesake's, as the trace writes it.
+  std::string label = ana->name + ">_";
+  std::transform(label.begin(), label.end(), label.begin(), [](char c) {
+    return c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  // First it chats at an honest rate, a line once both games show the one before.
+  for (const std::string greeting : {"ahoy 1", "ahoy 2", "ahoy 3"}) {
+    namesake.Send(ana->id, 0, GamePacket(0, ana->id, kChatType, 0, ChatText(greeting)));
+    std::string shown = label + greeting;
+    std::replace(shown.begin(), shown.end(), ' ', '_');
+    EXPECT_TRUE(Serve([&] { return Shows(host, shown) && Shows(client, shown); }, 120, [&] { namesake.Service(2); }))
+        << "both games show " << shown;
+  }
   const Bytes rudder = ObjectPacket(0, ana->id, kRudderEvent, 0, 1, Bytes{static_cast<std::uint8_t>(-45), 0, 0});
   const int floodSecond = std::max(host.rbegin()->first, client.rbegin()->first);
   const auto floodStart = Clock::now();
-  for (int sent = 0; sent < kFloodMessages && namesake.IsConnected();) {
+  int sent = 0;
+  while (sent < kFloodMessages && namesake.IsConnected()) {
     const double share = std::chrono::duration<double>(Clock::now() - floodStart) / kFloodTime;
     for (const int due = std::min(kFloodMessages, static_cast<int>(share * kFloodMessages) + 1); sent < due; ++sent) {
       const std::string line = "flood " + std::to_string(sent);
@@ -392,6 +412,10 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
     }
     namesake.Service(1);
   }
+  // What it queued goes out before it leaves, unless the host lets it go first.
+  namesake.Flush(30000);
+  std::cout << "the namesake queued " << sent << " of the flood's messages and "
+            << (namesake.IsConnected() ? "stayed" : "was let go") << "\n";
   namesake.Leave();
   const int lastSecond = std::max(kLastSecond, floodSecond + 10);
 
@@ -425,12 +449,8 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
   EXPECT_EQ(Starts(hostApp), 1);
   EXPECT_EQ(Starts(clientApp), 1);
 
-  // Every chat line shows its sender under the name the host gave it, and the flood shows a few
-  // lines a second at most.
-  std::string label = ana->name + ">_";
-  std::transform(label.begin(), label.end(), label.begin(), [](char c) {
-    return c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  });
+  // Every chat line shows its sender under the name the host gave it, never under the host's, and
+  // the flood shows a few lines a second at most.
   for (const auto& [name, trace] :
        {std::pair<const char*, const std::map<int, TracedSecond>*>{"host", &host}, {"client", &client}}) {
     SCOPED_TRACE(name);
@@ -439,11 +459,12 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
     for (const auto& [second, traced] : *trace) {
       for (const std::string& line : traced.chat) {
         EXPECT_EQ(line.rfind(label, 0), 0u) << "a line under another name: " << line;
+        EXPECT_NE(line.rfind("ANA>", 0), 0u) << "a line under the host's name: " << line;
         if (shown.insert(line).second) secondsShown.insert(second);
       }
     }
-    std::cout << name << ": " << shown.size() << " of the flood's chat lines shown\n";
-    if (shown.empty()) continue;
+    std::cout << name << ": " << shown.size() << " of the namesake's chat lines shown\n";
+    ASSERT_FALSE(shown.empty());
     const int spread = *secondsShown.rbegin() - *secondsShown.begin() + 1;
     EXPECT_LE(static_cast<int>(shown.size()), kChatBurst + kChatLinesPerSecond * spread);
   }
@@ -475,6 +496,7 @@ TEST_F(RoguePeerRaceTest, ARoguePeerChangesNeitherGameOfAFleetRace) {
       {&hostLog, "the server flag in its data word: cleared"},
       {&hostLog, "without the key of player " + bobText + " was dropped"},
       {&hostLog, "told the session is full"},
+      {&hostLog, "a client sends more messages than a game does: it is disconnected"},
       {&clientLog, "from player " + std::to_string(mallory->id) + ", who may not send it, was dropped"},
       {&clientLog, "from player " + std::to_string(mallory->id) + ", neither the boat's owner nor the host"},
   };
