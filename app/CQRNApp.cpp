@@ -109,9 +109,11 @@ bool CQRNApp::InitInstance() {
 
   m_frameLimit = app::detail::NumberFromEnvironment("QUARNEL_FRAMES", 0, 1, 1000000000);
   m_screenshotFrames = app::detail::NumberListFromEnvironment("QUARNEL_SCREENSHOT_FRAME");
+  // Before the start: a game a lobby launches loads its race within it.
+  m_engine->SetPlayerPiloted(app::detail::SwitchFromEnvironment("QUARNEL_AI_PLAYER"));
   const bool started = StartGame() == 1;
   if (!started) platform::Log("app", "the game could not be started");
-  ApplyTestSwitches();
+  ApplyStartDelaySwitch();
   // The first frame starts the title music, which would replace the music of a race loaded
   // before it: the requested race loads after that frame.
   // The race loads as the quick race of the menus would load it: with the menus closed, inside a
@@ -129,12 +131,11 @@ bool CQRNApp::InitInstance() {
   return started;
 }
 
-void CQRNApp::ApplyTestSwitches() {
+void CQRNApp::ApplyStartDelaySwitch() {
   if (const int delay = app::detail::NumberFromEnvironment("QUARNEL_START_DELAY", -1, 0, kLongestStartDelay);
       delay >= 0) {
     if (CChampionnat* championship = m_engine->GetChampionship()) championship->SetStartDelay(delay);
   }
-  m_engine->SetPlayerPiloted(app::detail::SwitchFromEnvironment("QUARNEL_AI_PLAYER"));
 }
 
 void CQRNApp::ReadLanguage() {

@@ -100,9 +100,8 @@ class CQRNApp {
  private:
   // Reads "LANG" into m_language.
   void ReadLanguage();
-  // The test switches of any run: QUARNEL_START_DELAY=ms (0-300000) sets the championship's start
-  // sequence, QUARNEL_AI_PLAYER=1 hands the player's boat of every race to a computer pilot.
-  void ApplyTestSwitches();
+  // The test switch QUARNEL_START_DELAY=ms (0-300000) sets the championship's start sequence.
+  void ApplyStartDelaySwitch();
   // Opens the main window and places it; false when it cannot be made.
   bool CreateMainWindow();
   // One engine frame through the main frame; requests the close once the frame limit is reached.

@@ -19,6 +19,7 @@
 #include "platform/time/Time.h"
 #include "race/CChatInGame.h"
 #include "race/CPartie.h"
+#include "race/results/CClassementBateau.h"
 #include "race/rules/CISAFDataCache.h"
 #include "race/rules/CISAFRuleManager.h"
 #include "simulation/boat/CBateau.h"
@@ -37,6 +38,12 @@ bool IsOut(CISAFRuleManager* rules, CBateau* boat) {
 int PenaltyCount(CISAFRuleManager* rules, CBateau* boat) {
   const CISAFDataCache* cache = rules != nullptr ? rules->FindBoatCache(boat) : nullptr;
   return cache != nullptr ? cache->CountPenalties() : 0;
+}
+
+// The boat's place in the race's result table; 0 while it has none.
+int ResultPlace(const CPartie& session, const CBateau* boat) {
+  const CClassementBateau* line = session.GetResults().FindBoat(boat);
+  return line != nullptr ? line->GetPlace() : 0;
 }
 
 }  // namespace
@@ -161,7 +168,8 @@ void RaceTrace::WriteSecond(CQRNEngine& engine, std::int32_t raceMs, bool fresh)
           << " heading=" << boat->GetHeading() << " speed=" << boat->GetSpeed() << " rudder=" << boat->GetRudder()
           << " quit=" << (boat->HasPlayerQuit() ? 1 : 0) << " capsized=" << (boat->IsCapsized() ? 1 : 0)
           << " out=" << (IsOut(rules, boat) ? 1 : 0) << " finished=" << (boat->IsFinished() ? 1 : 0)
-          << " penalties=" << PenaltyCount(rules, boat) << " leap=" << takeLeap(boat) << " back=" << m_back << "\n";
+          << " penalties=" << PenaltyCount(rules, boat) << " place=" << ResultPlace(*session, boat)
+          << " leap=" << takeLeap(boat) << " back=" << m_back << "\n";
   }
   m_back = 0;
   const CChatInGame* chat = session->GetChat();

@@ -35,14 +35,15 @@ struct RaceTraceSettings {
 // message went out, on the host, or was applied, on a player, in the frame just run), length (the
 // reference boat length, m), net (the boat's network id, the same on every machine), own (1 for
 // this machine's player's boat), x, z, heading (radians), speed, rudder, quit, capsized, out (out
-// of the race), finished, penalties (those the referee holds for it), leap (m: the most the boat
-// moved in one frame since the second last written beyond what its speed sails in that frame)
-// and back (ms: the most the race time or the network time went back from one frame to the next
-// since then); then one line per line of the chat's history, newest first: race and chat (its
-// text, blanks written "_"); then one line of race, frame (the longest frame since the second
-// written before, wall-clock ms) and page (the menu page shown, "-" for none). A second's lines
-// are written once a frame of that second is fresh, or at the latest in its last frame, and reach
-// the file together. Main thread only.
+// of the race), finished, penalties (those the referee holds for it), place (its place in the
+// race's result table once the table is made, else 0), leap (m: the most the boat moved in one
+// frame since the second last written beyond what its speed sails in that frame) and back (ms:
+// the most the race time or the network time went back from one frame to the next since then);
+// then one line per line of the chat's history, newest first: race and chat (its text, blanks
+// written "_"); then one line of race, frame (the longest frame since the second written before,
+// wall-clock ms) and page (the menu page shown, "-" for none). A second's lines are written once
+// a frame of that second is fresh, or at the latest in its last frame, and reach the file
+// together. Main thread only.
 class RaceTrace {
  public:
   // The settings, or nullopt when QUARNEL_RACE_TRACE is unset or empty (a helm time that does not

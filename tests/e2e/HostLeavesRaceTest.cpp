@@ -1,12 +1,14 @@
 // End-to-end network race whose host leaves: this test is the lobby launcher of two real games
-// off-screen, a host with six computer-steered boats and a client, racing a one-lap fleet race on
-// the real clock, each traced every race second. The host is killed outright mid-race: on the
-// client its boat and its six computer-steered boats leave the race as a departed player's do
-// (quit, capsized, out of the race) and stay out, while the client's race and its own boat run on.
+// off-screen, a host with six computer-steered boats and a client whose boat a computer pilot
+// sails, racing a fleet race on the real clock, each traced every race second. The host is
+// killed outright mid-race: on the client its boat and its six computer-steered boats leave the
+// race as a departed player's do (quit, capsized, out of the race) and stay out, while the
+// client's race and its own boat run on to the finish and the end-of-race page.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -25,8 +27,10 @@ using test_support::TracedSecond;
 
 // The client's race second at which the host is killed.
 constexpr int kKillAt = 30;
-// The race seconds the client is followed for once the host's boats have left.
-constexpr int kRunOn = 20;
+// The wall-clock seconds the client's boat is given to finish once the host's boats have left:
+// the race (on the real clock) takes some twenty minutes, as the lobby's laps setting reaches
+// the championship and the race sails the session's two laps.
+constexpr int kFinishWithin = 3600;
 
 bool IsHosts(const TracedBoat& boat) {
   return boat.Net() == kHostBoatNet || IsComputerNet(boat.Net());
@@ -66,7 +70,9 @@ TEST_F(HostLeavesRaceTest, TheClientRacesOnWithoutTheHostsBoats) {
   ExpectGameStarted(Next(hostApp));
   ASSERT_TRUE(m_rig.ShareBlock(Block(false, "Bob", "22", race)));
   ::setenv("QUARNEL_RACE_TRACE", (m_root / "client.trace").c_str(), 1);
+  ::setenv("QUARNEL_AI_PLAYER", "1", 1);
   const std::uint32_t clientApp = Start(kClientEntry, "client", Settings(ConnectionSettings::kJoinSession, "Bob"));
+  ::unsetenv("QUARNEL_AI_PLAYER");
   ::unsetenv("QUARNEL_RACE_TRACE");
   ExpectGameStarted(Next(clientApp));
   const std::uint32_t raceStarted = platform::dplay::RegisteredMessageId("DPCUST_SESSIONSTARTED");
@@ -102,13 +108,36 @@ TEST_F(HostLeavesRaceTest, TheClientRacesOnWithoutTheHostsBoats) {
   std::cout << "the host's boats left the client's race at race second " << left << ", the host killed at " << killedAt
             << "\n";
 
-  // The client's race runs on without them: its own boat races, the host's stay out.
-  ASSERT_TRUE(WaitForClient([&] { return client.lower_bound(left + kRunOn) != client.end(); }, 600))
-      << "the client's race runs on";
-  for (auto it = client.find(left); it != client.end(); ++it) {
+  // The client's race runs on without them to its end: its own boat finishes and the end-of-race
+  // page opens with that boat placed in the results, the host's boats out all the while.
+  const auto endPage = [](const TracedSecond& traced) { return traced.page == "MenuEndGame"; };
+  ASSERT_TRUE(WaitForClient([&] { return FirstSecond(endPage).has_value(); }, kFinishWithin))
+      << "the client's race reaches its end-of-race page";
+  const int end = *FirstSecond(endPage);
+  const auto ownFinished = [](const TracedSecond& traced) {
+    return std::any_of(traced.boats.begin(), traced.boats.end(),
+                       [](const TracedBoat& boat) { return boat["own"] == 1.0 && boat["finished"] == 1.0; });
+  };
+  const std::optional<int> finished = FirstSecond(ownFinished);
+  ASSERT_TRUE(finished) << "the client's boat finished";
+  std::cout << "the client's boat finished at race second " << *finished << ", the end-of-race page opened at " << end
+            << "\n";
+  EXPECT_GT(*finished, left);
+  EXPECT_LE(*finished, end);
+  int own = 0;
+  for (const TracedBoat& boat : client.at(end).boats) {
+    if (boat["own"] != 1.0) continue;
+    ++own;
+    EXPECT_GE(boat["place"], 1.0) << "the client's boat has its place in the results";
+  }
+  EXPECT_EQ(own, 1);
+  for (auto it = client.find(left); it != client.end() && it->first <= end; ++it) {
     for (const TracedBoat& boat : it->second.boats) {
-      if (IsHosts(boat)) EXPECT_TRUE(HasLeft(boat)) << "boat " << boat.Net() << " stays out at second " << it->first;
-      if (boat["own"] == 1.0) EXPECT_FALSE(boat["quit"] == 1.0 || boat["out"] == 1.0) << "second " << it->first;
+      if (IsHosts(boat)) {
+        EXPECT_TRUE(HasLeft(boat)) << "boat " << boat.Net() << " stays out at second " << it->first;
+      } else if (boat["own"] == 1.0) {
+        EXPECT_FALSE(boat["quit"] == 1.0 || boat["out"] == 1.0) << "second " << it->first;
+      }
     }
   }
 

@@ -1,6 +1,6 @@
 // RaceTraceFile: reading the race trace a game writes under QUARNEL_RACE_TRACE: per race second,
 // one line per boat, of "key=value" words (race, fresh, length, net, own, x, z, heading, speed,
-// rudder, quit, capsized, out, finished, penalties, leap, back), one per chat line (race, chat),
+// rudder, quit, capsized, out, finished, penalties, place, leap, back), one per chat line (race, chat),
 // and one of the longest frame and the menu page shown (race, frame, page).
 #pragma once
 
