@@ -71,7 +71,7 @@ bool CIAPilot::GetClear() {
   }
   m_boat->SetSheetsEased(false);
   // Without way on the boat cannot tack: a heading on the other side of the wind is reached the
-  // long way round, bearing away through the wind's eye astern.
+  // long way round, bearing away and gybing.
   float turn = Signed(m_clearHeading - m_heading.Value());
   const float wind = Signed(m_windBearing.Value() - m_heading.Value());
   if ((turn > 0.0f) == (wind > 0.0f) && std::fabs(wind) < std::fabs(turn)) {
