@@ -101,6 +101,9 @@ void CIAPilot::SetupCourse() {
   m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = false;
   m_finished = m_startDone = m_finishLeg = false;
   m_tackingTo = -1;
+  m_clearing = false;
+  m_heldFrom = m_position;
+  m_heldSince = RaceTime();
 }
 
 int CIAPilot::Update() {
@@ -246,6 +249,7 @@ void CIAPilot::Think() {
     if (IsBowOn(contact) && CanSailClear(contact)) m_boat->SetSheetsEased(true);
   }
   if (!m_ferries.empty()) Avoid_ferries();
+  if (GetClear()) return;
   SetHelm(SailableOffset(GetRouteOffset()));
 }
 

@@ -186,6 +186,13 @@ class CIAPilot : public simulation::PilotLink {
   bool IsBowOn(CBateau* boat);
   static bool CanSailClear(const CBateau* boat);
 
+  // --- Getting clear (CIAPilot_clear.cpp) ---
+  // Racing, a boat that has not come half a length from where it was 20 s ago sails three lengths
+  // clear on the heading with the most open water (towards its next point among equals), then plans its
+  // route afresh. True while it does, the helm set.
+  bool GetClear();
+  bool IsClearing() const { return m_clearing; }
+
   // --- Meetings with another boat, before the start and racing (CIAPilot_meeting.cpp) ---
   void AvoidBoatsBeforeStart();
   // Racing, when no tactic fired: a boat in the way that the pilot must keep clear of, or that
@@ -287,6 +294,9 @@ class CIAPilot : public simulation::PilotLink {
   bool IsClosing(CBateau* boat);
   float ClearanceOn(float heading, const CBateau* met);
   bool WayOut(int side, float* heading, float* clearance);
+  // The heading a held boat sails clear on: one that lets it gather way, whose way out keeps most
+  // room from boats and course marks.
+  float ClearestHeading();
 
   SessionSource m_sessionSource;
   bool m_refresh = false;
@@ -348,6 +358,14 @@ class CIAPilot : public simulation::PilotLink {
   std::vector<CBateau*> m_nearbyBoats;
   std::vector<CBhvCollision*> m_ferries;
   int m_aiNumber = 0;
+  // Where the boat was at m_heldSince (race ms), moved on each time it comes half a length from
+  // there; getting clear from m_clearFrom since m_clearSince on m_clearHeading.
+  framework::CVect2 m_heldFrom;
+  float m_heldSince = 0.0f;
+  bool m_clearing = false;
+  framework::CVect2 m_clearFrom;
+  float m_clearSince = 0.0f;
+  float m_clearHeading = 0.0f;
 };
 
 // The boat's plane position (x and z of its frame's world position); IAexception "No repere in

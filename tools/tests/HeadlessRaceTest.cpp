@@ -7,12 +7,12 @@
 // on its side, finishes and eases its sheets. One on the fleet course that crossed over the top of
 // mark 1 the wrong way goes round it again until the referee counts its rounding; one on the last
 // leg from mark 1, at one lap and at two, finishes as it crosses the line between its ends, on its
-// way down from the mark. Seven on the fleet course, for the weather and
-// placement seeds 1 to 5, each finish or are put out of the race: the finishers start after the
-// signal, round mark 1 on its side and finish, ranked in their order of finishing, their times in
-// the race's results rising and none 0; no pilot fails after the signal. The first seeds' race,
-// loaded again in the same game, gives every boat the same rank; the other seeds' races take the
-// sanitized build long and run with the long tests.
+// way down from the mark. One held fast among wrecks below mark 1 sails clear of them. Seven on the
+// fleet course, for the weather and placement seeds 1 to 5, each finish or are put out of the race:
+// the finishers start after the signal, round mark 1 on its side and finish, ranked in their order
+// of finishing, their times in the race's results rising and none 0; no pilot fails after the
+// signal. The first seeds' race, loaded again in the same game, gives every boat the same rank; the
+// other seeds' races take the sanitized build long and run with the long tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +200,8 @@ class HeadlessRaceTest : public running_race::RunningRace {
   }
 
   int RaceTime() const { return m_time; }
+  // The i-th boat of the race, in launch order.
+  CBateau* BoatAt(int i) const { return m_boats.at(static_cast<std::size_t>(i)); }
 
   // The one boat of a race of one, once it has started after the signal.
   CBateau* StartedBoat() {
@@ -315,6 +317,44 @@ TEST_F(HeadlessRaceTest, APilotSailingTheLastLegFromMarkOneFinishesAsItCrossesBe
     EXPECT_LT(std::fabs(finish.x), 150.0f) << "between the ends";
     EXPECT_EQ(r.failures, std::vector<std::string>{});
   }
+}
+
+TEST_F(HeadlessRaceTest, APilotHeldAmongWrecksBelowMarkOneSailsClearOfThem) {
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, 4));
+  CBateau* boat = StartedBoat();
+  CISAFRuleManager* rules = engine->GetRulesManager();
+  // Three boats wrecked where a jam at the mark left them, the pilot's boat in the pocket between
+  // them, its bow against the one ahead, its route to the mark running on into them: as race 4 of
+  // the fleet bench had them (world headings in degrees).
+  struct Wreck {
+    CVect3 offset;
+    float degrees;
+  };
+  const Wreck wrecks[] = {{CVect3(46.0f, 0.0f, -13.0f), 293.0f},
+                          {CVect3(33.0f, 0.0f, -26.0f), 2.0f},
+                          {CVect3(52.0f, 0.0f, -44.0f), 351.0f}};
+  for (int i = 0; i < 3; ++i) {
+    CBateau* wreck = BoatAt(i + 1);
+    wreck->SetCapsized(true, true);
+    rules->FindBoatCache(wreck)->MarkOut(CISAFDataCache::kWrecked);
+    PutAt(wreck, 1, wrecks[i].offset, wrecks[i].degrees * kSouth / 180.0f);
+  }
+  const CVect3 held = course->GetMark(1)->GetPosition() + CVect3(49.0f, 0.0f, -24.0f);
+  PutAt(boat, 1, held - course->GetMark(1)->GetPosition(), 296.0f * kSouth / 180.0f);
+  // Pressing on for its route, it lay there at under a knot until its penalties ran out; held for
+  // 20 s, it sails three lengths clear.
+  const float length = rules->FindBoatCache(boat)->GetBoatLength();
+  constexpr int kLimit = 90 * 1000;
+  const int from = RaceTime();
+  float farthest = 0.0f;
+  const RaceRecord r = Run([&](const RaceRecord&, int time) {
+    const CVect3 d = rules->FindBoatCache(boat)->GetPosition() - held;
+    farthest = std::max(farthest, std::hypot(d.x, d.z));
+    return farthest > 2.0f * length || time - from > kLimit;
+  });
+  EXPECT_GT(farthest, 2.0f * length) << "clear of the wrecks";
+  EXPECT_FALSE(r.boats.front().capsized);
+  EXPECT_EQ(r.failures, std::vector<std::string>{});
 }
 
 // The boats' names with their ranks, in launch order.
