@@ -191,7 +191,6 @@ class CIAPilot : public simulation::PilotLink {
   // clear on the heading with the most open water (towards its next point among equals), then plans its
   // route afresh. True while it does, the helm set.
   bool GetClear();
-  bool IsClearing() const { return m_clearing; }
 
   // --- Meetings with another boat, before the start and racing (CIAPilot_meeting.cpp) ---
   void AvoidBoatsBeforeStart();
