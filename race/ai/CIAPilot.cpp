@@ -229,6 +229,9 @@ void CIAPilot::Think() {
   PlanRoute();
   TrimSpinnaker();
   Test_penalties();
+  // The turn's helm acts through the route: with the route emptied by a boat in the way, the boat
+  // sailed straight on with its turn under way until the penalty ran out.
+  if (m_penaltyTurn && !m_startLinePenalty && m_waypoints.empty()) AddWaypoint(m_nextPoint);
   const float desired = Wrapped(m_heading.Value() + GetRouteOffset());
   CheckObstacles(framework::DirectionFromAngle2D(desired), -1.0f);
   m_giveWayRequest = request;

@@ -115,6 +115,9 @@ class CIAPilot : public simulation::PilotLink {
   void SetTwoLegRoute(const framework::CVect2& target, int side);
   // Starts, or keeps sailing, the boat's first pending penalty.
   void Test_penalties();
+  // The turns of the pending penalties, made one after another from now (game ms), would leave
+  // less than a few seconds to spare before one of them runs out.
+  bool AreTurnsDue(std::uint32_t now) const;
   // In a fleet race, the loop round the start-line end e (h: the line's outward direction there).
   void Start_line_penalty(const framework::CVect2& h, const framework::CVect2& e);
 
@@ -187,9 +190,11 @@ class CIAPilot : public simulation::PilotLink {
   static bool CanSailClear(const CBateau* boat);
 
   // --- Getting clear (CIAPilot_clear.cpp) ---
-  // Racing, a boat that has not come half a length from where it was 20 s ago sails three lengths
-  // clear on the heading with the most open water (towards its next point among equals), then plans its
-  // route afresh. True while it does, the helm set.
+  // Racing, a boat that has not come half a length from where it was 20 s ago (nor round by 45
+  // degrees, turning its penalty), or whose penalty turn waits for other boats to leave it room,
+  // sails three lengths clear on the heading with the most open water (towards its next point among
+  // equals), then plans its route afresh; a turn begun meanwhile is sailed at once. True while it
+  // does, the helm set.
   bool GetClear();
 
   // --- Meetings with another boat, before the start and racing (CIAPilot_meeting.cpp) ---
@@ -333,6 +338,8 @@ class CIAPilot : public simulation::PilotLink {
   float m_windSpeed = 0.0f;
   std::uint32_t m_startTimeLeft = 0;
   bool m_penaltyTurn = false;
+  // The penalty turn owed waits this frame for other boats to leave it room.
+  bool m_turnWaitsForRoom = false;
   bool m_startLinePenalty = false;
   bool m_escapeManoeuvre = false;
   bool m_markPassed = false;
@@ -357,11 +364,15 @@ class CIAPilot : public simulation::PilotLink {
   std::vector<CBateau*> m_nearbyBoats;
   std::vector<CBhvCollision*> m_ferries;
   int m_aiNumber = 0;
-  // Where the boat was at m_heldSince (race ms), moved on each time it comes half a length from
-  // there; getting clear from m_clearFrom since m_clearSince on m_clearHeading.
+  // Where the boat was and its heading at m_heldSince (race ms), moved on each time it comes half a
+  // length from there (or, turning its penalty, round by 45 degrees); getting clear from
+  // m_clearFrom since m_clearSince on m_clearHeading.
   framework::CVect2 m_heldFrom;
+  float m_heldHeading = 0.0f;
   float m_heldSince = 0.0f;
   bool m_clearing = false;
+  // The getting clear began with a penalty turn under way.
+  bool m_clearingWhileTurning = false;
   framework::CVect2 m_clearFrom;
   float m_clearSince = 0.0f;
   float m_clearHeading = 0.0f;

@@ -2,7 +2,9 @@
 // something its route runs into: a wreck, a knot of boats at a mark, the mark itself. Steering on
 // for its route only presses it harder against what holds it, and its penalties run out where it
 // lies. It sails clear as a sailor would: off on a reach to the side with the most open water,
-// towards its next point where that side is open, then takes up its route again from there.
+// towards its next point where that side is open, then takes up its route again from there. So
+// does a boat owing a penalty turn with other boats too close for it, and it turns in the open
+// water it reaches.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -10,6 +12,8 @@
 
 #include "race/ai/CIAPilot.h"
 #include "race/ai/detail/PilotGeometry.h"
+#include "race/rules/CISAFDataCache.h"
+#include "race/rules/CISAFPenalty.h"
 #include "simulation/boat/CBateau.h"
 #include "simulation/course/CEltParcours.h"
 #include "simulation/course/CParcours.h"
@@ -19,11 +23,12 @@ using namespace race::detail;
 
 namespace {
 
-// A boat that has not come half a length from where it was this long ago (ms) is held fast: a
-// boat circling slowly through its penalty turn still does; one knocked back and forth where it
-// lies does not.
+// A boat that has not come half a length from where it was this long ago (ms) is held fast: one
+// knocked back and forth where it lies does not; one turning its penalty is held only when its bow
+// has not come round by kHeldTurn (radians) either.
 constexpr float kHeldTime = 20000.0f;
 constexpr float kHeldLengths = 0.5f;
+constexpr float kHeldTurn = 45.0f * kDegree;
 // It sails clear this many lengths, or for this long (ms) at most.
 constexpr float kClearLengths = 3.0f;
 constexpr float kClearTime = 40000.0f;
@@ -41,29 +46,43 @@ constexpr float kHardOver = 60.0f * kDegree;
 bool CIAPilot::GetClear() {
   const float now = RaceTime();
   const bool racing = m_state == kUpwind || m_state == kDownwind || m_state == kReturning;
-  if (!racing) {
-    m_clearing = false;
+  const CISAFPenalty* active = m_rulesData->GetActivePenalty();
+  const bool turning = active != nullptr && active->IsTurnPenalty();
+  const auto holdFromHere = [&] {
     m_heldFrom = m_position;
+    m_heldHeading = m_heading.Value();
     m_heldSince = now;
+  };
+  // A turn begun in the open water the boat sailed off to is sailed at once.
+  if (!racing || (m_clearing && turning && !m_clearingWhileTurning)) {
+    m_clearing = false;
+    holdFromHere();
     return false;
   }
   if (m_clearing) {
     if (Distance2D(m_position, m_clearFrom) >= kClearLengths * m_length || now - m_clearSince > kClearTime) {
       m_clearing = false;
-      m_heldFrom = m_position;
-      m_heldSince = now;
+      holdFromHere();
       // The route is planned afresh from the open water.
       ClearWaypoints();
       return false;
     }
-  } else {
-    if (Distance2D(m_position, m_heldFrom) >= kHeldLengths * m_length) {
-      m_heldFrom = m_position;
-      m_heldSince = now;
+  } else if (!m_turnWaitsForRoom || FindContactBoat() != nullptr) {
+    // A boat turning its penalty hardly leaves the spot once its way is gone: sent off on a reach
+    // for that, it stopped turning and its penalty ran out.
+    if (Distance2D(m_position, m_heldFrom) >= kHeldLengths * m_length ||
+        (turning && FoldedToPi(m_heading.Value() - m_heldHeading) >= kHeldTurn)) {
+      holdFromHere();
       return false;
     }
     if (now - m_heldSince <= kHeldTime) return false;
+  }
+  if (!m_clearing) {
+    // Held fast, or owing a turn with boats too close for it (and touching none, which the boat
+    // first gets apart from): sailing on among them, it collected more penalties than it could
+    // turn off.
     m_clearing = true;
+    m_clearingWhileTurning = turning;
     m_clearFrom = m_position;
     m_clearSince = now;
     m_clearHeading = ClearestHeading();

@@ -34,6 +34,10 @@ constexpr float kTurnContact = 0.5f;
 // turns where it can, with time left to come round before the penalty runs out.
 constexpr std::uint32_t kClearWaterWait = 60000;
 constexpr float kTurnClearWater = 2.0f;
+// A turn at full helm takes a boat that has lost its way about 50 s (ms, with a margin): the
+// pending turns, made one after another, must each come round before their penalty runs out.
+constexpr std::uint32_t kTurnTime = 55000;
+constexpr std::uint32_t kTurnSpare = 10000;
 // The start-line loop keeps half a length plus this many metres from the end.
 constexpr float kLoopMargin = 10.0f;
 
@@ -82,6 +86,7 @@ void CIAPilot::SetTwoLegRoute(const CVect2& target, int side) {
 }
 
 void CIAPilot::Test_penalties() {
+  m_turnWaitsForRoom = false;
   CISAFPenalty* penalty = m_rulesData->GetPenalty(0);
   if (penalty == nullptr) {
     m_penaltyTurn = m_startLinePenalty = false;
@@ -122,15 +127,24 @@ void CIAPilot::Test_penalties() {
   }
   if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
   const auto now = static_cast<std::uint32_t>(framework::TheGameClock().GameTime);
-  if (now - penalty->given < kClearWaterWait && FindBoatWithin(kTurnClearWater) != nullptr) return;
+  // Once the turns still owed only just fit in their time, the boat turns where it is.
+  const bool due = AreTurnsDue(now);
+  if (!due && now - penalty->given < kClearWaterWait && FindBoatWithin(kTurnClearWater) != nullptr) {
+    m_turnWaitsForRoom = true;
+    return;
+  }
   const bool touching = FindBoatWithin(kTurnContact) != nullptr;
   const auto blocked = [&](int side) {
     return touching || IsRouteBlocked(kTurnLookAhead, VmgHeading(side)) != nullptr;
   };
   int side = 1;
   if (FindBoatWithin(kTurnCrowd) != nullptr && blocked(0)) {
-    if (blocked(1)) return;
-    side = 2;
+    if (!blocked(1)) {
+      side = 2;
+    } else if (!due) {
+      m_turnWaitsForRoom = true;
+      return;
+    }
   }
   // Side 1 bears away first on starboard; on port the turns go the other way, so that every boat
   // bears away and gathers way before it passes head to wind.
@@ -138,6 +152,17 @@ void CIAPilot::Test_penalties() {
   if (m_penaltyTurnSide == 0) m_penaltyTurnSide = side;
   m_penaltyTurn = true;
   penalty->BeginTurn();
+}
+
+bool CIAPilot::AreTurnsDue(std::uint32_t now) const {
+  std::uint32_t done = now + kTurnSpare;
+  for (int i = 0; i < m_rulesData->CountPenalties(); ++i) {
+    const CISAFPenalty* penalty = m_rulesData->GetPenalty(i);
+    if (!penalty->IsTurnPenalty()) continue;
+    done += penalty->kind == CISAFPenalty::kTwoTurns ? 2 * kTurnTime : kTurnTime;
+    if (done - penalty->given >= penalty->timeLimit) return true;
+  }
+  return false;
 }
 
 void CIAPilot::Start_line_penalty(const CVect2& h, const CVect2& e) {

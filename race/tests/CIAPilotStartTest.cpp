@@ -327,6 +327,36 @@ TEST_F(CIAPilotStartTest, APenaltyTurnWaitsForClearWaterForAMinuteAfterThePenalt
   EXPECT_TRUE(pilot.IsPenaltyTurn());
 }
 
+TEST_F(CIAPilotStartTest, TurnsOwedThatWouldNotComeRoundInTimeBeginBesideAnotherBoat) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  CBateau* near = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace({boat, near});
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+  Place(near, CVect3(-1.5f * kLength, 0.0f, 250.0f), 40.0f * kDegree);
+  boat->SetSpeed(6.0f);
+  near->SetSpeed(6.0f);
+  // Penalties given 41, 30 and 19 s ago, each to be turned off within 180 s: turns of about 50 s
+  // made one after another would leave the third too little time unless begun now.
+  std::vector<CISAFPenalty*> owed;
+  for (const std::uint32_t ago : {41000u, 30000u, 19000u}) {
+    owed.push_back(Cache(boat).AddPendingPenalty(CISAFPenalty::kOneTurn));
+    ASSERT_NE(owed.back(), nullptr);
+    owed.back()->given -= ago;
+    owed.back()->timeLimit = CISAFPenalty::kFleetRaceLimit;
+  }
+  CIAPilot& pilot = PilotOf(boat);
+  // The first two alone wait for clear water; all three are turned at once.
+  owed[2]->done = true;
+  Frame();
+  pilot.Update();
+  EXPECT_FALSE(pilot.IsPenaltyTurn()) << "two turns owed: waits";
+  owed[2]->done = false;
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsPenaltyTurn()) << "three turns owed: turns";
+  EXPECT_TRUE(owed[0]->turning);
+}
+
 TEST_F(CIAPilotStartTest, APenaltyTurnBrokenOffToKeepClearGoesOnWhereItWas) {
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
   StartRace(boat);
@@ -351,6 +381,29 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBrokenOffToKeepClearGoesOnWhereItWas) {
   EXPECT_EQ(penalty->turnStart, begun) << "not begun afresh";
   EXPECT_EQ(penalty->startHeading, from);
   EXPECT_EQ(penalty->quarterCount, 1);
+}
+
+TEST_F(CIAPilotStartTest, APenaltyTurnGoesOnAtFullHelmWhenABoatAheadEmptiesTheRoute) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  CBateau* ahead = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace({boat, ahead});
+  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+  Place(ahead, CVect3(0.0f, 0.0f, 400.0f), 40.0f * kDegree);
+  CISAFPenalty* penalty = GivePenalty(boat);
+  ASSERT_NE(penalty, nullptr);
+  CIAPilot& pilot = PilotOf(boat);
+  ASSERT_TRUE(pilot.IsPenaltyTurn());
+  // Broken off for a frame, then a boat clear ahead on the same tack, slower, lies on its course to
+  // windward: the route planned afresh is empty.
+  pilot.ClearWaypoints();
+  const float heading = 40.0f * kDegree;
+  Place(ahead, CVect3(std::sin(heading), 0.0f, std::cos(heading)) * (2.0f * kLength) + CVect3(0.0f, 0.0f, 250.0f),
+        heading);
+  ahead->SetSpeed(2.0f);
+  Frame();
+  pilot.Update();
+  EXPECT_TRUE(pilot.IsPenaltyTurn());
+  EXPECT_EQ(boat->GetRudder(), pilot.GetPenaltyTurnSide() == 1 ? 60 : -60) << "still turning";
 }
 
 TEST_F(CIAPilotStartTest, ThePenaltyAfterASolvedOneWaitsForItsTurnOnTheBoatsCourseNotInTheLastTurn) {

@@ -7,12 +7,14 @@
 // on its side, finishes and eases its sheets. One on the fleet course that crossed over the top of
 // mark 1 the wrong way goes round it again until the referee counts its rounding; one on the last
 // leg from mark 1, at one lap and at two, finishes as it crosses the line between its ends, on its
-// way down from the mark. One held fast among wrecks below mark 1 sails clear of them. Seven on the
-// fleet course, for the weather and placement seeds 1 to 5, each finish or are put out of the race:
-// the finishers start after the signal, round mark 1 on its side and finish, ranked in their order
-// of finishing, their times in the race's results rising and none 0; no pilot fails after the
-// signal. The first seeds' race, loaded again in the same game, gives every boat the same rank; the
-// other seeds' races take the sanitized build long and run with the long tests.
+// way down from the mark. One held fast among wrecks below mark 1 sails clear of them. One owing
+// a penalty turn while sailing beside another boat sails off to open water and turns it there.
+// Seven on the fleet course, for the weather and placement seeds 1 to 5, each finish or are put
+// out of the race: the finishers start after the signal, round mark 1 on its side and finish,
+// ranked in their order of finishing, their times in the race's results rising and none 0; no
+// pilot fails after the signal. The first seeds' race, loaded again in the same game, gives every
+// boat the same rank; the other seeds' races take the sanitized build long and run with the long
+// tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -355,6 +357,44 @@ TEST_F(HeadlessRaceTest, APilotHeldAmongWrecksBelowMarkOneSailsClearOfThem) {
   EXPECT_GT(farthest, 2.0f * length) << "clear of the wrecks";
   EXPECT_FALSE(r.boats.front().capsized);
   EXPECT_EQ(r.failures, std::vector<std::string>{});
+}
+
+TEST_F(HeadlessRaceTest, APilotOwingATurnWhileSailingInCompanySailsOffToOpenWaterAndTurnsItThere) {
+  ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, 2));
+  CBateau* boat = StartedBoat();
+  CBateau* other = BoatAt(1);
+  CISAFRuleManager* rules = engine->GetRulesManager();
+  CISAFDataCache* cache = rules->FindBoatCache(boat);
+  const float length = cache->GetBoatLength();
+  // On the beat to mark 1 at 6 kn, the other boat 1.5 lengths to the west sailing the same way:
+  // head to wind and on either tack (world headings, radians).
+  for (const float heading : {0.0f, 0.7f, -0.7f}) {
+    SCOPED_TRACE(heading);
+    PutAt(other, 1, CVect3(-1.5f * length, 0.0f, -500.0f), heading, 0);
+    PutAt(boat, 1, CVect3(0.0f, 0.0f, -500.0f), heading, 1);
+    boat->SetSpeed(6.0f);
+    other->SetSpeed(6.0f);
+    ASSERT_TRUE(rules->AddPenalty(cache, CISAFPenalty::kOneTurn, false));
+    // Sailing on beside the other boat, the pilot waited the whole minute for clear water, turned
+    // still within two lengths of it, and took two minutes and more over its penalty.
+    constexpr int kLimit = 90 * 1000;
+    const int from = RaceTime();
+    int begun = -1;
+    float apart = 0.0f;
+    const RaceRecord r = Run([&](const RaceRecord&, int time) {
+      if (begun < 0 && cache->CountPenalties() > 0 && cache->GetPenalty(0)->turning) {
+        begun = time - from;
+        const CVect3 d = rules->FindBoatCache(other)->GetPosition() - cache->GetPosition();
+        apart = std::hypot(d.x, d.z);
+      }
+      return cache->CountPenalties() == 0 || time - from > kLimit;
+    });
+    EXPECT_TRUE(begun >= 0 && begun < 45 * 1000) << "turn begun after " << begun << " ms";
+    EXPECT_GT(apart, 2.0f * length) << "in open water";
+    EXPECT_EQ(cache->CountPenalties(), 0) << "turned off within 90 s";
+    EXPECT_FALSE(r.boats.front().capsized);
+    EXPECT_EQ(r.failures, std::vector<std::string>{});
+  }
 }
 
 // The boats' names with their ranks, in launch order.
