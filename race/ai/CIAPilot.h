@@ -143,8 +143,9 @@ class CIAPilot : public simulation::PilotLink {
   void SetHelm(float offset);
   void Set_route_normale();
   // Beyond the next mark's level (outside the referee's inner sector), the route that rounds it
-  // from there with the offset h: over the top from the side it is rounded from, or back down the
-  // other side. False, with the route unchanged, on the inner side.
+  // from there with the offset h: over the top from the side it is rounded from, at the boat's own
+  // height (at least h/2), or back down the other side. False, with the route unchanged, on the
+  // inner side.
   bool RoundFromBeyond(float h);
   int ChooseTack();
   void SailVmg(float k, int side);

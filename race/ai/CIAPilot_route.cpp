@@ -252,8 +252,13 @@ bool CIAPilot::RoundFromBeyond(float h) {
   const bool onEntrySide = sector == (m_markSide == 1 ? 1 : 0);
   ClearWaypoints();
   if (onEntrySide) {
-    AddWaypoint(Along(m_nextPoint, h, outward));
-    AddWaypoint(Along(Along(m_nextPoint, -h, entry), h / 2.0f, outward));
+    // Across the top at the boat's own height, at least h/2 above the mark: on a reach. Sent up to
+    // a point higher above the mark, a boat beside its top pinched or tacked to windward, lost its
+    // way there and often fell off away from the mark to come round again.
+    const CVect2 fromMark = framework::Difference2D(m_position, m_nextPoint);
+    const float level = std::max(h / 2.0f, framework::Dot2D(fromMark, outward));
+    AddWaypoint(Along(m_nextPoint, level, outward));
+    AddWaypoint(Along(Along(m_nextPoint, -h, entry), level, outward));
   } else {
     AddWaypoint(Along(m_nextPoint, -h, entry));
     AddWaypoint(Along(Along(m_nextPoint, -h, entry), -h, outward));

@@ -1,20 +1,21 @@
 // Computer pilots race the generated site headless, as the game runs a race without a player: the
 // engine's own frames (boats, wind, collisions, referee) on the scripted clock of 20 ms frames,
-// "acupIA" boats placed on the start by the course, the weather's drift fixed by its setting.
-// The race session's play side does not run the race clock yet: the test ends the fly-by, gives
-// the race time frame by frame and has the race started (through a double of the session link).
-// One pilot on the match-race course starts after the signal without a penalty, rounds every mark
-// on its side, finishes and eases its sheets. One on the fleet course that crossed over the top of
+// "acupIA" boats placed on the start by the course, the weather's drift fixed by its setting. The
+// race session's play side does not run the race clock yet: the test ends the fly-by, gives the
+// race time frame by frame and has the race started (through a double of the session link). One
+// pilot on the match-race course starts after the signal without a penalty, rounds every mark on
+// its side, finishes and eases its sheets. One on the fleet course that crossed over the top of
 // mark 1 the wrong way goes round it again until the referee counts its rounding; one on the last
 // leg from mark 1, at one lap and at two, finishes as it crosses the line between its ends, on its
-// way down from the mark. One held fast among wrecks below mark 1 sails clear of them. One owing
-// a penalty turn while sailing beside another boat sails off to open water and turns it there.
-// Seven on the fleet course, for the weather and placement seeds 1 to 5, each finish or are put
-// out of the race: the finishers start after the signal, round mark 1 on its side and finish,
-// ranked in their order of finishing, their times in the race's results rising and none 0; no
-// pilot fails after the signal. The first seeds' race, loaded again in the same game, gives every
-// boat the same rank; the other seeds' races take the sanitized build long and run with the long
-// tests.
+// way down from the mark. One held fast among wrecks below mark 1 sails clear of them. One owing a
+// penalty turn while sailing beside another boat sails off to open water and turns it there. One
+// beside the top of mark 1, sailing up to it, crosses the top on a reach and is soon out of the
+// mark's two-length zone. Seven on the fleet course, for the weather and placement seeds 1 to 5,
+// each finish or are put out of the race: the finishers start after the signal, round mark 1 on its
+// side and finish, ranked in their order of finishing, their times in the race's results rising and
+// none 0; no pilot fails after the signal. The first seeds' race, loaded again in the same game,
+// gives every boat the same rank; the other seeds' races take the sanitized build long and run with
+// the long tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/math/PlaneGeometry.h"
 #include "platform/random/Random.h"
 #include "race/CPartie.h"
 #include "race/results/CClassementSite.h"
@@ -393,6 +395,44 @@ TEST_F(HeadlessRaceTest, APilotOwingATurnWhileSailingInCompanySailsOffToOpenWate
     EXPECT_GT(apart, 2.0f * length) << "in open water";
     EXPECT_EQ(cache->CountPenalties(), 0) << "turned off within 90 s";
     EXPECT_FALSE(r.boats.front().capsized);
+    EXPECT_EQ(r.failures, std::vector<std::string>{});
+  }
+}
+
+TEST_F(HeadlessRaceTest, APilotBesideTheTopOfMarkOneCrossesItOnAReachAndIsSoonClearOfIt) {
+  // Just above mark 1's level on the side it is rounded from, sailing towards its top: the boat
+  // crosses the top where it is and runs off down the far side. Sent up to a point to windward of
+  // it first, it pinched up there and back, and stayed longer by the mark.
+  struct Beside {
+    CVect3 offset;
+    float degrees;
+    float knots;
+  };
+  const Beside starts[] = {{CVect3(25.0f, 0.0f, 6.0f), 280.0f, 4.0f},
+                           {CVect3(20.0f, 0.0f, 3.0f), 300.0f, 3.0f},
+                           {CVect3(40.0f, 0.0f, 8.0f), 290.0f, 6.0f},
+                           {CVect3(22.0f, 0.0f, 2.0f), 285.0f, 7.0f}};
+  constexpr int kLimit = 34 * 1000;
+  for (const Beside& start : starts) {
+    SCOPED_TRACE(std::to_string(start.offset.x) + ", " + std::to_string(start.offset.z));
+    ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, 1));
+    CBateau* boat = StartedBoat();
+    CISAFDataCache* cache = engine->GetRulesManager()->FindBoatCache(boat);
+    boat->SetSpeed(start.knots);
+    PutAt(boat, 1, start.offset, start.degrees * kSouth / 180.0f);
+    const CVect3 mark = course->GetMark(1)->GetPosition();
+    const framework::CVect2 m(mark.x, mark.z);
+    const float zone = 2.0f * cache->GetBoatLength();
+    const int from = RaceTime();
+    const RaceRecord r = Run([&](const RaceRecord& record, int time) {
+      const CVect3 bow = cache->GetBowPoint();
+      const CVect3 stern = cache->GetSternPoint();
+      const bool clear = framework::SegmentDistance2D({bow.x, bow.z}, {stern.x, stern.z}, m, m) > zone;
+      return (!record.boats.front().rounded.empty() && clear) || time - from > kLimit;
+    });
+    EXPECT_EQ(r.boats.front().rounded, (std::vector<int>{0})) << "mark 1 rounded";
+    EXPECT_LE(RaceTime() - from, kLimit) << "round and out of the mark's two-length zone";
+    EXPECT_EQ(r.boats.front().penalties, std::vector<int>{});
     EXPECT_EQ(r.failures, std::vector<std::string>{});
   }
 }
