@@ -23,6 +23,18 @@ class CIAPilotStartTest : public PilotFixture {
     return framework::VectorAngle2D(CVect2(point.x - at.x, point.y - at.y));
   }
   static float AngleBetween(float a, float b) { return race::detail::FoldedToPi(a - b); }
+  // A racing boat at 6 kn with another sailing the same way 1.5 L beside it: nobody in the way,
+  // but a turn there would sweep the other's course.
+  CBateau* BesideAnotherBoat() {
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+    CBateau* near = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+    StartRace({boat, near});
+    Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
+    Place(near, CVect3(-1.5f * kLength, 0.0f, 250.0f), 40.0f * kDegree);
+    boat->SetSpeed(6.0f);
+    near->SetSpeed(6.0f);
+    return boat;
+  }
 };
 
 TEST_F(CIAPilotStartTest, EachPilotWaitsItsNumberAndThreeLengthsDownwindOfItsLineEnd) {
@@ -307,15 +319,7 @@ TEST_F(CIAPilotStartTest, APenaltyTurnBearsAwayFirstOnEitherTackWhateverItsWay) 
 }
 
 TEST_F(CIAPilotStartTest, APenaltyTurnWaitsForClearWaterForAMinuteAfterThePenaltyIsGiven) {
-  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
-  CBateau* near = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
-  StartRace({boat, near});
-  // Sailing side by side 1.5 L apart: nobody in the way, but a turn here would sweep the other's
-  // course.
-  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
-  Place(near, CVect3(-1.5f * kLength, 0.0f, 250.0f), 40.0f * kDegree);
-  boat->SetSpeed(6.0f);
-  near->SetSpeed(6.0f);
+  CBateau* boat = BesideAnotherBoat();
   CISAFPenalty* penalty = GivePenalty(boat);
   ASSERT_NE(penalty, nullptr);
   CIAPilot& pilot = PilotOf(boat);
@@ -328,13 +332,7 @@ TEST_F(CIAPilotStartTest, APenaltyTurnWaitsForClearWaterForAMinuteAfterThePenalt
 }
 
 TEST_F(CIAPilotStartTest, TurnsOwedThatWouldNotComeRoundInTimeBeginBesideAnotherBoat) {
-  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
-  CBateau* near = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
-  StartRace({boat, near});
-  Place(boat, CVect3(0.0f, 0.0f, 250.0f), 40.0f * kDegree);
-  Place(near, CVect3(-1.5f * kLength, 0.0f, 250.0f), 40.0f * kDegree);
-  boat->SetSpeed(6.0f);
-  near->SetSpeed(6.0f);
+  CBateau* boat = BesideAnotherBoat();
   // Penalties given 41, 30 and 19 s ago, each to be turned off within 180 s: turns of about 50 s
   // made one after another would leave the third too little time unless begun now.
   std::vector<CISAFPenalty*> owed;
