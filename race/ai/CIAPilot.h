@@ -116,7 +116,7 @@ class CIAPilot : public simulation::PilotLink {
   // Starts, or keeps sailing, the boat's first pending penalty.
   void Test_penalties();
   // The turns of the pending penalties, made one after another from now (game ms), would leave
-  // less than a few seconds to spare before one of them runs out.
+  // less than 10 s to spare before one of them runs out.
   bool AreTurnsDue(std::uint32_t now) const;
   // In a fleet race, the loop round the start-line end e (h: the line's outward direction there).
   void Start_line_penalty(const framework::CVect2& h, const framework::CVect2& e);
