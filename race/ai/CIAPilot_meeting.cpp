@@ -2,7 +2,8 @@
 // clear turns to one side, chosen once, by the least turn that keeps the hulls apart over the next
 // seconds, and the boat with right of way holds its course: choosing the roomier side afresh at
 // each escape flipped the turn every second, and two boats meeting bow to bow sailed into each
-// other. Racing, the same way out is taken when no tactic fires for a boat about to be hit.
+// other. Racing, the same way out is taken when no tactic fires for a boat about to be hit, rounding
+// a mark or not.
 #include <algorithm>
 #include <cmath>
 
@@ -23,16 +24,19 @@ constexpr float kLookAhead = 10.0f;
 constexpr float kCourseLookAhead = 5.0f;
 constexpr float kClose = 0.9f;
 constexpr float kEscape = 0.4f;
-// Racing, a boat in the way within 6 s on the present heading is met when the hulls would come
-// within half a length.
-constexpr float kRacingLookAhead = 6.0f;
-constexpr float kRacingNearMiss = 0.5f;
-// The way out: the least turn, in steps of 10 degrees up to 90, that keeps every nearby hull a
-// length off over the next 10 s, each boat sailing on as it goes and the own one turning at 5
-// degrees a second; none does: the turn that keeps most.
+// Racing, a boat in the way within 10 s on the present heading is met when the hulls would come
+// within a length. Met later and closer, at racing speeds the give-way boat's least turn came too
+// late, or cut it too fine for a boat that luffed or bore away meanwhile, and the two touched.
+constexpr float kRacingLookAhead = 10.0f;
+constexpr float kRacingNearMiss = 1.0f;
+// The way out: the least turn, in steps of 10 degrees up to 90, that keeps every nearby hull and
+// the next mark a length off (racing, 1.5 L) over the next 10 s, each boat sailing on as it goes
+// and the own one turning at 5 degrees a second; none does: the turn that keeps most. A way out
+// blind to the mark sent boats keeping clear near it onto it.
 constexpr float kTurnStep = 10.0f;
 constexpr int kTurnSteps = 9;
 constexpr float kClearance = 1.0f;
+constexpr float kRacingClearance = 1.5f;
 constexpr float kClearanceTime = 10.0f;
 constexpr float kClearanceStep = 0.5f;
 constexpr float kTurnRate = 5.0f;
@@ -63,6 +67,11 @@ float CIAPilot::ClearanceOn(float heading, const CBateau* met) {
     ownBow[i] = Along(stern, m_length, d);
   }
   float least = kFarApart * m_length;
+  if (m_markSide != kTargetSide) {
+    for (int i = 0; i < kSamples; ++i) {
+      least = std::min(least, framework::SegmentDistance2D(ownBow[i], ownStern[i], m_nextPoint, m_nextPoint));
+    }
+  }
   for (CBateau* boat : m_nearbyBoats) {
     // A boat that draws away, or sails alongside, is in nobody's way.
     if (boat != met && !IsClosing(boat)) continue;
@@ -80,6 +89,7 @@ float CIAPilot::ClearanceOn(float heading, const CBateau* met) {
 }
 
 bool CIAPilot::WayOut(int side, float* heading, float* clearance) {
+  const float room = (m_state == kWaiting || m_state == kGoing ? kClearance : kRacingClearance) * m_length;
   bool any = false;
   for (int i = 1; i <= kTurnSteps; ++i) {
     const float h = Wrapped(m_meetingHeading + static_cast<float>(side * i) * kTurnStep * kDegree);
@@ -90,7 +100,7 @@ bool CIAPilot::WayOut(int side, float* heading, float* clearance) {
       *clearance = c;
     }
     any = true;
-    if (c >= kClearance * m_length) return true;
+    if (c >= room) return true;
   }
   if (!any) *clearance = -1.0f;
   return false;
@@ -186,8 +196,10 @@ void CIAPilot::AvoidBoatsBeforeStart() {
 
 void CIAPilot::KeepClearWhileRacing() {
   if (m_meetingBoat != nullptr && IsMeetingOver()) m_meetingBoat = nullptr;
-  // The boat's own turn, a rounding and the run-off after the finish go their own ways.
-  if (m_penaltyTurn || m_rounding || m_state == kFinished || m_nearbyBoats.empty()) {
+  // The boat's own turn and the run-off after the finish go their own ways. A rounding does not:
+  // the boats that crowd a mark are met there most, and a rounding route sailed on regardless of
+  // them ran into the boats with right of way. It is planned afresh once the meeting is over.
+  if (m_penaltyTurn || m_state == kFinished || m_nearbyBoats.empty()) {
     m_meetingBoat = nullptr;
     return;
   }

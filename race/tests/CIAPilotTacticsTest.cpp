@@ -1,7 +1,8 @@
 // Tests of the computer pilot against other boats: who crosses first and what the pilot does
-// about it, the give-way request, and which boats it counts as near.
+// about it, the give-way request, which boats it counts as near, and keeping clear near a mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -48,6 +49,15 @@ class CIAPilotTacticsTest : public PilotFixture {
     Frame();
     return {own, other};
   }
+  // The pilot's boat and another with a pilot, both started at `knots`, on a course whose mark 1
+  // lies only kShortLeg up from the line: the rounding route is laid at once, without a layline.
+  std::pair<CBateau*, CBateau*> StartedForAShortLeg(float knots) {
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, knots);
+    CBateau* other = AddPilotBoat(CVect3(30.0f, 0.0f, -20.0f), 0.5f, knots);
+    StartRace({own, other}, 2, kShortLeg);
+    return {own, other};
+  }
+  static constexpr float kShortLeg = 150.0f;
 };
 
 TEST_F(CIAPilotTacticsTest, OnOppositeTacksThePilotReactsByWhoReachesTheCrossingFirst) {
@@ -61,7 +71,9 @@ TEST_F(CIAPilotTacticsTest, OnOppositeTacksThePilotReactsByWhoReachesTheCrossing
     Reaction reaction;
   };
   const Case cases[] = {
-      {"arrivals more than 1.2 boat-length times apart", 25.0f, 2.0f, 45.0f, 2, kNone},
+      // The other's stern already at the crossing, the pilot's bow 20 m before it: it passes a
+      // length and more astern of the other, and no way out is needed either.
+      {"arrivals more than 1.2 boat-length times apart", 30.0f, 2.0f, 45.0f, 2, kNone},
       {"the other first by more than half of one", 25.0f, 15.0f, 45.0f, 1, kBearAway},
       {"the pilot first, within 1.5 lengths", 9.0f, 18.0f, 20.0f, 0, kTackAway},
   };
@@ -215,6 +227,70 @@ TEST_F(CIAPilotTacticsTest, WithRightOfWayThePilotStillKeepsClearOfABoatThatCann
     DeleteBoat(own);
     DeleteBoat(other);
   }
+}
+
+TEST_F(CIAPilotTacticsTest, APilotThatMustKeepClearMeetsABoatWhoseTrackCrossesItsOwnEightSecondsAhead) {
+  // Both bows 20 m, some 8 s, before the crossing: too far apart for the table, and 6 s ahead the
+  // tracks do not meet yet; met that late, at racing speeds the least turn came too late.
+  const auto [own, other] = Converging(30.0f, 30.0f, 45.0f, false);
+  ASSERT_TRUE(Cache(other).RightOfWay().Contains(&Cache(own)));
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_GT(pilot.GetBoatDistance(other), 2.5f * kLength);
+  EXPECT_EQ(pilot.GetMeetingBoat(), other);
+  EXPECT_NE(pilot.GetMeetingSide(), 0);
+  EXPECT_EQ(pilot.GetAvoidedBoat(), other);
+}
+
+TEST_F(CIAPilotTacticsTest, APilotRoundingAMarkStillKeepsClearOfABoatWithRightOfWay) {
+  // The pilot on port sails its rounding route towards mark 1; a boat on starboard comes to cross
+  // its bow about 4 s ahead, at 8 knots, 2.5 L off. Sailing its rounding on regardless, the pilot
+  // ran into such boats.
+  constexpr float kKnots = 8.0f;
+  const auto [own, other] = StartedForAShortLeg(kKnots);
+  const CVect3 crossing(20.0f, 0.0f, 80.0f);
+  Place(own, PlaceBefore(crossing, kOwnHeading, 28.0f), kOwnHeading);
+  Place(other, crossing + CVect3(300.0f, 0.0f, 0.0f), 45.0f * kDegree);
+  own->SetSpeed(kKnots);
+  other->SetSpeed(kKnots);
+  Frame();
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsRounding()) << "the rounding route is laid";
+  Place(other, PlaceBefore(crossing, 45.0f * kDegree, 28.0f), 45.0f * kDegree);
+  other->SetSpeed(kKnots);
+  Frame();
+  ASSERT_TRUE(Cache(other).RightOfWay().Contains(&Cache(own)));
+  pilot.Update();
+  ASSERT_GT(pilot.GetBoatDistance(other), 2.5f * kLength) << "too far apart for the table";
+  EXPECT_EQ(pilot.GetMeetingBoat(), other);
+  EXPECT_EQ(pilot.GetAvoidedBoat(), other);
+}
+
+TEST_F(CIAPilotTacticsTest, APilotKeepingClearNearAMarkTakesAWayOutThatDoesNotRunOntoIt) {
+  // Mark 1 lies some 25 m off the pilot's bow, 30 degrees to leeward, where bearing away behind the
+  // boat on starboard would take it: that way out ran the hull onto the mark.
+  const auto [own, other] = StartedForAShortLeg(kSpeed);
+  const CVect3 at(24.0f, 0.0f, 143.5f);
+  const CVect3 crossing = at + Forward(kOwnHeading) * 30.0f;
+  Place(own, at, kOwnHeading);
+  Place(other, PlaceBefore(crossing, 45.0f * kDegree, 12.0f), 45.0f * kDegree);
+  own->SetSpeed(kSpeed);
+  other->SetSpeed(kSpeed);
+  Frame();
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_EQ(pilot.GetMeetingBoat(), other);
+  ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+  const CVect2 from = PlanePoint(at);
+  const CVect2 w = pilot.GetWaypoints().back();
+  const CVect2 way = framework::DirectionFromAngle2D(framework::VectorAngle2D(CVect2(w.x - from.x, w.y - from.y)));
+  float closest = std::numeric_limits<float>::max();
+  for (int metre = 0; metre <= 40; ++metre) {
+    closest =
+        std::min(closest, Distance(race::detail::Along(from, static_cast<float>(metre), way), CVect2(0.0f, kShortLeg)));
+  }
+  EXPECT_GT(closest, 0.5f * kLength) << "clear of the mark";
 }
 
 TEST_F(CIAPilotTacticsTest, APilotAskedToGiveWayTacksAwayInItsNextUpwindFrame) {
