@@ -26,6 +26,10 @@ constexpr float kTackPointMinimum = 1.0f;
 // nobody in the way for 25 s on the first side or within half a length.
 constexpr float kTurnLegMinimum = 200.0f;
 constexpr float kTurnMarkClearance = 1.5f;
+// A turn's circle spans a length or two: begun 1.5 L from the mark just rounded, it swept back
+// over the mark's two-length zone, where the boats still rounding met it, and often over the mark
+// itself. That mark is left this far behind first, unless the turns owed are due.
+constexpr float kTurnPassedMarkClearance = 3.5f;
 constexpr float kTurnLookAhead = 25.0f;
 constexpr float kTurnCrowd = 3.0f;
 constexpr float kTurnContact = 0.5f;
@@ -120,15 +124,20 @@ void CIAPilot::Test_penalties() {
     return;
   }
   if (Distance2D(m_previousPoint, m_nextPoint) <= kTurnLegMinimum) return;
+  const auto now = static_cast<std::uint32_t>(framework::TheGameClock().GameTime);
+  // Once the turns still owed only just fit in their time, the boat turns where it is.
+  const bool due = AreTurnsDue(now);
   const float clear = kTurnMarkClearance * m_length;
-  if (HullDistance(m_startEnd1) < clear || HullDistance(m_startEnd0) < clear || HullDistance(m_previousPoint) < clear ||
+  const float passedClear = due ? clear : kTurnPassedMarkClearance * m_length;
+  // The first leg begins at the line's middle, and a boat coming back to the line at the point it
+  // last reached: neither is a mark.
+  const bool fromMark = m_state != kReturning && Distance2D(m_previousPoint, LineMiddle()) > 0.0f;
+  if (HullDistance(m_startEnd1) < clear || HullDistance(m_startEnd0) < clear ||
+      HullDistance(m_previousPoint) < (fromMark ? passedClear : clear) ||
       (m_state != kReturning && HullDistance(m_nextPoint) < clear)) {
     return;
   }
   if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
-  const auto now = static_cast<std::uint32_t>(framework::TheGameClock().GameTime);
-  // Once the turns still owed only just fit in their time, the boat turns where it is.
-  const bool due = AreTurnsDue(now);
   if (!due && now - penalty->given < kClearWaterWait && FindBoatWithin(kTurnClearWater) != nullptr) {
     m_turnWaitsForRoom = true;
     return;
@@ -149,6 +158,13 @@ void CIAPilot::Test_penalties() {
   // Side 1 bears away first on starboard; on port the turns go the other way, so that every boat
   // bears away and gathers way before it passes head to wind.
   if (m_tack == 0) side = 3 - side;
+  // Its turns due, a boat still near the mark it has passed turns away from the mark: towards it,
+  // the circle ran into the mark and a second penalty came on top of the first.
+  if (fromMark && HullDistance(m_previousPoint) < kTurnPassedMarkClearance * m_length) {
+    const CVect2 toMark = framework::Difference2D(m_previousPoint, m_position);
+    // Side 1 turns the plane heading up, clockwise, round a centre on the boat's right.
+    side = framework::Cross2D(framework::DirectionFromAngle2D(m_heading.Value()), toMark) < 0.0f ? 2 : 1;
+  }
   if (m_penaltyTurnSide == 0) m_penaltyTurnSide = side;
   m_penaltyTurn = true;
   penalty->BeginTurn();

@@ -10,12 +10,13 @@
 // way down from the mark. One held fast among wrecks below mark 1 sails clear of them. One owing a
 // penalty turn while sailing beside another boat sails off to open water and turns it there. One
 // beside the top of mark 1, sailing up to it, crosses the top on a reach and is soon out of the
-// mark's two-length zone. Seven on the fleet course, for the weather and placement seeds 1 to 5,
-// each finish or are put out of the race: the finishers start after the signal, round mark 1 on its
-// side and finish, ranked in their order of finishing, their times in the race's results rising and
-// none 0; no pilot fails after the signal. The first seeds' race, loaded again in the same game,
-// gives every boat the same rank; the other seeds' races take the sanitized build long and run with
-// the long tests.
+// mark's two-length zone. One owing a turn as it rounds mark 1 turns it clear of that zone, or,
+// its time short, as soon as it may, away from the mark. Seven on the fleet course, for the
+// weather and placement seeds 1 to 5, each finish or are put out of the race: the finishers start
+// after the signal, round mark 1 on its side and finish, ranked in their order of finishing, their
+// times in the race's results rising and none 0; no pilot fails after the signal. The first seeds'
+// race, loaded again in the same game, gives every boat the same rank; the other seeds' races take
+// the sanitized build long and run with the long tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -433,6 +434,57 @@ TEST_F(HeadlessRaceTest, APilotBesideTheTopOfMarkOneCrossesItOnAReachAndIsSoonCl
     EXPECT_EQ(r.boats.front().rounded, (std::vector<int>{0})) << "mark 1 rounded";
     EXPECT_LE(RaceTime() - from, kLimit) << "round and out of the mark's two-length zone";
     EXPECT_EQ(r.boats.front().penalties, std::vector<int>{});
+    EXPECT_EQ(r.failures, std::vector<std::string>{});
+  }
+}
+
+TEST_F(HeadlessRaceTest, APilotOwingATurnAsItRoundsMarkOneTurnsItClearOfTheMarksZoneUnlessItsTimeIsShort) {
+  // Beside the top of mark 1, sailing up to it, the boat rounds it; a turn owed from the moment the
+  // rounding counts. Given then, the turn is made clear of the mark's two-length zone; given 120 s
+  // before, with less than a turn's time to spare, it is begun as soon as the hull is 1.5 lengths
+  // from the mark, turning away from it, and the penalty does not run out.
+  struct Owed {
+    std::uint32_t ago;
+    int zoneLimit;
+  };
+  const Owed cases[] = {{0u, 30 * 1000}, {120000u, 60 * 1000}};
+  for (const Owed& owed : cases) {
+    SCOPED_TRACE(std::to_string(owed.ago) + " ms ago");
+    ASSERT_NO_FATAL_FAILURE(Load(kFleetRace, 1, 1));
+    CBateau* boat = StartedBoat();
+    CISAFRuleManager* rules = engine->GetRulesManager();
+    CISAFDataCache* cache = rules->FindBoatCache(boat);
+    boat->SetSpeed(6.0f);
+    PutAt(boat, 1, CVect3(40.0f, 0.0f, 8.0f), 290.0f * kSouth / 180.0f);
+    constexpr int kRoundingLimit = 60 * 1000;
+    int from = RaceTime();
+    RaceRecord r = Run([&](const RaceRecord& record, int time) {
+      return !record.boats.front().rounded.empty() || time - from > kRoundingLimit;
+    });
+    ASSERT_EQ(r.boats.front().rounded, (std::vector<int>{0})) << "mark 1 rounded";
+    ASSERT_TRUE(rules->AddPenalty(cache, CISAFPenalty::kOneTurn, false));
+    CISAFPenalty* penalty = cache->GetPenalty(0);
+    penalty->given -= owed.ago;
+    penalty->timeLimit = CISAFPenalty::kFleetRaceLimit;
+    const CVect3 mark = course->GetMark(1)->GetPosition();
+    const framework::CVect2 m(mark.x, mark.z);
+    const float zone = 2.0f * cache->GetBoatLength();
+    // Begun 1.5 lengths from the mark, either turn swept back over it: more than two minutes within
+    // its zone and a second penalty for touching it, or the first penalty run out.
+    constexpr int kLimit = 150 * 1000;
+    from = RaceTime();
+    int inZone = 0;
+    r = Run([&](const RaceRecord&, int time) {
+      const CVect3 bow = cache->GetBowPoint();
+      const CVect3 stern = cache->GetSternPoint();
+      if (framework::SegmentDistance2D({bow.x, bow.z}, {stern.x, stern.z}, m, m) <= zone) {
+        inZone += running_race::kFrameMs;
+      }
+      return cache->CountPenalties() == 0 || cache->IsOut() || time - from > kLimit;
+    });
+    EXPECT_EQ(cache->CountPenalties(), 0) << "turned off";
+    EXPECT_FALSE(r.boats.front().capsized) << "in time";
+    EXPECT_LE(inZone, owed.zoneLimit) << "ms within two lengths of mark 1";
     EXPECT_EQ(r.failures, std::vector<std::string>{});
   }
 }
