@@ -101,6 +101,7 @@ void CIAPilot::SetupCourse() {
   m_penaltyTurn = m_startLinePenalty = m_giveWayRequest = false;
   m_finished = m_startDone = m_finishLeg = false;
   m_tackingTo = -1;
+  m_waitingEnd = -1;
   m_clearing = false;
   m_heldFrom = m_position;
   m_heldSince = RaceTime();

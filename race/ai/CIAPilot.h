@@ -108,8 +108,10 @@ class CIAPilot : public simulation::PilotLink {
   // of a boat over early. Throws IAexception "Cannot normalize unite in Starting_block()" when
   // the line ends coincide.
   framework::CVect2 Starting_block(int mode);
-  // The waiting point (aiNumber + 3) L downwind of a line end, or a bear-away under 4 knots.
+  // The waiting point (aiNumber + 3) L downwind of the line end the boat first waited behind, or
+  // under 4 knots GatherWay: a bear-away of 30 degrees, from below a beam reach a turn up to it.
   void Set_pre_depart_waypoints();
+  void GatherWay();
   // The tack point (when there is one) and the target: to the target on the given side, then on
   // the other.
   void SetTwoLegRoute(const framework::CVect2& target, int side);
@@ -365,6 +367,8 @@ class CIAPilot : public simulation::PilotLink {
   std::vector<CBateau*> m_nearbyBoats;
   std::vector<CBhvCollision*> m_ferries;
   int m_aiNumber = 0;
+  // The start line's end (0 or 1) the boat waits behind; -1 until it first waits.
+  int m_waitingEnd = -1;
   // Where the boat was and its heading at m_heldSince (race ms), moved on each time it comes half a
   // length from there (or, turning its penalty, round by 45 degrees); getting clear from
   // m_clearFrom since m_clearSince on m_clearHeading.

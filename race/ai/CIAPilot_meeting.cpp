@@ -43,10 +43,13 @@ constexpr float kTurnRate = 5.0f;
 // The boat with right of way holds its course until the other is this close (L) and still closing.
 constexpr float kStandOnLimit = 0.5f;
 constexpr float kStandOnTurn = 20.0f;
-// A meeting is over once the boats draw apart beyond a length, lie 3 L apart, or after 30 s.
+// A meeting is over once the boats draw apart beyond a length, lie 3 L apart, or after 30 s; before
+// the start after 8 s: held longer, and taken up with one boat after another, the ways out carried
+// the boats a hundred metres downwind of the line, or over it.
 constexpr float kApart = 1.0f;
 constexpr float kFarApart = 3.0f;
 constexpr float kMeetingLimit = 30000.0f;
+constexpr float kStartMeetingLimit = 8000.0f;
 
 }  // namespace
 
@@ -148,7 +151,8 @@ bool CIAPilot::CannotKeepClear(CBateau* boat) {
 bool CIAPilot::IsMeetingOver() {
   CBateau* boat = m_meetingBoat;
   if (std::find(m_nearbyBoats.begin(), m_nearbyBoats.end(), boat) == m_nearbyBoats.end()) return true;
-  if (RaceTime() - m_meetingSince > kMeetingLimit) return true;
+  const bool beforeStart = m_state == kWaiting || m_state == kGoing;
+  if (RaceTime() - m_meetingSince > (beforeStart ? kStartMeetingLimit : kMeetingLimit)) return true;
   const float d = GetBoatDistance(boat);
   if (d > kFarApart * m_length) return true;
   return d > kApart * m_length && !IsClosing(boat);
@@ -170,7 +174,11 @@ CBateau* CIAPilot::BoatInTheWay() {
 }
 
 void CIAPilot::AvoidBoatsBeforeStart() {
-  if (m_meetingBoat != nullptr && IsMeetingOver()) m_meetingBoat = nullptr;
+  if (m_meetingBoat != nullptr && IsMeetingOver()) {
+    m_meetingBoat = nullptr;
+    // The way out ends with the meeting; the route is planned again next frame.
+    if (m_escapeManoeuvre) ClearWaypoints();
+  }
   // A penalty turn is begun only with room for it; broken off for every boat met before the
   // signal, it never comes round and the penalty runs out.
   if (m_penaltyTurn) {

@@ -18,6 +18,8 @@ namespace {
 constexpr float kLineRay = 10000.0f;
 constexpr float kEndClearance = 2.0f;
 constexpr float kGatherWayAngle = 30.0f;
+// A boat gathering way sails no further off the wind than a beam reach (radians).
+constexpr float kGatherWayReach = 90.0f * kDegree;
 // Waiting points lie this many lengths plus the pilot's number downwind of an end.
 constexpr int kWaitingLengths = 3;
 // A tack point this close to the target (m) is no tack point.
@@ -70,11 +72,27 @@ void CIAPilot::Set_pre_depart_waypoints() {
   CVect2 u = framework::DirectionFromAngle2D(m_windBearing.Value());
   if (!u.Normalize(1.0f)) throw IAexception("Cannot normalize parcours in Set_pre_depart_waypoints");
   if (m_speed < kWayOnSpeed) {
-    BearAwayBy(0.5f, kGatherWayAngle, m_boat);
+    GatherWay();
     return;
   }
   const float downwind = -static_cast<float>(m_aiNumber + kWaitingLengths) * m_length;
-  AddWaypoint(Along(m_tack == 1 ? m_startEnd0 : m_startEnd1, downwind, u));
+  // The end is chosen by the tack the boat first waits on, once: chosen again on every tack, the
+  // point moved to the other end each time the boat turned towards it, and the boat reached back and
+  // forth behind the line, hundreds of metres, until the signal.
+  if (m_waitingEnd < 0) m_waitingEnd = m_tack == 1 ? 0 : 1;
+  AddWaypoint(Along(m_waitingEnd == 0 ? m_startEnd0 : m_startEnd1, downwind, u));
+}
+
+void CIAPilot::GatherWay() {
+  // From a run the boat heads up to a reach: bearing away there only gybed it from one side of dead
+  // downwind to the other, and it ran off from the line, slowly, for a minute and more.
+  const float off = Signed(m_heading.Value() - m_windBearing.Value());
+  if (std::fabs(off) > kGatherWayReach) {
+    SetEscapeHeading(0.5f, Wrapped(m_windBearing.Value() + std::copysign(kGatherWayReach, off)), true);
+    m_avoidedBoat = m_boat;
+    return;
+  }
+  BearAwayBy(0.5f, kGatherWayAngle, m_boat);
 }
 
 void CIAPilot::SetTwoLegRoute(const CVect2& target, int side) {

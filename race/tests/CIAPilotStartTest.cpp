@@ -81,6 +81,48 @@ TEST_F(CIAPilotStartTest, AWaitingBoatUnderFourKnotsBearsAwayThirtyDegreesFirst)
   EXPECT_GT(AngleBetween(BearingFrom(boat, w), kWindBearing), AngleBetween(heading, kWindBearing));
 }
 
+TEST_F(CIAPilotStartTest, AWaitingBoatUnderFourKnotsOffTheWindHeadsUpToABeamReachOnItsSide) {
+  // Bearing away from a run only gybed the boat from one side of dead downwind to the other: it ran
+  // off from the line at three knots for a minute and more.
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -300.0f), 0.5f, 3.0f);
+  Frame();
+  CIAPilot& pilot = PilotOf(boat);
+  for (const float off : {100.0f, 150.0f, 178.0f, -130.0f, -178.0f}) {
+    SCOPED_TRACE(off);
+    Place(boat, CVect3(0.0f, 0.0f, -300.0f), off * kDegree);
+    boat->SetSpeed(3.0f);
+    Feel(boat);
+    Frame();
+    pilot.Update();
+    ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    EXPECT_TRUE(pilot.IsEscapeManoeuvre());
+    const float reach = race::detail::Wrapped(kWindBearing + std::copysign(90.0f, off) * kDegree);
+    EXPECT_NEAR(AngleBetween(BearingFrom(boat, pilot.GetWaypoints().back()), reach), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(CIAPilotStartTest, AWaitingBoatKeepsTheLineEndItFirstWaitedBehindWhenItTacks) {
+  // Chosen again on each tack, the waiting point moved to the other end as soon as the boat turned
+  // towards it, and the boat reached back and forth behind the line until the signal.
+  MakeCourse(2, 600000);
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -300.0f), 0.5f, 6.0f);
+  Frame();
+  CIAPilot& pilot = PilotOf(boat);
+  for (const float heading : {0.5f, -0.5f, 0.5f}) {
+    SCOPED_TRACE(heading);
+    Place(boat, CVect3(0.0f, 0.0f, -300.0f), heading);
+    boat->SetSpeed(6.0f);
+    Feel(boat);
+    Frame();
+    pilot.Update();
+    ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    EXPECT_NEAR(pilot.GetWaypoints().back().x, 100.0f, 1e-3f) << "below end 0, where a starboard boat first waits";
+  }
+}
+
 TEST_F(CIAPilotStartTest, AWaitingBoatStillTurningToItsRouteKeepsClearOfABoatOnItsPresentCourse) {
   MakeCourse(2, 600000);
   // On starboard at 6 knots (3.1 m/s) east of the line with its waiting point some 65 degrees to
@@ -148,6 +190,39 @@ TEST_F(CIAPilotStartTest, BeforeTheStartTheBoatThatMustKeepClearTurnsOneWayForTh
     ASSERT_EQ(keeping.GetWaypoints().size(), 1u);
     const float escape = race::detail::Signed(BearingFrom(port, keeping.GetWaypoints().back()) - PlaneAngle(turned));
     EXPECT_GT(escape * static_cast<float>(side), 0.0f) << "turning on towards its side";
+  }
+}
+
+TEST_F(CIAPilotStartTest, BeforeTheStartAMeetingLastsEightSecondsAtMostAndItsWayOutEndsWithIt) {
+  // Held for up to 30 s and chained from one boat to the next, the ways out before the start took
+  // boats a hundred metres downwind or over the line, and the way out outlived its meeting.
+  MakeCourse(2, 600000);
+  const float portHeading = -1.2f;
+  CBateau* starboard = AddPilotBoat(CVect3(-12.0f, 0.0f, -300.0f), 1.2f, 6.0f);
+  CBateau* port = AddPilotBoat(CVect3(12.0f, 0.0f, -297.0f), portHeading, 6.0f);
+  Frame();
+  CIAPilot& keeping = PilotOf(port);
+  keeping.Update();
+  ASSERT_EQ(keeping.GetMeetingBoat(), starboard);
+  ASSERT_TRUE(keeping.IsEscapeManoeuvre());
+  // The starboard boat now 2.5 L abeam of the port one, converging 10 degrees at the same speed:
+  // still closing, but in nobody's way.
+  const float beam = portHeading + kPi / 2.0f;
+  Place(starboard, PositionOf(port) + CVect3(std::sin(beam), 0.0f, std::cos(beam)) * (2.5f * kLength),
+        portHeading - 10.0f * kDegree);
+  starboard->SetSpeed(6.0f);
+  Feel(starboard);
+  struct Case {
+    float elapsed;
+    bool meeting;
+  };
+  for (const Case& c : {Case{4000.0f, true}, Case{9000.0f, false}}) {
+    SCOPED_TRACE(c.elapsed);
+    session->SetElapsedRaceTime(c.elapsed);
+    Frame();
+    keeping.Update();
+    EXPECT_EQ(keeping.GetMeetingBoat() != nullptr, c.meeting);
+    EXPECT_EQ(keeping.IsEscapeManoeuvre(), c.meeting);
   }
 }
 
