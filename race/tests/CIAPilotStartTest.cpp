@@ -35,6 +35,18 @@ class CIAPilotStartTest : public PilotFixture {
     near->SetSpeed(6.0f);
     return boat;
   }
+  // The waiting boat put back where it lies, on the heading at the speed, and its pilot's frame: it
+  // still waits, on one waypoint.
+  void WaitOn(CBateau* boat, float heading, float speed) {
+    Place(boat, CVect3(0.0f, 0.0f, -300.0f), heading);
+    boat->SetSpeed(speed);
+    Feel(boat);
+    Frame();
+    CIAPilot& pilot = PilotOf(boat);
+    pilot.Update();
+    ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+  }
 };
 
 TEST_F(CIAPilotStartTest, EachPilotWaitsItsNumberAndThreeLengthsDownwindOfItsLineEnd) {
@@ -90,13 +102,7 @@ TEST_F(CIAPilotStartTest, AWaitingBoatUnderFourKnotsOffTheWindHeadsUpToABeamReac
   CIAPilot& pilot = PilotOf(boat);
   for (const float off : {100.0f, 150.0f, 178.0f, -130.0f, -178.0f}) {
     SCOPED_TRACE(off);
-    Place(boat, CVect3(0.0f, 0.0f, -300.0f), off * kDegree);
-    boat->SetSpeed(3.0f);
-    Feel(boat);
-    Frame();
-    pilot.Update();
-    ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
-    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(WaitOn(boat, off * kDegree, 3.0f));
     EXPECT_TRUE(pilot.IsEscapeManoeuvre());
     const float reach = race::detail::Wrapped(kWindBearing + std::copysign(90.0f, off) * kDegree);
     EXPECT_NEAR(AngleBetween(BearingFrom(boat, pilot.GetWaypoints().back()), reach), 0.0f, 1e-3f);
@@ -112,13 +118,7 @@ TEST_F(CIAPilotStartTest, AWaitingBoatKeepsTheLineEndItFirstWaitedBehindWhenItTa
   CIAPilot& pilot = PilotOf(boat);
   for (const float heading : {0.5f, -0.5f, 0.5f}) {
     SCOPED_TRACE(heading);
-    Place(boat, CVect3(0.0f, 0.0f, -300.0f), heading);
-    boat->SetSpeed(6.0f);
-    Feel(boat);
-    Frame();
-    pilot.Update();
-    ASSERT_EQ(pilot.GetState(), CIAPilot::kWaiting);
-    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(WaitOn(boat, heading, 6.0f));
     EXPECT_NEAR(pilot.GetWaypoints().back().x, 100.0f, 1e-3f) << "below end 0, where a starboard boat first waits";
   }
 }
