@@ -6,7 +6,9 @@
 // --summary it reads such logs and prints the figures by lap count beside their goals
 // (FleetSummary.h). bench/fleet_finishers.sh runs the seeds 1-20 at one and two laps, several
 // races at once.
-// FLEET_TRACE=S also traces every boat every S seconds of race time (FleetRaceWatch::Trace).
+// FLEET_TRACE=S also traces every boat every S seconds of race time (FleetRaceWatch::Trace), the
+// signal's time with the start line's ends and the marks, and each penalty as it is given, with
+// its cause.
 // Usage: bench_fleet_finishers WEATHER_SEED PLACEMENT_SEED LAPS [GAME_FOLDER]
 //        bench_fleet_finishers --summary LOG...
 // Exit status 0 once the race ran (or the logs were read), 1 when it could not be set up.

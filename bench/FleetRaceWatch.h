@@ -91,8 +91,11 @@ class FleetRaceWatch {
     const double now = session->GetElapsedRaceTime() / 1000.0;
     const double dt = m_lastTime >= 0.0 ? now - m_lastTime : 0.0;
     m_lastTime = now;
-    if (m_signal < 0.0 && course->IsStarted()) m_signal = now;
-    const bool trace = m_trace != nullptr && m_tracePeriod > 0.0 && now >= m_nextTrace;
+    if (m_signal < 0.0 && course->IsStarted()) {
+      m_signal = now;
+      if (Tracing()) TraceSignal(*course, now);
+    }
+    const bool trace = Tracing() && now >= m_nextTrace;
     if (trace) m_nextTrace = now + m_tracePeriod;
     for (int i = 0; i < rules.GetCacheCount(); ++i) {
       CISAFDataCache& cache = *rules.GetCache(i);
@@ -139,7 +142,9 @@ class FleetRaceWatch {
     if (cache.GetFinishingRank() > 0 && b.finish < 0.0) b.finish = sinceSignal;
     if (cache.IsOut() && b.out < 0) b.out = cache.GetOutReason();
     if (cache.WasPenaltyAdded() && cache.CountPenalties() > 0) {
-      ++b.penalties[Cause(rules, cache, *cache.GetPenalty(cache.CountPenalties() - 1))];
+      const std::string cause = Cause(rules, cache, *cache.GetPenalty(cache.CountPenalties() - 1));
+      ++b.penalties[cause];
+      if (Tracing()) std::fprintf(m_trace, "penalty %.1f %s %s\n", now, b.name.c_str(), cause.c_str());
     }
     const bool racing = m_signal >= 0.0 && cache.IsRacing();
     bool turning = false;
@@ -223,6 +228,24 @@ class FleetRaceWatch {
       std::fprintf(m_trace, " pen %d%s", cache.GetPenalty(i)->kind, cache.GetPenalty(i)->turning ? "t" : "");
     }
     std::fprintf(m_trace, "%s\n", cache.IsOut() ? " out" : "");
+  }
+
+  bool Tracing() const { return m_trace != nullptr && m_tracePeriod > 0.0; }
+
+  // The signal's time, the start line's ends and the marks' places, for reading the trace.
+  void TraceSignal(const CParcours& course, double now) const {
+    CEltParcours* end0 = nullptr;
+    CEltParcours* end1 = nullptr;
+    if (!course.FindStartMarks(&end0, &end1)) return;
+    const framework::CVect3 a = end0->GetPosition();
+    const framework::CVect3 b = end1->GetPosition();
+    std::fprintf(m_trace, "signal %.1f line %.1f %.1f %.1f %.1f", now, a.x, a.z, b.x, b.z);
+    for (int number = 1; number <= course.GetMarkCount(); ++number) {
+      if (const CEltParcours* mark = course.GetMark(number)) {
+        std::fprintf(m_trace, " mark %d %.1f %.1f", number, mark->GetPosition().x, mark->GetPosition().z);
+      }
+    }
+    std::fputc('\n', m_trace);
   }
 
   // The penalty just given: the contact begun this frame with the penalised boat tells its cause.
