@@ -236,7 +236,7 @@ void CIAPilot::Think() {
   const float desired = Wrapped(m_heading.Value() + GetRouteOffset());
   CheckObstacles(framework::DirectionFromAngle2D(desired), -1.0f);
   m_giveWayRequest = request;
-  if (m_state == kWaiting || m_state == kGoing) {
+  if (IsBeforeItsStart()) {
     AvoidBoatsBeforeStart();
   } else {
     // The tactics leave a boat lying stopped across the course, and a boat turning its penalty in

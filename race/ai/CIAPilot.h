@@ -216,6 +216,8 @@ class CIAPilot : public simulation::PilotLink {
   int GetSpinnakerMargin() const { return m_spinnakerMargin; }
   int GetParameter4() const { return m_parameter4; }
   int GetState() const { return m_state; }
+  // Waiting for the signal or going for the line: the boat has not started yet.
+  bool IsBeforeItsStart() const { return m_state == kWaiting || m_state == kGoing; }
   int GetAiNumber() const { return m_aiNumber; }
   // Written once by the AI registry.
   void SetAiNumber(int number) { m_aiNumber = number; }

@@ -92,7 +92,7 @@ float CIAPilot::ClearanceOn(float heading, const CBateau* met) {
 }
 
 bool CIAPilot::WayOut(int side, float* heading, float* clearance) {
-  const float room = (m_state == kWaiting || m_state == kGoing ? kClearance : kRacingClearance) * m_length;
+  const float room = (IsBeforeItsStart() ? kClearance : kRacingClearance) * m_length;
   bool any = false;
   for (int i = 1; i <= kTurnSteps; ++i) {
     const float h = Wrapped(m_meetingHeading + static_cast<float>(side * i) * kTurnStep * kDegree);
@@ -151,8 +151,7 @@ bool CIAPilot::CannotKeepClear(CBateau* boat) {
 bool CIAPilot::IsMeetingOver() {
   CBateau* boat = m_meetingBoat;
   if (std::find(m_nearbyBoats.begin(), m_nearbyBoats.end(), boat) == m_nearbyBoats.end()) return true;
-  const bool beforeStart = m_state == kWaiting || m_state == kGoing;
-  if (RaceTime() - m_meetingSince > (beforeStart ? kStartMeetingLimit : kMeetingLimit)) return true;
+  if (RaceTime() - m_meetingSince > (IsBeforeItsStart() ? kStartMeetingLimit : kMeetingLimit)) return true;
   const float d = GetBoatDistance(boat);
   if (d > kFarApart * m_length) return true;
   return d > kApart * m_length && !IsClosing(boat);

@@ -155,7 +155,7 @@ void CIAPilot::Test_penalties() {
       (m_state != kReturning && HullDistance(m_nextPoint) < clear)) {
     return;
   }
-  if (!m_fleetRace && (m_state == kWaiting || m_state == kGoing)) return;
+  if (!m_fleetRace && IsBeforeItsStart()) return;
   if (!due && now - penalty->given < kClearWaterWait && FindBoatWithin(kTurnClearWater) != nullptr) {
     m_turnWaitsForRoom = true;
     return;
