@@ -45,7 +45,8 @@ constexpr float kStandOnLimit = 0.5f;
 constexpr float kStandOnTurn = 20.0f;
 // A meeting is over once the boats draw apart beyond a length, lie 3 L apart, or after 30 s; before
 // the start after 8 s: held longer, and taken up with one boat after another, the ways out carried
-// the boats a hundred metres downwind of the line, or over it.
+// the boats a hundred metres downwind of the line, or over it. Racing, a boat keeping clear also
+// ends it once its course before the meeting keeps 1.5 L from every boat and the mark again.
 constexpr float kApart = 1.0f;
 constexpr float kFarApart = 3.0f;
 constexpr float kMeetingLimit = 30000.0f;
@@ -203,6 +204,12 @@ void CIAPilot::AvoidBoatsBeforeStart() {
 
 void CIAPilot::KeepClearWhileRacing() {
   if (m_meetingBoat != nullptr && IsMeetingOver()) m_meetingBoat = nullptr;
+  // Held on its way out until the boats drew apart, a boat sailing much the other's way was carried
+  // past its layline and over the mark's level while its own course had long been clear.
+  if (m_meetingBoat != nullptr && m_meetingSide != 0 &&
+      ClearanceOn(m_meetingHeading, m_meetingBoat) >= kRacingClearance * m_length) {
+    m_meetingBoat = nullptr;
+  }
   // The boat's own turn and the run-off after the finish go their own ways. A rounding does not:
   // the boats that crowd a mark are met there most, and a rounding route sailed on regardless of
   // them ran into the boats with right of way. It is planned afresh once the meeting is over.

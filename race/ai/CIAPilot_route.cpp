@@ -212,6 +212,10 @@ void CIAPilot::Set_route_normale() {
   if (RoundFromBeyond(h)) return;
   if (longLeg && !IsAtLayline(approach, m_tack)) return;
   ClearWaypoints();
+  // The rounding's first leg starts here. Measured from a point reached long before, often an
+  // escape's, the point below the mark counted as passed at once, and the boat cut over the mark's
+  // top the wrong way: the referee then wants two more passes over the top.
+  m_lastReached = m_position;
   // Coming from beside the mark on the other side, the straight way to the approach point runs
   // over the mark: the boat first passes below it, back along the leg.
   const bool otherSide = framework::Dot2D(framework::Difference2D(m_position, m_nextPoint), p) < 0.0f;
@@ -251,6 +255,7 @@ bool CIAPilot::RoundFromBeyond(float h) {
   const CVect2 entry = m_markSide == 1 ? sector1 : framework::Negate2D(sector1);
   const bool onEntrySide = sector == (m_markSide == 1 ? 1 : 0);
   ClearWaypoints();
+  m_lastReached = m_position;
   if (onEntrySide) {
     // Across the top at the boat's own height, at least h/2 above the mark: on a reach. Sent up to
     // a point higher above the mark, a boat beside its top pinched or tacked to windward, lost its

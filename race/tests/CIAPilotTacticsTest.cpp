@@ -242,6 +242,38 @@ TEST_F(CIAPilotTacticsTest, APilotThatMustKeepClearMeetsABoatWhoseTrackCrossesIt
   EXPECT_EQ(pilot.GetAvoidedBoat(), other);
 }
 
+TEST_F(CIAPilotTacticsTest, AMeetingEndsOnceTheCourseTheBoatHadIsClearAgain) {
+  // The pilot keeps clear of the boat on starboard; then that boat comes down the other way, still
+  // within 3 L and closing. Passing 2 L abeam it leaves the pilot's course clear, and the pilot
+  // takes its route up again; head on along that course, the meeting goes on.
+  struct Case {
+    const char* what;
+    float abeam;  // metres off the pilot's track, to starboard
+    bool over;
+  };
+  const Case cases[] = {{"passing two lengths abeam", 2.0f * kLength, true}, {"head on", 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [own, other] = Converging(30.0f, 30.0f, 45.0f, false);
+    CIAPilot& pilot = PilotOf(own);
+    pilot.Update();
+    ASSERT_EQ(pilot.GetMeetingBoat(), other);
+    ASSERT_NE(pilot.GetMeetingSide(), 0);
+    const CVect3 at = PlaceBefore(kCrossing, kOwnHeading, 30.0f);
+    const CVect3 starboard(std::cos(kOwnHeading), 0.0f, -std::sin(kOwnHeading));
+    Place(own, at, kOwnHeading);
+    Place(other, at + Forward(kOwnHeading) * (2.0f * kLength) + starboard * c.abeam, kOwnHeading + kPi);
+    own->SetSpeed(kSpeed);
+    other->SetSpeed(kSpeed);
+    Frame();
+    pilot.Update();
+    ASSERT_LT(pilot.GetBoatDistance(other), 3.0f * kLength) << "near enough to go on meeting";
+    EXPECT_EQ(pilot.GetMeetingBoat() == nullptr, c.over);
+    DeleteBoat(own);
+    DeleteBoat(other);
+  }
+}
+
 TEST_F(CIAPilotTacticsTest, APilotRoundingAMarkStillKeepsClearOfABoatWithRightOfWay) {
   // The pilot on port sails its rounding route towards mark 1; a boat on starboard comes to cross
   // its bow about 4 s ahead, at 8 knots, 2.5 L off. Sailing its rounding on regardless, the pilot

@@ -338,6 +338,35 @@ TEST_F(CIAPilotTest, FromBesideTheMarkOnItsOtherSideTheRouteFirstPassesBelowTheM
   EXPECT_NEAR(route[2].y, 150.0f, 1e-3f);
 }
 
+TEST_F(CIAPilotTest, ARoundingLaidAfterAnEscapeKeepsItsPointBelowTheMark) {
+  // The boat last reached an escape's point below and beside the mark, on its rounded side; from
+  // beside the mark on its other side, the route first passes below the mark. That point lies
+  // behind the escape's point as seen from there, within two lengths: measured from it, it was
+  // passed at once and the boat cut over the mark's top the wrong way.
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat, 2, 150.0f);
+  const CVect3 escape(14.0f, 0.0f, 130.0f);
+  Place(boat, escape, 0.0f);
+  CIAPilot& pilot = PilotOf(boat);
+  Frame();
+  pilot.Update();
+  Perceived(boat);
+  pilot.ClearWaypoints();
+  pilot.AddWaypoint(PlanePoint(escape));
+  pilot.CheckWaypointReached();
+  ASSERT_EQ(pilot.GetLastReached().x, escape.x);
+  Place(boat, CVect3(-8.0f, 0.0f, 142.0f), 1.5f);
+  Perceived(boat);
+  pilot.Think();
+  ASSERT_TRUE(pilot.IsRounding());
+  ASSERT_EQ(pilot.GetWaypoints().size(), 4u) << "below the mark, then the approach point, the exit and the far side";
+  Perceived(boat);
+  pilot.Think();
+  const float half = (kBeam * 4.0f + 10.0f) / 2.0f;
+  ASSERT_EQ(pilot.GetWaypoints().size(), 4u) << "the point below the mark is still to reach";
+  EXPECT_NEAR(pilot.GetWaypoints().back().y, 150.0f - 2.0f * half, 1e-3f);
+}
+
 TEST_F(CIAPilotTest, OnTheFinishLegThePilotAimsAcrossTheLineFromItsApproachSide) {
   struct Case {
     const char* what;
