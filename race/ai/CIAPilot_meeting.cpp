@@ -155,7 +155,11 @@ bool CIAPilot::IsMeetingOver() {
   if (RaceTime() - m_meetingSince > (IsBeforeItsStart() ? kStartMeetingLimit : kMeetingLimit)) return true;
   const float d = GetBoatDistance(boat);
   if (d > kFarApart * m_length) return true;
-  return d > kApart * m_length && !IsClosing(boat);
+  if (d > kApart * m_length && !IsClosing(boat)) return true;
+  // Held on its way out until the boats drew apart, a boat sailing much the other's way was carried
+  // past its layline and over the mark's level while its own course had long been clear.
+  return !IsBeforeItsStart() && m_meetingSide != 0 &&
+         ClearanceOn(m_meetingHeading, boat) >= kRacingClearance * m_length;
 }
 
 bool CIAPilot::IsClosing(CBateau* boat) {
@@ -204,12 +208,6 @@ void CIAPilot::AvoidBoatsBeforeStart() {
 
 void CIAPilot::KeepClearWhileRacing() {
   if (m_meetingBoat != nullptr && IsMeetingOver()) m_meetingBoat = nullptr;
-  // Held on its way out until the boats drew apart, a boat sailing much the other's way was carried
-  // past its layline and over the mark's level while its own course had long been clear.
-  if (m_meetingBoat != nullptr && m_meetingSide != 0 &&
-      ClearanceOn(m_meetingHeading, m_meetingBoat) >= kRacingClearance * m_length) {
-    m_meetingBoat = nullptr;
-  }
   // The boat's own turn and the run-off after the finish go their own ways. A rounding does not:
   // the boats that crowd a mark are met there most, and a rounding route sailed on regardless of
   // them ran into the boats with right of way. It is planned afresh once the meeting is over.
