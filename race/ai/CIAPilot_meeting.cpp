@@ -32,7 +32,8 @@ constexpr float kRacingNearMiss = 1.0f;
 // The way out: the least turn, in steps of 10 degrees up to 90, that keeps every nearby hull and
 // the next mark a length off (racing, 1.5 L) over the next 10 s, each boat sailing on as it goes
 // and the own one turning at 5 degrees a second; none does: the turn that keeps most. A way out
-// blind to the mark sent boats keeping clear near it onto it.
+// blind to the mark sent boats keeping clear near it onto it. Racing, a turn through the wind
+// also offers the close-hauled course on the new tack, a degree clear of pinching.
 constexpr float kTurnStep = 10.0f;
 constexpr int kTurnSteps = 9;
 constexpr float kClearance = 1.0f;
@@ -40,6 +41,7 @@ constexpr float kRacingClearance = 1.5f;
 constexpr float kClearanceTime = 10.0f;
 constexpr float kClearanceStep = 0.5f;
 constexpr float kTurnRate = 5.0f;
+constexpr float kTackMargin = 1.0f * kDegree;
 // The boat with right of way holds its course until the other is this close (L) and still closing.
 constexpr float kStandOnLimit = 0.5f;
 constexpr float kStandOnTurn = 20.0f;
@@ -94,10 +96,22 @@ float CIAPilot::ClearanceOn(float heading, const CBateau* met) {
 
 bool CIAPilot::WayOut(int side, float* heading, float* clearance) {
   const float room = (IsBeforeItsStart() ? kClearance : kRacingClearance) * m_length;
+  const float bearing = m_windBearing.Value();
+  const bool ownSide = Signed(m_meetingHeading - bearing) < 0.0f;
   bool any = false;
+  bool tackOffered = false;
   for (int i = 1; i <= kTurnSteps; ++i) {
-    const float h = Wrapped(m_meetingHeading + static_cast<float>(side * i) * kTurnStep * kDegree);
-    if (!IsSailable(h)) continue;
+    float h = Wrapped(m_meetingHeading + static_cast<float>(side * i) * kTurnStep * kDegree);
+    if (!IsSailable(h)) {
+      // Past the wind only the steps beyond close-hauled can be sailed. Often one step just was,
+      // and came and went as the wind wandered a degree: the way out flipped to the other side in
+      // mid-tack, and the boat fell back onto its old tack, stopped, across the other's bow.
+      // Before the start the steps alone serve: a tack out there took boats over the line.
+      const bool pastTheWind = (Signed(h - bearing) < 0.0f) != ownSide;
+      if (!pastTheWind || tackOffered || IsBeforeItsStart()) continue;
+      tackOffered = true;
+      h = Wrapped(bearing + std::copysign(CloseHauledAngle() + kTackMargin, Signed(h - bearing)));
+    }
     const float c = ClearanceOn(h, m_meetingBoat);
     if (!any || c > *clearance) {
       *heading = h;

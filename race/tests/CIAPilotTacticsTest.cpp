@@ -242,6 +242,49 @@ TEST_F(CIAPilotTacticsTest, APilotThatMustKeepClearMeetsABoatWhoseTrackCrossesIt
   EXPECT_EQ(pilot.GetAvoidedBoat(), other);
 }
 
+TEST_F(CIAPilotTacticsTest, ABoatKeepingClearWithNoRoomToLeewardTacksAndHoldsItsTackAsTheWindWanders) {
+  // The pilot on port must keep clear of the boat on starboard, and a boat lies stopped half a
+  // length ahead and a length to leeward of it: bearing away would run into that one. The way out
+  // is the tack, close-hauled on starboard, though no 10-degree step past the wind can be sailed;
+  // and it stays the way out while the wind wanders a degree or two either way.
+  CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, kSpeed);
+  CBateau* other = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, kSpeed);
+  CBateau* stopped = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f);
+  StartRace({own, other, stopped});
+  const CVect3 at = PlaceBefore(kCrossing, kOwnHeading, 30.0f);
+  Place(own, at, kOwnHeading);
+  Place(other, PlaceBefore(kCrossing, 45.0f * kDegree, 30.0f), 45.0f * kDegree);
+  Place(stopped, at + Forward(kOwnHeading) * (0.5f * kLength) + Forward(kOwnHeading - kPi / 2.0f) * kLength,
+        kOwnHeading);
+  own->SetSpeed(kSpeed);
+  other->SetSpeed(kSpeed);
+  stopped->SetSpeed(0.0f);
+  Frame();
+  CIAPilot& pilot = PilotOf(own);
+  const float closeHauled = 46.0f * kDegree;
+  const auto expectCloseHauledOnStarboard = [&] {
+    ASSERT_EQ(pilot.GetMeetingBoat(), other);
+    ASSERT_EQ(pilot.GetWaypoints().size(), 1u);
+    const CVect2 from = PlanePoint(PositionOf(own));
+    const CVect2 w = pilot.GetWaypoints().back();
+    const float offTheWind =
+        race::detail::Signed(framework::VectorAngle2D(CVect2(w.x - from.x, w.y - from.y)) - pilot.GetWindBearing());
+    EXPECT_GT(offTheWind, closeHauled) << "on starboard, and no closer to the wind than close-hauled";
+    EXPECT_LT(offTheWind, closeHauled + 2.0f * kDegree) << "and no further off it";
+  };
+  pilot.Update();
+  expectCloseHauledOnStarboard();
+  const int side = pilot.GetMeetingSide();
+  for (const float wander : {2.0f, -2.0f}) {
+    SCOPED_TRACE(wander);
+    FeelWind(own, wander * kDegree);
+    Frame();
+    pilot.Update();
+    EXPECT_EQ(pilot.GetMeetingSide(), side);
+    expectCloseHauledOnStarboard();
+  }
+}
+
 TEST_F(CIAPilotTacticsTest, AMeetingEndsOnceTheCourseTheBoatHadIsClearAgain) {
   // The pilot keeps clear of the boat on starboard; then that boat comes down the other way, still
   // within 3 L and closing. Passing 2 L abeam it leaves the pilot's course clear, and the pilot

@@ -80,12 +80,14 @@ class PilotFixture : public rules_test::RulesFixture {
     boat.BuildVmgTable();
   }
   // The boat takes in the test wind, as its physics step does, without moving.
-  static void Feel(CBateau* boat) {
+  static void Feel(CBateau* boat) { FeelWind(boat, 0.0f); }
+  // The same with the wind turned by `veer` radians.
+  static void FeelWind(CBateau* boat, float veer) {
     framework::GameClock& clock = framework::TheGameClock();
     const int saved = clock.FrameTime;
     const float speed = boat->GetSpeed();
     clock.FrameTime = 0;
-    boat->StepPhysics(2.0f * kPi - kWindDirection, kWindSpeed);
+    boat->StepPhysics(2.0f * kPi - (kWindDirection + veer), kWindSpeed);
     clock.FrameTime = saved;
     boat->SetSpeed(speed);
   }
