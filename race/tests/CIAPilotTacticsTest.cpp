@@ -261,6 +261,7 @@ TEST_F(CIAPilotTacticsTest, ABoatKeepingClearWithNoRoomToLeewardTacksAndHoldsIts
   stopped->SetSpeed(0.0f);
   Frame();
   CIAPilot& pilot = PilotOf(own);
+  // The test polar's best angle upwind, 45 degrees, and the pilot's margin of one.
   const float closeHauled = 46.0f * kDegree;
   const auto expectCloseHauledOnStarboard = [&] {
     ASSERT_EQ(pilot.GetMeetingBoat(), other);
