@@ -245,8 +245,9 @@ TEST_F(CIAPilotTacticsTest, APilotThatMustKeepClearMeetsABoatWhoseTrackCrossesIt
 TEST_F(CIAPilotTacticsTest, ABoatKeepingClearWithNoRoomToLeewardTacksAndHoldsItsTackAsTheWindWanders) {
   // The pilot on port must keep clear of the boat on starboard, and a boat lies stopped half a
   // length ahead and a length to leeward of it: bearing away would run into that one. The way out
-  // is the tack, close-hauled on starboard, though no 10-degree step past the wind can be sailed;
-  // and it stays the way out while the wind wanders a degree or two either way.
+  // is the tack, close-hauled on starboard. With the wind turned 2 degrees the 90-degree step
+  // lies just past close-hauled on starboard; as the wind wanders back and 2 degrees beyond, no
+  // 10-degree step past it can be sailed, and the way out must not flip to bearing away.
   CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, kSpeed);
   CBateau* other = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, kSpeed);
   CBateau* stopped = AddBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f);
@@ -259,6 +260,7 @@ TEST_F(CIAPilotTacticsTest, ABoatKeepingClearWithNoRoomToLeewardTacksAndHoldsIts
   own->SetSpeed(kSpeed);
   other->SetSpeed(kSpeed);
   stopped->SetSpeed(0.0f);
+  FeelWind(own, 2.0f * kDegree);
   Frame();
   CIAPilot& pilot = PilotOf(own);
   // The test polar's best angle upwind, 45 degrees, and the pilot's margin of one.
@@ -276,7 +278,7 @@ TEST_F(CIAPilotTacticsTest, ABoatKeepingClearWithNoRoomToLeewardTacksAndHoldsIts
   pilot.Update();
   expectCloseHauledOnStarboard();
   const int side = pilot.GetMeetingSide();
-  for (const float wander : {2.0f, -2.0f}) {
+  for (const float wander : {0.0f, -2.0f}) {
     SCOPED_TRACE(wander);
     FeelWind(own, wander * kDegree);
     Frame();
