@@ -212,15 +212,20 @@ void CIAPilot::Set_route_normale() {
   if (RoundFromBeyond(h)) return;
   if (longLeg && !IsAtLayline(approach, m_tack)) return;
   ClearWaypoints();
-  // The rounding's first leg starts here. Measured from a point reached long before, often an
-  // escape's, the point below the mark counted as passed at once, and the boat cut over the mark's
-  // top the wrong way: the referee then wants two more passes over the top.
-  m_lastReached = m_position;
   // Coming from beside the mark on the other side, the straight way to the approach point runs
   // over the mark: the boat first passes below it, back along the leg.
   const bool otherSide = framework::Dot2D(framework::Difference2D(m_position, m_nextPoint), p) < 0.0f;
   if (otherSide && framework::SegmentDistance2D(m_position, approach, m_nextPoint, m_nextPoint) < h / 2.0f) {
+    // The rounding's first leg starts here. Measured from a point reached long before, often an
+    // escape's, the point below the mark counted as passed at once, and the boat cut over the
+    // mark's top the wrong way: the referee then wants two more passes over the top.
+    m_lastReached = m_position;
     AddWaypoint(Along(m_nextPoint, -h, b));
+  } else {
+    // The approach point counts as passed once the boat is beyond its level, as for a boat coming
+    // up the leg. Measured from where a boat level with it laid the rounding, the point still lay
+    // ahead after the boat had climbed past it, and the boat tacked back down beside the mark.
+    m_lastReached = Along(approach, -h, b);
   }
   AddWaypoint(approach);
   const CVect2 exit = Along(m_nextPoint, h / 2.0f, b);

@@ -321,6 +321,32 @@ TEST_F(CIAPilotTest, AMarkIsRoundedThroughToItsFarSideWithoutComingBackToTheAppr
   EXPECT_EQ(pilot.GetNextPoint().y, -200.0f);
 }
 
+TEST_F(CIAPilotTest, TheApproachPointIsPassedOnceTheBoatIsBeyondItsLevel) {
+  // Mark 1 150 m up, rounded from its +x side at half the offset. The rounding is laid with the
+  // boat just below the mark's level, inside the approach point: the straight way to it runs
+  // across the leg. Short of the level the boat still has the approach point to reach; having
+  // climbed past it, it goes on to the exit instead of turning back down to touch the point.
+  const float half = (kBeam * 4.0f + 10.0f) / 2.0f;
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat, 2, 150.0f);
+  Place(boat, CVect3(0.25f * half, 0.0f, 149.5f), 0.0f);
+  CIAPilot& pilot = PilotOf(boat);
+  Frame();
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsRounding());
+  const auto& route = pilot.GetWaypoints();
+  ASSERT_EQ(route.size(), 3u) << "the approach point, the exit and the far side";
+  Place(boat, CVect3(0.55f * half, 0.0f, 148.0f), 0.0f);
+  Perceived(boat);
+  pilot.Think();
+  EXPECT_EQ(route.size(), 3u) << "below the level, more than a quarter length from the point";
+  Place(boat, CVect3(0.55f * half, 0.0f, 152.0f), 0.0f);
+  Perceived(boat);
+  pilot.Think();
+  ASSERT_EQ(route.size(), 2u) << "beyond the level, within two lengths of the point";
+  EXPECT_NEAR(route.back().y, 150.0f + half, 1e-3f);
+}
+
 TEST_F(CIAPilotTest, FromBesideTheMarkOnItsOtherSideTheRouteFirstPassesBelowTheMark) {
   // Mark 1 150 m up, rounded from its +x side: the boat comes from its -x side, heading across.
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
