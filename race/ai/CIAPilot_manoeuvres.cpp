@@ -50,11 +50,15 @@ void CIAPilot::BearAwayBy(float k, float degrees, CBateau* boat) {
 void CIAPilot::LuffBy(float k, float degrees, CBateau* boat) {
   const float d = degrees * kDegree;
   const float heading = Wrapped(m_tack == 0 ? m_heading.Value() + d : m_heading.Value() - d);
+  const float bearing = m_windBearing.Value();
   if (!m_downwindMode) {
-    const float bearing = m_windBearing.Value();
     const float limit = kLuffLimit * kDegree;
     if (m_tack == 0 && heading > Wrapped(bearing - GetSailingAngle(0) + limit)) return;
     if (m_tack != 0 && heading < Wrapped(bearing - GetSailingAngle(1) - limit)) return;
+  } else if (FoldedToPi(heading - bearing) < kHalfPi) {
+    // Downwind a luff stops at a beam reach. Luffing frame after frame, a boat with right of way
+    // took the boat to windward of it, and itself, hundreds of metres off the leg towards the wind.
+    return;
   }
   SetEscapeHeading(k, heading, true);
   m_avoidedBoat = boat;

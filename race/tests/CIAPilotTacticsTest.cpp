@@ -386,6 +386,33 @@ TEST_F(CIAPilotTacticsTest, APilotAskedToGiveWayTacksAwayInItsNextUpwindFrame) {
   EXPECT_NEAR(Distance(pilot.GetWaypoints().back(), PlanePoint(PositionOf(own))), 1.5f * kLength, 1e-3f);
 }
 
+TEST_F(CIAPilotTacticsTest, DownwindALuffStopsAtABeamReach) {
+  CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace(boat);
+  Cache(boat).SetNextMark(2);
+  CIAPilot& pilot = PilotOf(boat);
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsDownwindMode());
+  struct Case {
+    float fromWind;  // degrees off the wind, on either gybe
+    bool luffs;
+  };
+  const Case cases[] = {{130.0f, true}, {-130.0f, true}, {95.0f, false}, {-95.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fromWind);
+    Place(boat, CVect3(0.0f, 0.0f, 300.0f), c.fromWind * kDegree);
+    Perceived(boat);
+    pilot.ClearWaypoints();
+    pilot.LuffBy(0.5f, 10.0f, nullptr);
+    ASSERT_EQ(pilot.IsEscapeManoeuvre(), c.luffs);
+    if (!c.luffs) continue;
+    const CVect2 towards = framework::Difference2D(pilot.GetWaypoints().back(), PlanePoint(PositionOf(boat)));
+    const float luffed = std::copysign(std::fabs(c.fromWind) - 10.0f, c.fromWind) * kDegree;
+    EXPECT_NEAR(race::detail::Signed(framework::VectorAngle2D(towards) - PlaneAngle(luffed)), 0.0f, 1e-3f)
+        << "ten degrees closer to the wind";
+  }
+}
+
 TEST_F(CIAPilotTacticsTest, ABoatTheRefereeHasNotJudgedOrThatIsNowhereHidesNoOtherBoat) {
   // First in the referee's list: a boat out of the race from the start, never judged.
   CBateau* unjudged = AddBoat(CVect3(20.0f, 0.0f, -60.0f), 0.5f);
