@@ -26,6 +26,8 @@ namespace {
 // are ferries. Capsized boats are looked for one length ahead.
 constexpr float kFarFromMark = 5.0f;
 constexpr float kFerrySize = 2.0f;
+// An obstacle whose diagonal is over this many lengths is looked for from within its margin too.
+constexpr float kLargeObstacle = 2.0f;
 // Ferries: ignored from 100 m, always avoided within 30 m, tracks of 20 s, the ferry's from 15 m
 // behind it; the escape turns 30 degrees half a length ahead.
 constexpr float kFerryIgnored = 100.0f;
@@ -107,16 +109,25 @@ bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& dire
   if (lookAhead != 0.0f && localBow.x > min.x && localBow.x < max.x && localBow.y > min.y && localBow.y < max.y) {
     return true;
   }
-  min = CVect2(min.x - m_obstacleMargin, min.y - m_obstacleMargin);
-  max = CVect2(max.x + m_obstacleMargin, max.y + m_obstacleMargin);
+  const CVect2 grownMin(min.x - m_obstacleMargin, min.y - m_obstacleMargin);
+  const CVect2 grownMax(max.x + m_obstacleMargin, max.y + m_obstacleMargin);
   if (x != -1.0f) lookAhead = x * m_secondsPerLength;
   if (lookAhead == 0.0f) return false;
   CVect3 angles;
   frame.GetAngles(&angles, 0);
   const CVect2 local = framework::DirectionFromAngle2D(framework::VectorAngle2D(direction) - Wrapped(angles.y));
+  // Within the margin, the grown rectangle's first edge ahead is its far one, beyond the obstacle.
+  // A large obstacle itself is looked for there, or a boat that came within the margin sailed on
+  // into it and lay pressed against it for minutes. A small one (a mark, the committee boat) is
+  // sailed by within its margin as it is rounded or finished at: sent off round it from there, a
+  // boat came back onto it again and again.
+  const bool inMargin = diagonal > kLargeObstacle * m_length && localBow.x > grownMin.x &&
+                        localBow.x < grownMax.x && localBow.y > grownMin.y && localBow.y < grownMax.y;
   CVect2 cornerA;
   CVect2 cornerB;
-  if (framework::RayToRectangle2D(localBow, local, min, max, cornerA, cornerB) >= lookAhead) return false;
+  const float hit = inMargin ? framework::RayToRectangle2D(localBow, local, min, max, cornerA, cornerB)
+                             : framework::RayToRectangle2D(localBow, local, grownMin, grownMax, cornerA, cornerB);
+  if (hit >= lookAhead) return false;
   Avoid_fix_obstacle(ToWorld(frame, cornerA), ToWorld(frame, cornerB));
   return true;
 }

@@ -135,6 +135,33 @@ TEST_F(CIAPilotAvoidanceTest, AFixedObstacleIsLookedForFartherAheadTheLargerItIs
   }
 }
 
+TEST_F(CIAPilotAvoidanceTest, ABowWithinTheMarginOfALargeObstacleStillSeesItAhead) {
+  // Squares looked for a length (10 m) or two lengths (20 m) ahead, their margin two beams. The bow
+  // lies within the margin, a beam short of the square: straight on, the large square is right
+  // ahead, though the grown rectangle's far edge lies beyond the look-ahead; along its side nothing
+  // is ahead. A small square is sailed by within its margin, as a mark is.
+  struct Case {
+    float size;
+    float across;  // metres to the side of the square's middle
+    bool avoided;
+  };
+  const Case cases[] = {{20.0f, 0.0f, true}, {20.0f, 10.0f + kBeam, false}, {10.0f, 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " m square, " << c.across << " m across");
+    CBateau* own = RacingPilot();
+    const CVect3 bow = kAt + Forward(kHeading) * (kLength / 2.0f);
+    const CVect3 side = Forward(kHeading - kPi / 2.0f) * c.across;
+    AddObject(bow + Forward(kHeading) * (kBeam + c.size / 2.0f) + side, kHeading, c.size, c.size, false);
+    CIAPilot& pilot = Perceived(own);
+    pilot.ClearWaypoints();
+    const bool avoided = pilot.CheckObstacles(framework::DirectionFromAngle2D(PlaneAngle(kHeading)), -1.0f);
+    EXPECT_EQ(avoided, c.avoided);
+    EXPECT_EQ(pilot.GetWaypoints().size(), c.avoided ? 1u : 0u);
+    DeleteBoat(own);
+    RemoveObjects();
+  }
+}
+
 TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadReachedAtOnceAwayFromIt) {
   struct Case {
     const char* what;
