@@ -121,12 +121,13 @@ bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& dire
   // into it and lay pressed against it for minutes. A small one (a mark, the committee boat) is
   // sailed by within its margin as it is rounded or finished at: sent off round it from there, a
   // boat came back onto it again and again.
-  const bool inMargin = diagonal > kLargeObstacle * m_length && localBow.x > grownMin.x &&
-                        localBow.x < grownMax.x && localBow.y > grownMin.y && localBow.y < grownMax.y;
+  const bool insideLargeMargin = diagonal > kLargeObstacle * m_length && localBow.x > grownMin.x &&
+                                 localBow.x < grownMax.x && localBow.y > grownMin.y && localBow.y < grownMax.y;
   CVect2 cornerA;
   CVect2 cornerB;
-  const float hit = inMargin ? framework::RayToRectangle2D(localBow, local, min, max, cornerA, cornerB)
-                             : framework::RayToRectangle2D(localBow, local, grownMin, grownMax, cornerA, cornerB);
+  const float hit = insideLargeMargin
+                        ? framework::RayToRectangle2D(localBow, local, min, max, cornerA, cornerB)
+                        : framework::RayToRectangle2D(localBow, local, grownMin, grownMax, cornerA, cornerB);
   if (hit >= lookAhead) return false;
   Avoid_fix_obstacle(ToWorld(frame, cornerA), ToWorld(frame, cornerB));
   return true;
