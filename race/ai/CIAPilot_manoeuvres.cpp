@@ -14,6 +14,8 @@ namespace {
 constexpr float kEscapeLookAhead = 8.0f;
 // A luff upwind stops this close (degrees) to the sailing angle.
 constexpr float kLuffLimit = 5.0f;
+// Downwind a luff goes at most this far (degrees) above the VMG heading.
+constexpr float kDownwindLuffLimit = 30.0f;
 constexpr float kTackAwayLengths = 1.5f;
 
 }  // namespace
@@ -55,9 +57,11 @@ void CIAPilot::LuffBy(float k, float degrees, CBateau* boat) {
     const float limit = kLuffLimit * kDegree;
     if (m_tack == 0 && heading > Wrapped(bearing - GetSailingAngle(0) + limit)) return;
     if (m_tack != 0 && heading < Wrapped(bearing - GetSailingAngle(1) - limit)) return;
-  } else if (FoldedToPi(heading - bearing) < kHalfPi) {
-    // Downwind a luff stops at a beam reach. Luffing frame after frame, a boat with right of way
-    // took the boat to windward of it, and itself, hundreds of metres off the leg towards the wind.
+  } else if (FoldedToPi(heading - bearing) <
+             std::max(kHalfPi, FoldedToPi(VmgHeading(m_tack) - bearing) - kDownwindLuffLimit * kDegree)) {
+    // Downwind a luff stops a little above the boat's own course, and never past a beam reach.
+    // Luffing frame after frame while the boat to windward kept clear, a boat with right of way took
+    // it, and itself, hundreds of metres off the leg on a reach.
     return;
   }
   SetEscapeHeading(k, heading, true);

@@ -386,7 +386,7 @@ TEST_F(CIAPilotTacticsTest, APilotAskedToGiveWayTacksAwayInItsNextUpwindFrame) {
   EXPECT_NEAR(Distance(pilot.GetWaypoints().back(), PlanePoint(PositionOf(own))), 1.5f * kLength, 1e-3f);
 }
 
-TEST_F(CIAPilotTacticsTest, DownwindALuffStopsAtABeamReach) {
+TEST_F(CIAPilotTacticsTest, DownwindALuffStopsThirtyDegreesAboveTheVmgCourseAndAtABeamReach) {
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
   StartRace(boat);
   Cache(boat).SetNextMark(2);
@@ -394,22 +394,30 @@ TEST_F(CIAPilotTacticsTest, DownwindALuffStopsAtABeamReach) {
   pilot.Update();
   ASSERT_TRUE(pilot.IsDownwindMode());
   struct Case {
-    float fromWind;  // degrees off the wind, on either gybe
+    float aboveVmg;  // degrees closer to the wind than the VMG course
     bool luffs;
+    bool beamReach;  // from 95 degrees off the wind instead
   };
-  const Case cases[] = {{130.0f, true}, {-130.0f, true}, {95.0f, false}, {-95.0f, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fromWind);
-    Place(boat, CVect3(0.0f, 0.0f, 300.0f), c.fromWind * kDegree);
-    Perceived(boat);
-    pilot.ClearWaypoints();
-    pilot.LuffBy(0.5f, 10.0f, nullptr);
-    ASSERT_EQ(pilot.IsEscapeManoeuvre(), c.luffs);
-    if (!c.luffs) continue;
-    const CVect2 towards = framework::Difference2D(pilot.GetWaypoints().back(), PlanePoint(PositionOf(boat)));
-    const float luffed = std::copysign(std::fabs(c.fromWind) - 10.0f, c.fromWind) * kDegree;
-    EXPECT_NEAR(race::detail::Signed(framework::VectorAngle2D(towards) - PlaneAngle(luffed)), 0.0f, 1e-3f)
-        << "ten degrees closer to the wind";
+  const Case cases[] = {{0.0f, true, false}, {15.0f, true, false}, {25.0f, false, false}, {0.0f, false, true}};
+  for (const int side : {0, 1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "side " << side << ", " << c.aboveVmg << " degrees above the VMG course"
+                                      << (c.beamReach ? ", beam reach" : ""));
+      const float vmg = race::detail::Signed(framework::VectorAngle2D(pilot.Get_VMG_vect(side)) - kWindBearing);
+      ASSERT_GT(std::fabs(vmg), 125.0f * kDegree) << "the test needs the VMG course well below a beam reach";
+      const float fromWind = c.beamReach ? std::copysign(95.0f * kDegree, vmg)
+                                       : std::copysign(std::fabs(vmg) - c.aboveVmg * kDegree, vmg);
+      Place(boat, CVect3(0.0f, 0.0f, 300.0f), fromWind);
+      Perceived(boat);
+      pilot.ClearWaypoints();
+      pilot.LuffBy(0.5f, 10.0f, nullptr);
+      ASSERT_EQ(pilot.IsEscapeManoeuvre(), c.luffs);
+      if (!c.luffs) continue;
+      const CVect2 towards = framework::Difference2D(pilot.GetWaypoints().back(), PlanePoint(PositionOf(boat)));
+      const float luffed = std::copysign(std::fabs(fromWind) - 10.0f * kDegree, fromWind);
+      EXPECT_NEAR(race::detail::Signed(framework::VectorAngle2D(towards) - PlaneAngle(luffed)), 0.0f, 1e-3f)
+          << "ten degrees closer to the wind";
+    }
   }
 }
 
