@@ -243,6 +243,7 @@ void CIAPilot::Think() {
     // the way of one with right of way, to be sailed into. The boat's own penalty turn or loop is
     // begun only with room for it and is no tactic's to break off: each break laid it afresh.
     if (m_penaltyTurn || !ApplyTactics()) KeepClearWhileRacing();
+    CheckWayOut();
   }
   if (CBateau* contact = FindContactBoat()) {
     AvoidBoat(0.1f, 45.0f, contact, true);

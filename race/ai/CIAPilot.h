@@ -183,7 +183,12 @@ class CIAPilot : public simulation::PilotLink {
   bool ApplyTactics();
 
   // --- Avoidance (CIAPilot_avoidance.cpp) ---
-  bool CheckObstacles(const framework::CVect2& direction, float x);
+  // largeOnly: only the obstacles whose diagonal is over two lengths.
+  bool CheckObstacles(const framework::CVect2& direction, float x, bool largeOnly = false);
+  // A way out from a boat, set after the route was looked along, is looked along for a large
+  // obstacle too: blind to it, a boat keeping clear sailed its way out onto a rock and lay pressed
+  // against it.
+  void CheckWayOut();
   void Avoid_fix_obstacle(const framework::CVect2& a, const framework::CVect2& b);
   void Avoid_ferries();
   // Keeps clear of a boat that closes; of a boat it touches (touching) in any case.
@@ -276,7 +281,7 @@ class CIAPilot : public simulation::PilotLink {
   bool SameTackOverlap(CBateau* boat, float d, float m);
   bool GybeIfClose(CBateau* boat, float d, float c);
   // One object of the collision manager; true when it was dealt with (see CheckObstacles).
-  bool CheckObstacle(CObjQRN& object, CRepere& frame, const framework::CVect2& direction, float x);
+  bool CheckObstacle(CObjQRN& object, CRepere& frame, const framework::CVect2& direction, float x, bool largeOnly);
   // How far ahead a fixed obstacle of that plane diagonal is looked for, far from the next mark.
   float FixedLookAhead(float diagonal) const;
   // The pilot's close-hauled angle off the wind (the best upwind VMG angle, angleMargin + 1

@@ -64,19 +64,19 @@ CVect2 ToWorld(CRepere& frame, const CVect2& local) {
 
 }  // namespace
 
-bool CIAPilot::CheckObstacles(const CVect2& direction, float x) {
+bool CIAPilot::CheckObstacles(const CVect2& direction, float x, bool largeOnly) {
   CCollisionManager* manager = CCollisionManager::Instance();
   if (manager == nullptr) return false;
   const CNodList& caches = manager->GetCaches();
   for (NodPosition at = caches.GetHeadPosition(); at != kNoPosition;) {
     CObjQRN* object = static_cast<CCollisionDataCache*>(caches.GetNext(at))->GetObject();
     CRepere* frame = object != nullptr ? CRepere::FromLink(object->GetFrame()) : nullptr;
-    if (frame != nullptr && CheckObstacle(*object, *frame, direction, x)) return true;
+    if (frame != nullptr && CheckObstacle(*object, *frame, direction, x, largeOnly)) return true;
   }
   return false;
 }
 
-bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& direction, float x) {
+bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& direction, float x, bool largeOnly) {
   const CBateau* boat = AsBoat(&object);
   if (boat != nullptr && !boat->IsCapsized()) return false;
   CBhvCollision* collision = CollisionOf(&object, &frame);
@@ -90,6 +90,7 @@ bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& dire
   CVect2 min(low.x, low.z);
   CVect2 max(high.x, high.z);
   const float diagonal = Distance2D(max, min);
+  if (largeOnly && diagonal <= kLargeObstacle * m_length) return false;
   m_obstacleMargin = 2.0f * m_beam;
   float lookAhead = 0.0f;
   const bool ferry = moving && diagonal > kFerrySize * m_length;
@@ -131,6 +132,15 @@ bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& dire
   if (hit >= lookAhead) return false;
   Avoid_fix_obstacle(ToWorld(frame, cornerA), ToWorld(frame, cornerB));
   return true;
+}
+
+void CIAPilot::CheckWayOut() {
+  if (!m_escapeManoeuvre || m_penaltyTurn) return;
+  // Looked along a second time: the ferries the first look found are found again. Only the large
+  // obstacles count: a small one, a mark or the committee boat, is passed close, and the way out
+  // keeps off the next mark already.
+  m_ferries.clear();
+  CheckObstacles(framework::DirectionFromAngle2D(Wrapped(m_heading.Value() + GetRouteOffset())), -1.0f, true);
 }
 
 float CIAPilot::FixedLookAhead(float diagonal) const {

@@ -2,6 +2,7 @@
 // contact, and the room it leaves at a mark for the boats inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -160,6 +161,64 @@ TEST_F(CIAPilotAvoidanceTest, ABowWithinTheMarginOfALargeObstacleStillSeesItAhea
     DeleteBoat(own);
     RemoveObjects();
   }
+}
+
+TEST_F(CIAPilotAvoidanceTest, AWayOutFromABoatThatRunsOntoALargeObstacleGivesWayToTheObstaclesAvoidance) {
+  // A boat lies stopped across the course two lengths ahead: the pilot meets it and turns to one
+  // side. A 20 m square is then put on that way out, or on the other side of the course.
+  struct Route {
+    float bearing;  // from the boat to its waypoint
+    bool escape;
+  };
+  const CVect3 bow = kAt + Forward(kHeading) * (kLength / 2.0f);
+  const auto meet = [&](const CVect3* square) {
+    CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
+    CBateau* stopped = AddBoat(CVect3(30.0f, 0.0f, -20.0f), 0.5f);
+    StartRace({own, stopped});
+    Place(own, kAt, kHeading);
+    own->SetSpeed(5.0f);
+    Place(stopped, kAt + Forward(kHeading) * (2.0f * kLength), kHeading + kPi / 2.0f);
+    stopped->SetSpeed(0.0f);
+    if (square != nullptr) AddObject(*square, kHeading, 20.0f, 20.0f, false);
+    CIAPilot& pilot = Perceived(own);
+    pilot.Think();
+    EXPECT_EQ(pilot.GetMeetingBoat(), stopped);
+    EXPECT_EQ(pilot.GetWaypoints().size(), 1u);
+    const CVect2 w = pilot.GetWaypoints().empty() ? PlanePoint(kAt) : pilot.GetWaypoints().back();
+    const Route route{framework::VectorAngle2D(CVect2(w.x - kAt.x, w.y - kAt.z)), pilot.IsEscapeManoeuvre()};
+    DeleteBoat(own);
+    DeleteBoat(stopped);
+    RemoveObjects();
+    return route;
+  };
+  const Route open = meet(nullptr);
+  ASSERT_TRUE(open.escape);
+  const float turn = race::detail::Signed(open.bearing - PlaneAngle(kHeading));
+  ASSERT_GE(std::fabs(turn), 10.0f * kDegree) << "the pilot turns away from the stopped boat";
+  // The square's middle 26 m from the bow along the way out, or mirrored across the course.
+  const auto ahead = [&](float planeAngle) {
+    const CVect2 d = framework::DirectionFromAngle2D(planeAngle);
+    return bow + CVect3(d.x, 0.0f, d.y) * 26.0f;
+  };
+  const CVect3 otherSide = ahead(PlaneAngle(kHeading) - turn);
+  const Route clear = meet(&otherSide);
+  EXPECT_TRUE(clear.escape);
+  EXPECT_NEAR(race::detail::Signed(clear.bearing - open.bearing), 0.0f, 1e-3f) << "a way out clear of it is sailed";
+  const CVect3 onWayOut = ahead(open.bearing);
+  const Route avoided = meet(&onWayOut);
+  EXPECT_FALSE(avoided.escape) << "the obstacle's avoidance replaces the way out";
+  // Seen from the boat the square spans the bearings of its corners; the route passes outside them.
+  float least = kPi;
+  float most = -kPi;
+  for (const float across : {-10.0f, 10.0f}) {
+    for (const float along : {-10.0f, 10.0f}) {
+      const CVect3 corner = onWayOut + Forward(kHeading) * along + Forward(kHeading + kPi / 2.0f) * across - kAt;
+      const float bearing = race::detail::Signed(framework::VectorAngle2D(CVect2(corner.x, corner.z)) - avoided.bearing);
+      least = std::min(least, bearing);
+      most = std::max(most, bearing);
+    }
+  }
+  EXPECT_TRUE(least > 0.0f || most < 0.0f) << "the route runs past the square, not onto it";
 }
 
 TEST_F(CIAPilotAvoidanceTest, ABoatInContactGivesAnEscapeATenthOfALengthAheadReachedAtOnceAwayFromIt) {
