@@ -183,7 +183,7 @@ class CIAPilot : public simulation::PilotLink {
   bool ApplyTactics();
 
   // --- Avoidance (CIAPilot_avoidance.cpp) ---
-  // largeOnly: only the obstacles whose diagonal is over two lengths.
+  // largeOnly: only the fixed obstacles whose diagonal is over two lengths.
   bool CheckObstacles(const framework::CVect2& direction, float x, bool largeOnly = false);
   // A way out from a boat, set after the route was looked along, is looked along for a large
   // obstacle too: blind to it, a boat keeping clear sailed its way out onto a rock and lay pressed

@@ -90,7 +90,7 @@ bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& dire
   CVect2 min(low.x, low.z);
   CVect2 max(high.x, high.z);
   const float diagonal = Distance2D(max, min);
-  if (largeOnly && diagonal <= kLargeObstacle * m_length) return false;
+  if (largeOnly && (moving || diagonal <= kLargeObstacle * m_length)) return false;
   m_obstacleMargin = 2.0f * m_beam;
   float lookAhead = 0.0f;
   const bool ferry = moving && diagonal > kFerrySize * m_length;
@@ -136,10 +136,8 @@ bool CIAPilot::CheckObstacle(CObjQRN& object, CRepere& frame, const CVect2& dire
 
 void CIAPilot::CheckWayOut() {
   if (!m_escapeManoeuvre || m_penaltyTurn) return;
-  // Looked along a second time: the ferries the first look found are found again. Only the large
-  // obstacles count: a small one, a mark or the committee boat, is passed close, and the way out
-  // keeps off the next mark already.
-  m_ferries.clear();
+  // Only the large fixed obstacles: a small one, a mark or the committee boat, is passed close, and
+  // the way out keeps off the next mark already; the ferries were gathered by the route's look.
   CheckObstacles(framework::DirectionFromAngle2D(Wrapped(m_heading.Value() + GetRouteOffset())), -1.0f, true);
 }
 
