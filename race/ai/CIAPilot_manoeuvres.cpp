@@ -59,7 +59,7 @@ void CIAPilot::LuffBy(float k, float degrees, CBateau* boat) {
     if (m_tack != 0 && heading < Wrapped(bearing - GetSailingAngle(1) - limit)) return;
   } else if (FoldedToPi(heading - bearing) <
              std::max(kHalfPi, FoldedToPi(VmgHeading(m_tack) - bearing) - kDownwindLuffLimit * kDegree)) {
-    // Downwind a luff stops a little above the boat's own course, and never past a beam reach.
+    // Downwind a luff stops kDownwindLuffLimit above the VMG course, and never past a beam reach.
     // Luffing frame after frame while the boat to windward kept clear, a boat with right of way took
     // it, and itself, hundreds of metres off the leg on a reach.
     return;

@@ -165,13 +165,14 @@ TEST_F(CIAPilotAvoidanceTest, ABowWithinTheMarginOfALargeObstacleStillSeesItAhea
 
 TEST_F(CIAPilotAvoidanceTest, AWayOutFromABoatThatRunsOntoALargeObstacleGivesWayToTheObstaclesAvoidance) {
   // A boat lies stopped across the course two lengths ahead: the pilot meets it and turns to one
-  // side. A 20 m square is then put on that way out, or on the other side of the course.
+  // side. A 20 m square is then put on that way out, or on the other side of the course; a 10 m
+  // one, a mark's size, on the way out.
   struct Route {
     float bearing;  // from the boat to its waypoint
     bool escape;
   };
   const CVect3 bow = kAt + Forward(kHeading) * (kLength / 2.0f);
-  const auto meet = [&](const CVect3* square) {
+  const auto meet = [&](const CVect3* square, float size = 20.0f) {
     CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 5.0f);
     CBateau* stopped = AddBoat(CVect3(30.0f, 0.0f, -20.0f), 0.5f);
     StartRace({own, stopped});
@@ -179,7 +180,7 @@ TEST_F(CIAPilotAvoidanceTest, AWayOutFromABoatThatRunsOntoALargeObstacleGivesWay
     own->SetSpeed(5.0f);
     Place(stopped, kAt + Forward(kHeading) * (2.0f * kLength), kHeading + kPi / 2.0f);
     stopped->SetSpeed(0.0f);
-    if (square != nullptr) AddObject(*square, kHeading, 20.0f, 20.0f, false);
+    if (square != nullptr) AddObject(*square, kHeading, size, size, false);
     CIAPilot& pilot = Perceived(own);
     pilot.Think();
     EXPECT_EQ(pilot.GetMeetingBoat(), stopped);
@@ -195,16 +196,21 @@ TEST_F(CIAPilotAvoidanceTest, AWayOutFromABoatThatRunsOntoALargeObstacleGivesWay
   ASSERT_TRUE(open.escape);
   const float turn = race::detail::Signed(open.bearing - PlaneAngle(kHeading));
   ASSERT_GE(std::fabs(turn), 10.0f * kDegree) << "the pilot turns away from the stopped boat";
-  // The square's middle 26 m from the bow along the way out, or mirrored across the course.
-  const auto ahead = [&](float planeAngle) {
+  // The square's middle 26 m from the bow along the way out, or mirrored across the course; the
+  // small one's 16 m, within its look-ahead.
+  const auto ahead = [&](float planeAngle, float distance = 26.0f) {
     const CVect2 d = framework::DirectionFromAngle2D(planeAngle);
-    return bow + CVect3(d.x, 0.0f, d.y) * 26.0f;
+    return bow + CVect3(d.x, 0.0f, d.y) * distance;
   };
   const CVect3 otherSide = ahead(PlaneAngle(kHeading) - turn);
   const Route clear = meet(&otherSide);
   EXPECT_TRUE(clear.escape);
   EXPECT_NEAR(race::detail::Signed(clear.bearing - open.bearing), 0.0f, 1e-3f) << "a way out clear of it is sailed";
   const CVect3 onWayOut = ahead(open.bearing);
+  const CVect3 smallOnWayOut = ahead(open.bearing, 16.0f);
+  const Route small = meet(&smallOnWayOut, 10.0f);
+  EXPECT_TRUE(small.escape) << "a small obstacle on the way out is passed close";
+  EXPECT_NEAR(race::detail::Signed(small.bearing - open.bearing), 0.0f, 1e-3f);
   const Route avoided = meet(&onWayOut);
   EXPECT_FALSE(avoided.escape) << "the obstacle's avoidance replaces the way out";
   // Seen from the boat the square spans the bearings of its corners; the route passes outside them.
