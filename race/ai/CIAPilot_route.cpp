@@ -131,12 +131,21 @@ float CIAPilot::SailableOffset(float offset) {
       m_tackingTo = bowSide;
       return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kStalledHelm : kStalledHelm);
     }
-    const bool acrossTheWind = (Signed(heading + offset - bearing) < 0.0f ? 0 : 1) != bowSide;
+    const float wanted = Signed(heading + offset - bearing);
+    const bool acrossTheWind = (wanted < 0.0f ? 0 : 1) != bowSide;
     // Pinching with way on, a boat that wants the other tack tacks at once: falling off first to
     // come out of the wind's angle costs it seconds and lengths past its layline.
     if (acrossTheWind && m_speed >= kWayOnSpeed) {
       m_tackingTo = 1 - bowSide;
       return closeHauledOn(m_tackingTo);
+    }
+    // Racing, a tack begun for a waypoint the route has since left behind (the exit beyond a mark,
+    // reached) is given up while the bow is still on its side, once the route asks for a course
+    // that side can sail: carried through, the boat came out on the other tack without the way to
+    // tack back, and bore away the long way round beside the mark it had just rounded. Before its
+    // start the tack is still carried through: given up there, more boats crossed the line early.
+    if (!IsBeforeItsStart() && m_tackingTo == 1 - bowSide && !acrossTheWind && std::fabs(wanted) >= closeHauled) {
+      m_tackingTo = bowSide;
     }
     if (m_tackingTo < 0) m_tackingTo = bowSide;
     // Bearing away on the bow's side beyond close-hauled is sailable as asked: held at close-hauled

@@ -256,6 +256,48 @@ TEST_F(CIAPilotTest, TheHelmNeverAimsIntoTheWindAndTacksOnlyWithWayOn) {
   }
 }
 
+TEST_F(CIAPilotTest, RacingATackNotYetThroughTheWindIsGivenUpWhenTheRouteAsksForACourseOnItsOwnSide) {
+  struct Case {
+    const char* what;
+    bool racing;
+    float wanted;  // the heading asked for once the bow has come up to 20 degrees, degrees
+    float sailed;  // the heading the helm then aims at, degrees
+  };
+  // Begun at 50 degrees on starboard for -50: the bow comes up to 20, still on starboard. The test
+  // boats sail close-hauled 46 degrees off the wind.
+  const Case cases[] = {
+      {"a free course on starboard: given up, as asked", true, 100.0f, 100.0f},
+      {"just free of close-hauled on starboard: given up, as asked", true, 50.0f, 50.0f},
+      {"a course into the wind on starboard: carried through", true, 30.0f, -46.0f},
+      {"a course on port: carried through", true, -60.0f, -46.0f},
+      {"before the start, a free course on starboard: carried through", false, 100.0f, -46.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -100.0f), 50.0f * kDegree, 6.0f);
+    if (c.racing) {
+      StartRace(boat);
+    } else {
+      MakeCourse();
+    }
+    const CVect3 at(0.0f, 0.0f, c.racing ? 250.0f : -100.0f);
+    Place(boat, at, 50.0f * kDegree);
+    boat->SetSpeed(6.0f);
+    CIAPilot& pilot = Perceived(boat);
+    ASSERT_EQ(pilot.IsBeforeItsStart(), !c.racing);
+    const float begun = race::detail::Signed(pilot.SailableOffset(race::detail::Wrapped(-100.0f * kDegree)) +
+                                             50.0f * kDegree);
+    ASSERT_NEAR(begun, -50.0f * kDegree, 1e-3f);
+    Place(boat, at, 20.0f * kDegree);
+    boat->SetSpeed(5.0f);
+    pilot.Perceive();
+    const float offset = race::detail::Wrapped((c.wanted - 20.0f) * kDegree);
+    const float sailed = race::detail::Signed(pilot.SailableOffset(offset) + 20.0f * kDegree);
+    EXPECT_NEAR(sailed, c.sailed * kDegree, 1e-3f);
+    DeleteBoat(boat);
+  }
+}
+
 TEST_F(CIAPilotTest, APenaltyTurnKeepsItsHelmHardOverThroughTheWind) {
   struct Case {
     const char* what;
