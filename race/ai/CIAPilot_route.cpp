@@ -142,8 +142,8 @@ float CIAPilot::SailableOffset(float offset) {
     // Racing, a tack begun for a waypoint the route has since left behind (the exit beyond a mark,
     // reached) is given up while the bow is still on its side, once the route asks for a course
     // that side can sail: carried through, the boat came out on the other tack without the way to
-    // tack back, and bore away the long way round beside the mark it had just rounded. Before its
-    // start the tack is still carried through: given up there, more boats crossed the line early.
+    // tack back and sailed on away from the mark it was rounding until it had. Before its start the
+    // tack is still carried through: given up there, more boats crossed the line early.
     if (!IsBeforeItsStart() && m_tackingTo == 1 - bowSide && !acrossTheWind && std::fabs(wanted) >= closeHauled) {
       m_tackingTo = bowSide;
     }
