@@ -285,8 +285,8 @@ TEST_F(CIAPilotTest, RacingATackNotYetThroughTheWindIsGivenUpWhenTheRouteAsksFor
     boat->SetSpeed(6.0f);
     CIAPilot& pilot = Perceived(boat);
     ASSERT_EQ(pilot.IsBeforeItsStart(), !c.racing);
-    const float begun = race::detail::Signed(pilot.SailableOffset(race::detail::Wrapped(-100.0f * kDegree)) +
-                                             50.0f * kDegree);
+    const float begun =
+        race::detail::Signed(pilot.SailableOffset(race::detail::Wrapped(-100.0f * kDegree)) + 50.0f * kDegree);
     ASSERT_NEAR(begun, -50.0f * kDegree, 1e-3f);
     Place(boat, at, 20.0f * kDegree);
     boat->SetSpeed(5.0f);
