@@ -126,7 +126,8 @@ float CIAPilot::SailableOffset(float offset) {
   const int bowSide = wind < 0.0f ? 1 : 0;
   if (std::fabs(wind) < closeHauled) {
     // The bow closer to the wind than close-hauled: a tack under way is carried through while the
-    // boat keeps way on; a boat stopped there falls off on its bow's side.
+    // boat keeps way on (racing, unless the route turns back to the bow's side, below); a boat
+    // stopped there falls off on its bow's side.
     if (m_speed < kStalledSpeed) {
       m_tackingTo = bowSide;
       return Wrapped(Signed(closeHauledOn(bowSide)) < 0.0f ? -kStalledHelm : kStalledHelm);
