@@ -255,7 +255,7 @@ void CIAPilot::Think() {
   }
   if (!m_ferries.empty()) Avoid_ferries();
   if (GetClear()) return;
-  SetHelm(SailableOffset(GetRouteOffset()));
+  SetHelm(SailableOffset(KeptBelowTheLine(GetRouteOffset())));
 }
 
 void CIAPilot::PlanRoute() {

@@ -141,6 +141,11 @@ class CIAPilot : public simulation::PilotLink {
   // the other tack tacks at once. A penalty turn keeps its offset whatever its way and wherever
   // the wind: the rudder still turns a boat that has lost it.
   float SailableOffset(float offset);
+  // The route's offset, unless the boat has not yet started, its bow lies outside the line's ends
+  // within 1.5 L below the line's extension and the course asked for reaches the line outside the
+  // ends: the boat then sails along the line, outwards while within 3 L of the end and heading
+  // out, else inwards.
+  float KeptBelowTheLine(float offset);
   // The rudder for that offset: whole degrees, at most 60 either way, reversed going astern.
   void SetHelm(float offset);
   void Set_route_normale();

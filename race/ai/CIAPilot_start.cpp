@@ -46,6 +46,12 @@ constexpr std::uint32_t kTurnTime = 55000;
 constexpr std::uint32_t kTurnSpare = 10000;
 // The start-line loop keeps half a length plus this many metres from the end.
 constexpr float kLoopMargin = 10.0f;
+// Not yet started, a boat outside the line's ends keeps its bow this far (L) below the line's
+// extension. Heading out within this far (L) of the end it bears away along the line outwards:
+// turned back there, it tacked onto the end mark. Farther out it turns back in: held outwards, a
+// boat whose ways out kept asking up and out sailed two kilometres along the line.
+constexpr float kLineExtensionClearance = 1.5f;
+constexpr float kOutsideTheEnd = 3.0f;
 
 }  // namespace
 
@@ -220,4 +226,30 @@ void CIAPilot::Start_line_penalty(const CVect2& h, const CVect2& e) {
   }
   if (!fartherThanEnd) AddWaypoint(Along(e, m, h));
   AddWaypoint(Along(e, -m, r));
+}
+
+float CIAPilot::KeptBelowTheLine(float offset) {
+  // The referee gives a boat not yet started a start-line penalty for a bow over the line's
+  // extension as over the line itself: boats coming up outside an end had to go round it again.
+  if (m_startLinePenalty || m_rulesData->IsStartedCorrectly()) return offset;
+  CVect2 along = framework::Difference2D(m_startEnd1, m_startEnd0);
+  const float lineLength = std::sqrt(along.SquaredLength());
+  if (!along.Normalize(1.0f)) return offset;
+  const CVect2 bow = framework::Difference2D(m_bowPoint, m_startEnd0);
+  const float fromEnd0 = framework::Dot2D(bow, along);
+  if (fromEnd0 >= 0.0f && fromEnd0 <= lineLength) return offset;
+  // Positive on the side the referee counts as behind the line.
+  const float below = framework::Cross2D(along, bow);
+  if (below <= 0.0f || below > kLineExtensionClearance * m_length) return offset;
+  const CVect2 wanted = framework::DirectionFromAngle2D(Wrapped(m_heading.Value() + offset));
+  const float climb = -framework::Cross2D(along, wanted);
+  if (climb <= 0.0f) return offset;
+  // Heading in, a course that reaches the line between the ends is left as it is.
+  const float reachesLineAt = fromEnd0 + below / climb * framework::Dot2D(wanted, along);
+  if (reachesLineAt >= 0.0f && reachesLineAt <= lineLength) return offset;
+  const CVect2 inwards = fromEnd0 < 0.0f ? along : framework::Negate2D(along);
+  const float beyondTheEnd = fromEnd0 < 0.0f ? -fromEnd0 : fromEnd0 - lineLength;
+  const bool outwards = framework::Dot2D(wanted, inwards) < 0.0f;
+  const CVect2 course = outwards && beyondTheEnd < kOutsideTheEnd * m_length ? framework::Negate2D(inwards) : inwards;
+  return Wrapped(framework::VectorAngle2D(course) - m_heading.Value());
 }

@@ -226,6 +226,46 @@ TEST_F(CIAPilotStartTest, BeforeTheStartAMeetingLastsEightSecondsAtMostAndItsWay
   }
 }
 
+TEST_F(CIAPilotStartTest, NotYetStartedABoatOutsideTheEndsSailsAlongTheLineRatherThanUpOverItsExtension) {
+  // The referee penalises a bow over the line's extension as over the line. The line runs from
+  // (100, 0) to (-100, 0), its course side +z; the route asks for the course the boat is on. The
+  // boat bears away along the line the way it was heading, unless it is three lengths (30 m) or
+  // more beyond the end: there it turns back inwards.
+  struct Case {
+    const char* what;
+    bool racing;
+    float x, z;     // the boat's place, metres
+    float heading;  // degrees from +z towards +x
+    float sailed;   // the plane angle the helm aims at, degrees
+  };
+  const float asked = 1000.0f;  // no change: the heading the boat is on
+  const Case cases[] = {
+      {"just beyond end 0, heading up and out: along the line outwards", false, 115.0f, -10.0f, 45.0f, 0.0f},
+      {"well beyond end 0, heading up and out: back along the line inwards", false, 160.0f, -10.0f, 45.0f, 180.0f},
+      {"just beyond end 0, heading up and in: along the line inwards", false, 115.0f, -10.0f, -45.0f, 180.0f},
+      {"just beyond end 0, heading in for the line between the ends", false, 104.0f, -12.0f, -45.0f, asked},
+      {"just beyond end 1, heading up and out: along the line outwards", false, -115.0f, -10.0f, -45.0f, 180.0f},
+      {"beyond end 0, three lengths below", false, 115.0f, -30.0f, 45.0f, asked},
+      {"between the ends", false, 50.0f, -10.0f, 45.0f, asked},
+      {"beyond end 0, heading down away from the line", false, 115.0f, -10.0f, 135.0f, asked},
+      {"started", true, 115.0f, -10.0f, 45.0f, asked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.racing) MakeCourse(2, 600000);
+    CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, -100.0f), 0.0f, 6.0f);
+    if (c.racing) StartRace(boat);
+    Place(boat, CVect3(c.x, 0.0f, c.z), c.heading * kDegree);
+    boat->SetSpeed(6.0f);
+    CIAPilot& pilot = Perceived(boat);
+    ASSERT_EQ(Cache(boat).IsStartedCorrectly(), c.racing);
+    const float plane = PlaneAngle(c.heading * kDegree);
+    const float sailed = race::detail::Wrapped(plane + pilot.KeptBelowTheLine(0.0f));
+    EXPECT_NEAR(AngleBetween(sailed, c.sailed == asked ? plane : c.sailed * kDegree), 0.0f, 1e-3f);
+    DeleteBoat(boat);
+  }
+}
+
 TEST_F(CIAPilotStartTest, ABoatOverTheLineMidwayBetweenTheEndsLoopsRoundEndOneInAFleetRace) {
   MakeCourse(2, 600000);
   CBateau* boat = AddPilotBoat(CVect3(0.0f, 0.0f, 20.0f), 0.5f, 6.0f);
