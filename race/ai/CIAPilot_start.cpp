@@ -232,8 +232,8 @@ float CIAPilot::KeptBelowTheLine(float offset) {
   // The referee gives a boat not yet started a start-line penalty for a bow over the line's
   // extension as over the line itself: boats coming up outside an end had to go round it again.
   if (m_startLinePenalty || m_rulesData->IsStartedCorrectly()) return offset;
+  const float lineLength = Distance2D(m_startEnd1, m_startEnd0);
   CVect2 along = framework::Difference2D(m_startEnd1, m_startEnd0);
-  const float lineLength = std::sqrt(along.SquaredLength());
   if (!along.Normalize(1.0f)) return offset;
   const CVect2 bow = framework::Difference2D(m_bowPoint, m_startEnd0);
   const float fromEnd0 = framework::Dot2D(bow, along);
