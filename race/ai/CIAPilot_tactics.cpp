@@ -27,6 +27,8 @@ constexpr float kCrossesFirst = 0.5f;
 constexpr float kFollowCloseLimit = 0.2f * kPi;
 constexpr float kFollowLimit = kPi * 0.33333334f;
 constexpr float kFollowMargin = 5.0f;
+// A route this much further off the wind than the heading (radians) asks to bear away.
+constexpr float kBearAwayMargin = 15.0f * kDegree;
 
 // The boat's referee data when it can be read: a boat, a known tack, a finite place.
 bool IsReadable(CISAFDataCache* data) {
@@ -185,7 +187,10 @@ bool CIAPilot::ApplyTactics() {
 bool CIAPilot::DownwindTactic(CBateau* boat, float d, float m) {
   const float s = m_secondsPerLength;
   if (HasRightOfWayOver(boat)) {
-    if (!(IsInUpwindCone(boat, 45.0f) && m > 2.0f && d <= 2.0f)) return false;
+    // A luff only defends the course the boat is on: made while its route asks for a gybe or a
+    // bearing away, the windward boat keeping clear stopped the leeward one from ever turning, and
+    // the pair sailed on together, a kilometre and more beyond the mark's layline.
+    if (!(IsInUpwindCone(boat, 45.0f) && m > 2.0f && d <= 2.0f) || RouteAsksToBearAway()) return false;
     LuffBy(0.5f, 5.0f, boat);
     return true;
   }
@@ -201,6 +206,15 @@ bool CIAPilot::DownwindTactic(CBateau* boat, float d, float m) {
     return true;
   }
   return m > 2.0f && GybeIfClose(boat, d, 3.0f);
+}
+
+bool CIAPilot::RouteAsksToBearAway() {
+  if (m_waypoints.empty()) return false;
+  const float wind = m_windBearing.Value();
+  const float heading = m_heading.Value();
+  const float wanted = Wrapped(heading + GetRouteOffset());
+  const bool otherGybe = (Signed(wanted - wind) < 0.0f) != (Signed(heading - wind) < 0.0f);
+  return otherGybe || FoldedToPi(wanted - wind) > FoldedToPi(heading - wind) + kBearAwayMargin;
 }
 
 bool CIAPilot::GybeIfClose(CBateau* boat, float d, float c) {

@@ -421,6 +421,47 @@ TEST_F(CIAPilotTacticsTest, DownwindALuffStopsThirtyDegreesAboveTheVmgCourseAndA
   }
 }
 
+TEST_F(CIAPilotTacticsTest, DownwindALeewardBoatLuffsAWindwardOneOnlyWhileItsRouteHoldsItsCourse) {
+  // Both run 135 degrees off the wind on the same gybe, the other overlapped 1.2 lengths straight
+  // to windward. Luffing it while the route asked for a gybe, the leeward boat never turned, and the
+  // pair sailed on together far past the layline.
+  CBateau* own = AddPilotBoat(CVect3(0.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  CBateau* other = AddPilotBoat(CVect3(30.0f, 0.0f, -20.0f), 0.5f, 6.0f);
+  StartRace({own, other});
+  for (CBateau* boat : {own, other}) Cache(boat).SetNextMark(2);
+  CIAPilot& pilot = PilotOf(own);
+  pilot.Update();
+  ASSERT_TRUE(pilot.IsDownwindMode());
+  const float heading = 135.0f * kDegree;
+  const CVect3 at(0.0f, 0.0f, 300.0f);
+  Place(own, at, heading);
+  Place(other, at + CVect3(0.0f, 0.0f, 1.2f * kLength), heading);
+  Perceived(other);
+  Perceived(own);
+  ASSERT_TRUE(Cache(own).RightOfWay().Contains(&Cache(other))) << "the leeward boat has right of way";
+  struct Case {
+    const char* what;
+    float course;  // degrees from +z towards +x
+    bool luffs;
+  };
+  const Case cases[] = {
+      {"the route holds the course", 135.0f, true},
+      {"ten degrees higher", 125.0f, true},
+      {"ten degrees lower", 145.0f, true},
+      {"thirty degrees lower", 165.0f, false},
+      {"across dead downwind, on the other gybe", 200.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pilot.ClearWaypoints();
+    const CVect2 towards = framework::DirectionFromAngle2D(PlaneAngle(c.course * kDegree));
+    pilot.AddWaypoint(framework::Sum2D(PlanePoint(at), framework::Scale2D(towards, 100.0f)));
+    EXPECT_EQ(pilot.ApplyTactics(), c.luffs);
+    EXPECT_EQ(pilot.IsEscapeManoeuvre(), c.luffs);
+    if (c.luffs) EXPECT_EQ(pilot.GetAvoidedBoat(), other);
+  }
+}
+
 TEST_F(CIAPilotTacticsTest, ABoatTheRefereeHasNotJudgedOrThatIsNowhereHidesNoOtherBoat) {
   // First in the referee's list: a boat out of the race from the start, never judged.
   CBateau* unjudged = AddBoat(CVect3(20.0f, 0.0f, -60.0f), 0.5f);
