@@ -285,7 +285,8 @@ class CIAPilot : public simulation::PilotLink {
   bool UpwindTactic(CBateau* boat, float d, float m);
   bool SameTackOverlap(CBateau* boat, float d, float m);
   bool GybeIfClose(CBateau* boat, float d, float c);
-  // The route's course lies on the other gybe, or well further off the wind than the heading.
+  // The route's course lies on the other side of the wind from the heading (downwind, a gybe), or
+  // well further off the wind than the heading.
   bool RouteAsksToBearAway();
   // One object of the collision manager; true when it was dealt with (see CheckObstacles).
   bool CheckObstacle(CObjQRN& object, CRepere& frame, const framework::CVect2& direction, float x, bool largeOnly);

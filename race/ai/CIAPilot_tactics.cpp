@@ -213,8 +213,8 @@ bool CIAPilot::RouteAsksToBearAway() {
   const float wind = m_windBearing.Value();
   const float heading = m_heading.Value();
   const float wanted = Wrapped(heading + GetRouteOffset());
-  const bool otherGybe = (Signed(wanted - wind) < 0.0f) != (Signed(heading - wind) < 0.0f);
-  return otherGybe || FoldedToPi(wanted - wind) > FoldedToPi(heading - wind) + kBearAwayMargin;
+  const bool otherSide = (Signed(wanted - wind) < 0.0f) != (Signed(heading - wind) < 0.0f);
+  return otherSide || FoldedToPi(wanted - wind) > FoldedToPi(heading - wind) + kBearAwayMargin;
 }
 
 bool CIAPilot::GybeIfClose(CBateau* boat, float d, float c) {
